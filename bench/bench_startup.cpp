@@ -1,0 +1,118 @@
+// Cold start of Brackenloft Desktop to its first painted portal screen, against a bare Qt
+// Widgets window started the same way, and the resident memory of both.
+//
+//   build/bin/bench_startup [runs]
+//
+// Each run starts a fresh process with QT_QPA_PLATFORM=offscreen unless a display is set.
+// The application prints "first-paint <ms>" on stderr when BRACKENLOFT_BENCH_FIRST_PAINT is
+// set; the bare window is this program itself started with --bare.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+long residentKiB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+class BareWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_reported) {
+            m_reported = true;
+            fprintf(stderr, "first-paint\n");
+            fflush(stderr);
+        }
+    }
+    bool m_reported = false;
+};
+
+struct Sample {
+    double ms = 0;
+    long rssKiB = 0;
+};
+
+// Starts program, waits for "first-paint" on stderr, samples memory after it settles.
+Sample run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRACKENLOFT_BENCH_FIRST_PAINT"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    Sample s;
+    QByteArray err;
+    while (p.waitForReadyRead(10000) || p.state() == QProcess::Running) {
+        err += p.readAllStandardError();
+        if (err.contains("first-paint")) {
+            s.ms = t.nsecsElapsed() / 1e6;
+            break;
+        }
+        if (t.elapsed() > 20000)
+            break;
+    }
+    QThread::msleep(300);
+    s.rssKiB = residentKiB(p.processId());
+    p.kill();
+    p.waitForFinished();
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--bare") {
+        QApplication app(argc, argv);
+        BareWindow w;
+        w.resize(1280, 800);
+        w.show();
+        return app.exec();
+    }
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString appPath = QDir(dir).filePath(QStringLiteral("brackenloft-desktop"));
+    QList<double> a, b;
+    long rssA = 0, rssB = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Sample sa = run(appPath, {});
+        const Sample sb = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
+        a << sa.ms;
+        b << sb.ms;
+        rssA = std::max(rssA, sa.rssKiB);
+        rssB = std::max(rssB, sb.rssKiB);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    const double ma = a[a.size() / 2], mb = b[b.size() / 2];
+    QTextStream out(stdout);
+    out << "runs: " << runs << "\n";
+    out << "brackenloft-desktop first paint (median): " << QString::number(ma, 'f', 1) << " ms\n";
+    out << "bare Qt Widgets window first paint (median): " << QString::number(mb, 'f', 1) << " ms\n";
+    out << "ratio: " << QString::number(ma / mb, 'f', 2) << "\n";
+    out << "resident memory: brackenloft-desktop " << rssA / 1024.0 << " MiB, bare window " << rssB / 1024.0 << " MiB\n";
+    return 0;
+}

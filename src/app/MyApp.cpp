@@ -1,0 +1,38 @@
+#include "app/MyApp.h"
+#include "auth/LoginScreen.h"
+#include "auth/PortalSelectionScreen.h"
+#include "modules/admin/routes/AdminRoutes.h"
+#include "modules/students/routes/StudentRoutes.h"
+#include "modules/teacher/routes/TeacherRoutes.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+RouteMap MyApp::buildRouteMap()
+{
+    RouteMap routes;
+    routes.insert(QStringLiteral("/admin-login"), [](const RouteContext&) { return new AdminLoginScreen(); });
+    routes.insert(QStringLiteral("/teacher-login"), [](const RouteContext&) { return new TeacherLoginScreen(); });
+    routes.insert(QStringLiteral("/student-login"), [](const RouteContext&) { return new StudentLoginScreen(); });
+    routes.insert(QStringLiteral("/portal-selection"), [](const RouteContext&) { return new PortalSelectionScreen(); });
+    routes.insertAll(AdminRoutes::getRoutes());
+    routes.insertAll(TeacherRoutes::getRoutes());
+    routes.insertAll(StudentRoutes::getRoutes());
+    return routes;
+}
+
+MyApp::MyApp(QWidget* parent) : QWidget(parent)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setWindowTitle(QStringLiteral("Brackenloft Desktop"));
+    setMinimumSize(960, 640);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new Navigator(buildRouteMap(), this);
+    layout->addWidget(m_navigator);
+    m_navigator->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
+}
+
+} // namespace brackenloft

@@ -1,0 +1,24 @@
+#pragma once
+// The application object: the window titled "Brackenloft Desktop" holding the navigator,
+// the portal selection screen as home and the one flat map of named routes.
+#include "ui/Navigator.h"
+
+#include <QWidget>
+
+namespace brackenloft {
+
+class MyApp : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyApp(QWidget* parent = nullptr);
+
+    // "/admin-login", "/teacher-login", "/student-login", "/portal-selection", then the
+    // administrator, teacher and student tables in that order.
+    static RouteMap buildRouteMap();
+    Navigator* navigator() const { return m_navigator; }
+
+private:
+    Navigator* m_navigator = nullptr;
+};
+
+} // namespace brackenloft

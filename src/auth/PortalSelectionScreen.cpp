@@ -1,0 +1,347 @@
+#include "auth/PortalSelectionScreen.h"
+#include "ui/Icons.h"
+#include "ui/ModalDialog.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace brackenloft {
+
+namespace {
+constexpr int kMaxCardWidth = 240;
+constexpr int kSpacing = 20;
+constexpr qreal kAspect = 1.05;
+constexpr int kLiftPx = 6;
+constexpr int kShadowRoom = 14;
+} // namespace
+
+PortalCard::PortalCard(PortalEntry entry, QWidget* parent)
+    : QWidget(parent), m_entry(std::move(entry)), m_animation(new QVariantAnimation(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(m_entry.title);
+    setAccessibleDescription(tr("Portal Access"));
+    m_animation->setDuration(200);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_lift = v.toReal();
+        update();
+    });
+}
+
+void PortalCard::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    m_animation->stop();
+    m_animation->setStartValue(m_lift);
+    m_animation->setEndValue(hovered ? 1.0 : 0.0);
+    m_animation->start();
+    update();
+}
+
+void PortalCard::enterEvent(QEnterEvent*)
+{
+    setHovered(true);
+}
+
+void PortalCard::leaveEvent(QEvent*)
+{
+    setHovered(false);
+}
+
+void PortalCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+}
+
+void PortalCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        Q_EMIT tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PortalCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF base = QRectF(rect()).adjusted(kShadowRoom / 2.0, kLiftPx + 2, -kShadowRoom / 2.0, -kShadowRoom);
+    const QRectF card = base.translated(0, -kLiftPx * m_lift);
+
+    // Soft shadow in the card's colour: 15 % / blur 10 at rest, 35 % / blur 18 when raised.
+    const qreal opacity = 0.15 + 0.20 * m_lift;
+    const qreal blur = 10 + 8 * m_lift;
+    const int rings = 8;
+    for (int i = rings; i >= 1; --i) {
+        const qreal grow = blur * i / rings;
+        QColor c = m_entry.color;
+        c.setAlphaF(opacity / rings * 1.6 * (1.0 - qreal(i - 1) / rings));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(card.translated(0, 4).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2), 16 + grow / 2, 16 + grow / 2);
+    }
+
+    QPainterPath path;
+    path.addRoundedRect(card, 16, 16);
+    p.fillPath(path, m_entry.color);
+    if (m_lift > 0) {
+        QColor veil(255, 255, 255);
+        veil.setAlphaF(0.10 * m_lift);
+        p.fillPath(path, veil);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 12, 12);
+    }
+
+    const qreal circle = qMin(card.width(), card.height()) * 0.36;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(qMax(13, int(card.height() * 0.11)));
+    QFont subFont = font();
+    subFont.setPixelSize(qMax(10, int(card.height() * 0.07)));
+    const qreal titleH = QFontMetricsF(titleFont).height();
+    const qreal subH = QFontMetricsF(subFont).height();
+    const qreal gap = card.height() * 0.06;
+    const qreal total = circle + gap + titleH + 2 + subH;
+    qreal y = card.center().y() - total / 2;
+
+    const QRectF circleRect(card.center().x() - circle / 2, y, circle, circle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(circleRect);
+    const int iconSize = int(circle * 0.55);
+    p.drawPixmap(QPointF(circleRect.center().x() - iconSize / 2.0, circleRect.center().y() - iconSize / 2.0),
+                 iconPixmap(m_entry.icon, m_entry.color, iconSize));
+    y += circle + gap;
+
+    p.setPen(Qt::white);
+    p.setFont(titleFont);
+    p.drawText(QRectF(card.left(), y, card.width(), titleH), Qt::AlignCenter, m_entry.title);
+    y += titleH + 2;
+    p.setFont(subFont);
+    p.setPen(QColor(255, 255, 255, 204));
+    p.drawText(QRectF(card.left(), y, card.width(), subH), Qt::AlignCenter, tr("Portal Access"));
+}
+
+QList<PortalEntry> PortalSelectionScreen::entries()
+{
+    return {
+        {QStringLiteral("Admin"), QStringLiteral("/admin-login"), QColor(0xFF4D3771), QStringLiteral("shield outline")},
+        {QStringLiteral("Teacher"), QStringLiteral("/teacher-login"), QColor(0xFF20C997), QStringLiteral("person outline")},
+        {QStringLiteral("Parent"), QStringLiteral("/parent-login"), QColor(0xFF0D6EFD), QStringLiteral("group of people outline")},
+        {QStringLiteral("Student"), QStringLiteral("/student-login"), QColor(0xFFD63384), QStringLiteral("graduation cap outline")},
+        {QStringLiteral("Accountant"), QStringLiteral("/accountant-login"), QColor(0xFF052C65), QStringLiteral("calculator outline")},
+        {QStringLiteral("Medical"), QStringLiteral("/medical-login"), QColor(0xFFFD7E14), QStringLiteral("heart outline")},
+        {QStringLiteral("Library"), QStringLiteral("/library-login"), QColor(0xFF6F42C1), QStringLiteral("library outline")},
+        {QStringLiteral("Hostel"), QStringLiteral("/hostel-login"), QColor(0xFF198754), QStringLiteral("bed outline")},
+    };
+}
+
+PortalSelectionScreen::PortalSelectionScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PortalSelectionScreen"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildLeftPanel());
+
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("PortalRight"));
+    right->setAttribute(Qt::WA_StyledBackground, true);
+    right->setStyleSheet(QStringLiteral("#PortalRight { background: #F5F6FA; }"));
+    auto* rightCol = new QVBoxLayout(right);
+    rightCol->setContentsMargins(40, 36, 40, 24);
+    rightCol->setSpacing(4);
+    auto* welcome = new QLabel(tr("Welcome back"), right);
+    welcome->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    auto* heading = new QLabel(tr("Select your portal"), right);
+    heading->setStyleSheet(QStringLiteral("color: #1A1B20; font-size: 28px; font-weight: 700;"));
+    heading->setAccessibleName(heading->text());
+    rightCol->addWidget(welcome);
+    rightCol->addWidget(heading);
+    rightCol->addSpacing(20);
+
+    auto* scroll = new QScrollArea(right);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_grid = new QWidget();
+    for (const PortalEntry& e : entries()) {
+        auto* card = new PortalCard(e, m_grid);
+        connect(card, &PortalCard::tapped, this, [this, e] { handleTap(e); });
+        m_cards << card;
+    }
+    scroll->setWidget(m_grid);
+    m_grid->installEventFilter(this);
+    rightCol->addWidget(scroll, 1);
+    row->addWidget(right, 1);
+}
+
+QWidget* PortalSelectionScreen::featureItem(const QString& iconName, const QString& text)
+{
+    auto* w = new QWidget();
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    auto* box = new QLabel();
+    box->setFixedSize(32, 32);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.10); border-radius: 8px;"));
+    box->setPixmap(iconPixmap(iconName, QColor(0xFF90CAF9), 18));
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85); font-size: 13px;"));
+    h->addWidget(box, 0, Qt::AlignTop);
+    h->addWidget(label, 1);
+    return w;
+}
+
+QWidget* PortalSelectionScreen::buildLeftPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PortalLeftPanel"));
+    panel->setFixedWidth(340);
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral(
+        "#PortalLeftPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #001529, stop:1 #0B1E3D); }"));
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* content = new QWidget();
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(32, 40, 32, 24);
+    col->setSpacing(14);
+
+    auto* brandRow = new QHBoxLayout();
+    auto* logo = new QLabel();
+    logo->setPixmap(theme::appLogo(40));
+    logo->setAccessibleName(tr("Brackenloft logo"));
+    auto* brand = new QLabel(QStringLiteral("Brackenloft"));
+    brand->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: 800;"));
+    brandRow->addWidget(logo);
+    brandRow->addSpacing(8);
+    brandRow->addWidget(brand);
+    brandRow->addStretch(1);
+    col->addLayout(brandRow);
+
+    auto* accent = new QWidget();
+    accent->setFixedSize(50, 3);
+    accent->setAttribute(Qt::WA_StyledBackground, true);
+    accent->setStyleSheet(QStringLiteral("background: #64B5F6; border-radius: 1px;"));
+    col->addWidget(accent);
+    col->addSpacing(8);
+
+    auto* tagline = new QLabel(QStringLiteral("Run Your School Smarter,\nFaster & With Full Control"));
+    tagline->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 700;"));
+    col->addWidget(tagline);
+    auto* blurb = new QLabel(QStringLiteral("Manage students, staff, finance, exams and more — all in one powerful platform."));
+    blurb->setWordWrap(true);
+    blurb->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.7); font-size: 13px;"));
+    col->addWidget(blurb);
+    col->addSpacing(10);
+
+    const QList<QPair<QString, QString>> features = {
+        {QStringLiteral("sparkles"), QStringLiteral("AI-Powered Insights & Smart Recommendations")},
+        {QStringLiteral("psychology"), QStringLiteral("AI Learning Activities & Performance Tracking")},
+        {QStringLiteral("open book"), QStringLiteral("Supports WAEC • NECO • JAMB • Cambridge • BECE")},
+        {QStringLiteral("quiz"), QStringLiteral("Practice Tests, CBT Exams & Question Banks")},
+        {QStringLiteral("bar chart"), QStringLiteral("Real-time Analytics & Reports")},
+        {QStringLiteral("shield"), QStringLiteral("Secure & Role-Based Access")},
+    };
+    for (const auto& [iconName, text] : features)
+        col->addWidget(featureItem(iconName, text));
+
+    col->addStretch(1);
+    auto* divider = new QWidget();
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground, true);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.12);"));
+    col->addWidget(divider);
+    auto* version = new QLabel(QStringLiteral("Brackenloft v1.0"));
+    version->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.5); font-size: 12px;"));
+    col->addWidget(version);
+
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return panel;
+}
+
+bool PortalSelectionScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        layoutCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PortalSelectionScreen::layoutCards()
+{
+    if (!m_grid)
+        return;
+    const int avail = qMax(120, m_grid->width());
+    const int columns = qMax(1, int(std::ceil(double(avail + kSpacing) / (kMaxCardWidth + kSpacing))));
+    const int cardW = (avail - kSpacing * (columns - 1)) / columns;
+    const int cardH = int(cardW / kAspect);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const int r = i / columns;
+        const int c = i % columns;
+        // Each card paints inside its cell with room for the lift and the shadow.
+        m_cards[i]->setGeometry(c * (cardW + kSpacing), r * (cardH + kSpacing), cardW, cardH + kShadowRoom + kLiftPx);
+    }
+    const int rows = (int(m_cards.size()) + columns - 1) / columns;
+    m_grid->setMinimumHeight(rows * (cardH + kSpacing) + kShadowRoom);
+}
+
+void PortalSelectionScreen::handleTap(const PortalEntry& entry)
+{
+    static const QStringList comingSoon = {QStringLiteral("Accountant"), QStringLiteral("Medical"),
+                                           QStringLiteral("Library"), QStringLiteral("Hostel")};
+    if (comingSoon.contains(entry.title)) {
+        showComingSoon(entry.title);
+        return;
+    }
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    // The parent portal has no sign-in in this application; its card answers like the
+    // other portals that are not available yet.
+    if (!nav->routes().contains(entry.route)) {
+        showComingSoon(entry.title);
+        return;
+    }
+    nav->pushNamed(entry.route);
+}
+
+void PortalSelectionScreen::showComingSoon(const QString& title)
+{
+    auto* dialog = new ModalDialog(this, {.title = tr("Coming Soon"), .dismissOnBarrier = true, .dismissOnEscape = true});
+    dialog->setMessage(title + QStringLiteral(" portal is not available yet on desktop."));
+    dialog->addButton(tr("OK"), ModalDialog::Accepted);
+    dialog->open();
+}
+
+} // namespace brackenloft

@@ -1,0 +1,33 @@
+#pragma once
+// The one configuration object: build settings compiled in from the CMake cache, plus the
+// time-outs and stores that tests point elsewhere in-process (a fake backend, a private
+// secure-store service, a temporary preferences file, shorter waits).
+#include <QString>
+#include <QList>
+
+namespace brackenloft {
+
+struct Config {
+    QString apiBaseUrl;           // backend base URL, no trailing slash
+    QString downloadUrl;          // download page of the desktop release
+    QString defaultResetPassword; // what administrator password resets set
+    QString buildNumber;          // installed build number as text
+
+    QString secureStoreService;   // QtKeychain service name holding "authToken"
+    QString preferencesPath;      // empty: the platform's native store; else an INI file
+
+    int postAttemptTimeoutMs = 10000;      // ApiService.post, per attempt
+    QList<int> postRetryWaitsMs{2000, 4000};
+    int idleTimeoutMs = 30000;             // requests whose screen names no time-out
+    int logoutTimeoutMs = 10000;
+    int updateCheckTimeoutMs = 30000;
+
+    static Config& instance();
+    static Config defaults();
+    // Parsed build number; 0 when the setting is not a whole number.
+    int buildNumberValue() const;
+};
+
+inline Config& config() { return Config::instance(); }
+
+} // namespace brackenloft

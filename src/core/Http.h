@@ -1,0 +1,100 @@
+#pragma once
+// The one HTTP client of the application, used through QCoro coroutines:
+//   HttpResponse r = co_await Http::send(request);
+// Requests carry their headers in the order a screen lists them, an ordered query that
+// percent-encodes every key and value, and a time-out: a total limit where the screen
+// gives one, otherwise an idle limit (no byte moving for Config::idleTimeoutMs).
+// Transport failures raise HttpError whose text sorts into the frames' error kinds:
+// "Failed host lookup" / "Connection refused" / "Network is unreachable" (network),
+// "... timed out" (time-out), "ClientException: ..." (network, anything else).
+#include "core/Json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+namespace brackenloft {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// Ordered query string. Every key and value is percent-encoded (UTF-8); spaces go out as
+// %20, or as "+" when built with SpaceAsPlus.
+class Query {
+public:
+    enum SpaceEncoding { SpaceAsPercent20, SpaceAsPlus };
+    explicit Query(SpaceEncoding spaces = SpaceAsPercent20) : m_spaces(spaces) {}
+    Query(std::initializer_list<QPair<QString, QString>> items, SpaceEncoding spaces = SpaceAsPercent20);
+
+    Query& add(const QString& key, const QString& value);
+    Query& add(const QString& key, qint64 value);
+    bool isEmpty() const { return m_items.isEmpty(); }
+    const QList<QPair<QString, QString>>& items() const { return m_items; }
+    QByteArray encoded() const;
+
+private:
+    QList<QPair<QString, QString>> m_items;
+    SpaceEncoding m_spaces;
+};
+
+// application/x-www-form-urlencoded serializer of the URL standard: UTF-8, space as "+",
+// everything but ASCII alphanumerics and *-._ percent-encoded.
+QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields);
+// One path segment built from data ("/api/editClass/" + segment(id)).
+QString segment(const QString& value);
+QString segment(qint64 value);
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString url;           // base URL + path (path segments already encoded)
+    Query query;
+    HttpHeaders headers;   // sent in this order
+    QByteArray body;
+    int totalTimeoutMs = 0; // 0: no total limit, the idle limit applies
+    int idleTimeoutMs = -1; // -1: Config::idleTimeoutMs; 0: none
+
+    static HttpRequest get(const QString& url, Query query = Query(), HttpHeaders headers = {});
+    static HttpRequest withJson(QByteArray method, const QString& url, const Json& body, HttpHeaders headers);
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    HttpHeaders headers;
+
+    bool ok() const { return status == 200; }
+    // Decoded body; nullopt when it is not JSON.
+    std::optional<Json> json() const { return json::parse(body); }
+    QByteArray header(const QByteArray& name) const;
+};
+
+class HttpError : public std::runtime_error {
+public:
+    enum Kind { HostLookup, ConnectionRefused, Unreachable, Timeout, Other };
+    HttpError(Kind kind, const QString& message);
+    Kind kind() const { return m_kind; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    Kind m_kind;
+};
+
+// The full URL of a request: url + "?" + encoded query (when any).
+QUrl requestUrl(const HttpRequest& request);
+
+class Http {
+public:
+    // Sends the request; resumes with the response whatever its status code; throws
+    // HttpError on a transport failure or time-out.
+    static QCoro::Task<HttpResponse> send(HttpRequest request);
+    // Base URL of the backend followed by path ("/api/...").
+    static QString api(const QString& path);
+    static QNetworkAccessManager& manager();
+};
+
+} // namespace brackenloft

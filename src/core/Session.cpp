@@ -1,0 +1,217 @@
+#include "core/Session.h"
+#include "core/Config.h"
+#include "core/Log.h"
+
+#include <QSettings>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
+
+namespace brackenloft {
+
+namespace {
+
+std::unique_ptr<QSettings> openSettings()
+{
+    const QString path = config().preferencesPath;
+    if (!path.isEmpty())
+        return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QStringLiteral("Brackenloft"), QStringLiteral("Brackenloft Desktop"));
+}
+
+QCoro::Task<void> runJob(QKeychain::Job* job)
+{
+    job->setAutoDelete(false);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
+{
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(config().secureStoreService);
+    job->setKey(key);
+    co_await runJob(job.get());
+    if (job->error() == QKeychain::NoError)
+        co_return job->textData();
+    if (job->error() != QKeychain::EntryNotFound)
+        log::line(QStringLiteral("Secure store read of \"%1\" failed: %2").arg(key, job->errorString()));
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> SecureStore::write(QString key, QString value)
+{
+    auto job = std::make_unique<QKeychain::WritePasswordJob>(config().secureStoreService);
+    job->setKey(key);
+    job->setTextData(value);
+    co_await runJob(job.get());
+    if (job->error() != QKeychain::NoError)
+        throw SecureStoreError(QStringLiteral("Secure store write of \"%1\" failed: %2").arg(key, job->errorString()).toStdString());
+}
+
+QCoro::Task<void> SecureStore::remove(QString key)
+{
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(config().secureStoreService);
+    job->setKey(key);
+    co_await runJob(job.get());
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        throw SecureStoreError(QStringLiteral("Secure store delete of \"%1\" failed: %2").arg(key, job->errorString()).toStdString());
+}
+
+std::optional<qint64> Preferences::integer(const QString& key)
+{
+    const QVariant v = openSettings()->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<QString> Preferences::text(const QString& key)
+{
+    const QVariant v = openSettings()->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+void Preferences::setInteger(const QString& key, qint64 value)
+{
+    auto s = openSettings();
+    s->setValue(key, value);
+    s->sync();
+}
+
+void Preferences::setText(const QString& key, const QString& value)
+{
+    auto s = openSettings();
+    s->setValue(key, value);
+    s->sync();
+}
+
+void Preferences::remove(const QString& key)
+{
+    auto s = openSettings();
+    s->remove(key);
+    s->sync();
+}
+
+void Preferences::clear()
+{
+    auto s = openSettings();
+    s->clear();
+    s->sync();
+}
+
+QStringList Preferences::keys()
+{
+    return openSettings()->allKeys();
+}
+
+QCoro::Task<std::optional<QString>> Session::token()
+{
+    co_return co_await SecureStore::read(QString::fromLatin1(keys::authToken));
+}
+
+namespace {
+QCoro::Task<HttpHeaders> buildHeaders(bool contentType, bool authFirst)
+{
+    const std::optional<QString> token = co_await Session::token();
+    HttpHeaders h;
+    const QPair<QByteArray, QByteArray> ct{"Content-Type", "application/json"};
+    if (contentType && !authFirst)
+        h.append(ct);
+    if (token)
+        h.append({"Authorization", "Bearer " + token->toUtf8()});
+    if (contentType && authFirst)
+        h.append(ct);
+    co_return h;
+}
+} // namespace
+
+QCoro::Task<HttpHeaders> Session::headers()
+{
+    return buildHeaders(true, false);
+}
+
+QCoro::Task<HttpHeaders> Session::headersAuthFirst()
+{
+    return buildHeaders(true, true);
+}
+
+QCoro::Task<HttpHeaders> Session::headersAuthOnly()
+{
+    return buildHeaders(false, true);
+}
+
+qint64 Session::schoolId() { return Preferences::integer(QString::fromLatin1(keys::schoolId)).value_or(0); }
+qint64 Session::adminId() { return Preferences::integer(QString::fromLatin1(keys::adminId)).value_or(0); }
+qint64 Session::staffId() { return Preferences::integer(QString::fromLatin1(keys::staffId)).value_or(0); }
+qint64 Session::studentId() { return Preferences::integer(QString::fromLatin1(keys::studentId)).value_or(0); }
+
+std::optional<QString> Session::schoolIdText()
+{
+    const auto v = Preferences::integer(QString::fromLatin1(keys::schoolId));
+    return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
+}
+
+std::optional<QString> Session::staffIdText()
+{
+    const auto v = Preferences::integer(QString::fromLatin1(keys::staffId));
+    return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
+}
+
+QString Session::text(const QString& key, const QString& fallback)
+{
+    return Preferences::text(key).value_or(fallback);
+}
+
+bool Session::isFormTeacher(const QString& staffRole)
+{
+    return staffRole.trimmed().compare(QStringLiteral("Form Teacher"), Qt::CaseInsensitive) == 0;
+}
+
+bool Session::isFormTeacher()
+{
+    return isFormTeacher(text(QString::fromLatin1(keys::staffRole)));
+}
+
+QCoro::Task<void> Session::replace(SessionRecord r)
+{
+    const QString tokenKey = QString::fromLatin1(keys::authToken);
+    if (r.token)
+        co_await SecureStore::write(tokenKey, *r.token);
+    else
+        co_await SecureStore::remove(tokenKey);
+
+    for (const char* key : {keys::schoolId, keys::adminId, keys::staffId, keys::studentId, keys::term, keys::session,
+                            keys::schoolLogo, keys::adminName, keys::staffName, keys::studentName, keys::adminRole,
+                            keys::staffRole, keys::studentRole, keys::adminPosition})
+        Preferences::remove(QString::fromLatin1(key));
+
+    if (r.schoolLogo)
+        Preferences::setText(QString::fromLatin1(keys::schoolLogo), *r.schoolLogo);
+    Preferences::setText(r.nameKey, r.displayName);
+    if (r.role)
+        Preferences::setText(r.roleKey, *r.role);
+    if (r.position)
+        Preferences::setText(QString::fromLatin1(keys::adminPosition), *r.position);
+    if (r.userId)
+        Preferences::setInteger(r.idKey, *r.userId);
+    if (r.schoolId)
+        Preferences::setInteger(QString::fromLatin1(keys::schoolId), *r.schoolId);
+    if (r.term)
+        Preferences::setText(QString::fromLatin1(keys::term), *r.term);
+    if (r.session)
+        Preferences::setText(QString::fromLatin1(keys::session), *r.session);
+}
+
+QCoro::Task<void> Session::clear()
+{
+    Preferences::clear();
+    co_await SecureStore::remove(QString::fromLatin1(keys::authToken));
+}
+
+} // namespace brackenloft

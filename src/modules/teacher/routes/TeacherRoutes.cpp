@@ -1,0 +1,11 @@
+#include "modules/teacher/routes/TeacherRoutes.h"
+
+namespace brackenloft {
+
+RouteMap TeacherRoutes::getRoutes()
+{
+    RouteMap routes;
+    return routes;
+}
+
+} // namespace brackenloft

@@ -1,0 +1,84 @@
+#pragma once
+// A dialog drawn inside the window over a modal barrier (the whole window dimmed), the
+// way every dialog of the application is shown. Whether a click on the barrier or Escape
+// closes it is set per dialog. Await the result with co_await dialog->exec(); the dialog
+// deletes itself after it closes.
+//
+//   auto* d = new ModalDialog(this, {.title = "Coming Soon"});
+//   d->setMessage("...");
+//   d->addButton("OK", ModalDialog::Accepted);
+//   d->open();
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QVBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+
+namespace brackenloft {
+
+class ModalDialog : public QWidget {
+    Q_OBJECT
+public:
+    enum Result { Rejected = 0, Accepted = 1 };
+    enum class ButtonStyle { Text, Filled, Danger, Outlined };
+
+    struct Options {
+        QString title;
+        bool dismissOnBarrier = true;
+        bool dismissOnEscape = true;
+        int width = 0;      // 0: fits the content (280 to 560)
+        QColor titleColor;  // invalid: the theme's text colour
+    };
+
+    ModalDialog(QWidget* anyWidgetInWindow, Options options);
+    ~ModalDialog() override;
+
+    void setMessage(const QString& text);
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* messageLabel() const { return m_message; }
+    // Adds a button to the action row (left to right); clicking it closes the dialog with
+    // result unless result is -1 (then only the clicked signal runs).
+    QPushButton* addButton(const QString& text, int result, ButtonStyle style = ButtonStyle::Text);
+    QList<QPushButton*> buttons() const;
+    QPushButton* button(const QString& text) const;
+
+    void setDismissible(bool onBarrier, bool onEscape);
+
+    void open();
+    void done(int result);
+    bool isOpen() const { return m_open; }
+    int result() const { return m_result; }
+    QCoro::Task<int> exec();
+
+    // Every open dialog in the window of widget, oldest first.
+    static QList<ModalDialog*> openDialogs(const QWidget* anyWidgetInWindow);
+    static ModalDialog* topDialog(const QWidget* anyWidgetInWindow);
+
+Q_SIGNALS:
+    void finished(int result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Options m_options;
+    QWidget* m_card = nullptr;
+    QVBoxLayout* m_cardLayout = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QWidget* m_content = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    QPointer<QWidget> m_previousFocus;
+    bool m_open = false;
+    int m_result = Rejected;
+};
+
+} // namespace brackenloft

@@ -1,0 +1,224 @@
+#include "ui/Navigator.h"
+#include "core/Log.h"
+
+#include <QStackedLayout>
+
+namespace brackenloft {
+
+namespace {
+constexpr auto kRouteProperty = "brackenloftRoute";
+constexpr auto kDisposedProperty = "brackenloftDisposed";
+} // namespace
+
+namespace routeargs {
+
+const Json& map(const RouteContext& context)
+{
+    if (!context.arguments || !context.arguments->is_object())
+        throw RouteArgumentError("the route " + context.name.toStdString() + " needs an argument map");
+    return *context.arguments;
+}
+
+QString text(const RouteContext& context, const char* key)
+{
+    const Json& args = map(context);
+    const Json* v = json::find(args, key);
+    if (!v || !v->is_string())
+        throw RouteArgumentError("the route " + context.name.toStdString() + " needs the text argument \"" + key + "\"");
+    return json::toQString(v->get_ref<const std::string&>());
+}
+
+std::optional<QString> textForm(const RouteContext& context, const char* key)
+{
+    const Json* v = json::find(map(context), key);
+    if (!v)
+        return std::nullopt;
+    return json::textForm(*v);
+}
+
+} // namespace routeargs
+
+void RouteMap::insert(const QString& name, RouteBuilder builder)
+{
+    for (auto& entry : m_entries) {
+        if (entry.first == name) {
+            entry.second = std::move(builder);
+            return;
+        }
+    }
+    m_entries.emplace_back(name, std::move(builder));
+}
+
+void RouteMap::insertAll(const RouteMap& other)
+{
+    for (const auto& [name, builder] : other.m_entries)
+        insert(name, builder);
+}
+
+bool RouteMap::contains(const QString& name) const
+{
+    return builder(name) != nullptr;
+}
+
+const RouteBuilder* RouteMap::builder(const QString& name) const
+{
+    for (const auto& entry : m_entries)
+        if (entry.first == name)
+            return &entry.second;
+    return nullptr;
+}
+
+QStringList RouteMap::names() const
+{
+    QStringList out;
+    for (const auto& entry : m_entries)
+        out << entry.first;
+    return out;
+}
+
+Navigator::Navigator(RouteMap routes, QWidget* parent)
+    : QWidget(parent), m_routes(std::move(routes))
+{
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+Navigator::~Navigator() = default;
+
+void Navigator::setHome(QWidget* page, const QString& name)
+{
+    while (!m_stack.empty()) {
+        dispose(m_stack.back());
+        m_stack.pop_back();
+    }
+    install(page, name);
+}
+
+bool Navigator::pushNamed(const QString& name, std::optional<Json> arguments)
+{
+    return open(name, std::move(arguments), Mode::Push);
+}
+
+bool Navigator::pushReplacementNamed(const QString& name, std::optional<Json> arguments)
+{
+    return open(name, std::move(arguments), Mode::Replace);
+}
+
+bool Navigator::pushNamedAndRemoveAll(const QString& name, std::optional<Json> arguments)
+{
+    return open(name, std::move(arguments), Mode::RemoveAll);
+}
+
+bool Navigator::open(const QString& name, std::optional<Json> arguments, Mode mode)
+{
+    if (m_guard && !m_guard(name, *this))
+        return false;
+    const RouteBuilder* builder = m_routes.builder(name);
+    if (!builder) {
+        log::line(QStringLiteral("Navigator: no route named \"%1\"").arg(name));
+        if (m_unknown)
+            m_unknown(name, *this);
+        return false;
+    }
+    QWidget* page = nullptr;
+    try {
+        page = (*builder)(RouteContext{name, std::move(arguments)});
+    } catch (const std::exception& e) {
+        log::line(QStringLiteral("Navigator: the route \"%1\" could not be built: %2").arg(name, QString::fromUtf8(e.what())));
+        return false;
+    }
+    if (!page)
+        return false;
+    if (mode == Mode::Replace && !m_stack.empty()) {
+        QPointer<QWidget> top = m_stack.back();
+        m_stack.pop_back();
+        dispose(top);
+    } else if (mode == Mode::RemoveAll) {
+        while (!m_stack.empty()) {
+            dispose(m_stack.back());
+            m_stack.pop_back();
+        }
+    }
+    install(page, name);
+    return true;
+}
+
+void Navigator::push(QWidget* page, const QString& name)
+{
+    install(page, name);
+}
+
+bool Navigator::pop()
+{
+    if (m_stack.size() <= 1)
+        return false;
+    QPointer<QWidget> top = m_stack.back();
+    m_stack.pop_back();
+    dispose(top);
+    if (QWidget* current = currentPage()) {
+        m_layout->setCurrentWidget(current);
+        Q_EMIT currentRouteChanged(routeName(current));
+    }
+    return true;
+}
+
+void Navigator::install(QWidget* page, const QString& name)
+{
+    page->setProperty(kRouteProperty, name);
+    m_layout->addWidget(page);
+    m_stack.emplace_back(page);
+    m_layout->setCurrentWidget(page);
+    Q_EMIT currentRouteChanged(name);
+}
+
+void Navigator::dispose(QWidget* page)
+{
+    if (!page)
+        return;
+    page->setProperty(kDisposedProperty, true);
+    m_layout->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+}
+
+QWidget* Navigator::currentPage() const
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        if (*it)
+            return *it;
+    return nullptr;
+}
+
+QString Navigator::currentRouteName() const
+{
+    return routeName(currentPage());
+}
+
+QStringList Navigator::routeNames() const
+{
+    QStringList out;
+    for (const auto& p : m_stack)
+        if (p)
+            out << routeName(p);
+    return out;
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return nav;
+    return nullptr;
+}
+
+QString Navigator::routeName(const QWidget* page)
+{
+    return page ? page->property(kRouteProperty).toString() : QString();
+}
+
+bool Navigator::isMounted(const QObject* page)
+{
+    return page && !page->property(kDisposedProperty).toBool();
+}
+
+} // namespace brackenloft

@@ -1,0 +1,238 @@
+#include "app/MyApp.h"
+#include "auth/LoginScreen.h"
+#include "auth/PortalSelectionScreen.h"
+#include "core/Config.h"
+#include "core/Session.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace brackenloft;
+
+namespace {
+
+// The application's route map with stand-in dashboards, home on the portal screen.
+struct Window {
+    QWidget host;
+    Navigator* nav;
+    Window()
+    {
+        RouteMap routes = MyApp::buildRouteMap();
+        for (const char* r : {"/admin-dashboard", "/teacher-dashboard", "/student-dashboard"})
+            routes.insert(QString::fromLatin1(r), [r](const RouteContext&) { return new QLabel(QString::fromLatin1(r)); });
+        nav = new Navigator(routes, &host);
+        auto* l = new QVBoxLayout(&host);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(nav);
+        nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
+        host.resize(1200, 800);
+        host.show();
+    }
+    LoginScreen* open(const QString& route)
+    {
+        nav->pushNamed(route);
+        return qobject_cast<LoginScreen*>(nav->currentPage());
+    }
+};
+
+Json adminReply()
+{
+    return Json{{"status", "success"},   {"token", "tok-123"},        {"user_id", 12},
+                {"school_id", "4"},      {"term", "First Term"},      {"session", "2024-2025"},
+                {"user_type", "admin"},  {"role", "Super Admin"},     {"position", "administrator"},
+                {"school_logo", "https://cdn.example/logo.png"},
+                {"user", {{"first_name", "Ada"}, {"last_name", "Obi"}}}};
+}
+
+void type(LoginScreen* s, const QString& user, const QString& password)
+{
+    s->userNameField()->setText(user);
+    s->passwordField()->setText(password);
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    FakeBackend backend;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testenv::init();
+        testenv::useBackend(backend);
+        config().postRetryWaitsMs = {10, 10};
+        config().postAttemptTimeoutMs = 400;
+    }
+    void init()
+    {
+        testenv::clearSession();
+        backend.clear();
+        backend.clearReplies();
+    }
+
+    void adminSignInStoresRecordAndReplacesItself()
+    {
+        backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::json(adminReply()));
+        Window w;
+        LoginScreen* s = w.open(QStringLiteral("/admin-login"));
+        QVERIFY(s);
+        type(s, QStringLiteral("  admin@school.ng "), QStringLiteral(" p&ss word "));
+        testenv::click(s->loginButton());
+        QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/admin-dashboard"));
+        QCOMPARE(w.nav->routeNames(), (QStringList{"/", "/admin-dashboard"}));
+
+        QCOMPARE(backend.requests().size(), 1);
+        const RecordedRequest& r = backend.lastRequest();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.body, QByteArray("email=admin%40school.ng&password=p%26ss+word"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(!r.hasHeader("Authorization"));
+
+        QCOMPARE(*testenv::storedToken(), QStringLiteral("tok-123"));
+        QCOMPARE(Session::adminId(), 12);
+        QCOMPARE(Session::schoolId(), 4);
+        QCOMPARE(Session::text("adminName"), QStringLiteral("Ada Obi"));
+        QCOMPARE(Session::text("adminRole"), QStringLiteral("Super Admin"));
+        QCOMPARE(Session::text("adminPosition"), QStringLiteral("administrator"));
+        QCOMPARE(Session::text("schoolLogo"), QStringLiteral("https://cdn.example/logo.png"));
+        QCOMPARE(Session::text("term"), QStringLiteral("First Term"));
+        QCOMPARE(Session::text("session"), QStringLiteral("2024-2025"));
+        // The token lives only in the secure store.
+        QVERIFY(!Preferences::keys().contains("authToken"));
+    }
+
+    void failuresShowTheirText_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("server error") << "/teacher-login" << 500 << QByteArray("oops") << "Server error: 500";
+        QTest::newRow("refused with error") << "/student-login" << 200 << QByteArray(R"({"status":"error","error":"Invalid credentials"})") << "Invalid credentials";
+        QTest::newRow("refused without error") << "/teacher-login" << 200 << QByteArray(R"({"status":"error"})") << "Login failed";
+        QTest::newRow("not json") << "/student-login" << 200 << QByteArray("<html>") << "Network error. Please try again.";
+        QTest::newRow("admin of wrong type") << "/admin-login" << 200
+                                             << QByteArray(R"({"status":"success","token":"t","user_type":"staff","user_id":1})")
+                                             << "Unauthorized access detected.";
+        QTest::newRow("id not a number") << "/admin-login" << 200
+                                         << QByteArray(R"({"status":"success","token":"t","user_type":"admin","user_id":"abc","role":"Super Admin"})")
+                                         << "Network error. Please try again.";
+        QTest::newRow("decimal id") << "/teacher-login" << 200
+                                    << QByteArray(R"({"status":"success","token":"t","user_id":12.0})")
+                                    << "Network error. Please try again.";
+        QTest::newRow("role of wrong kind") << "/teacher-login" << 200
+                                            << QByteArray(R"({"status":"success","token":"t","user_id":3,"role":5})")
+                                            << "Network error. Please try again.";
+    }
+    void failuresShowTheirText()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        testenv::seedAdmin(); // an earlier record that a failed sign-in must leave alone
+        const QString path = route == "/admin-login" ? "/api/admin-login" : route == "/teacher-login" ? "/api/staff-login" : "/api/student-login";
+        backend.on("POST", path, FakeReply::text(body, status));
+        Window w;
+        LoginScreen* s = w.open(route);
+        testenv::click(s->loginButton());
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->errorText(), error);
+        QVERIFY(testenv::hasText(s, error));
+        QCOMPARE(w.nav->currentRouteName(), route);
+        QCOMPARE(*testenv::storedToken(), QStringLiteral("test-token"));
+        QCOMPARE(Session::text("adminName"), QStringLiteral("Ada Obi"));
+        QCOMPARE(Session::adminId(), 7);
+    }
+
+    void threeTransportFailuresGiveNetworkError()
+    {
+        Window w;
+        config().apiBaseUrl = FakeBackend::closedPortUrl();
+        LoginScreen* s = w.open(QStringLiteral("/student-login"));
+        testenv::click(s->loginButton());
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->errorText(), QStringLiteral("Network error. Please try again."));
+        testenv::useBackend(backend);
+    }
+
+    void doublePressSendsOneRequest()
+    {
+        backend.on("POST", QStringLiteral("/api/staff-login"),
+                   FakeReply::delayed(FakeReply::json({{"status", "success"}, {"token", "t"}, {"user_id", "5"}}), 150));
+        Window w;
+        LoginScreen* s = w.open(QStringLiteral("/teacher-login"));
+        testenv::click(s->loginButton());
+        QVERIFY(s->isBusy());
+        QVERIFY(s->loginButton()->text().isEmpty()); // the spinner replaces the label
+        testenv::click(s->loginButton());
+        QTest::keyClick(s->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/teacher-dashboard"));
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/staff-login")), 1);
+        // No "user" in the reply: the fallback name; the numeric text id becomes an integer.
+        QCOMPARE(Session::text("staffName"), QStringLiteral("Teacher Account"));
+        QCOMPARE(Session::staffId(), 5);
+    }
+
+    void displayName_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first only") << R"({"first_name":"Zainab"})" << "Zainab";
+        QTest::newRow("last only") << R"({"last_name":"Bello"})" << "Bello";
+        QTest::newRow("both empty") << R"({"first_name":"","last_name":""})" << "Student Account";
+        QTest::newRow("padded") << R"({"first_name":" Zainab ","last_name":"Bello "})" << "Zainab  Bello";
+    }
+    void displayName()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, name);
+        Json reply{{"status", "success"}, {"token", "t"}, {"user_id", 9}, {"user_type", "anything"}};
+        reply["user"] = *json::parse(user);
+        backend.on("POST", QStringLiteral("/api/student-login"), FakeReply::json(reply));
+        Window w;
+        LoginScreen* s = w.open(QStringLiteral("/student-login"));
+        testenv::click(s->loginButton());
+        QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/student-dashboard"));
+        QCOMPARE(Session::text("studentName"), name);
+        QCOMPARE(Session::studentId(), 9);
+    }
+
+    void closedScreenStillStoresButDoesNotNavigate()
+    {
+        backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::delayed(FakeReply::json(adminReply()), 200));
+        Window w;
+        LoginScreen* s = w.open(QStringLiteral("/admin-login"));
+        testenv::click(s->loginButton());
+        testenv::click(s->backButton());
+        QCOMPARE(w.nav->routeNames(), QStringList{"/"});
+        QTRY_VERIFY(testenv::storedToken().has_value());
+        QTest::qWait(50);
+        QCOMPARE(w.nav->routeNames(), QStringList{"/"});
+    }
+
+    void passwordEyeAndFreshScreens()
+    {
+        Window w;
+        LoginScreen* s = w.open(QStringLiteral("/admin-login"));
+        QVERIFY(testenv::hasText(s, QStringLiteral("ADMIN PANEL")));
+        QCOMPARE(s->passwordField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(s->eyeButton()->accessibleName(), QStringLiteral("Show password"));
+        testenv::click(s->eyeButton());
+        QCOMPARE(s->passwordField()->echoMode(), QLineEdit::Normal);
+        s->userNameField()->setText(QStringLiteral("x"));
+        testenv::click(s->backButton());
+        LoginScreen* again = w.open(QStringLiteral("/admin-login"));
+        QVERIFY(again->userNameField()->text().isEmpty());
+        QCOMPARE(again->passwordField()->echoMode(), QLineEdit::Password);
+        QVERIFY(again->errorText().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

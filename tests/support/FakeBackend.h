@@ -1,0 +1,162 @@
+#pragma once
+// A scripted HTTP/1.1 backend for tests. It listens on 127.0.0.1 on a free port and runs in
+// the test's own event loop: the test answers requests by rule (method + path), records each
+// request exactly as it came over the wire and waits for them with waitForRequests().
+//
+//     FakeBackend backend;
+//     backend.on("GET", "/api/getClasses", FakeReply::json({{"status", "success"}}));
+//     backend.enqueue("POST", "/api/login", FakeReply::json(failure, 401)); // first call only
+//     backend.onPrefix("DELETE", "/api/deleteClass/", FakeReply::json(ok));
+//     ... point the client at backend.baseUrl() ...
+//     QVERIFY(backend.waitForRequests(1));
+//     QCOMPARE(backend.lastRequest().header("authorization"), "Bearer t");
+#include "core/Json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One scripted answer. Plain aggregate: FakeReply{.status = 500, .body = "x"} works too.
+struct FakeReply {
+    int status = 200;
+    QByteArray body;
+    // Sent in this order. Content-Length and Connection are added unless given here.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // Answer after this many milliseconds (the request is recorded at once).
+    int delayMs = 0;
+    // Accept the request and never answer: the connection stays open, no byte is sent.
+    bool silent = false;
+    // Close the connection instead of answering (the client sees the remote end close).
+    // QNetworkAccessManager sends the request a second time after such a close, so the
+    // request is usually recorded twice.
+    bool closeWithoutReply = false;
+
+    // Compact JSON body with Content-Type application/json.
+    static FakeReply json(const brackenloft::Json& body, int status = 200);
+    // Body as given with Content-Type text/plain; charset=utf-8.
+    static FakeReply text(const QByteArray& body, int status = 200);
+    // Status only, empty body.
+    static FakeReply empty(int status);
+    static FakeReply silence();
+    static FakeReply closed();
+    static FakeReply delayed(FakeReply reply, int ms);
+
+    // A copy with one more header.
+    FakeReply withHeader(const QByteArray& name, const QByteArray& value) const;
+};
+
+// One part of a multipart/form-data body.
+struct MultipartPart {
+    QString name;      // from Content-Disposition
+    QString fileName;  // from Content-Disposition; empty for plain fields
+    bool hasFileName = false;
+    QByteArray contentType;
+    QList<QPair<QByteArray, QByteArray>> headers; // in wire order
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const; // case-insensitive
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;   // raw request target, query included
+    QString path;        // percent-decoded path ('+' stays '+')
+    QByteArray rawPath;
+    QByteArray rawQuery; // without the '?'
+    QList<QPair<QString, QString>> query; // decoded, in order; '+' decoded to a space
+    QByteArray version;  // "HTTP/1.1"
+    QList<QPair<QByteArray, QByteArray>> headers; // in wire order, names as sent
+    QByteArray body;     // de-chunked when it came chunked
+    bool chunked = false;
+    int connectionId = 0; // which accepted connection carried it (1, 2, ... in accept order)
+
+    // Value of the first header with this name (case-insensitive); empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    QList<QByteArray> headerNames() const;
+    // Value of the first query key with this name; nullopt when absent.
+    std::optional<QString> queryValue(const QString& key) const;
+    std::optional<brackenloft::Json> jsonBody() const;
+    // The body read as application/x-www-form-urlencoded, in order.
+    QList<QPair<QString, QString>> formBody() const;
+    // The body read as multipart/form-data with the boundary of the Content-Type header;
+    // empty when it is not multipart or does not parse.
+    QList<MultipartPart> multipartParts() const;
+};
+
+class FakeBackend : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest&)>;
+
+    explicit FakeBackend(QObject* parent = nullptr);
+    ~FakeBackend() override;
+
+    bool isListening() const;
+    int port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    // An http://127.0.0.1:<port> URL where nothing listens (connection refused).
+    static QString closedPortUrl();
+
+    // Replies. Path is the decoded path without query. For each request the first of these
+    // that matches answers: a queued one-shot reply for method + path, the fixed reply for
+    // method + path, then the longest matching prefix rule. Otherwise 404
+    // {"status":"error","message":"not found"}.
+    void on(const QByteArray& method, const QString& path, FakeReply reply);
+    void on(const QByteArray& method, const QString& path, Handler handler);
+    void enqueue(const QByteArray& method, const QString& path, FakeReply reply);
+    void onPrefix(const QByteArray& method, const QString& pathPrefix, FakeReply reply);
+    void onPrefix(const QByteArray& method, const QString& pathPrefix, Handler handler);
+    // Forgets every reply rule (recorded requests stay).
+    void clearReplies();
+
+    // Recorded requests, in arrival order.
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
+    int count(const QByteArray& method, const QString& path) const;
+    // The most recent request; a default one when none arrived.
+    RecordedRequest lastRequest() const;
+    void clear();
+
+    // Spins the event loop until n requests in all have arrived; false on time-out.
+    bool waitForRequests(int n, int timeoutMs = 5000);
+    // Connections accepted so far, and those still open.
+    int connectionCount() const { return m_connectionSerial; }
+    int openConnectionCount() const;
+
+signals:
+    void requestReceived(int index);
+
+private:
+    struct Connection;
+    struct Rule {
+        QByteArray method;
+        QString path;
+        Handler handler;
+    };
+
+    void acceptConnections();
+    void readFrom(const std::shared_ptr<Connection>& conn);
+    void dispatch(const std::shared_ptr<Connection>& conn, RecordedRequest request,
+                  bool keepAlive);
+    void flush(const std::shared_ptr<Connection>& conn);
+    void dropConnection(QTcpSocket* socket);
+    FakeReply replyFor(const RecordedRequest& request);
+
+    QTcpServer* m_server = nullptr;
+    QHash<QTcpSocket*, std::shared_ptr<Connection>> m_connections;
+    QList<RecordedRequest> m_requests;
+    QHash<QPair<QByteArray, QString>, QList<FakeReply>> m_queued;
+    QHash<QPair<QByteArray, QString>, Handler> m_fixed;
+    QList<Rule> m_prefixRules;
+    int m_connectionSerial = 0;
+    bool m_closing = false;
+};

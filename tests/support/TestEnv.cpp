@@ -1,0 +1,127 @@
+#include "support/TestEnv.h"
+#include "core/Config.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+
+namespace testenv {
+
+namespace {
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
+void init()
+{
+    auto& c = brackenloft::config();
+    const QString id = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
+    c.secureStoreService = QStringLiteral("brackenloft-test-") + id;
+    c.preferencesPath = tempDir().filePath(QStringLiteral("preferences.ini"));
+    c.postRetryWaitsMs = {20, 40};
+    c.postAttemptTimeoutMs = 1500;
+    c.idleTimeoutMs = 3000;
+    c.logoutTimeoutMs = 1500;
+    c.updateCheckTimeoutMs = 3000;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        brackenloft::theme::applyTheme(*app);
+}
+
+void useBackend(const FakeBackend& backend)
+{
+    brackenloft::config().apiBaseUrl = backend.baseUrl();
+}
+
+namespace {
+void seed(const Seed& s, const char* nameKey, const char* roleKey, const char* idKey)
+{
+    using namespace brackenloft;
+    Preferences::clear();
+    await(SecureStore::write(QString::fromLatin1(keys::authToken), s.token));
+    Preferences::setInteger(QString::fromLatin1(keys::schoolId), s.schoolId);
+    Preferences::setInteger(QString::fromLatin1(idKey), s.userId);
+    Preferences::setText(QString::fromLatin1(nameKey), s.name);
+    if (!s.role.isNull())
+        Preferences::setText(QString::fromLatin1(roleKey), s.role);
+    if (!s.position.isNull())
+        Preferences::setText(QString::fromLatin1(keys::adminPosition), s.position);
+    Preferences::setText(QString::fromLatin1(keys::term), s.term);
+    Preferences::setText(QString::fromLatin1(keys::session), s.session);
+}
+} // namespace
+
+void seedAdmin(const Seed& s)
+{
+    seed(s, brackenloft::keys::adminName, brackenloft::keys::adminRole, brackenloft::keys::adminId);
+}
+
+void seedTeacher(const Seed& s)
+{
+    seed(s, brackenloft::keys::staffName, brackenloft::keys::staffRole, brackenloft::keys::staffId);
+}
+
+void seedStudent(const Seed& s)
+{
+    seed(s, brackenloft::keys::studentName, brackenloft::keys::studentRole, brackenloft::keys::studentId);
+}
+
+void clearSession()
+{
+    await(brackenloft::Session::clear());
+}
+
+std::optional<QString> storedToken()
+{
+    return await(brackenloft::SecureStore::read(QString::fromLatin1(brackenloft::keys::authToken)));
+}
+
+QAbstractButton* button(const QWidget* root, const QString& text)
+{
+    QAbstractButton* hidden = nullptr;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->text() == text || (b->text().isEmpty() && b->accessibleName() == text)) {
+            if (b->isVisibleTo(root->window()))
+                return b;
+            if (!hidden)
+                hidden = b;
+        }
+    }
+    return hidden;
+}
+
+QLabel* label(const QWidget* root, const QString& text)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text() == text)
+            return l;
+    return nullptr;
+}
+
+bool hasText(const QWidget* root, const QString& text)
+{
+    return texts(root).contains(text);
+}
+
+QStringList texts(const QWidget* root)
+{
+    QStringList out;
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->isVisibleTo(root->window()))
+            out << l->text();
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(root->window()))
+            out << b->text();
+    return out;
+}
+
+void click(QAbstractButton* b)
+{
+    QVERIFY2(b, "button not found");
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace testenv

@@ -1,0 +1,93 @@
+#pragma once
+// Test environment shared by every test executable: a private secure-store service and
+// preferences file per test process (parallel tests never share a session record), short
+// retry waits, and small helpers for driving widgets.
+#include "core/Json.h"
+#include "core/Session.h"
+#include "support/FakeBackend.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace testenv {
+
+// Call first in initTestCase(): isolates the stores, applies the theme.
+void init();
+// Points the backend base URL at the fake backend.
+void useBackend(const FakeBackend& backend);
+
+// Runs a task to completion in a nested event loop and returns its result; an exception
+// thrown by the task is rethrown here.
+template <typename T>
+T await(QCoro::Task<T>&& task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::optional<T> result;
+    std::exception_ptr error;
+    auto runner = [&]() -> QCoro::Task<void> {
+        try {
+            result.emplace(co_await task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+inline void await(QCoro::Task<void>&& task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    auto runner = [&]() -> QCoro::Task<void> {
+        try {
+            co_await task;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Session records as the sign-ins leave them.
+struct Seed {
+    QString token = QStringLiteral("test-token");
+    qint64 schoolId = 3;
+    qint64 userId = 7;
+    QString name;
+    QString role;
+    QString position;
+    QString term = QStringLiteral("First Term");
+    QString session = QStringLiteral("2024-2025");
+};
+void seedAdmin(const Seed& seed = {.name = QStringLiteral("Ada Obi"), .role = QStringLiteral("Super Admin"), .position = QStringLiteral("administrator")});
+void seedTeacher(const Seed& seed = {.name = QStringLiteral("Tunde Ade"), .role = QStringLiteral("Form Teacher")});
+void seedStudent(const Seed& seed = {.name = QStringLiteral("Zainab Bello"), .role = QStringLiteral("Student")});
+void clearSession();
+std::optional<QString> storedToken();
+
+// Widget helpers: search by visible text among descendants (visible ones first).
+QAbstractButton* button(const QWidget* root, const QString& text);
+QLabel* label(const QWidget* root, const QString& text);
+bool hasText(const QWidget* root, const QString& text);
+QStringList texts(const QWidget* root);
+void click(QAbstractButton* button);
+
+} // namespace testenv

@@ -1,0 +1,129 @@
+#include "ui/Navigator.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace brackenloft;
+
+namespace {
+// Stand-in screen that shows what its route handed it.
+class Probe : public QLabel {
+public:
+    explicit Probe(const QString& text) : QLabel(text) {}
+};
+
+RouteMap standIns()
+{
+    RouteMap m;
+    m.insert(QStringLiteral("/a"), [](const RouteContext&) { return new Probe(QStringLiteral("a")); });
+    m.insert(QStringLiteral("/b"), [](const RouteContext&) { return new Probe(QStringLiteral("b")); });
+    m.insert(QStringLiteral("/viewer"), [](const RouteContext& c) {
+        return new Probe(routeargs::text(c, "classId") + "|" + routeargs::text(c, "session") + "|" + routeargs::text(c, "term"));
+    });
+    m.insert(QStringLiteral("/plan"), [](const RouteContext& c) {
+        return new Probe(routeargs::textForm(c, "classId").value_or(QStringLiteral("<none>")));
+    });
+    return m;
+}
+
+QString shown(Navigator& nav)
+{
+    return static_cast<QLabel*>(nav.currentPage())->text();
+}
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { testenv::init(); }
+
+    void mapKeepsInsertionOrderAndReplacesInPlace()
+    {
+        RouteMap m = standIns();
+        m.insert(QStringLiteral("/a"), [](const RouteContext&) { return new Probe(QStringLiteral("a2")); });
+        QCOMPARE(m.names(), (QStringList{"/a", "/b", "/viewer", "/plan"}));
+    }
+
+    void argumentReaders_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("args"); // JSON, or empty for none
+        QTest::addColumn<QString>("expected"); // shown text, or empty when nothing opens
+        QTest::newRow("viewer ignores className") << "/viewer"
+                                                  << R"({"classId":"4","className":"JSS 1","session":"2024-2025","term":"First Term"})"
+                                                  << "4|2024-2025|First Term";
+        QTest::newRow("viewer without map") << "/viewer" << "" << "";
+        QTest::newRow("viewer with non-text value") << "/viewer" << R"({"classId":4,"session":"s","term":"t"})" << "";
+        QTest::newRow("viewer missing key") << "/viewer" << R"({"classId":"4","session":"s"})" << "";
+        QTest::newRow("plan number becomes text") << "/plan" << R"({"classId":7})" << "7";
+        QTest::newRow("plan text stays") << "/plan" << R"({"classId":"12"})" << "12";
+        QTest::newRow("plan empty map gives no class") << "/plan" << "{}" << "<none>";
+        QTest::newRow("plan without map") << "/plan" << "" << "";
+    }
+    void argumentReaders()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, args);
+        QFETCH(QString, expected);
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        std::optional<Json> a;
+        if (!args.isEmpty())
+            a = json::parse(args);
+        const bool opened = nav.pushNamed(route, a);
+        QCOMPARE(opened, !expected.isEmpty());
+        QCOMPARE(shown(nav), expected.isEmpty() ? QStringLiteral("home") : expected);
+    }
+
+    void stackOperations()
+    {
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QPointer<QWidget> a = nav.currentPage();
+        QVERIFY(nav.pushReplacementNamed(QStringLiteral("/b")));
+        QCOMPARE(nav.routeNames(), (QStringList{"/", "/b"}));
+        QVERIFY(!Navigator::isMounted(a));
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QVERIFY(nav.pushNamedAndRemoveAll(QStringLiteral("/b")));
+        QCOMPARE(nav.routeNames(), (QStringList{"/b"}));
+        QVERIFY(!nav.pop()); // the last page stays
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QVERIFY(nav.pop());
+        QCOMPARE(nav.currentRouteName(), QStringLiteral("/b"));
+        QTRY_VERIFY(a.isNull()); // removed pages are deleted
+    }
+
+    void unknownNameOpensNothing()
+    {
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        QString reported;
+        nav.setUnknownRouteHandler([&](const QString& name, Navigator&) { reported = name; });
+        QTest::ignoreMessage(QtDebugMsg, "Navigator: no route named \"/parent-login\"");
+        QVERIFY(!nav.pushNamed(QStringLiteral("/parent-login")));
+        QVERIFY(!nav.pushReplacementNamed(QStringLiteral("/parent-login")));
+        QCOMPARE(nav.routeNames(), QStringList{"/"});
+        QCOMPARE(reported, QStringLiteral("/parent-login"));
+    }
+
+    void guardRunsBeforeTheLookup()
+    {
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        QStringList asked;
+        nav.setGuard([&](const QString& name, Navigator&) {
+            asked << name;
+            return name != QStringLiteral("/b");
+        });
+        QVERIFY(!nav.pushNamed(QStringLiteral("/b")));
+        QVERIFY(!nav.pushReplacementNamed(QStringLiteral("/b")));
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QCOMPARE(asked, (QStringList{"/b", "/b", "/a"}));
+        QCOMPARE(nav.routeNames(), (QStringList{"/", "/a"}));
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"

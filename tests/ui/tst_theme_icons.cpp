@@ -1,0 +1,362 @@
+// Theme scheme, embedded resources, style sheet and the icon function.
+
+#include "ui/Icons.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QtTest>
+
+using namespace brackenloft;
+
+namespace {
+
+// The generated design scheme lives beside the repository; the embedded spot checks below
+// run wherever it is missing.
+QString designSchemePath()
+{
+    const QByteArray dir = qgetenv("BRACKENLOFT_DESIGN_DIR");
+    return (dir.isEmpty() ? QStringLiteral("/work/shared/design") : QString::fromLocal8Bit(dir))
+        + QStringLiteral("/material-scheme-light.json");
+}
+
+bool sameRgb(QRgb a, const QColor& b, int tolerance)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+struct InkStats
+{
+    int solid = 0;     // nearly opaque pixels
+    int foreign = 0;   // nearly opaque pixels of another colour
+    QRect bounds;      // pixels with any ink
+};
+
+InkStats inkStats(const QPixmap& pixmap, const QColor& color)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    InkStats stats;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > 0)
+                stats.bounds |= QRect(x, y, 1, 1);
+            if (qAlpha(pixel) >= 250) {
+                ++stats.solid;
+                if (!sameRgb(pixel, color, 3))
+                    ++stats.foreign;
+            }
+        }
+    }
+    return stats;
+}
+
+} // namespace
+
+class TstThemeIcons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void schemeMatchesDesignFile();
+    void schemeSpotChecks_data();
+    void schemeSpotChecks();
+    void embeddedResources();
+    void applyThemeSetsStyleFontAndPalette();
+    void buttonVariants_data();
+    void buttonVariants();
+
+    void namesResolve_data();
+    void namesResolve();
+    void everyListedNameResolves();
+    void pixmapIsGlyphInRequestedColour_data();
+    void pixmapIsGlyphInRequestedColour();
+    void distinctNamesDrawDistinctGlyphs();
+    void glyphIsCentredInItsSquare();
+    void iconScalesAndGreysWhenDisabled();
+    void unknownNameFallsBackWithOneWarning();
+};
+
+void TstThemeIcons::initTestCase()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("could not load|did not load|no QGuiApplication")));
+    theme::initResources();
+    theme::initResources();  // idempotent
+}
+
+void TstThemeIcons::schemeMatchesDesignFile()
+{
+    QFile file(designSchemePath());
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("design scheme file not available here; spot checks cover the scheme");
+    const QJsonObject roles = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("roles")).toObject();
+    QVERIFY(!roles.isEmpty());
+    QCOMPARE(theme::schemeRoleNames().size(), roles.size());
+    for (auto it = roles.begin(); it != roles.end(); ++it) {
+        const QColor expected(it.value().toString());
+        QVERIFY2(expected.isValid(), qPrintable(it.key()));
+        QCOMPARE(theme::schemeRole(it.key()).name(QColor::HexArgb), expected.name(QColor::HexArgb));
+    }
+}
+
+void TstThemeIcons::schemeSpotChecks_data()
+{
+    QTest::addColumn<QColor>("actual");
+    QTest::addColumn<QRgb>("expected");
+    const theme::ColorScheme& s = theme::scheme();
+    QTest::newRow("primary") << s.primary << QRgb(0xFF435E91);
+    QTest::newRow("onPrimary") << s.onPrimary << QRgb(0xFFFFFFFF);
+    QTest::newRow("secondaryContainer") << s.secondaryContainer << QRgb(0xFFDBE2F9);
+    QTest::newRow("error") << s.error << QRgb(0xFFBA1A1A);
+    QTest::newRow("onSurfaceVariant") << s.onSurfaceVariant << QRgb(0xFF44474F);
+    QTest::newRow("surfaceContainerHighest") << s.surfaceContainerHighest << QRgb(0xFFE2E2E9);
+    QTest::newRow("role by name") << theme::schemeRole(QStringLiteral("outlineVariant")) << QRgb(0xFFC4C6D0);
+    QTest::newRow("seed") << theme::seed << QRgb(0xFF0B1E3D);
+    QTest::newRow("admin background") << theme::adminBackground << QRgb(0xFFF5F6FA);
+    QTest::newRow("half alpha") << theme::withAlpha(theme::indigo, 0.5) << QRgb(0x803F51B5);
+    QTest::newRow("alpha clamped") << theme::withAlpha(theme::teal, 3.0) << QRgb(0xFF009688);
+}
+
+void TstThemeIcons::schemeSpotChecks()
+{
+    QFETCH(QColor, actual);
+    QFETCH(QRgb, expected);
+    QCOMPARE(actual.rgba(), expected);
+    QVERIFY(!theme::schemeRole(QStringLiteral("noSuchRole")).isValid());
+}
+
+void TstThemeIcons::embeddedResources()
+{
+    for (const char* path : {theme::kMaterialIconsFontPath, theme::kNotoSansRegularFontPath,
+                             theme::kNotoSansBoldFontPath, theme::kLogoPath}) {
+        QFile file(QString::fromLatin1(path));
+        QVERIFY2(file.open(QIODevice::ReadOnly), path);
+        QVERIFY2(file.size() > 500, path);
+    }
+    // The style sheet's drop-down arrow needs the SVG image plugin at run time.
+    QVERIFY(!QPixmap(QStringLiteral(":/assets/icons/arrow_drop_down.svg")).isNull());
+
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(QStringLiteral("Material Icons")));
+    QVERIFY(families.contains(QStringLiteral("Noto Sans")));
+    QCOMPARE(theme::iconFontFamily(), QStringLiteral("Material Icons"));
+    QCOMPARE(QFontInfo(iconFont(24)).family(), QStringLiteral("Material Icons"));
+
+    const QPixmap logo = theme::appLogo(64);
+    QCOMPARE(logo.deviceIndependentSize().toSize(), QSize(64, 64));
+    const QImage image = logo.toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(qAlpha(image.pixel(0, image.height() - 1)), 0);  // outside the shield
+    QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 5)) > 200);
+}
+
+void TstThemeIcons::applyThemeSetsStyleFontAndPalette()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(app);
+    theme::applyTheme(*app);
+    // The style sheet wraps the style in a proxy; the base style shows once the sheet is off.
+    const QString sheet = app->styleSheet();
+    app->setStyleSheet(QString());
+    QCOMPARE(app->style()->name(), QStringLiteral("fusion"));
+    app->setStyleSheet(sheet);
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Noto Sans"));
+    QCOMPARE(QApplication::font().pointSize(), 10);
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans"));
+    const QPalette palette = QApplication::palette();
+    QCOMPARE(palette.color(QPalette::Window), theme::scheme().surface);
+    QCOMPARE(palette.color(QPalette::Text), theme::scheme().onSurface);
+    QCOMPARE(palette.color(QPalette::Highlight), theme::scheme().primary);
+    QCOMPARE(palette.color(QPalette::HighlightedText), theme::scheme().onPrimary);
+    QVERIFY(!app->styleSheet().isEmpty());
+    QVERIFY(!app->styleSheet().contains(QLatin1Char('%')));
+    QVERIFY(!app->windowIcon().isNull());
+}
+
+void TstThemeIcons::buttonVariants_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("fill");
+    const theme::ColorScheme& s = theme::scheme();
+    QTest::newRow("filled") << QString() << true << s.primary;
+    QTest::newRow("danger") << QStringLiteral("danger") << true << theme::danger;
+    QTest::newRow("text") << QStringLiteral("text") << true << QColor(Qt::transparent);
+    QTest::newRow("outlined") << QStringLiteral("outlined") << true << QColor(Qt::transparent);
+    QTest::newRow("filled disabled") << QString() << false << theme::blend(s.surface, s.onSurface, 0.12);
+}
+
+void TstThemeIcons::buttonVariants()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, enabled);
+    QFETCH(QColor, fill);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme::applyTheme(*app);
+
+    QPushButton button(QStringLiteral("Save"));
+    if (!variant.isEmpty())
+        button.setProperty("variant", variant);
+    button.setEnabled(enabled);
+    button.resize(160, 40);
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // A point inside the rounded shape but clear of the label.
+    const QRgb pixel = image.pixel(image.width() / 2, 4 * image.height() / 40);
+    const bool matches = fill.alpha() == 0 ? qAlpha(pixel) == 0 : qAlpha(pixel) == 255 && sameRgb(pixel, fill, 2);
+    QVERIFY2(matches, qPrintable(QStringLiteral("got %1, want %2")
+                                     .arg(QColor::fromRgba(pixel).name(QColor::HexArgb), fill.name(QColor::HexArgb))));
+}
+
+void TstThemeIcons::namesResolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("codepoint");
+    QTest::newRow("outline glyph exists") << "person outline" << 0xe7ff;
+    QTest::newRow("outline via border") << "heart outline" << 0xe87e;
+    QTest::newRow("outlined suffix") << "favorite_outlined" << 0xe87e;
+    QTest::newRow("no outline glyph") << "shield outline" << 0xe9e0;
+    QTest::newRow("alias outline") << "group of people outline" << 0xf233;
+    QTest::newRow("graduation cap") << "Graduation-Cap Outline" << 0xe80c;
+    QTest::newRow("school outline") << "school_outline" << 0xe80c;
+    QTest::newRow("calculator") << "calculator outline" << 0xea5f;
+    QTest::newRow("library") << "library outline" << 0xe54b;
+    QTest::newRow("bed") << "bed outline" << 0xefdf;
+    QTest::newRow("sparkles") << "sparkles" << 0xe65f;
+    QTest::newRow("mind") << "head with a mind symbol" << 0xea4a;
+    QTest::newRow("open book") << "open book" << 0xea19;
+    QTest::newRow("pencil") << "pencil" << 0xe3c9;
+    QTest::newRow("bin") << "BIN" << 0xe872;
+    QTest::newRow("eye") << "eye" << 0xe8f4;
+    QTest::newRow("network") << "crossed-out wireless signal" << 0xe648;
+    QTest::newRow("timeout") << "timeout" << 0xe426;
+    QTest::newRow("server") << "server rack" << 0xe875;
+    QTest::newRow("raw name") << "expand_more" << 0xe5cf;
+    QTest::newRow("spaced raw") << "  chevron   left " << 0xe5cb;
+    QTest::newRow("rounded suffix") << "favorite_rounded" << 0xe87d;
+}
+
+void TstThemeIcons::namesResolve()
+{
+    QFETCH(QString, name);
+    QFETCH(int, codepoint);
+    QVERIFY(hasIcon(name));
+    QCOMPARE(int(iconGlyph(name).unicode()), codepoint);
+}
+
+void TstThemeIcons::everyListedNameResolves()
+{
+    const QFont font = iconFont(24);
+    const QFontMetrics metrics(font);
+    const QStringList names = iconNames();
+    QVERIFY(names.size() > 300);
+    for (const QString& name : names) {
+        QVERIFY2(hasIcon(name), qPrintable(name));
+        QVERIFY2(metrics.inFont(iconGlyph(name)), qPrintable(name));
+    }
+}
+
+void TstThemeIcons::pixmapIsGlyphInRequestedColour_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("size");
+    QTest::newRow("shield outline") << "shield outline" << QColor(0x4D3771) << 48;
+    QTest::newRow("quiz") << "quiz" << theme::indigo << 24;
+    QTest::newRow("bar chart") << "bar chart" << theme::teal << 32;
+    QTest::newRow("refresh default colour") << "refresh" << QColor() << 18;
+}
+
+void TstThemeIcons::pixmapIsGlyphInRequestedColour()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, color);
+    QFETCH(int, size);
+    const QPixmap pixmap = iconPixmap(name, color, size);
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(size, size));
+    const InkStats stats = inkStats(pixmap, color.isValid() ? color : theme::scheme().onSurface);
+    QVERIFY2(stats.solid > size * size / 20, qPrintable(QString::number(stats.solid)));
+    QCOMPARE(stats.foreign, 0);
+}
+
+void TstThemeIcons::distinctNamesDrawDistinctGlyphs()
+{
+    // A missing icon font would draw the same replacement box for every name.
+    const QStringList names{QStringLiteral("check"), QStringLiteral("close"), QStringLiteral("add"),
+                            QStringLiteral("search"), QStringLiteral("person")};
+    QList<QImage> images;
+    for (const QString& name : names)
+        images << iconPixmap(name, Qt::black, 32).toImage();
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        for (qsizetype j = i + 1; j < images.size(); ++j)
+            QVERIFY2(images[i] != images[j], qPrintable(names[i] + QLatin1String(" vs ") + names[j]));
+    }
+}
+
+void TstThemeIcons::glyphIsCentredInItsSquare()
+{
+    // check_box_outline_blank is a square 3/24 inside each edge of its frame.
+    const QPixmap pixmap = iconPixmap(QStringLiteral("check_box_outline_blank"), Qt::black, 48);
+    const QRect ink = inkStats(pixmap, Qt::black).bounds;
+    const QSize side = pixmap.size();
+    QVERIFY2(std::abs(ink.left() - (side.width() - 1 - ink.right())) <= 1, qPrintable(QString::number(ink.left())));
+    QVERIFY2(std::abs(ink.top() - (side.height() - 1 - ink.bottom())) <= 1, qPrintable(QString::number(ink.top())));
+    QVERIFY(std::abs(ink.width() - side.width() * 18 / 24) <= 2);
+}
+
+void TstThemeIcons::iconScalesAndGreysWhenDisabled()
+{
+    const QColor red(0xD32F2F);
+    const QIcon ic = icon(QStringLiteral("delete"), red);
+    QVERIFY(!ic.isNull());
+
+    for (int size : {16, 64}) {
+        const QPixmap normal = ic.pixmap(size, size);
+        QCOMPARE(normal.size(), QSize(size, size));
+        const InkStats stats = inkStats(normal, red);
+        QVERIFY(stats.solid > 0);
+        QCOMPARE(stats.foreign, 0);
+    }
+
+    const QImage disabled = ic.pixmap(32, 32, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    int greyInk = 0;
+    for (int y = 0; y < disabled.height(); ++y) {
+        for (int x = 0; x < disabled.width(); ++x) {
+            const QRgb pixel = disabled.pixel(x, y);
+            if (qAlpha(pixel) < 60)
+                continue;
+            QVERIFY2(std::abs(qRed(pixel) - qBlue(pixel)) < 12, "disabled icon keeps its colour");
+            ++greyInk;
+        }
+    }
+    QVERIFY(greyInk > 32);
+}
+
+void TstThemeIcons::unknownNameFallsBackWithOneWarning()
+{
+    const QString name = QStringLiteral("no such icon here");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown icon name \"no such icon here\"")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Unknown icon name")));
+    QVERIFY(!hasIcon(name));
+    QCOMPARE(iconGlyph(name), fallbackIconGlyph());
+    QCOMPARE(iconGlyph(QStringLiteral("No-Such_Icon here")), fallbackIconGlyph());  // same name, no second line
+    QCOMPARE(fallbackIconGlyph(), iconGlyph(QStringLiteral("help_outline")));
+
+    const QPixmap pixmap = iconPixmap(name, Qt::blue, 24);
+    QVERIFY(inkStats(pixmap, Qt::blue).solid > 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown icon name \"\"")));
+    QVERIFY(!icon(QString()).isNull());  // empty names are unknown names too
+}
+
+QTEST_MAIN(TstThemeIcons)
+#include "tst_theme_icons.moc"
