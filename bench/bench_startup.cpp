@@ -61,6 +61,7 @@ Sample run(const QString& program, const QStringList& args)
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
+    p.setReadChannel(QProcess::StandardError);
     p.start(program, args);
     Sample s;
     QByteArray err;

@@ -100,7 +100,7 @@ LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent
         "#LoginCard QLineEdit:focus { border: 2px solid #435E91; }"
         "#LoginButton { background: #0B1E3D; color: white; border: none; border-radius: 8px; min-width: 140px; min-height: 42px; font-weight: 700; letter-spacing: 1px; }"
         "#LoginButton:hover { background: #1B2E4D; }"
-        "#LoginBack { background: rgba(255,255,255,0.12); border: none; border-radius: 22px; }"
+        "#LoginBack { background: rgba(255,255,255,0.12); border: 1px solid transparent; border-radius: 22px; padding: 0; }"
         "#LoginBack:hover { background: rgba(255,255,255,0.22); }"
         "#LoginEye { background: transparent; border: none; }"));
 
