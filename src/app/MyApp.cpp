@@ -1,4 +1,5 @@
 #include "app/MyApp.h"
+#include "app/RouteGates.h"
 #include "auth/LoginScreen.h"
 #include "auth/PortalSelectionScreen.h"
 #include "modules/admin/routes/AdminRoutes.h"
@@ -31,6 +32,8 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_navigator = new Navigator(buildRouteMap(), this);
+    installRouteGates(*m_navigator);
+    installUnknownRouteHandler(*m_navigator);
     layout->addWidget(m_navigator);
     m_navigator->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
 }

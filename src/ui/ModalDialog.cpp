@@ -45,6 +45,7 @@ ModalDialog::ModalDialog(QWidget* anyWidgetInWindow, Options options)
     tf.setBold(true);
     m_title->setFont(tf);
     m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
     if (m_options.titleColor.isValid())
         m_title->setStyleSheet(QStringLiteral("color: %1;").arg(m_options.titleColor.name()));
     m_title->setVisible(!m_options.title.isEmpty());
@@ -53,6 +54,7 @@ ModalDialog::ModalDialog(QWidget* anyWidgetInWindow, Options options)
     m_message = new QLabel(m_card);
     m_message->setObjectName(QStringLiteral("ModalDialogMessage"));
     m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_message->hide();
     m_cardLayout->addWidget(m_message);

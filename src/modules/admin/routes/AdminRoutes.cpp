@@ -1,10 +1,21 @@
 #include "modules/admin/routes/AdminRoutes.h"
 
+#include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
+#include "modules/admin/pages/classes/AdminClassesScreen.h"
+#include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
+#include "modules/admin/pages/sessions/AdminSessionScreen.h"
+#include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
+
 namespace brackenloft {
 
 RouteMap AdminRoutes::getRoutes()
 {
     RouteMap routes;
+    routes.insert(QStringLiteral("/admin-dashboard"), [](const RouteContext&) { return new AdminDashboardScreen(); });
+    routes.insert(QStringLiteral("/admin-classes"), [](const RouteContext&) { return new AdminClassesScreen(); });
+    routes.insert(QStringLiteral("/admin-class-category"), [](const RouteContext&) { return new AdminClassCategoryScreen(); });
+    routes.insert(QStringLiteral("/admin-subjects"), [](const RouteContext&) { return new AdminSubjectsScreen(); });
+    routes.insert(QStringLiteral("/admin-sessions"), [](const RouteContext&) { return new AdminSessionScreen(); });
     return routes;
 }
 

@@ -1,0 +1,274 @@
+#include "modules/admin/pages/dashboard/AdvisoryCards.h"
+
+#include "modules/teacher/pages/dashboard/DashboardTiles.h"
+#include "ui/Icons.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace brackenloft {
+
+namespace advisory {
+
+QColor sentimentColor(double percentage)
+{
+    if (percentage >= 80)
+        return theme::argb(0xFF10B981);
+    if (percentage >= 60)
+        return theme::argb(0xFF3B82F6);
+    if (percentage >= 40)
+        return theme::argb(0xFFF59E0B);
+    return theme::argb(0xFFEF4444);
+}
+
+QString sentimentPercentText(double percentage)
+{
+    if (!std::isfinite(percentage))
+        percentage = 0;
+    // std::round rounds halves away from zero.
+    return QString::number(qint64(std::round(percentage))) + QLatin1Char('%');
+}
+
+BadgeColors miniBadgeColors(const QString& tag)
+{
+    struct Rule {
+        QStringList words;
+        QRgb text, border, fill;
+    };
+    static const QList<Rule> rules = {
+        {{"grading", "exam", "result"}, 0xFF4338CA, 0xFFE0E7FF, 0xFFEEF2FF},
+        {{"attendance", "sync", "live"}, 0xFF047857, 0xFFD1FAE5, 0xFFECFDF5},
+        {{"report", "admin", "data"}, 0xFF0369A1, 0xFFBAE6FD, 0xFFE0F2FE},
+        {{"parent", "sms", "alert"}, 0xFF7E22CE, 0xFFF3E8FF, 0xFFFAF5FF},
+        {{"scheduling", "schedule", "finance"}, 0xFFB45309, 0xFFFDE68A, 0xFFFEF3C7},
+    };
+    const QString t = tag.trimmed().toLower();
+    for (int i = 0; i < rules.size(); ++i) {
+        for (const QString& word : rules[i].words) {
+            if (t.contains(word))
+                return {i + 1, QColor::fromRgba(rules[i].text), QColor::fromRgba(rules[i].border), QColor::fromRgba(rules[i].fill)};
+        }
+    }
+    return {6, theme::argb(0xFF475569), theme::argb(0xFFEEEEEE), theme::argb(0xFFFAFAFA)};
+}
+
+int satisfactionPercent(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::trunc(value * 100.0));
+}
+
+} // namespace advisory
+
+namespace {
+
+const QColor kIndigo = QColor::fromRgba(advisory::kIndigo);
+
+// A white card with a light grey border; returns the column to fill.
+QFrame* makeCard(QVBoxLayout*& column, const QString& accessibleName, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("AdvisoryCard"));
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(QStringLiteral("#AdvisoryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    card->setAccessibleName(accessibleName);
+    column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    return card;
+}
+
+QLabel* textLabel(const QString& text, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QLabel* iconLabel(const QString& name, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(iconPixmap(name, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QHBoxLayout* titleRow(const QString& icon, const QString& title, QWidget* card)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(iconLabel(icon, kIndigo, 22, card));
+    row->addWidget(textLabel(title, QStringLiteral("color: #111827; font-size: 16px; font-weight: 700;"), card));
+    row->addStretch();
+    return row;
+}
+
+const Json& section(const Json& data, std::string_view key) { return json::object(data, key); }
+
+QString captionStyle() { return QStringLiteral("color: #6B7280; font-size: 12px; font-weight: 600;"); }
+QString bigStyle() { return QStringLiteral("color: #111827; font-size: 30px; font-weight: 800;"); }
+
+} // namespace
+
+FractionBar::FractionBar(double fraction, const QColor& color, int height, QWidget* parent)
+    : QWidget(parent)
+    , m_fraction(std::isfinite(fraction) ? fraction : 0.0)
+    , m_color(color)
+{
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("%1%").arg(qRound(drawnFraction() * 1000) / 10.0));
+}
+
+double FractionBar::drawnFraction() const
+{
+    return qBound(0.0, m_fraction, 1.0);
+}
+
+void FractionBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const qreal radius = r.height() / 2.0;
+    QPainterPath track;
+    track.addRoundedRect(r, radius, radius);
+    p.fillPath(track, QColor(0xF3, 0xF4, 0xF6));
+    const double f = drawnFraction();
+    if (f > 0) {
+        QPainterPath fill;
+        fill.addRoundedRect(QRectF(r.x(), r.y(), r.width() * f, r.height()), radius, radius);
+        p.fillPath(fill, m_color);
+    }
+}
+
+QWidget* miniAIBadge(const QString& tag, QWidget* parent)
+{
+    const advisory::BadgeColors c = advisory::miniBadgeColors(tag);
+    auto* badge = new QLabel(tag, parent);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setProperty("rule", c.rule);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+                                        " padding: 3px 8px; font-size: 11px; font-weight: 600; }")
+                             .arg(c.text.name(), c.fill.name(), c.border.name()));
+    return badge;
+}
+
+QFrame* buildAISentimentCard(const Json& advisoryData, QWidget* parent)
+{
+    const Json& sentiment = section(advisoryData, "sentiment");
+    const double percentage = json::number(sentiment, "percentage", 0.0);
+    const QString insight = json::string(sentiment, "insight", QStringLiteral("Loading insight..."));
+
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeCard(column, QStringLiteral("AI Student Sentiment"), parent);
+    QHBoxLayout* head = titleRow(QStringLiteral("psychology"), QStringLiteral("AI Student Sentiment"), card);
+    head->addWidget(textLabel(QStringLiteral("LIVE"),
+                              QStringLiteral("color: #2563EB; background: #EFF6FF; border-radius: 6px; padding: 2px 8px;"
+                                             " font-size: 10px; font-weight: 800; letter-spacing: 1px;"),
+                              card));
+    column->addLayout(head);
+    column->addWidget(textLabel(QStringLiteral("Positive Academic Outlook"), captionStyle(), card));
+    column->addWidget(textLabel(advisory::sentimentPercentText(percentage), bigStyle(), card));
+    column->addWidget(new FractionBar(percentage / 100.0, advisory::sentimentColor(percentage), 8, card));
+    auto* insightLabel = textLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px; font-style: italic;"), card);
+    insightLabel->setWordWrap(true);
+    column->addWidget(insightLabel);
+    column->addStretch();
+    return card;
+}
+
+QFrame* buildAIAutomationCard(const Json& advisoryData, QWidget* parent)
+{
+    const Json& automation = section(advisoryData, "automation");
+    const Json* hours = json::find(automation, "hours_saved");
+    const QString hoursText = (hours && !hours->is_null()) ? json::textForm(*hours) : QStringLiteral("0");
+    const QString insight = json::string(automation, "insight", QStringLiteral("Loading automation data..."));
+
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeCard(column, QStringLiteral("Task Automation"), parent);
+    column->addLayout(titleRow(QStringLiteral("auto fix high"), QStringLiteral("Task Automation"), card));
+    column->addWidget(textLabel(QStringLiteral("Admin Hours Saved"), captionStyle(), card));
+    column->addWidget(textLabel(hoursText + QStringLiteral(" hrs"), bigStyle(), card));
+
+    const Json& tags = json::array(automation, "tags");
+    if (!tags.empty()) {
+        auto* tagBox = new QWidget(card);
+        auto* wrap = new dashboard::WrapLayout(tagBox, 6, 6);
+        for (const Json& tag : tags)
+            wrap->addWidget(miniAIBadge(json::textForm(tag), tagBox));
+        column->addWidget(tagBox);
+    }
+    auto* insightLabel = textLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+    insightLabel->setWordWrap(true);
+    column->addWidget(insightLabel);
+    column->addStretch();
+    return card;
+}
+
+QFrame* buildTeacherSatisfaction(const Json& advisoryData, QWidget* parent)
+{
+    const Json& entries = json::array(advisoryData, "teacher_satisfaction");
+
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeCard(column, QStringLiteral("Teacher Satisfaction"), parent);
+    column->addLayout(titleRow(QStringLiteral("groups"), QStringLiteral("Teacher Satisfaction"), card));
+    if (entries.empty()) {
+        column->addWidget(textLabel(QStringLiteral("No feedback yet"), QStringLiteral("color: #6B7280; font-size: 13px;"), card));
+        return card;
+    }
+    for (const Json& entry : entries) {
+        const QString label = json::string(entry, "label");
+        const double value = json::number(entry, "value", 0.0);
+        auto* row = new QHBoxLayout;
+        row->addWidget(textLabel(label, QStringLiteral("color: #374151; font-size: 13px;"), card), 1);
+        row->addWidget(textLabel(QString::number(advisory::satisfactionPercent(value)) + QLatin1Char('%'),
+                                 QStringLiteral("color: #4F46E5; font-size: 13px; font-weight: 700;"), card));
+        column->addLayout(row);
+        column->addWidget(new FractionBar(value, kIndigo, 6, card));
+    }
+    return card;
+}
+
+QFrame* buildSchoolAchievements(const Json& advisoryData, QWidget* parent)
+{
+    const Json& entries = json::array(advisoryData, "achievements");
+
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeCard(column, QStringLiteral("School Achievements"), parent);
+    column->addLayout(titleRow(QStringLiteral("emoji events"), QStringLiteral("School Achievements"), card));
+    if (entries.empty()) {
+        column->addWidget(textLabel(QStringLiteral("No achievements yet"), QStringLiteral("color: #6B7280; font-size: 13px;"), card));
+        return card;
+    }
+    for (const Json& entry : entries) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* trophy = new QLabel(card);
+        trophy->setFixedSize(36, 36);
+        trophy->setAlignment(Qt::AlignCenter);
+        trophy->setPixmap(iconPixmap(QStringLiteral("emoji events"), kIndigo, 18));
+        trophy->setStyleSheet(QStringLiteral("background: rgba(79,70,229,0.08); border-radius: 18px;"));
+        row->addWidget(trophy, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = textLabel(json::string(entry, "title"), QStringLiteral("color: #111827; font-size: 13px; font-weight: 700;"), card);
+        title->setWordWrap(true);
+        auto* desc = textLabel(json::string(entry, "desc"), QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+        desc->setWordWrap(true);
+        texts->addWidget(title);
+        texts->addWidget(desc);
+        row->addLayout(texts, 1);
+        column->addLayout(row);
+    }
+    return card;
+}
+
+} // namespace brackenloft

@@ -1,0 +1,16 @@
+#pragma once
+// The one logout of the application, run by every sidebar and every header account menu:
+// asks "Confirm Logout", tells the backend (with a time-out), clears the preferences store
+// and this application's "authToken" whatever the backend said, and opens the portal
+// selection screen with nothing beneath.
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace brackenloft {
+
+// Shows the confirmation over the window of page; on confirmation runs logout().
+QCoro::Task<void> confirmAndLogout(QWidget* page);
+// The logout itself, without asking.
+QCoro::Task<void> logout(QWidget* page);
+
+} // namespace brackenloft

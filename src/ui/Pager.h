@@ -1,0 +1,92 @@
+#pragma once
+// Pagers of the paged lists. NumberedPager is the register pager: a total text at the left
+// and, at the right, first / previous / page numbers / next / last. windowedPageNumbers
+// gives the numbers it shows. PrevNextPager is the plain "Previous Page" / "Next Page" pair.
+//
+//   auto* pager = new NumberedPager();
+//   pager->setTotalText(tr("Total Classes: %1").arg(total));
+//   pager->setPages(currentPage, totalPages);
+//   connect(pager, &NumberedPager::pageRequested, this, [this](int page) { goToPage(page); });
+#include <QList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace brackenloft {
+
+// The entry of windowedPageNumbers that stands for "...".
+inline constexpr int kPageEllipsis = 0;
+
+// The page numbers a pager shows for page current of pages: every page when there are at
+// most 7; otherwise 1, "..." when current > 3, the pages from clamp(current - 1, 2, pages - 3)
+// to clamp(current + 1, 3, pages - 1), "..." when current < pages - 2, and pages. "..." is
+// kPageEllipsis. Fewer than one page counts as one; current is held within 1 .. pages.
+QList<int> windowedPageNumbers(int current, int pages);
+
+class NumberedPager : public QWidget {
+    Q_OBJECT
+public:
+    explicit NumberedPager(QWidget* parent = nullptr);
+
+    // Current page (from 1) and number of pages; redraws the numbers and the arrows.
+    void setPages(int current, int pages);
+    int currentPage() const { return m_current; }
+    int pageCount() const { return m_pages; }
+    // The semi-bold text at the left ("Total Classes: 12"); empty hides it.
+    void setTotalText(const QString& text);
+    QString totalText() const;
+
+    QToolButton* firstButton() const { return m_first; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* lastButton() const { return m_last; }
+    // The number buttons in order (the ellipses are labels, not buttons).
+    QList<QPushButton*> numberButtons() const;
+    // The shown entries as text: "1", "...", "4", ... (for tests and accessibility).
+    QStringList shownEntries() const;
+
+Q_SIGNALS:
+    // Every control asks for its page, the current page's number too.
+    void pageRequested(int page);
+
+private:
+    void rebuild();
+
+    int m_current = 1;
+    int m_pages = 1;
+    QLabel* m_total = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+    QHBoxLayout* m_numbers = nullptr;
+};
+
+// A text at the left ("Showing page 2 of 5 ...") and the outlined "Previous Page" and
+// "Next Page" buttons at the right; previous is enabled above page 1, next below the last.
+class PrevNextPager : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrevNextPager(QWidget* parent = nullptr);
+    void setPages(int current, int pages);
+    int currentPage() const { return m_current; }
+    void setInfoText(const QString& text);
+    QPushButton* previousButton() const { return m_previous; }
+    QPushButton* nextButton() const { return m_next; }
+    QLabel* infoLabel() const { return m_label; }
+
+Q_SIGNALS:
+    void pageRequested(int page);
+
+private:
+    int m_current = 1;
+    int m_pages = 1;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QLabel* m_label = nullptr;
+};
+
+} // namespace brackenloft

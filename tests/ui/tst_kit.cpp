@@ -1,0 +1,502 @@
+// The register page kit: page-number windows, the pager, the search pause, snack bars,
+// the standard dialogs, the table card and the "Processing..." wait.
+#include "support/TestEnv.h"
+#include "ui/Dialogs.h"
+#include "ui/Overlays.h"
+#include "ui/Pager.h"
+#include "ui/ProcessingOverlay.h"
+#include "ui/Registry.h"
+#include "ui/SearchField.h"
+#include "ui/Spinner.h"
+#include "ui/Theme.h"
+#include "ui/Toast.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <qcoro/qcorotimer.h>
+
+#include <coroutine>
+#include <stdexcept>
+#include <utility>
+
+using namespace brackenloft;
+
+// Lets a test decide when an awaited action ends and how; resumes the waiting action at once.
+class Gate {
+public:
+    struct Awaiter {
+        Gate* gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { gate->m_waiting = h; }
+        bool await_resume()
+        {
+            if (std::exchange(gate->m_failing, false))
+                throw std::runtime_error("connection dropped");
+            return gate->m_value;
+        }
+    };
+    QCoro::Task<bool> wait()
+    {
+        ++waits;
+        co_return co_await Awaiter{this};
+    }
+    void open(bool value)
+    {
+        m_value = value;
+        resume();
+    }
+    void fail()
+    {
+        m_failing = true;
+        resume();
+    }
+    int waits = 0;
+
+private:
+    void resume()
+    {
+        if (auto h = std::exchange(m_waiting, {}))
+            h.resume();
+    }
+    std::coroutine_handle<> m_waiting;
+    bool m_value = false;
+    bool m_failing = false;
+};
+
+namespace {
+
+QString entries(const QList<int>& pages)
+{
+    QStringList out;
+    for (int p : pages)
+        out << (p == kPageEllipsis ? QStringLiteral("...") : QString::number(p));
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestKit : public QObject {
+    Q_OBJECT
+    QWidget* host = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testenv::init();
+    }
+    void init()
+    {
+        host = new QWidget();
+        host->resize(1000, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+    }
+    void cleanup()
+    {
+        delete host;
+        host = nullptr;
+    }
+
+    void windowedPageNumbers_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one page") << 1 << 1 << "1";
+        QTest::newRow("no pages counts as one") << 1 << 0 << "1";
+        QTest::newRow("7 pages, all") << 4 << 7 << "1 2 3 4 5 6 7";
+        QTest::newRow("8 pages, first") << 1 << 8 << "1 2 3 ... 8";
+        QTest::newRow("8 pages, 4") << 4 << 8 << "1 ... 3 4 5 ... 8";
+        QTest::newRow("8 pages, 6") << 6 << 8 << "1 ... 5 6 7 8";
+        QTest::newRow("10 pages, first") << 1 << 10 << "1 2 3 ... 10";
+        QTest::newRow("10 pages, 3") << 3 << 10 << "1 2 3 4 ... 10";
+        QTest::newRow("10 pages, 4") << 4 << 10 << "1 ... 3 4 5 ... 10";
+        QTest::newRow("10 pages, middle") << 5 << 10 << "1 ... 4 5 6 ... 10";
+        QTest::newRow("10 pages, 8") << 8 << 10 << "1 ... 7 8 9 10";
+        QTest::newRow("10 pages, last") << 10 << 10 << "1 ... 7 8 9 10";
+        QTest::newRow("12 pages, 2") << 2 << 12 << "1 2 3 ... 12";
+        QTest::newRow("12 pages, 6") << 6 << 12 << "1 ... 5 6 7 ... 12";
+    }
+    void windowedPageNumbers()
+    {
+        QFETCH(int, current);
+        QFETCH(int, pages);
+        QFETCH(QString, shown);
+        QCOMPARE(entries(brackenloft::windowedPageNumbers(current, pages)), shown);
+    }
+
+    void pagerEnablesArrowsAndAsksForPages_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("backEnabled");
+        QTest::addColumn<bool>("forwardEnabled");
+        QTest::newRow("single page") << 1 << 1 << false << false;
+        QTest::newRow("first of 10") << 1 << 10 << false << true;
+        QTest::newRow("middle of 10") << 5 << 10 << true << true;
+        QTest::newRow("last of 10") << 10 << 10 << true << false;
+    }
+    void pagerEnablesArrowsAndAsksForPages()
+    {
+        QFETCH(int, current);
+        QFETCH(int, pages);
+        QFETCH(bool, backEnabled);
+        QFETCH(bool, forwardEnabled);
+        auto* pager = new NumberedPager(host);
+        pager->show();
+        pager->setPages(current, pages);
+        QCOMPARE(pager->firstButton()->isEnabled(), backEnabled);
+        QCOMPARE(pager->previousButton()->isEnabled(), backEnabled);
+        QCOMPARE(pager->nextButton()->isEnabled(), forwardEnabled);
+        QCOMPARE(pager->lastButton()->isEnabled(), forwardEnabled);
+        QCOMPARE(pager->shownEntries().join(QLatin1Char(' ')), entries(brackenloft::windowedPageNumbers(current, pages)));
+        QCOMPARE(pager->firstButton()->accessibleName(), QStringLiteral("First Page"));
+        QCOMPARE(pager->lastButton()->toolTip(), QStringLiteral("Last Page"));
+
+        QSignalSpy asked(pager, &NumberedPager::pageRequested);
+        QList<int> expected;
+        if (backEnabled) {
+            testenv::click(pager->firstButton());
+            testenv::click(pager->previousButton());
+            expected << 1 << current - 1;
+        }
+        if (forwardEnabled) {
+            testenv::click(pager->nextButton());
+            testenv::click(pager->lastButton());
+            expected << current + 1 << pages;
+        }
+        // Every number asks for its page, the current one too.
+        for (QPushButton* number : pager->numberButtons()) {
+            testenv::click(number);
+            expected << number->text().toInt();
+        }
+        QVERIFY(pager->numberButtons().size() >= 1);
+        QList<int> got;
+        for (const auto& args : asked)
+            got << args.at(0).toInt();
+        QCOMPARE(got, expected);
+    }
+
+    void searchWaitsForThePauseAfterTheLastKeystroke()
+    {
+        auto* field = new SearchField(QStringLiteral("Search Class..."), host);
+        field->setPauseMs(60);
+        field->show();
+        QSignalSpy asked(field, &SearchField::searchRequested);
+
+        QTest::keyClicks(field, QStringLiteral("js"));
+        QTest::keyClicks(field, QStringLiteral("s 1"));
+        QCOMPARE(asked.count(), 0); // nothing before the pause
+        QVERIFY(field->isPending());
+        QTRY_COMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("jss 1")); // as typed, not trimmed
+
+        // Text set by the program asks for nothing.
+        field->setText(QStringLiteral("other"));
+        QVERIFY(!field->isPending());
+
+        // On submit: Enter searches at once and drops the pending wait.
+        field->setSearchOnSubmit(true);
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.at(1).at(0).toString(), QStringLiteral("otherx"));
+        QVERIFY(!field->isPending());
+        QTest::qWait(120);
+        QCOMPARE(asked.count(), 2);
+    }
+
+    void toastReplacesOrQueues()
+    {
+        showToast(host, QStringLiteral("Class added successfully"), ToastOptions::success(60000));
+        showToast(host, QStringLiteral("Delete failed"), ToastOptions::error(60000));
+        QVERIFY(Toast::current(host));
+        QCOMPARE(Toast::current(host)->text(), QStringLiteral("Delete failed"));
+        QVERIFY(Toast::waiting(host).isEmpty());
+
+        showToast(host, QStringLiteral("Saved"), ToastOptions::indigo(60000).queued());
+        showToast(host, QStringLiteral("Published"), ToastOptions::teal(60000).queued());
+        QCOMPARE(Toast::current(host)->text(), QStringLiteral("Delete failed"));
+        QCOMPARE(Toast::waiting(host), (QStringList{QStringLiteral("Saved"), QStringLiteral("Published")}));
+        Toast::current(host)->dismiss();
+        QCOMPARE(Toast::current(host)->text(), QStringLiteral("Saved"));
+
+        // A replacing toast drops the waiting ones as well.
+        showToast(host, QStringLiteral("Update failed"), true, 60000);
+        QCOMPARE(Toast::current(host)->text(), QStringLiteral("Update failed"));
+        QVERIFY(Toast::waiting(host).isEmpty());
+
+        // The time runs out and the bar goes.
+        showToast(host, QStringLiteral("Brief"), ToastOptions::success(30));
+        QTRY_VERIFY(!Toast::current(host));
+    }
+
+    void toastColoursAndPlacement_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("success, floating") << 0 << int(ToastPlacement::BottomFloating) << toastSuccessColor();
+        QTest::newRow("error, full width") << 1 << int(ToastPlacement::BottomFixed) << toastErrorColor();
+        QTest::newRow("indigo, top") << 2 << int(ToastPlacement::TopFloating) << theme::indigo;
+        QTest::newRow("teal") << 3 << int(ToastPlacement::BottomFloating) << theme::teal;
+        QTest::newRow("any colour") << 4 << int(ToastPlacement::BottomFloating) << theme::argb(0xFF303F9F);
+    }
+    void toastColoursAndPlacement()
+    {
+        QFETCH(int, preset);
+        QFETCH(int, placement);
+        QFETCH(QColor, color);
+        const ToastOptions presets[] = {ToastOptions::success(), ToastOptions::error(), ToastOptions::indigo(),
+                                        ToastOptions::teal(), ToastOptions::withColor(theme::argb(0xFF303F9F))};
+        ToastOptions o = presets[preset];
+        o.placement = ToastPlacement(placement);
+        showToast(host, QStringLiteral("Category name is required"), o);
+        Toast* t = Toast::current(host);
+        QVERIFY(t);
+        QCOMPARE(t->color(), color);
+        QCOMPARE(t->accessibleName(), QStringLiteral("Category name is required"));
+        const QRect g = t->geometry();
+        switch (ToastPlacement(placement)) {
+        case ToastPlacement::BottomFloating:
+            QCOMPARE(g.bottom() + 1, host->height() - 16);
+            QVERIFY(qAbs(g.center().x() - host->rect().center().x()) <= 1);
+            QVERIFY(g.width() < host->width() - 32 + 1);
+            break;
+        case ToastPlacement::BottomFixed:
+            QCOMPARE(g.bottom() + 1, host->height());
+            QCOMPARE(g.width(), host->width());
+            break;
+        case ToastPlacement::TopFloating:
+            QCOMPARE(g.top(), 16);
+            break;
+        }
+        clearToasts(host);
+        QVERIFY(!Toast::current(host));
+    }
+
+    void toastActionRunsAndCloses()
+    {
+        int undone = 0;
+        showToast(host, QStringLiteral("Row removed"), ToastOptions().action(QStringLiteral("Undo"), [&] { ++undone; }));
+        Toast* t = Toast::current(host);
+        QVERIFY(t && t->actionButton());
+        QCOMPARE(t->actionButton()->accessibleName(), QStringLiteral("Undo"));
+        testenv::click(t->actionButton());
+        QCOMPARE(undone, 1);
+        QVERIFY(!Toast::current(host));
+    }
+
+    void formDialogStaysOpenWhileSavingAndOnFailure()
+    {
+        auto* field = new QLabel(QStringLiteral("typed text"));
+        QPointer<FormDialog> d = new FormDialog(host, {.title = QStringLiteral("Add Class")}, field);
+        Gate gate;
+        d->setSaveAction([&gate] { return gate.wait(); });
+        QSignalSpy saves(d.data(), &FormDialog::saveRequested);
+        QSignalSpy finished(d.data(), &ModalDialog::finished);
+        d->open();
+        QCOMPARE(d->content()->width() > 0, true);
+
+        QTest::mouseDClick(d->saveButton(), Qt::LeftButton); // a double click saves once
+        testenv::click(d->saveButton());
+        QCOMPARE(saves.count(), 1);
+        QCOMPARE(gate.waits, 1);
+        QVERIFY(d->isSaving());
+        QVERIFY(!d->saveButton()->isEnabled());
+        QVERIFY(!d->cancelButton()->isEnabled());
+        QVERIFY(d->saveButton()->findChild<Spinner*>());
+        QCOMPARE(d->saveButton()->accessibleName(), QStringLiteral("Save"));
+        QTest::keyClick(d.data(), Qt::Key_Escape); // not while saving
+        QVERIFY(d->isOpen());
+
+        gate.open(false); // refused: the form stays with what was typed
+        QVERIFY(d && d->isOpen());
+        QVERIFY(!d->isSaving());
+        QVERIFY(d->saveButton()->isEnabled());
+        QCOMPARE(d->saveButton()->text(), QStringLiteral("Save"));
+        QVERIFY(!d->saveButton()->findChild<Spinner*>());
+        QCOMPARE(field->text(), QStringLiteral("typed text"));
+
+        testenv::click(d->saveButton());
+        gate.fail(); // an exception leaves it open too
+        QVERIFY(d && d->isOpen() && !d->isSaving());
+
+        testenv::click(d->saveButton());
+        gate.open(true);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(ModalDialog::Accepted));
+        QTRY_VERIFY(!d);
+    }
+
+    void confirmDeleteRunsTheActionWhileBusy()
+    {
+        Gate gate;
+        int runs = 0;
+        auto action = [&]() -> QCoro::Task<bool> {
+            ++runs;
+            co_return co_await gate.wait();
+        };
+
+        // Cancel answers false and runs nothing.
+        {
+            auto task = confirmDelete(host, {.title = QStringLiteral("Delete Class"),
+                                             .message = QStringLiteral("Are you sure you want to delete JSS 1?")},
+                                      action);
+            auto* d = qobject_cast<ConfirmDialog*>(ModalDialog::topDialog(host));
+            QVERIFY(d);
+            QCOMPARE(d->messageLabel()->text(), QStringLiteral("Are you sure you want to delete JSS 1?"));
+            QCOMPARE(d->confirmButton()->property("variant").toString(), QStringLiteral("danger"));
+            testenv::click(d->cancelButton());
+            QCOMPARE(testenv::await(std::move(task)), false);
+            QCOMPARE(runs, 0);
+        }
+        // Delete: busy while the action runs; an exception leaves the dialog open and idle;
+        // the next answer closes it with the action's result.
+        {
+            auto task = confirmDelete(host, {.title = QStringLiteral("Delete Class"), .message = QStringLiteral("Sure?")},
+                                      action);
+            QPointer<ConfirmDialog> d = qobject_cast<ConfirmDialog*>(ModalDialog::topDialog(host));
+            testenv::click(d->confirmButton());
+            QVERIFY(d->isBusy());
+            QVERIFY(!d->confirmButton()->isEnabled() && !d->cancelButton()->isEnabled());
+            QVERIFY(d->confirmButton()->findChild<Spinner*>());
+            QTest::mouseClick(d.data(), Qt::LeftButton, {}, QPoint(2, 2)); // the barrier does nothing now
+            QVERIFY(d->isOpen());
+
+            gate.fail();
+            QVERIFY(d && d->isOpen() && !d->isBusy());
+            QCOMPARE(d->confirmButton()->text(), QStringLiteral("Delete"));
+
+            testenv::click(d->confirmButton());
+            gate.open(true);
+            QCOMPARE(testenv::await(std::move(task)), true);
+            QCOMPARE(runs, 2);
+            QVERIFY(!ModalDialog::topDialog(host));
+        }
+        // A refused delete closes the dialog with false.
+        {
+            auto task = confirmDelete(host, {.title = QStringLiteral("Delete Class"), .message = QStringLiteral("Sure?")},
+                                      action);
+            testenv::click(qobject_cast<ConfirmDialog*>(ModalDialog::topDialog(host))->confirmButton());
+            gate.open(false);
+            QCOMPARE(testenv::await(std::move(task)), false);
+            QVERIFY(!ModalDialog::topDialog(host));
+        }
+    }
+
+    void detailsDialogRows()
+    {
+        auto* d = new DetailsDialog(host, {.title = QStringLiteral("Class Details")});
+        d->addRow(QStringLiteral("Class"), QStringLiteral("JSS 1"));
+        d->addRow(QStringLiteral("Students"), QStringLiteral("0"));
+        d->addHeading(QStringLiteral("Parent Information"));
+        d->addRow(QStringLiteral("Description"), QString());
+        d->open();
+        QCOMPARE(d->value(QStringLiteral("Class")), QStringLiteral("JSS 1"));
+        QCOMPARE(d->value(QStringLiteral("Students")), QStringLiteral("0"));
+        QVERIFY(d->value(QStringLiteral("Description")).isEmpty());
+        QVERIFY(!d->value(QStringLiteral("Description")).isNull());
+        QVERIFY(d->value(QStringLiteral("Section")).isNull());
+        const auto labels = d->content()->findChildren<QLabel*>(QStringLiteral("DetailLabel"));
+        QCOMPARE(labels.size(), 3);
+        for (QLabel* l : labels)
+            QCOMPARE(l->width(), 120);
+        QVERIFY(testenv::hasText(d, QStringLiteral("Parent Information")));
+        QSignalSpy finished(d, &ModalDialog::finished);
+        testenv::click(d->closeButton());
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void registryTableEmptyStateAndUpdatingChip()
+    {
+        auto* table = new RegistryTable(host);
+        table->setColumns({{QStringLiteral("S/N"), 0.1}, {QStringLiteral("Category"), 0.7}, {QStringLiteral("Actions"), 0.2}});
+        table->setEmptyText(QStringLiteral("No Categories Found"));
+        table->resize(900, 500);
+        table->show();
+
+        // Empty: the text alone, even during a silent reload.
+        table->setUpdating(true);
+        QVERIFY(table->isEmptyStateShown());
+        QVERIFY(table->emptyLabel()->isVisible());
+        QCOMPARE(table->emptyLabel()->text(), QStringLiteral("No Categories Found"));
+        QVERIFY(!table->table()->isVisible());
+        QVERIFY(!table->pager()->isVisible());
+        QVERIFY(!table->isUpdatingChipShown());
+
+        int edited = -1;
+        table->setRows({{QStringLiteral("1"), QStringLiteral("Junior Secondary")}, {QStringLiteral("2"), QStringLiteral("Senior")}});
+        for (int r = 0; r < 2; ++r)
+            table->setCellWidget(r, 2, rowActions({RowAction::edit(QStringLiteral("Edit Category"), [&edited, r] { edited = r; }),
+                                                  RowAction::remove(QStringLiteral("Delete Category"), {})}));
+        QVERIFY(!table->isEmptyStateShown());
+        QVERIFY(table->table()->isVisible());
+        QVERIFY(table->pager()->isVisible());
+        QCOMPARE(table->cellText(0, 1), QStringLiteral("Junior Secondary"));
+        QVERIFY(table->isUpdatingChipShown());
+        QVERIFY(testenv::hasText(table->updatingChip(), QStringLiteral("Updating...")));
+        QTRY_VERIFY(table->updatingChip()->isVisible());
+        // The chip sits on the table's top right corner.
+        const QRect chip = table->updatingChip()->geometry();
+        const QRect view = table->table()->geometry();
+        QVERIFY(view.contains(chip));
+        QVERIFY(chip.right() > view.center().x() && chip.top() < view.top() + 20);
+        table->setUpdating(false);
+        QVERIFY(!table->isUpdatingChipShown());
+
+        // Columns take their shares of the width.
+        const int w = table->table()->viewport()->width();
+        QVERIFY(qAbs(table->table()->columnWidth(1) - int(w * 0.7)) <= 2);
+
+        // Row actions: icon buttons named by their tooltips.
+        const auto buttons = table->cellWidget(1, 2)->findChildren<QToolButton*>();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->accessibleName(), QStringLiteral("Edit Category"));
+        QCOMPARE(buttons[1]->toolTip(), QStringLiteral("Delete Category"));
+        testenv::click(buttons[0]);
+        QCOMPARE(edited, 1);
+
+        table->setRows({});
+        QVERIFY(table->isEmptyStateShown());
+        QVERIFY(!table->pager()->isVisible());
+    }
+
+    void runLoadingCoversTheBodyAndClearsOnException()
+    {
+        auto* body = new QWidget(host);
+        body->resize(600, 400);
+        body->show();
+        bool coveredDuring = false;
+        QString shownText;
+        auto failing = [&]() -> QCoro::Task<void> {
+            coveredDuring = isProcessing(body);
+            if (auto* o = body->findChild<LoadingOverlay*>(QStringLiteral("ProcessingOverlay")))
+                shownText = o->text();
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            throw std::runtime_error("no connection");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, testenv::await(runLoading(body, failing)));
+        QVERIFY(coveredDuring);
+        QCOMPARE(shownText, QStringLiteral("Processing..."));
+        QVERIFY(!isProcessing(body));
+
+        // Overlapping actions: the overlay goes with the last one.
+        {
+            ProcessingGuard first(body);
+            {
+                ProcessingGuard second(body);
+                QVERIFY(isProcessing(body));
+            }
+            QVERIFY(isProcessing(body));
+        }
+        QVERIFY(!isProcessing(body));
+    }
+};
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"
