@@ -12,7 +12,10 @@ bool ApiReply::succeeded() const
 QString ApiReply::message(const QString& fallback) const
 {
     const Json* m = json::find(body, "message");
-    return m && m->is_string() ? json::toQString(m->get_ref<const std::string&>()) : fallback;
+    if (!m || !m->is_string())
+        return fallback;
+    const QString text = json::toQString(m->get_ref<const std::string&>());
+    return text.trimmed().isEmpty() ? fallback : text;
 }
 
 namespace api {
@@ -38,7 +41,10 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where)
         log::errorResponse(where, response.status, response.body);
         throw BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON").arg(where));
     }
-    if (!reply.succeeded())
+    // Some reads carry no "status" at all: only a refusal is worth a banner.
+    const Json* status = json::find(reply.body, "status");
+    const bool refusedByBody = status && !(status->is_string() && status->get_ref<const std::string&>() == "success");
+    if (response.status != 200 || refusedByBody)
         log::errorResponse(where, response.status, response.body);
     co_return reply;
 }

@@ -23,7 +23,7 @@ struct ApiReply {
 
     // HTTP 200 and "status" == "success".
     bool succeeded() const;
-    // The reply's "message" when it holds text, else fallback.
+    // The reply's "message" when it holds text other than blanks, else fallback.
     QString message(const QString& fallback) const;
 };
 

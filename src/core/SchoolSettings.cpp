@@ -138,18 +138,13 @@ std::optional<QDate> SchoolSettings::parseDate(QStringView text)
     return date;
 }
 
-QCoro::Task<SchoolSettingsRead> SchoolSettingsService::fetch(Headers headers)
+QCoro::Task<SchoolSettingsRead> SchoolSettingsService::fetch(HeaderStyle style)
 {
-    // One co_await per statement: awaiting inside a conditional expression miscompiles.
-    HttpHeaders h;
-    if (headers == Headers::AuthOnly)
-        h = co_await Session::headersAuthOnly();
-    else
-        h = co_await Session::headersAuthFirst();
+    HttpHeaders h = co_await api::headers(style);
     Query query;
     query.add(QStringLiteral("school_id"), Session::schoolId());
-    const HttpResponse response = co_await Http::send(
-        HttpRequest::get(Http::api(QStringLiteral("/api/getSettings")), std::move(query), std::move(h)));
+    HttpRequest request = HttpRequest::get(Http::api(QStringLiteral("/api/getSettings")), std::move(query), std::move(h));
+    const HttpResponse response = co_await Http::send(std::move(request));
     SchoolSettingsRead read;
     read.status = response.status;
     if (response.status == 200) {
@@ -177,12 +172,13 @@ QCoro::Task<HttpResponse> SchoolSettingsService::updateSession(qint64 id, std::o
                                                                std::optional<QString> runningTerm,
                                                                std::optional<QDate> resumptionDate)
 {
-    HttpHeaders h = co_await Session::headersAuthFirst();
+    HttpHeaders h = co_await api::headers(HeaderStyle::AuthFirst);
     HttpRequest request = HttpRequest::withJson("PUT", Http::api(QStringLiteral("/api/updateSettings")),
                                                 sessionBody(id, runningSession, runningTerm, resumptionDate),
                                                 std::move(h));
     request.query.add(QStringLiteral("school_id"), Session::schoolId());
-    co_return co_await Http::send(std::move(request));
+    HttpResponse response = co_await Http::send(std::move(request));
+    co_return response;
 }
 
 } // namespace brackenloft

@@ -8,7 +8,7 @@
 //   const SchoolSettingsRead read = co_await SchoolSettingsService::fetch();
 //   if (!read.ok()) ... // the page's own failure text
 //   const QString session = read.settings->runningSession().value_or("-");
-#include "core/Http.h"
+#include "core/Api.h"
 #include "core/Json.h"
 
 #include <QDate>
@@ -107,13 +107,14 @@ struct SchoolSettingsRead {
     bool ok() const { return settings.has_value(); }
 };
 
+// The record's read and write. They send through Http::send with api::headers rather than
+// api::send: a read whose body is not a JSON object is a failed read (not a raised
+// BadReply), and the write's reply body is not read at all.
 class SchoolSettingsService {
 public:
-    enum class Headers { AuthOnly, AuthThenContentType };
-
-    // GET /api/getSettings?school_id= with "Authorization" (and "Content-Type" when asked).
+    // GET /api/getSettings?school_id= with "Authorization" alone, or the headers of style.
     // Transport failures raise HttpError.
-    static QCoro::Task<SchoolSettingsRead> fetch(Headers headers = Headers::AuthOnly);
+    static QCoro::Task<SchoolSettingsRead> fetch(HeaderStyle style = HeaderStyle::AuthOnly);
 
     // The four-key write of the running session, term and resumption date:
     // PUT /api/updateSettings?school_id= with "Authorization" then "Content-Type" and

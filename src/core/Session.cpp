@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <memory>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <qt6keychain/keychain.h>
 
 namespace brackenloft {
@@ -30,13 +31,20 @@ QCoro::Task<void> runJob(QKeychain::Job* job)
 
 QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
 {
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(config().secureStoreService);
-    job->setKey(key);
-    co_await runJob(job.get());
-    if (job->error() == QKeychain::NoError)
-        co_return job->textData();
-    if (job->error() != QKeychain::EntryNotFound)
+    // The platform service can be briefly unavailable (starting up, busy): a failed read is
+    // tried once more before it counts as no entry.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto job = std::make_unique<QKeychain::ReadPasswordJob>(config().secureStoreService);
+        job->setKey(key);
+        co_await runJob(job.get());
+        if (job->error() == QKeychain::NoError)
+            co_return job->textData();
+        if (job->error() == QKeychain::EntryNotFound)
+            co_return std::nullopt;
         log::line(QStringLiteral("Secure store read of \"%1\" failed: %2").arg(key, job->errorString()));
+        if (attempt == 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    }
     co_return std::nullopt;
 }
 

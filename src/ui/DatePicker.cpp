@@ -8,12 +8,13 @@
 namespace brackenloft {
 
 DatePickerDialog::DatePickerDialog(QWidget* anyWidgetInWindow, DatePickerOptions options)
-    : ModalDialog(anyWidgetInWindow, {.title = options.title, .width = 360})
+    : ModalDialog(anyWidgetInWindow, {.title = options.title, .width = 360, .titleColor = QColor()})
 {
     m_calendar = new QCalendarWidget();
     m_calendar->setAccessibleName(options.title);
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMinimumSize(300, 250);
     if (options.first.isValid())
         m_calendar->setMinimumDate(options.first);
     if (options.last.isValid())

@@ -33,6 +33,31 @@ QString whatOf(std::exception_ptr error)
     }
 }
 
+// The frame options of the three dialogs, taken from their own options.
+template <typename DialogOptions>
+ModalDialog::Options frameOptions(const DialogOptions& options)
+{
+    return {.title = options.title,
+            .dismissOnBarrier = options.dismissOnBarrier,
+            .dismissOnEscape = options.dismissOnEscape,
+            .width = options.width,
+            .titleColor = QColor()};
+}
+
+// While a dialog's action runs: a spinner in its button, "Cancel" disabled, and neither the
+// barrier nor Escape closes it; afterwards the dialog's own dismissal applies again.
+template <typename DialogOptions>
+void holdWhileBusy(ModalDialog* dialog, QPushButton* action, QPushButton* cancel, bool busy,
+                   const DialogOptions& options)
+{
+    setButtonBusy(action, busy);
+    cancel->setEnabled(!busy);
+    if (busy)
+        dialog->setDismissible(false, false);
+    else
+        dialog->setDismissible(options.dismissOnBarrier, options.dismissOnEscape);
+}
+
 } // namespace
 
 bool isButtonBusy(const QPushButton* button)
@@ -89,12 +114,7 @@ void setButtonBusy(QPushButton* button, bool busy)
 // ---------------------------------------------------------------------------------------
 
 FormDialog::FormDialog(QWidget* anyWidgetInWindow, Options options, QWidget* content)
-    : ModalDialog(anyWidgetInWindow, {.title = options.title,
-                                      .dismissOnBarrier = options.dismissOnBarrier,
-                                      .dismissOnEscape = options.dismissOnEscape,
-                                      .width = options.width,
-                                      .titleColor = QColor()}),
-      m_formOptions(std::move(options))
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_formOptions(std::move(options))
 {
     if (content)
         setContent(content);
@@ -115,12 +135,7 @@ void FormDialog::setSaving(bool saving)
     if (m_saving == saving)
         return;
     m_saving = saving;
-    setButtonBusy(m_save, saving);
-    m_cancel->setEnabled(!saving);
-    if (saving)
-        setDismissible(false, false);
-    else
-        setDismissible(m_formOptions.dismissOnBarrier, m_formOptions.dismissOnEscape);
+    holdWhileBusy(this, m_save, m_cancel, saving, m_formOptions);
 }
 
 void FormDialog::setSaveAction(std::function<QCoro::Task<bool>()> action)
@@ -153,12 +168,7 @@ QCoro::Task<void> FormDialog::runSaveAction()
 // ---------------------------------------------------------------------------------------
 
 ConfirmDialog::ConfirmDialog(QWidget* anyWidgetInWindow, Options options)
-    : ModalDialog(anyWidgetInWindow, {.title = options.title,
-                                      .dismissOnBarrier = options.dismissOnBarrier,
-                                      .dismissOnEscape = options.dismissOnEscape,
-                                      .width = options.width,
-                                      .titleColor = QColor()}),
-      m_confirmOptions(std::move(options))
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_confirmOptions(std::move(options))
 {
     messageLabel()->setTextFormat(Qt::PlainText); // names in the question come from the backend
     setMessage(m_confirmOptions.message);
@@ -179,12 +189,7 @@ void ConfirmDialog::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    setButtonBusy(m_confirm, busy);
-    m_cancel->setEnabled(!busy);
-    if (busy)
-        setDismissible(false, false);
-    else
-        setDismissible(m_confirmOptions.dismissOnBarrier, m_confirmOptions.dismissOnEscape);
+    holdWhileBusy(this, m_confirm, m_cancel, busy, m_confirmOptions);
 }
 
 QCoro::Task<bool> confirmDelete(QWidget* anyWidgetInWindow, ConfirmDialog::Options options,
@@ -230,12 +235,7 @@ QCoro::Task<bool> confirmDelete(QWidget* anyWidgetInWindow, ConfirmDialog::Optio
 // ---------------------------------------------------------------------------------------
 
 DetailsDialog::DetailsDialog(QWidget* anyWidgetInWindow, Options options)
-    : ModalDialog(anyWidgetInWindow, {.title = options.title,
-                                      .dismissOnBarrier = options.dismissOnBarrier,
-                                      .dismissOnEscape = options.dismissOnEscape,
-                                      .width = options.width,
-                                      .titleColor = QColor()}),
-      m_detailOptions(std::move(options))
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_detailOptions(std::move(options))
 {
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("DetailRows"));

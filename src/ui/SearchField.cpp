@@ -15,7 +15,14 @@ SearchField::SearchField(const QString& placeholder, QWidget* parent)
     setPlaceholderText(placeholder);
     setAccessibleName(placeholder.isEmpty() ? tr("Search") : placeholder);
     setClearButtonEnabled(false);
-    addAction(icon(QStringLiteral("search"), theme::scheme().onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    QAction* searchIcon = addAction(icon(QStringLiteral("search"), theme::scheme().onSurfaceVariant, 20),
+                                    QLineEdit::LeadingPosition);
+    searchIcon->setText(tr("Search"));
+    searchIcon->setToolTip(tr("Search"));
+    // The leading icon is drawn by a small button of the line edit: give it the same name.
+    for (QWidget* w : searchIcon->associatedWidgets())
+        if (w != this)
+            w->setAccessibleName(tr("Search"));
 
     m_timer->setSingleShot(true);
     m_timer->setInterval(m_pauseMs);

@@ -1,23 +1,19 @@
 #include "ui/Sidebar.h"
-#include "core/Http.h"
-#include "core/Log.h"
 #include "ui/Icons.h"
 #include "ui/Logout.h"
 #include "ui/Navigator.h"
+#include "ui/NetworkImage.h"
 #include "ui/Theme.h"
 
-#include <QEnterEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace brackenloft {
@@ -50,13 +46,6 @@ constexpr int kLogoSize = 44;
 
 QColor faintWhite(double opacity) { return theme::withAlpha(Qt::white, opacity); }
 
-// Logos already fetched in this run, so every page's new sidebar draws at once.
-QHash<QString, QImage>& logoCache()
-{
-    static QHash<QString, QImage> cache;
-    return cache;
-}
-
 QPixmap roundLogo(const QImage& image, qreal ratio)
 {
     const int side = qRound(kLogoSize * ratio);
@@ -75,12 +64,6 @@ QPixmap roundLogo(const QImage& image, qreal ratio)
     return out;
 }
 
-bool isWebAddress(const QString& source)
-{
-    return source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -93,6 +76,7 @@ SidebarButton::SidebarButton(Style style, const QString& text, const QString& ic
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover, true); // repainted as the pointer comes and goes
     if (style == Style::GroupHeader)
         setAccessibleDescription(QStringLiteral("collapsed"));
 }
@@ -116,20 +100,6 @@ QSize SidebarButton::sizeHint() const
     return QSize(sidebar::kWidth - 24, m_style == Style::Child ? 34 : 44);
 }
 
-void SidebarButton::enterEvent(QEnterEvent* event)
-{
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SidebarButton::leaveEvent(QEvent* event)
-{
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void SidebarButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -138,7 +108,7 @@ void SidebarButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 1.5, -0.5, -1.5);
 
     if (m_style == Style::Child) {
-        if (m_hover && !m_active) {
+        if (underMouse() && !m_active) {
             p.setPen(Qt::NoPen);
             p.setBrush(faintWhite(0.05));
             p.drawRoundedRect(box, 8, 8);
@@ -159,7 +129,7 @@ void SidebarButton::paintEvent(QPaintEvent*)
             p.setPen(QPen(theme::withAlpha(accent, 0.35), 1));
             p.setBrush(theme::withAlpha(accent, 0.16));
             p.drawRoundedRect(box, 12, 12);
-        } else if (m_hover) {
+        } else if (underMouse()) {
             p.setPen(Qt::NoPen);
             p.setBrush(faintWhite(0.06));
             p.drawRoundedRect(box, 12, 12);
@@ -498,7 +468,7 @@ void Sidebar::setLogo(const std::optional<QString>& logo)
     if (source == m_logoLoaded)
         return;
     m_logoLoaded = source;
-    loadLogo(source);
+    loadLogo(source); // runs on by itself
 }
 
 void Sidebar::showLogoIcon(bool broken)
@@ -509,54 +479,32 @@ void Sidebar::showLogoIcon(bool broken)
                                 : iconPixmap(QStringLiteral("school"), Qt::white, 24));
 }
 
-namespace {
-
-QCoro::Task<void> fetchLogo(QPointer<Sidebar> sidebar, QString source, std::function<void(const QImage&)> done)
+QCoro::Task<void> Sidebar::loadLogo(QString source)
 {
-    QImage image;
-    try {
-        HttpRequest request = HttpRequest::get(source);
-        const HttpResponse response = co_await Http::send(std::move(request));
-        if (response.ok())
-            image.loadFromData(response.body);
-    } catch (const std::exception& e) {
-        log::line(QStringLiteral("Sidebar: the school logo could not be fetched: ") + QString::fromUtf8(e.what()));
-    }
-    if (!sidebar)
+    QPointer<Sidebar> self(this);
+    if (!NetworkImage::isFetchable(source)) {
+        showLogoIcon(true); // only a web address is fetched; the stored logo is the backend's
         co_return;
-    done(image);
-}
-
-} // namespace
-
-void Sidebar::loadLogo(const QString& source)
-{
-    const auto apply = [this, source](const QImage& image) {
-        if (source != m_logoLoaded)
-            return; // a newer logo replaced it meanwhile
-        if (image.isNull()) {
-            showLogoIcon(true);
-            return;
-        }
-        logoCache().insert(source, image);
-        m_logoBox->setPixmap(roundLogo(image, devicePixelRatioF()));
-        m_logoImageShown = true;
-        m_logoFailed = false;
-    };
-    if (const auto cached = logoCache().constFind(source); cached != logoCache().cend()) {
-        apply(*cached);
-        return;
-    }
-    if (!isWebAddress(source)) {
-        QImage image;
-        const QString path = source.startsWith(QLatin1String("file://")) ? QUrl(source).toLocalFile() : source;
-        if (QFileInfo(path).isFile() || path.startsWith(QLatin1Char(':')))
-            image.load(path);
-        apply(image);
-        return;
     }
     showLogoIcon(false); // until the image arrives
-    fetchLogo(QPointer<Sidebar>(this), source, apply);
+    std::optional<QImage> image;
+    try {
+        // A logo fetched before in this run comes back at once, so every page's new
+        // sidebar draws it without waiting.
+        auto load = NetworkImage::load(source);
+        image = co_await std::move(load);
+    } catch (...) {
+        image.reset();
+    }
+    if (!self || source != m_logoLoaded)
+        co_return; // gone, or a newer logo replaced it meanwhile
+    if (!image || image->isNull()) {
+        showLogoIcon(true);
+        co_return;
+    }
+    m_logoBox->setPixmap(roundLogo(*image, devicePixelRatioF()));
+    m_logoImageShown = true;
+    m_logoFailed = false;
 }
 
 } // namespace brackenloft

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QVBoxLayout;
@@ -65,8 +66,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Style m_style;
@@ -74,7 +73,6 @@ private:
     QString m_route;
     bool m_active = false;
     bool m_expanded = false;
-    bool m_hover = false;
 };
 
 class Sidebar : public QWidget {
@@ -92,7 +90,9 @@ public:
     // Rebuilds the menu (groups start expanded only when they hold the current route).
     void setMenu(SidebarMenu menu);
     const SidebarMenu& menu() const { return m_menu; }
-    // The stored school logo (a URL or a file path); nullopt or blank shows the school icon.
+    // The stored school logo (a web address, fetched without the session's token through
+    // NetworkImage); nullopt or blank shows the school icon, anything else that is not an
+    // http or https address the broken-image icon.
     void setLogo(const std::optional<QString>& logo);
     std::optional<QString> logo() const { return m_logo; }
 
@@ -128,7 +128,7 @@ private:
     void rebuild();
     void choose(const SidebarNode& node, const QString& route);
     void showLogoIcon(bool broken);
-    void loadLogo(const QString& source);
+    QCoro::Task<void> loadLogo(QString source);
 
     QString m_portalWord;
     SidebarMenu m_menu;

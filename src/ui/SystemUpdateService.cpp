@@ -28,8 +28,9 @@ QCoro::Task<void> SystemUpdateService::checkForUpdate(QWidget* page)
         Query query;
         query.add(QStringLiteral("platform"), QStringLiteral("desktop"));
         query.add(QStringLiteral("current_version_code"), qint64(config().buildNumberValue()));
+        HttpHeaders headers = co_await Session::headers();
         HttpRequest request = HttpRequest::get(Http::api(QStringLiteral("/api/system-update")), std::move(query),
-                                               co_await Session::headers());
+                                               std::move(headers));
         request.totalTimeoutMs = config().updateCheckTimeoutMs;
         const HttpResponse response = co_await Http::send(std::move(request));
 

@@ -96,6 +96,18 @@ void WelcomeCard::setOptions(const Options& options)
 QString WelcomeCard::overlineText() const { return m_overline->text(); }
 QString WelcomeCard::greetingText() const { return m_options.greeting; }
 QString WelcomeCard::nameText() const { return m_options.name; }
+void WelcomeCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // Scroll areas lay pages out by size hints, not by height for width: keep the wrapped
+    // subtitle's full height as its minimum so no line is cut off.
+    if (m_subtitle->isVisible() && m_subtitle->width() > 0) {
+        const int needed = m_subtitle->heightForWidth(m_subtitle->width());
+        if (needed > 0 && needed != m_subtitle->minimumHeight())
+            m_subtitle->setMinimumHeight(needed);
+    }
+}
+
 QString WelcomeCard::subtitleText() const { return m_subtitle->text(); }
 QString WelcomeCard::badgeText() const
 {

@@ -1,7 +1,7 @@
 #include "core/Config.h"
 #include "core/SchoolSettings.h"
 #include "core/Session.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
 
 #include <QTest>
 
@@ -14,23 +14,11 @@ Json parsed(const char* text)
 }
 } // namespace
 
-class TestSchoolSettings : public QObject {
+class TestSchoolSettings : public testenv::BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { testenv::clearSession(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        testenv::clearSession();
-        backend.clear();
-        backend.clearReplies();
-    }
-
     void idReadsItsTextForm_data()
     {
         QTest::addColumn<QByteArray>("record");
@@ -146,7 +134,7 @@ private Q_SLOTS:
         testenv::seedAdmin();
         backend.on("GET", QStringLiteral("/api/getSettings"), FakeReply::json(Json{{"id", 4}, {"running_session", "2024-2025"}}));
         const SchoolSettingsRead read = testenv::await(SchoolSettingsService::fetch(
-            withContentType ? SchoolSettingsService::Headers::AuthThenContentType : SchoolSettingsService::Headers::AuthOnly));
+            withContentType ? HeaderStyle::AuthFirst : HeaderStyle::AuthOnly));
         QVERIFY(read.ok());
         QCOMPARE(read.settings->id(), 4);
         const RecordedRequest r = backend.lastRequest();

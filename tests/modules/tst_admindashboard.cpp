@@ -1,22 +1,17 @@
-#include "app/MyApp.h"
-#include "auth/LoginScreen.h"
-#include "auth/PortalSelectionScreen.h"
 #include "core/Session.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
 #include "ui/MetricCard.h"
 #include "ui/Overlays.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
 using Section = AdminDashboardScreen::Section;
@@ -29,33 +24,18 @@ namespace {
 
 const QString kDetails = QStringLiteral("/api/get-admin-details");
 const QString kAdvisory = QStringLiteral("/api/ai/dashboard");
-const QString kUpdate = QStringLiteral("/api/system-update");
+const QString kUpdate = testenv::kUpdateCheckPath;
 const QStringList kIndicatorPaths{QStringLiteral("/api/getTotalFeeSummary"), QStringLiteral("/api/getTodaySchoolTransactions"),
                                   QStringLiteral("/api/getExpenses"), QStringLiteral("/api/getTotalUnpaidFees")};
 
 // The application's routes, with stand-ins for the pages the welcome card opens that
 // are not built here, over the portal selection screen.
-struct Window {
-    QWidget host;
-    Navigator* nav;
+struct Window : testenv::PageHarness {
     Window()
+        : PageHarness({"/admin-students", "/admin-payment-history", "/class-performance", "/attendance-report"})
     {
-        RouteMap routes = MyApp::buildRouteMap();
-        for (const char* r : {"/admin-students", "/admin-payment-history", "/class-performance", "/attendance-report"})
-            routes.insert(QString::fromLatin1(r), [r](const RouteContext&) { return new QLabel(QString::fromLatin1(r)); });
-        nav = new Navigator(routes, &host);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
     }
-    AdminDashboardScreen* openDashboard()
-    {
-        nav->pushNamed(QStringLiteral("/admin-dashboard"));
-        return qobject_cast<AdminDashboardScreen*>(nav->currentPage());
-    }
+    AdminDashboardScreen* openDashboard() { return open<AdminDashboardScreen>(QStringLiteral("/admin-dashboard")); }
 };
 
 Json details(const Json& extra = Json::object())
@@ -110,6 +90,14 @@ bool waitDetails(AdminDashboardScreen* s)
     return QTest::qWaitFor([s] { return !s->isLoading(); }, 5000);
 }
 
+// Waits for the advisory load that opening the page started (the spy is made before any
+// event is handled, so the end of that load cannot slip by).
+bool waitAdvisory(AdminDashboardScreen* s)
+{
+    QSignalSpy spy(s, &AdminDashboardScreen::advisoryLoadFinished);
+    return spy.count() == 1 || spy.wait(5000);
+}
+
 // Lets the page's loads end, the update check of a successful load included, so that
 // nothing of this test reaches the backend during the next one.
 void settle(FakeBackend& backend, AdminDashboardScreen* s)
@@ -132,22 +120,11 @@ QStringList cardValues(DashboardCardsSection* section)
 
 } // namespace
 
-class TestAdminDashboard : public QObject {
+class TestAdminDashboard : public testenv::BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedRole(QStringLiteral("Super Admin")); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        backend.clear();
-        backend.clearReplies();
-        seedRole(QStringLiteral("Super Admin"));
-    }
 
     // ---- formatting ----------------------------------------------------------------
 
@@ -336,8 +313,7 @@ private Q_SLOTS:
         AdminDashboardScreen* s = w.openDashboard();
         QVERIFY(s);
         // The advisory reply is applied while the details are still loading.
-        QSignalSpy advisorySpy(s, &AdminDashboardScreen::advisoryLoadFinished);
-        QVERIFY(advisorySpy.wait(5000) || advisorySpy.count() == 1);
+        QVERIFY(waitAdvisory(s));
         QVERIFY(s->isLoading());
         QVERIFY(s->advisoryData().has_value());
         QCOMPARE(backend.count("GET", kUpdate), 0); // not before the details have loaded
@@ -576,8 +552,7 @@ private Q_SLOTS:
         stubAll(backend);
         Window w;
         AdminDashboardScreen* s = w.openDashboard();
-        QSignalSpy spy(s, &AdminDashboardScreen::advisoryLoadFinished);
-        QVERIFY(spy.count() == 1 || spy.wait(5000));
+        QVERIFY(waitAdvisory(s));
         QVERIFY(waitDetails(s));
         QWidget* block = s->sectionWidget(Section::Advisory);
         QVERIFY(block);
@@ -619,8 +594,7 @@ private Q_SLOTS:
         backend.on("GET", kAdvisory, reply);
         Window w;
         AdminDashboardScreen* s = w.openDashboard();
-        QSignalSpy spy(s, &AdminDashboardScreen::advisoryLoadFinished);
-        QVERIFY(spy.count() == 1 || spy.wait(5000));
+        QVERIFY(waitAdvisory(s));
         QVERIFY(waitDetails(s));
         QWidget* block = s->sectionWidget(Section::Advisory);
         QVERIFY(block);
@@ -645,12 +619,7 @@ private Q_SLOTS:
                                     {"user_type", "admin"}, {"role", "Global Admin"}, {"position", "administrator"},
                                     {"user", {{"first_name", "Ada"}, {"last_name", "Obi"}}}}));
         Window w;
-        w.nav->pushNamed(QStringLiteral("/admin-login"));
-        auto* login = qobject_cast<LoginScreen*>(w.nav->currentPage());
-        QVERIFY(login);
-        login->userNameField()->setText(QStringLiteral("admin@school.ng"));
-        login->passwordField()->setText(QStringLiteral("secret"));
-        testenv::click(login->loginButton());
+        QVERIFY(w.signIn(QStringLiteral("/admin-login"), QStringLiteral("admin@school.ng"), QStringLiteral("secret")));
         QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/admin-dashboard"));
         QCOMPARE(w.nav->routeNames(), (QStringList{"/", "/admin-dashboard"}));
         auto* s = qobject_cast<AdminDashboardScreen*>(w.nav->currentPage());
@@ -676,9 +645,7 @@ private Q_SLOTS:
         w.host.resize(1500, 1000);
         AdminDashboardScreen* s = w.openDashboard();
         settle(backend, s);
-        QVERIFY(QTest::qWaitForWindowExposed(&w.host));
-        QTest::qWait(300);
-        QVERIFY(w.host.grab().save(path));
+        QVERIFY(w.grabTo(path, 300));
     }
 };
 

@@ -1,10 +1,9 @@
-#include "app/MyApp.h"
-#include "app/RouteGates.h"
 #include "core/Config.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/ClassService.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
 #include "ui/Dialogs.h"
 #include "ui/Overlays.h"
 #include "ui/Pager.h"
@@ -17,50 +16,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
+using namespace testenv;
 
 Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
 const QString kList = QStringLiteral("/api/getClassCategories");
-
-Json ok()
-{
-    return Json{{"status", "success"}};
-}
-
-QList<QByteArray> apiHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> out;
-    for (const QByteArray& name : r.headerNames())
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Content-Type", Qt::CaseInsensitive) == 0)
-            out.append(name);
-    return out;
-}
-
-struct Window {
-    QWidget host;
-    Navigator* nav;
-    Window()
-    {
-        nav = new Navigator(MyApp::buildRouteMap(), &host);
-        installRouteGates(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
-    }
-    AdminClassCategoryScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/admin-class-category"));
-        return qobject_cast<AdminClassCategoryScreen*>(nav->currentPage());
-    }
-};
+const QString kRoute = QStringLiteral("/admin-class-category");
 
 Json category(const Json& id, const char* name)
 {
@@ -78,54 +43,20 @@ Json fourCategories()
                         category(4, "Electives (Arts)")});
 }
 
-template <typename T>
-T* top(QWidget* anyWidget)
-{
-    return qobject_cast<T*>(ModalDialog::topDialog(anyWidget));
-}
-
 QLineEdit* nameField(QWidget* dialog)
 {
-    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
-        if (e->accessibleName() == QLatin1String("Category Name"))
-            return e;
-    return nullptr;
-}
-
-QAbstractButton* rowButton(AdminClassCategoryScreen* s, int row, const QString& tooltip)
-{
-    return testenv::button(s->table()->cellWidget(row, 2), tooltip);
-}
-
-QString toastText(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t ? t->text() : QString();
-}
-
-bool toastIsError(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t && t->color() == toastErrorColor();
-}
-
-QStringList column(RegistryTable* t, int c)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->cellText(r, c);
-    return out;
+    return findNamed<QLineEdit>(dialog, QStringLiteral("Category Name"));
 }
 
 } // namespace
 
-class TestClassCategories : public QObject {
+class TestClassCategories : public BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedAdmin(); }
 
-    AdminClassCategoryScreen* openLoaded(Window& w)
+    AdminClassCategoryScreen* openLoaded(PageHarness& w)
     {
-        AdminClassCategoryScreen* s = w.open();
+        AdminClassCategoryScreen* s = w.open<AdminClassCategoryScreen>(kRoute);
         if (!s)
             return nullptr;
         const bool ready = QTest::qWaitFor([&] { return backend.count("GET", kList) == 1 && !s->isLoading(); });
@@ -137,22 +68,10 @@ class TestClassCategories : public QObject {
         const int before = backend.count("GET", kList);
         QTest::keyClicks(s->toolbar()->searchField(), text);
         QTRY_COMPARE(backend.count("GET", kList), before + 1);
-        QTRY_COMPARE(s->searchTerm(), s->toolbar()->searchField()->text());
+        QTRY_COMPARE(s->searchText(), s->toolbar()->searchField()->text());
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        testenv::seedAdmin();
-        backend.clear();
-        backend.clearReplies();
-    }
-
     // ---- services -------------------------------------------------------------------
 
     void requestsGoOutAsTheBackendExpects_data()
@@ -178,9 +97,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QList<QByteArray>, headers);
         QFETCH(QByteArray, body);
-        backend.onPrefix(method, "/api/", FakeReply::json(ok()));
+        backend.onPrefix(method, "/api/", FakeReply::json(okReply()));
         const QString name = QStringLiteral("Junior \"A\"");
-        ClassService::Reply reply;
+        ApiReply reply;
         switch (op) {
         case 0: reply = testenv::await(ClassService::fetchCategories()); break;
         case 1: reply = testenv::await(ClassService::addCategory(name)); break;
@@ -193,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(r.method, method);
         QCOMPARE(r.path, path);
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(apiHeaders(r), headers);
+        QCOMPARE(apiHeaderNames(r), headers);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));
         QCOMPARE(r.body, body);
         if (op >= 2) // the id's "?" stays inside the path
@@ -228,8 +147,8 @@ private Q_SLOTS:
     void opensUnderTheLoadingOverlayThenDrawsTheList()
     {
         backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(fourCategories())), 200));
-        Window w;
-        AdminClassCategoryScreen* s = w.open();
+        PageHarness w;
+        AdminClassCategoryScreen* s = w.open<AdminClassCategoryScreen>(kRoute);
         QVERIFY(s);
         QCOMPARE(w.nav->currentRouteName(), QStringLiteral("/admin-class-category"));
         QVERIFY(s->isLoading());
@@ -237,8 +156,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->isLoading());
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
 
-        QCOMPARE(column(s->table(), 0), (QStringList{"1", "2", "3", "4"}));
-        QCOMPARE(column(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary", "Core Sciences", "Electives (Arts)"}));
+        QCOMPARE(columnTexts(s->table(), 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(columnTexts(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary", "Core Sciences", "Electives (Arts)"}));
         QVERIFY(rowButton(s, 3, "Edit Category") && rowButton(s, 3, "Delete Category"));
         QCOMPARE(s->headerCard()->title(), QStringLiteral("Class Category Management"));
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("4 Categories Available"));
@@ -268,12 +187,12 @@ private Q_SLOTS:
     void searchFiltersOnThePageAndCountsAll()
     {
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         search(s, "secondary");
-        QTRY_COMPARE(column(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary"}));
-        QCOMPARE(column(s->table(), 0), (QStringList{"1", "2"}));
+        QTRY_COMPARE(columnTexts(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary"}));
+        QCOMPARE(columnTexts(s->table(), 0), (QStringList{"1", "2"}));
         // The whole list is fetched again; the counters count all of it.
         QCOMPARE(backend.requestsTo("GET", kList).last().rawQuery, QByteArray("school_id=3"));
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("4 Categories Available"));
@@ -289,13 +208,13 @@ private Q_SLOTS:
     void typingTwiceSearchesOnce()
     {
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         QTest::keyClicks(s->toolbar()->searchField(), "cor");
         QVERIFY(s->toolbar()->searchField()->isPending());
         QTRY_COMPARE(backend.count("GET", kList), 2);
-        QTRY_COMPARE(column(s->table(), 1), QStringList{"Core Sciences"});
+        QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Core Sciences"});
         // Searches show no indicator.
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
         QTest::qWait(600);
@@ -305,7 +224,7 @@ private Q_SLOTS:
     void aReplyOverTakenByANewerRequestIsDropped()
     {
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         // Refresh answers late with another list; the search started after it answers at once.
@@ -313,26 +232,26 @@ private Q_SLOTS:
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "junior");
-        QTRY_COMPARE(column(s->table(), 1), QStringList{"Junior Secondary"});
+        QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
         QTest::qWait(1000); // the late reply has come and gone
-        QCOMPARE(column(s->table(), 1), QStringList{"Junior Secondary"});
+        QCOMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
         QCOMPARE(s->totalCard()->value(), QStringLiteral("4"));
     }
 
     void refreshKeepsWhatTheFieldShows()
     {
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         search(s, "senior");
-        QTRY_COMPARE(column(s->table(), 1), QStringList{"SENIOR secondary"});
+        QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
         backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(fourCategories())), 200));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 3);
         QVERIFY(s->frame()->isLoadingOverlayVisible());
         QTRY_VERIFY(!s->isLoading());
-        QCOMPARE(column(s->table(), 1), QStringList{"SENIOR secondary"});
+        QCOMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
         QCOMPARE(s->toolbar()->searchField()->text(), QStringLiteral("senior"));
 
         // The page number reloads silently with the same term.
@@ -341,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(s->isRefreshing());
         QVERIFY(s->table()->isUpdatingChipShown());
         QTRY_VERIFY(!s->isRefreshing());
-        QCOMPARE(column(s->table(), 1), QStringList{"SENIOR secondary"});
+        QCOMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
     }
 
     void failedLoadShowsTheOverlay_data()
@@ -362,8 +281,8 @@ private Q_SLOTS:
         QFETCH(FakeReply, answer);
         QFETCH(QString, error);
         backend.on("GET", kList, answer);
-        Window w;
-        AdminClassCategoryScreen* s = w.open();
+        PageHarness w;
+        AdminClassCategoryScreen* s = w.open<AdminClassCategoryScreen>(kRoute);
         QTRY_VERIFY(s->frame()->isErrorOverlayVisible());
         QVERIFY(!s->isLoading());
         QCOMPARE(s->errorMessage(), error);
@@ -373,14 +292,14 @@ private Q_SLOTS:
         QVERIFY(overlay);
         testenv::click(overlay->retryButton());
         QTRY_VERIFY(!s->frame()->isErrorOverlayVisible());
-        QTRY_COMPARE(column(s->table(), 1).size(), 4);
+        QTRY_COMPARE(columnTexts(s->table(), 1).size(), 4);
     }
 
     void connectionFailureShowsTheNetworkOverlay()
     {
         config().apiBaseUrl = FakeBackend::closedPortUrl();
-        Window w;
-        AdminClassCategoryScreen* s = w.open();
+        PageHarness w;
+        AdminClassCategoryScreen* s = w.open<AdminClassCategoryScreen>(kRoute);
         QTRY_VERIFY(s->frame()->isErrorOverlayVisible());
         testenv::useBackend(backend);
         QCOMPARE(int(s->frame()->findChild<ErrorOverlay*>()->errorType()), int(ErrorType::network));
@@ -395,18 +314,18 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("sent"); // empty: nothing sent
-        QTest::newRow("add") << "add" << "  Primary  " << FakeReply::json(ok()) << "Category added successfully"
+        QTest::newRow("add") << "add" << "  Primary  " << FakeReply::json(okReply()) << "Category added successfully"
                              << QByteArray(R"([{"category_name":"Primary"}])");
         QTest::newRow("add refused") << "add" << "Primary" << FakeReply::json(Json{{"status", "error"}})
                                      << "Failed to add category" << QByteArray(R"([{"category_name":"Primary"}])");
-        QTest::newRow("add spaces only") << "add" << "   " << FakeReply::json(ok()) << "Category name is required" << QByteArray();
-        QTest::newRow("edit") << "edit" << " Lower Secondary " << FakeReply::json(ok()) << "Category updated successfully"
+        QTest::newRow("add spaces only") << "add" << "   " << FakeReply::json(okReply()) << "Category name is required" << QByteArray();
+        QTest::newRow("edit") << "edit" << " Lower Secondary " << FakeReply::json(okReply()) << "Category updated successfully"
                               << QByteArray(R"({"category_name":"Lower Secondary"})");
-        QTest::newRow("edit created") << "edit" << "Lower" << FakeReply::json(ok(), 201) << "Update failed"
+        QTest::newRow("edit created") << "edit" << "Lower" << FakeReply::json(okReply(), 201) << "Update failed"
                                       << QByteArray(R"({"category_name":"Lower"})");
         QTest::newRow("edit connection closed") << "edit" << "Lower" << FakeReply::closed() << "Update failed"
                                                 << QByteArray(R"({"category_name":"Lower"})");
-        QTest::newRow("edit emptied") << "edit" << "" << FakeReply::json(ok()) << "Category name is required" << QByteArray();
+        QTest::newRow("edit emptied") << "edit" << "" << FakeReply::json(okReply()) << "Category name is required" << QByteArray();
     }
     void dialogsSendTrimmedNamesAndReport()
     {
@@ -416,7 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QByteArray, sent);
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         search(s, "secondary");
@@ -425,7 +344,7 @@ private Q_SLOTS:
         backend.on(add ? "POST" : "PUT", path, FakeReply::delayed(answer, 100));
 
         testenv::click(add ? s->addCategoryButton() : rowButton(s, 1, "Edit Category"));
-        auto* d = top<FormDialog>(&w.host);
+        auto* d = topDialog<FormDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), add ? QStringLiteral("Add Class Category") : QStringLiteral("Edit Class Category"));
         QLineEdit* name = nameField(d);
@@ -455,10 +374,10 @@ private Q_SLOTS:
             // The reload is silent and keeps the search.
             QTRY_COMPARE(backend.count("GET", kList), 3);
             QTRY_VERIFY(!s->isRefreshing());
-            QCOMPARE(column(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary"}));
+            QCOMPARE(columnTexts(s->table(), 1), (QStringList{"Junior Secondary", "SENIOR secondary"}));
         } else {
             QTRY_VERIFY(!d->isSaving());
-            QCOMPARE(top<FormDialog>(&w.host), d);
+            QCOMPARE(topDialog<FormDialog>(&w.host), d);
             QCOMPARE(name->text(), typed);
             QCOMPARE(backend.count("GET", kList), 2);
         }
@@ -468,21 +387,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("deleted") << FakeReply::json(ok()) << "Category deleted successfully";
+        QTest::newRow("deleted") << FakeReply::json(okReply()) << "Category deleted successfully";
         QTest::newRow("refused") << FakeReply::json(Json{{"status", "error"}}) << "Delete failed";
-        QTest::newRow("not found") << FakeReply::json(ok(), 404) << "Delete failed";
+        QTest::newRow("not found") << FakeReply::json(okReply(), 404) << "Delete failed";
     }
     void deleteAsksThenSends()
     {
         QFETCH(FakeReply, answer);
         QFETCH(QString, message);
         backend.on("GET", kList, FakeReply::json(listReply(fourCategories())));
-        Window w;
+        PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("DELETE", "/api/deleteClassCategory/3", FakeReply::delayed(answer, 100));
         testenv::click(rowButton(s, 2, "Delete Category"));
-        auto* d = top<ConfirmDialog>(&w.host);
+        auto* d = topDialog<ConfirmDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Delete Category"));
         QCOMPARE(d->messageLabel()->text(),

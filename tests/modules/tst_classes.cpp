@@ -1,12 +1,11 @@
-#include "app/MyApp.h"
-#include "app/RouteGates.h"
 #include "core/Config.h"
 #include "core/Http.h"
 #include "core/Session.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/classes/ClassService.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
 #include "ui/Dialogs.h"
 #include "ui/Overlays.h"
 #include "ui/Pager.h"
@@ -20,9 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
+using namespace testenv;
 
 Q_DECLARE_METATYPE(FakeReply)
 
@@ -31,42 +30,7 @@ namespace {
 const QString kClasses = QStringLiteral("/api/getClasses");
 const QString kSections = QStringLiteral("/api/getSections");
 const QString kCategories = QStringLiteral("/api/getClassCategories");
-
-Json ok()
-{
-    return Json{{"status", "success"}};
-}
-
-// The two headers this client sets itself, in wire order.
-QList<QByteArray> apiHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> out;
-    for (const QByteArray& name : r.headerNames())
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Content-Type", Qt::CaseInsensitive) == 0)
-            out.append(name);
-    return out;
-}
-
-struct Window {
-    QWidget host;
-    Navigator* nav;
-    Window()
-    {
-        nav = new Navigator(MyApp::buildRouteMap(), &host);
-        installRouteGates(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
-    }
-    AdminClassesScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/admin-classes"));
-        return qobject_cast<AdminClassesScreen*>(nav->currentPage());
-    }
-};
+const QString kRoute = QStringLiteral("/admin-classes");
 
 Json classRow(const Json& id, const char* name, const char* section, const Json& sectionId, const Json& category,
               const Json& students = Json())
@@ -110,60 +74,11 @@ Json categoriesReply()
                                       Json{{"category_id", 2}, {"category_name", "Senior Secondary"}}})}};
 }
 
-template <typename T>
-T* top(QWidget* anyWidget)
-{
-    return qobject_cast<T*>(ModalDialog::topDialog(anyWidget));
-}
-
-template <typename T>
-T* field(QWidget* root, const QString& name)
-{
-    for (T* w : root->findChildren<T*>())
-        if (w->accessibleName() == name)
-            return w;
-    return nullptr;
-}
-
-void choose(QComboBox* combo, const QString& text)
-{
-    QVERIFY2(combo, "combo not found");
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-}
-
-QAbstractButton* rowButton(AdminClassesScreen* s, int row, const QString& tooltip)
-{
-    return testenv::button(s->table()->cellWidget(row, 5), tooltip);
-}
-
-QString toastText(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t ? t->text() : QString();
-}
-
-bool toastIsError(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t && t->color() == toastErrorColor();
-}
-
-QStringList column(RegistryTable* t, int c)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->cellText(r, c);
-    return out;
-}
-
 } // namespace
 
-class TestClasses : public QObject {
+class TestClasses : public BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedAdmin(); }
 
     // Standard replies for the three loads of the page.
     void answerLoads(const Json& classes = classesReply(threeClasses()))
@@ -173,9 +88,9 @@ class TestClasses : public QObject {
         backend.on("GET", kCategories, FakeReply::json(categoriesReply()));
     }
     // Opens the page and waits for its first loads.
-    AdminClassesScreen* openLoaded(Window& w)
+    AdminClassesScreen* openLoaded(PageHarness& w)
     {
-        AdminClassesScreen* s = w.open();
+        AdminClassesScreen* s = w.open<AdminClassesScreen>(kRoute);
         if (!s)
             return nullptr;
         const bool ready = QTest::qWaitFor([&] {
@@ -187,18 +102,6 @@ class TestClasses : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        testenv::seedAdmin();
-        backend.clear();
-        backend.clearReplies();
-    }
-
     // ---- services -------------------------------------------------------------------
 
     void requestsGoOutAsTheBackendExpects_data()
@@ -229,8 +132,8 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, headers);
         QFETCH(QByteArray, body);
         testenv::seedAdmin();
-        backend.onPrefix(method, "/api/", FakeReply::json(ok()));
-        ClassService::Reply reply;
+        backend.onPrefix(method, "/api/", FakeReply::json(okReply()));
+        ApiReply reply;
         switch (op) {
         case 0: reply = testenv::await(ClassService::fetchClasses(2, QStringLiteral(" jún&s=1"))); break;
         case 1: reply = testenv::await(ClassService::fetchSections()); break;
@@ -244,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(r.method, method);
         QCOMPARE(r.path, path);
         QCOMPARE(r.rawQuery, rawQuery);
-        QCOMPARE(apiHeaders(r), headers);
+        QCOMPARE(apiHeaderNames(r), headers);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));
         if (headers.contains("Content-Type"))
             QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
@@ -260,12 +163,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("success") << FakeReply::json(ok()) << true << "fallback" << "";
-        QTest::newRow("created is not success") << FakeReply::json(ok(), 201) << false << "fallback" << "";
+        QTest::newRow("success") << FakeReply::json(okReply()) << true << "fallback" << "";
+        QTest::newRow("created is not success") << FakeReply::json(okReply(), 201) << false << "fallback" << "";
         QTest::newRow("refused with message") << FakeReply::json(Json{{"status", "error"}, {"message", "Class exists"}}) << false << "Class exists" << "";
         QTest::newRow("blank message") << FakeReply::json(Json{{"status", "error"}, {"message", "  "}}) << false << "fallback" << "";
         QTest::newRow("message not text") << FakeReply::json(Json{{"status", "error"}, {"message", Json{{"a", 1}}}}) << false << "fallback" << "";
-        QTest::newRow("success status with 500") << FakeReply::json(ok(), 500) << false << "fallback" << "";
+        QTest::newRow("success status with 500") << FakeReply::json(okReply(), 500) << false << "fallback" << "";
         QTest::newRow("html error page") << FakeReply::text("<html>bad gateway</html>", 502) << false << "fallback" << "";
         QTest::newRow("not json") << FakeReply::text("<html>") << false << "" << "FormatException: the reply of /api/getSections is not JSON";
         QTest::newRow("list instead of object") << FakeReply::json(Json::array({1, 2})) << false << "fallback" << "";
@@ -279,11 +182,11 @@ private Q_SLOTS:
         testenv::seedAdmin();
         backend.on("GET", "/api/getSections", answer);
         try {
-            const ClassService::Reply reply = testenv::await(ClassService::fetchSections());
+            const ApiReply reply = testenv::await(ClassService::fetchSections());
             QVERIFY2(raised.isEmpty(), "expected a failure");
             QCOMPARE(reply.succeeded(), succeeded);
             QCOMPARE(reply.message(QStringLiteral("fallback")), message);
-        } catch (const ClassService::BadReply& e) {
+        } catch (const BadReply& e) {
             QCOMPARE(e.text(), raised);
         }
     }
@@ -331,7 +234,7 @@ private Q_SLOTS:
             const ClassService::ClassPage p = ClassService::readClassPage(body);
             QVERIFY(error.isEmpty());
             QCOMPARE((QList<qint64>{p.total, p.active, p.inactive, p.page, p.pages, qint64(p.classes.size())}), numbers);
-        } catch (const ClassService::BadReply& e) {
+        } catch (const BadReply& e) {
             QCOMPARE(e.text(), error);
         }
     }
@@ -340,22 +243,22 @@ private Q_SLOTS:
     void opensWithThreeLoadsAndDrawsTheRegister()
     {
         answerLoads(classesReply(threeClasses(), 2, 3, 23));
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         QCOMPARE(w.nav->currentRouteName(), QStringLiteral("/admin-classes"));
 
         const RecordedRequest list = backend.requestsTo("GET", kClasses).first();
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&limit=10&search="));
-        QCOMPARE(apiHeaders(list), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(list), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(backend.requestsTo("GET", kCategories).first().rawQuery, QByteArray("school_id=3"));
 
         // The backend's page decides the row numbers: page 2 starts at 11.
-        QCOMPARE(column(s->table(), 0), (QStringList{"11", "12", "13"}));
-        QCOMPARE(column(s->table(), 1), (QStringList{"JSS 1", "SS 1", "Nursery 1"}));
-        QCOMPARE(column(s->table(), 2), (QStringList{"Junior", "Senior", "Nursery"}));
-        QCOMPARE(column(s->table(), 3), (QStringList{"Junior Secondary", "Senior Secondary", ""}));
-        QCOMPARE(column(s->table(), 4), (QStringList{"30", "12", "0"}));
+        QCOMPARE(columnTexts(s->table(), 0), (QStringList{"11", "12", "13"}));
+        QCOMPARE(columnTexts(s->table(), 1), (QStringList{"JSS 1", "SS 1", "Nursery 1"}));
+        QCOMPARE(columnTexts(s->table(), 2), (QStringList{"Junior", "Senior", "Nursery"}));
+        QCOMPARE(columnTexts(s->table(), 3), (QStringList{"Junior Secondary", "Senior Secondary", ""}));
+        QCOMPARE(columnTexts(s->table(), 4), (QStringList{"30", "12", "0"}));
         QVERIFY(rowButton(s, 2, "View Details") && rowButton(s, 2, "Edit Class") && rowButton(s, 2, "Delete Class"));
 
         QCOMPARE(s->headerCard()->title(), QStringLiteral("Classes Management"));
@@ -385,7 +288,7 @@ private Q_SLOTS:
         reply["statistics"] = {{"active_classes", 0}}; // no total: the pagination's total
         reply["pagination"]["total"] = 0;
         answerLoads(reply);
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         QVERIFY(s->table()->isEmptyStateShown());
@@ -400,7 +303,7 @@ private Q_SLOTS:
         reply["statistics"] = Json::object();
         reply["pagination"]["total"] = 14;
         answerLoads(reply);
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         QCOMPARE(s->totalCard()->value(), QStringLiteral("14"));
@@ -430,7 +333,7 @@ private Q_SLOTS:
         QFETCH(bool, backEnabled);
         QFETCH(bool, forwardEnabled);
         answerLoads(classesReply(threeClasses(), page, pages, pages * 10));
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         NumberedPager* pager = s->table()->pager();
@@ -439,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(pager->previousButton()->isEnabled(), backEnabled);
         QCOMPARE(pager->nextButton()->isEnabled(), forwardEnabled);
         QCOMPARE(pager->lastButton()->isEnabled(), forwardEnabled);
-        QCOMPARE(column(s->table(), 0).first(), QString::number((page - 1) * 10 + 1));
+        QCOMPARE(columnTexts(s->table(), 0).first(), QString::number((page - 1) * 10 + 1));
 
         // Every number asks for its page, the current one too, silently.
         backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), page, pages)), 300));
@@ -466,7 +369,7 @@ private Q_SLOTS:
         QFETCH(QString, arrow);
         QFETCH(QString, asked);
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("GET", kClasses, FakeReply::json(classesReply(threeClasses(), 5, 9, 90)));
@@ -487,10 +390,10 @@ private Q_SLOTS:
     void typingSearchesOnceAfterThePause()
     {
         answerLoads(classesReply(threeClasses(), 3, 4, 40));
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
-        QCOMPARE(column(s->table(), 0).first(), QStringLiteral("21"));
+        QCOMPARE(columnTexts(s->table(), 0).first(), QStringLiteral("21"));
         backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), 1, 1, 3)), 200));
         SearchField* search = s->toolbar()->searchField();
         QCOMPARE(search->placeholderText(), QStringLiteral("Search Class..."));
@@ -507,15 +410,15 @@ private Q_SLOTS:
         QVERIFY(s->toolbar()->isSearching());
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
         QTRY_VERIFY(!s->isSearching());
-        QCOMPARE(column(s->table(), 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(s->searchTerm(), QStringLiteral(" J"));
+        QCOMPARE(columnTexts(s->table(), 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(s->searchText(), QStringLiteral(" J"));
         QCOMPARE(backend.count("GET", kClasses), 2);
     }
 
     void aReplyOverTakenByANewerRequestIsDropped()
     {
         answerLoads(classesReply(threeClasses(), 1, 3, 30));
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         // Page 2 answers late; the search started after it answers at once.
@@ -527,9 +430,9 @@ private Q_SLOTS:
         testenv::click(s->table()->pager()->numberButtons().at(1));
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "f");
-        QTRY_COMPARE(column(s->table(), 1), QStringList{"Fresh"});
+        QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
         QTest::qWait(1100); // the late reply has come and gone
-        QCOMPARE(column(s->table(), 1), QStringList{"Fresh"});
+        QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
         QCOMPARE(s->currentPage(), 1);
         QCOMPARE(s->totalCard()->value(), QStringLiteral("1"));
         QVERIFY(!s->isRefreshing() && !s->isSearching());
@@ -538,7 +441,7 @@ private Q_SLOTS:
     void refreshReloadsPageOneOfWhatTheFieldShows()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         QTest::keyClicks(s->toolbar()->searchField(), "ss");
@@ -552,7 +455,7 @@ private Q_SLOTS:
         QVERIFY(s->frame()->isLoadingOverlayVisible());
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->toolbar()->searchField()->text(), QStringLiteral("ss"));
-        QCOMPARE(s->searchTerm(), QStringLiteral("ss"));
+        QCOMPARE(s->searchText(), QStringLiteral("ss"));
     }
 
     void failedLoadShowsTheOverlayAndRetryReloads_data()
@@ -577,8 +480,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         answerLoads();
         backend.on("GET", kClasses, answer);
-        Window w;
-        AdminClassesScreen* s = w.open();
+        PageHarness w;
+        AdminClassesScreen* s = w.open<AdminClassesScreen>(kRoute);
         QTRY_VERIFY(s->frame()->isErrorOverlayVisible());
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->errorMessage(), error);
@@ -590,7 +493,7 @@ private Q_SLOTS:
         backend.on("GET", kClasses, FakeReply::json(classesReply(threeClasses())));
         testenv::click(overlay->retryButton());
         QTRY_VERIFY(!s->frame()->isErrorOverlayVisible());
-        QTRY_COMPARE(column(s->table(), 1).size(), 3);
+        QTRY_COMPARE(columnTexts(s->table(), 1).size(), 3);
         QCOMPARE(backend.requestsTo("GET", kClasses).last().queryValue("page"), QStringLiteral("1"));
         QTRY_COMPARE(backend.count("GET", kSections), 2);
         QTRY_COMPARE(backend.count("GET", kCategories), 2);
@@ -601,26 +504,26 @@ private Q_SLOTS:
         answerLoads();
         backend.on("GET", kSections, FakeReply::json(Json{{"status", "error"}}, 500));
         backend.on("GET", kCategories, FakeReply::json(Json{{"status", "error"}, {"message", "no"}}));
-        Window w;
-        AdminClassesScreen* s = w.open();
+        PageHarness w;
+        AdminClassesScreen* s = w.open<AdminClassesScreen>(kRoute);
         QTRY_VERIFY(backend.count("GET", kSections) == 1 && backend.count("GET", kCategories) == 1);
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->sections().size(), size_t(0));
         QCOMPARE(s->categories().size(), size_t(0));
         QVERIFY(!s->frame()->isErrorOverlayVisible());
         testenv::click(s->addClassButton());
-        auto* d = top<FormDialog>(&w.host);
+        auto* d = topDialog<FormDialog>(&w.host);
         QVERIFY(d);
-        QCOMPARE(field<QComboBox>(d, "Section")->count(), 0);
-        QCOMPARE(field<QComboBox>(d, "Category")->count(), 0);
+        QCOMPARE(findNamed<QComboBox>(d, "Section")->count(), 0);
+        QCOMPARE(findNamed<QComboBox>(d, "Category")->count(), 0);
     }
 
     void unreadableCategoriesShowTheOverlay()
     {
         answerLoads();
         backend.on("GET", kCategories, FakeReply::json(Json{{"status", "success"}, {"data", "none"}}));
-        Window w;
-        AdminClassesScreen* s = w.open();
+        PageHarness w;
+        AdminClassesScreen* s = w.open<AdminClassesScreen>(kRoute);
         QTRY_VERIFY(s->frame()->isErrorOverlayVisible());
         QCOMPARE(s->errorMessage(), QStringLiteral("Invalid categories reply: \"data\" is not a list"));
     }
@@ -630,15 +533,15 @@ private Q_SLOTS:
     void addClassSendsWhatWasTyped()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.on("POST", "/api/addClass", FakeReply::delayed(FakeReply::json(ok()), 200));
+        backend.on("POST", "/api/addClass", FakeReply::delayed(FakeReply::json(okReply()), 200));
         testenv::click(s->addClassButton());
-        auto* d = top<FormDialog>(&w.host);
+        auto* d = topDialog<FormDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Add Class"));
-        QTest::keyClicks(field<QLineEdit>(d, "Class Name"), " JSS 3 ");
+        QTest::keyClicks(findNamed<QLineEdit>(d, "Class Name"), " JSS 3 ");
         // No section or category chosen yet: both go out as null.
         testenv::click(d->saveButton());
         testenv::click(d->saveButton()); // a second click while saving sends nothing
@@ -658,33 +561,34 @@ private Q_SLOTS:
     void addClassRemembersTheLastChoices()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.on("POST", "/api/addClass", FakeReply::json(ok()));
+        backend.on("POST", "/api/addClass", FakeReply::json(okReply()));
         testenv::click(s->addClassButton());
-        auto* d = top<FormDialog>(&w.host);
-        QTest::keyClicks(field<QLineEdit>(d, "Class Name"), "SS 2");
-        QTest::keyClicks(field<QLineEdit>(d, "Description"), "Science");
-        choose(field<QComboBox>(d, "Section"), "Senior");
-        choose(field<QComboBox>(d, "Category"), "Senior Secondary");
+        auto* d = topDialog<FormDialog>(&w.host);
+        QTest::keyClicks(findNamed<QLineEdit>(d, "Class Name"), "SS 2");
+        QTest::keyClicks(findNamed<QLineEdit>(d, "Description"), "Science");
+        choose(findNamed<QComboBox>(d, "Section"), "Senior");
+        choose(findNamed<QComboBox>(d, "Category"), "Senior Secondary");
         testenv::click(d->saveButton());
         QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
         QCOMPARE(backend.requestsTo("POST", "/api/addClass").first().body,
                  QByteArray(R"([{"name":"SS 2","description":"Science","section":"5","category":"Senior Secondary","subject_category":""}])"));
+        QTRY_COMPARE(backend.count("GET", kClasses), 2); // the silent reload, before the page closes
 
         testenv::click(s->addClassButton());
-        d = top<FormDialog>(&w.host);
-        QCOMPARE(field<QComboBox>(d, "Section")->currentText(), QStringLiteral("Senior"));
-        QCOMPARE(field<QComboBox>(d, "Category")->currentText(), QStringLiteral("Senior Secondary"));
-        QCOMPARE(field<QLineEdit>(d, "Class Name")->text(), QString());
+        d = topDialog<FormDialog>(&w.host);
+        QCOMPARE(findNamed<QComboBox>(d, "Section")->currentText(), QStringLiteral("Senior"));
+        QCOMPARE(findNamed<QComboBox>(d, "Category")->currentText(), QStringLiteral("Senior Secondary"));
+        QCOMPARE(findNamed<QLineEdit>(d, "Class Name")->text(), QString());
     }
 
     void refusedAddKeepsTheDialogAndWhatWasTyped_data()
     {
         QTest::addColumn<FakeReply>("answer");
         QTest::newRow("refused") << FakeReply::json(Json{{"status", "error"}, {"message", "exists"}});
-        QTest::newRow("created") << FakeReply::json(ok(), 201);
+        QTest::newRow("created") << FakeReply::json(okReply(), 201);
         QTest::newRow("not json") << FakeReply::text("oops", 200);
         QTest::newRow("connection closed") << FakeReply::closed();
     }
@@ -692,19 +596,19 @@ private Q_SLOTS:
     {
         QFETCH(FakeReply, answer);
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("POST", "/api/addClass", answer);
         testenv::click(s->addClassButton());
-        auto* d = top<FormDialog>(&w.host);
-        QTest::keyClicks(field<QLineEdit>(d, "Class Name"), "JSS 3");
+        auto* d = topDialog<FormDialog>(&w.host);
+        QTest::keyClicks(findNamed<QLineEdit>(d, "Class Name"), "JSS 3");
         testenv::click(d->saveButton());
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Failed to add class"));
         QVERIFY(toastIsError(&w.host));
         QTRY_VERIFY(!d->isSaving());
-        QCOMPARE(top<FormDialog>(&w.host), d);
-        QCOMPARE(field<QLineEdit>(d, "Class Name")->text(), QStringLiteral("JSS 3"));
+        QCOMPARE(topDialog<FormDialog>(&w.host), d);
+        QCOMPARE(findNamed<QLineEdit>(d, "Class Name")->text(), QStringLiteral("JSS 3"));
         QCOMPARE(backend.count("GET", kClasses), 1);
     }
 
@@ -728,16 +632,16 @@ private Q_SLOTS:
         QFETCH(QString, shownCategory);
         QFETCH(QByteArray, body);
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.onPrefix("PUT", "/api/editClass/", FakeReply::json(ok()));
+        backend.onPrefix("PUT", "/api/editClass/", FakeReply::json(okReply()));
         testenv::click(rowButton(s, row, "Edit Class"));
-        auto* d = top<FormDialog>(&w.host);
+        auto* d = topDialog<FormDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Edit Class"));
-        QCOMPARE(field<QComboBox>(d, "Section")->currentText(), shownSection);
-        QCOMPARE(field<QComboBox>(d, "Category")->currentText(), shownCategory);
+        QCOMPARE(findNamed<QComboBox>(d, "Section")->currentText(), shownSection);
+        QCOMPARE(findNamed<QComboBox>(d, "Category")->currentText(), shownCategory);
         testenv::click(d->saveButton());
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Class updated successfully"));
         const RecordedRequest r = backend.requestsTo("PUT", path).value(0);
@@ -747,28 +651,28 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         // The dialog's choices are its own: the next Add Class starts with none.
         testenv::click(s->addClassButton());
-        QCOMPARE(field<QComboBox>(top<FormDialog>(&w.host), "Section")->currentIndex(), -1);
+        QCOMPARE(findNamed<QComboBox>(topDialog<FormDialog>(&w.host), "Section")->currentIndex(), -1);
     }
 
     void editClassWithAChangedChoiceAndARefusal()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.onPrefix("PUT", "/api/editClass/", FakeReply::json(Json{{"status", "error"}}));
         testenv::click(rowButton(s, 0, "Edit Class"));
-        auto* d = top<FormDialog>(&w.host);
-        QLineEdit* name = field<QLineEdit>(d, "Class Name");
+        auto* d = topDialog<FormDialog>(&w.host);
+        QLineEdit* name = findNamed<QLineEdit>(d, "Class Name");
         QCOMPARE(name->text(), QStringLiteral("JSS 1"));
-        QCOMPARE(field<QLineEdit>(d, "Description")->text(), QStringLiteral("JSS 1 arm"));
+        QCOMPARE(findNamed<QLineEdit>(d, "Description")->text(), QStringLiteral("JSS 1 arm"));
         name->setText(QStringLiteral("JSS 1A"));
-        choose(field<QComboBox>(d, "Section"), "Senior");
+        choose(findNamed<QComboBox>(d, "Section"), "Senior");
         testenv::click(d->saveButton());
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Update failed"));
         QVERIFY(toastIsError(&w.host));
         QTRY_VERIFY(!d->isSaving());
-        QCOMPARE(top<FormDialog>(&w.host), d);
+        QCOMPARE(topDialog<FormDialog>(&w.host), d);
         QCOMPARE(name->text(), QStringLiteral("JSS 1A"));
         QCOMPARE(backend.requestsTo("PUT", "/api/editClass/1").size(), 1);
         QCOMPARE(backend.requestsTo("PUT", "/api/editClass/1").first().body,
@@ -778,12 +682,12 @@ private Q_SLOTS:
     void viewShowsTheRecordAsTheListHoldsIt()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         const int before = backend.requests().size();
         testenv::click(rowButton(s, 2, "View Details"));
-        auto* d = top<DetailsDialog>(&w.host);
+        auto* d = topDialog<DetailsDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Class Details"));
         QCOMPARE(d->value("Class"), QStringLiteral("Nursery 1"));
@@ -799,7 +703,7 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("reloads");
-        QTest::newRow("deleted") << FakeReply::json(ok()) << "Class deleted successfully" << true;
+        QTest::newRow("deleted") << FakeReply::json(okReply()) << "Class deleted successfully" << true;
         QTest::newRow("refused") << FakeReply::json(Json{{"status", "error"}}, 409) << "Delete failed" << false;
         QTest::newRow("closed") << FakeReply::closed() << "Delete failed" << false;
     }
@@ -809,12 +713,12 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, reloads);
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.onPrefix("DELETE", "/api/deleteClass/", FakeReply::delayed(answer, 150));
         testenv::click(rowButton(s, 1, "Delete Class"));
-        auto* d = top<ConfirmDialog>(&w.host);
+        auto* d = topDialog<ConfirmDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Delete Class"));
         QCOMPARE(d->messageLabel()->text(), QStringLiteral("Are you sure you want to delete SS 1?"));
@@ -823,7 +727,7 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(&w.host), message);
         QCOMPARE(toastIsError(&w.host), !reloads);
         QVERIFY(backend.count("DELETE", "/api/deleteClass/2") >= 1);
-        QCOMPARE(apiHeaders(backend.requestsTo("DELETE", "/api/deleteClass/2").first()), QList<QByteArray>{"Authorization"});
+        QCOMPARE(apiHeaderNames(backend.requestsTo("DELETE", "/api/deleteClass/2").first()), QList<QByteArray>{"Authorization"});
         if (!answer.closeWithoutReply)
             QCOMPARE(backend.count("DELETE", "/api/deleteClass/2"), 1);
         QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
@@ -836,14 +740,14 @@ private Q_SLOTS:
     void cancelSendsNothing()
     {
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         const int before = backend.requests().size();
         testenv::click(rowButton(s, 0, "Delete Class"));
-        testenv::click(top<ConfirmDialog>(&w.host)->cancelButton());
+        testenv::click(topDialog<ConfirmDialog>(&w.host)->cancelButton());
         testenv::click(s->addClassButton());
-        testenv::click(top<FormDialog>(&w.host)->cancelButton());
+        testenv::click(topDialog<FormDialog>(&w.host)->cancelButton());
         QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
         QCOMPARE(backend.requests().size(), before);
     }
@@ -854,8 +758,8 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("sent"); // empty: nothing sent
-        QTest::newRow("spaces only") << "   " << FakeReply::json(ok()) << "Category name is required" << QByteArray();
-        QTest::newRow("added") << "  Primary  " << FakeReply::json(ok()) << "Category added successfully"
+        QTest::newRow("spaces only") << "   " << FakeReply::json(okReply()) << "Category name is required" << QByteArray();
+        QTest::newRow("added") << "  Primary  " << FakeReply::json(okReply()) << "Category added successfully"
                                << QByteArray(R"([{"category_name":"Primary"}])");
         QTest::newRow("refused") << "Primary" << FakeReply::json(Json{{"status", "error"}}) << "Failed to add category"
                                  << QByteArray(R"([{"category_name":"Primary"}])");
@@ -867,15 +771,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QByteArray, sent);
         answerLoads();
-        Window w;
+        PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("POST", "/api/addClassCategory", answer);
         testenv::click(s->addCategoryButton());
-        auto* d = top<FormDialog>(&w.host);
+        auto* d = topDialog<FormDialog>(&w.host);
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Add Class Category"));
-        QLineEdit* name = field<QLineEdit>(d, "Category Name");
+        QLineEdit* name = findNamed<QLineEdit>(d, "Category Name");
         QCOMPARE(name->placeholderText(), QStringLiteral("e.g. Junior Secondary, Senior Secondary"));
         QTest::keyClicks(name, typed);
         testenv::click(d->saveButton());
@@ -887,14 +791,14 @@ private Q_SLOTS:
         } else {
             const RecordedRequest r = backend.requestsTo("POST", "/api/addClassCategory").value(0);
             QCOMPARE(r.body, sent);
-            QCOMPARE(apiHeaders(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+            QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         }
         if (added) {
             QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
             QTRY_COMPARE(backend.count("GET", kCategories), 2); // the lookup again, silently
         } else {
             QTRY_VERIFY(!d->isSaving());
-            QCOMPARE(top<FormDialog>(&w.host), d);
+            QCOMPARE(topDialog<FormDialog>(&w.host), d);
             QCOMPARE(name->text(), typed);
         }
     }

@@ -1,9 +1,8 @@
-#include "app/MyApp.h"
 #include "core/Config.h"
-#include "app/RouteGates.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
 #include "ui/DatePicker.h"
 #include "ui/Overlays.h"
 #include "ui/Registry.h"
@@ -14,35 +13,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
+using namespace testenv;
 
 namespace {
 
 const QString kRead = QStringLiteral("/api/getSettings");
 const QString kWrite = QStringLiteral("/api/updateSettings");
-
-struct Window {
-    QWidget host;
-    Navigator* nav;
-    Window()
-    {
-        nav = new Navigator(MyApp::buildRouteMap(), &host);
-        installRouteGates(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
-    }
-    AdminSessionScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/admin-sessions"));
-        return qobject_cast<AdminSessionScreen*>(nav->currentPage());
-    }
-};
+const QString kRoute = QStringLiteral("/admin-sessions");
 
 // A session of the drop-down: the running one of the current year.
 QString listedSession()
@@ -50,60 +29,19 @@ QString listedSession()
     return AdminSessionScreen::generateSessions()[5];
 }
 
-QList<QByteArray> authHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> names;
-    for (const QByteArray& n : r.headerNames())
-        if (n.toLower() == "authorization")
-            names << "Authorization";
-        else if (n.toLower() == "content-type")
-            names << "Content-Type";
-    return names;
-}
-
-QString toastText(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t ? t->text() : QString();
-}
-
-void choose(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-}
-
 } // namespace
 
-class TestSessions : public QObject {
+class TestSessions : public BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedAdmin(); }
 
-    AdminSessionScreen* openWith(Window& w, const Json& record)
+    AdminSessionScreen* openWith(PageHarness& w, const Json& record)
     {
         backend.on("GET", kRead, FakeReply::json(record));
-        AdminSessionScreen* s = w.open();
-        if (!s)
-            return nullptr;
-        QTest::qWaitFor([&] { return !s->isLoading(); }, 5000);
-        return s->isLoading() ? nullptr : s;
+        return w.openLoaded<AdminSessionScreen>(kRoute);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        testenv::seedAdmin();
-        backend.clear();
-        backend.clearReplies();
-    }
-
     void generatesTwentySessions_data()
     {
         QTest::addColumn<int>("year");
@@ -160,14 +98,14 @@ private Q_SLOTS:
         QFETCH(int, termIndex);
         QFETCH(QString, dateText);
         QFETCH(QByteArray, body);
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, *json::parse(record));
         QVERIFY(s);
         QVERIFY(s->errorText().isEmpty());
 
         const RecordedRequest read = backend.requestsTo("GET", kRead).first();
         QCOMPARE(read.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(authHeaders(read), QList<QByteArray>{"Authorization"});
+        QCOMPARE(apiHeaderNames(read), QList<QByteArray>{"Authorization"});
 
         QCOMPARE(s->headerCard()->title(), QStringLiteral("Academic Session Management"));
         QCOMPARE(s->headerCard()->subtitle(), banner);
@@ -185,7 +123,7 @@ private Q_SLOTS:
         const RecordedRequest write = backend.requestsTo("PUT", kWrite).first();
         QCOMPARE(write.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(write.body, body);
-        QCOMPARE(authHeaders(write), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(write), (QList<QByteArray>{"Authorization", "Content-Type"}));
         // The record is read again before the message shows.
         QCOMPARE(backend.count("GET", kRead), 2);
         QCOMPARE(Toast::current(s)->color(), toastSuccessColor());
@@ -193,7 +131,7 @@ private Q_SLOTS:
 
     void frameValues()
     {
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json::object());
         QVERIFY(s);
         const FrameState& f = s->frame()->state();
@@ -226,8 +164,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(int, type);
         backend.on("GET", kRead, FakeReply::text(body, status));
-        Window w;
-        AdminSessionScreen* s = w.open();
+        PageHarness w;
+        AdminSessionScreen* s = w.open<AdminSessionScreen>(kRoute);
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->errorText(), error);
         QVERIFY(s->frame()->isErrorOverlayVisible());
@@ -244,7 +182,7 @@ private Q_SLOTS:
 
     void choicesShowAtOnceAndRefreshReplacesThem()
     {
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json{{"id", 3}, {"running_session", "2001-2002"}, {"running_term", "First Term"}});
         QVERIFY(s);
         const QString listed = listedSession();
@@ -272,7 +210,7 @@ private Q_SLOTS:
 
     void datePickerRangeAndRoundTrip()
     {
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json{{"id", 5}, {"term_resumption_date", "2025-09-08"}});
         QVERIFY(s);
         testenv::click(s->dateField());
@@ -302,7 +240,7 @@ private Q_SLOTS:
 
     void pickerOpensOnTodayWithoutADate()
     {
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json{{"id", 5}});
         QVERIFY(s);
         testenv::click(s->dateField());
@@ -326,7 +264,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, transport);
         QFETCH(QString, toast);
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json{{"id", 5}, {"running_term", "First Term"}});
         QVERIFY(s);
         choose(s->termChoice(), QStringLiteral("Second Term"));
@@ -352,7 +290,7 @@ private Q_SLOTS:
         if (path.isEmpty())
             QSKIP("BRACKENLOFT_SCREENSHOT is not set");
         Preferences::setText(QString::fromLatin1(keys::adminRole), QStringLiteral("Super Admin"));
-        Window w;
+        PageHarness w;
         AdminSessionScreen* s = openWith(w, Json{{"id", 1}, {"running_session", listedSession().toStdString()},
                                                  {"running_term", "Second Term"}, {"term_resumption_date", "2025-09-08"}});
         QVERIFY(s);

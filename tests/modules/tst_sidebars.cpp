@@ -8,7 +8,6 @@
 #include "ui/Navigator.h"
 #include "ui/Toast.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -16,20 +15,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace brackenloft;
 
 namespace {
 
-// A session record with this role (and administrator position).
-testenv::Seed seed(const QString& role, const QString& position = QString())
-{
-    testenv::Seed s;
-    s.name = QStringLiteral("Someone");
-    s.role = role;
-    s.position = position;
-    return s;
-}
+using testenv::roleSeed;
 
 // One line per menu row: "# HEADING", "Entry -> /route" or "Group {Child -> /r; ...}".
 QStringList flatten(const SidebarMenu& menu)
@@ -252,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, position);
         QFETCH(QList<int>, hiddenRows);
         QFETCH(bool, superChildren);
-        testenv::seedAdmin(seed(role, position));
+        testenv::seedAdmin(roleSeed(role, position));
 
         QStringList expected;
         for (int i = 0; i < adminRows().size(); ++i) {
@@ -283,13 +275,13 @@ private Q_SLOTS:
     void staffAndStudentMenusAreTheSameForEveryone()
     {
         QFETCH(QString, role);
-        testenv::seedTeacher(seed(role));
+        testenv::seedTeacher(roleSeed(role));
         StaffSideBar staff;
         QCOMPARE(flatten(staff.menu()), kStaffMenu);
         QCOMPARE(itemTexts(staff), drawnTexts(staff.menu()));
         QCOMPARE(staff.portalWord(), QStringLiteral("TEACHER"));
 
-        testenv::seedStudent(seed(role));
+        testenv::seedStudent(roleSeed(role));
         StudentSideBar student;
         QCOMPARE(flatten(student.menu()), kStudentMenu);
         QCOMPARE(itemTexts(student), drawnTexts(student.menu()));
@@ -298,7 +290,7 @@ private Q_SLOTS:
 
     void everyMenuIconIsDrawn()
     {
-        testenv::seedTeacher(seed("Form Teacher"));
+        testenv::seedTeacher(roleSeed("Form Teacher"));
         StaffSideBar staff;
         for (const SidebarMenu& menu : {fullAdminMenu(), staff.menu(), StudentSideBar::studentMenu()})
             for (const SidebarNode& n : menu)
@@ -332,7 +324,7 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QStringList, expanded);
         QFETCH(QStringList, highlighted);
-        testenv::seedAdmin(seed("Global Admin", "administrator"));
+        testenv::seedAdmin(roleSeed("Global Admin", "administrator"));
         Preferences::setText(keys::staffRole, "Form Teacher");
 
         const auto check = [&](Sidebar* s) {
@@ -412,7 +404,7 @@ private Q_SLOTS:
         QFETCH(QString, group);
         QFETCH(QString, text);
         QFETCH(QString, to);
-        testenv::seedAdmin(seed("Super Admin", "administrator"));
+        testenv::seedAdmin(roleSeed("Super Admin", "administrator"));
         Preferences::setText(keys::staffRole, "Class Teacher");
 
         const auto run = [&](auto& host) {
@@ -458,7 +450,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, role);
         QFETCH(bool, admitted);
-        testenv::seedTeacher(seed(role));
+        testenv::seedTeacher(roleSeed(role));
         StaffSideBar probe;
         for (const auto& [text, route] : QList<QPair<QString, QString>>{
                  {"Attendance", "/teacher/classes"}, {"Students", "/teacher/students"}, {"Class Subjects", "/teacher/subjects"}}) {
@@ -483,7 +475,7 @@ private Q_SLOTS:
 
     void studentLifeAnswersComingSoon()
     {
-        testenv::seedTeacher(seed("Form Teacher"));
+        testenv::seedTeacher(roleSeed("Form Teacher"));
         StaffSideBar probe;
         Host<StaffSideBar> host(probe.menu());
         StaffSideBar* s = host.open("/teacher-dashboard");
@@ -503,10 +495,14 @@ private Q_SLOTS:
 
     void logoBoxShowsTheStoredLogo_data()
     {
-        QTest::addColumn<QString>("logo"); // "<png>": a readable image file; "<missing>": a file that is not there
+        // "<png>": the path of a readable image file, "<png-url>": its file:// address,
+        // "<missing>": a file that is not there. The stored logo is the backend's web
+        // address: nothing else is read.
+        QTest::addColumn<QString>("logo");
         QTest::addColumn<bool>("image");
         QTest::addColumn<bool>("broken");
-        QTest::newRow("image file") << "<png>" << true << false;
+        QTest::newRow("image file is not read") << "<png>" << false << true;
+        QTest::newRow("file address is not read") << "<png-url>" << false << true;
         QTest::newRow("missing file") << "<missing>" << false << true;
         QTest::newRow("blank") << "   " << false << false;
         QTest::newRow("none") << QString() << false << false;
@@ -517,16 +513,17 @@ private Q_SLOTS:
         QFETCH(bool, image);
         QFETCH(bool, broken);
         QTemporaryDir dir;
-        if (logo == "<png>") {
+        if (logo == "<png>" || logo == "<png-url>") {
             QImage img(8, 8, QImage::Format_ARGB32);
             img.fill(Qt::red);
-            logo = dir.filePath("logo.png");
-            QVERIFY(img.save(logo));
+            const QString path = dir.filePath("logo.png");
+            QVERIFY(img.save(path));
+            logo = logo == "<png>" ? path : QUrl::fromLocalFile(path).toString();
         } else if (logo == "<missing>") {
             logo = dir.filePath("nowhere.png");
         }
-        testenv::seedAdmin(seed("Super Admin", "administrator"));
-        testenv::seedStudent(seed("Student"));
+        testenv::seedAdmin(roleSeed("Super Admin", "administrator"));
+        testenv::seedStudent(roleSeed("Student"));
         if (!logo.isNull())
             Preferences::setText(keys::schoolLogo, logo);
         AdminSidebar admin;
@@ -540,18 +537,19 @@ private Q_SLOTS:
     void logoFromTheWeb()
     {
         FakeBackend backend;
-        QImage img(8, 8, QImage::Format_ARGB32);
-        img.fill(Qt::blue);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
-        backend.on("GET", "/logo.png", FakeReply{.status = 200, .body = png, .headers = {{"Content-Type", "image/png"}}});
+        backend.on("GET", "/logo.png",
+                   FakeReply{.status = 200, .body = testenv::pngBytes(Qt::blue), .headers = {{"Content-Type", "image/png"}}});
         backend.on("GET", "/bad.png", FakeReply::text("not an image"));
-        testenv::seedTeacher(seed("Form Teacher"));
+        testenv::seedTeacher(roleSeed("Form Teacher"));
         Preferences::setText(keys::schoolLogo, backend.baseUrl() + "/logo.png");
         StaffSideBar good;
         QTRY_VERIFY(good.showsLogoImage());
+        // Fetched without the session's token, once: the next page's sidebar draws it at once.
+        QCOMPARE(backend.count("GET", "/logo.png"), 1);
+        QVERIFY(!backend.requestsTo("GET", "/logo.png").value(0).hasHeader("Authorization"));
+        StaffSideBar next;
+        QVERIFY(next.showsLogoImage());
+        QCOMPARE(backend.count("GET", "/logo.png"), 1);
         Preferences::setText(keys::schoolLogo, backend.baseUrl() + "/bad.png");
         StaffSideBar bad;
         QTRY_VERIFY(bad.logoFailed());
@@ -560,7 +558,7 @@ private Q_SLOTS:
 
     void logoutButtonAsksFirst()
     {
-        testenv::seedStudent(seed("Student"));
+        testenv::seedStudent(roleSeed("Student"));
         Host<StudentSideBar> host(StudentSideBar::studentMenu());
         StudentSideBar* s = host.open("/student-dashboard");
         QVERIFY(s->logoutButton());

@@ -1,21 +1,13 @@
-#include "app/MyApp.h"
-#include "app/RouteGates.h"
-#include "auth/LoginScreen.h"
-#include "auth/PortalSelectionScreen.h"
 #include "core/Session.h"
-#include "modules/students/layout/StudentScaffold.h"
 #include "modules/students/pages/dashboard/StudentDashboardScreen.h"
-#include "modules/students/pages/dashboard/StudentWelcomeCard.h"
-#include "modules/teacher/pages/dashboard/DashboardTiles.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "ui/DashboardTiles.h"
 #include "ui/MetricCard.h"
 #include "ui/ModalDialog.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
 
@@ -26,40 +18,21 @@ namespace {
 const QString kDetails = QStringLiteral("/api/student-details");
 const QString kFees = QStringLiteral("/api/finance/getStudentFinancialSummary");
 const QString kActivities = QStringLiteral("/api/getStudentActivities");
-const QString kUpdate = QStringLiteral("/api/system-update");
+const QString kUpdate = testenv::kUpdateCheckPath;
 const QStringList kPaths{kDetails, kFees, kActivities};
 
-// The application's routes over the portal selection screen, with stand-ins for the two
-// student lists and the "Coming Soon" answer to names no table holds.
-struct Window {
-    QWidget host;
-    Navigator* nav;
+// The application's routes, with stand-ins for the two student lists and the "Coming
+// Soon" answer to names no table holds.
+struct Window : testenv::PageHarness {
     explicit Window(bool standIns = true)
+        : PageHarness(standIns ? QStringList{"/student/exams", "/student/quizzes"} : QStringList(),
+                      UnknownRoutes::ComingSoon)
     {
-        RouteMap routes = MyApp::buildRouteMap();
-        if (standIns)
-            for (const char* r : {"/student/exams", "/student/quizzes"})
-                routes.insert(QString::fromLatin1(r), [r](const RouteContext&) { return new QLabel(QString::fromLatin1(r)); });
-        nav = new Navigator(routes, &host);
-        installUnknownRouteHandler(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
     }
-    StudentDashboardScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/student-dashboard"));
-        return qobject_cast<StudentDashboardScreen*>(nav->currentPage());
-    }
+    StudentDashboardScreen* open() { return PageHarness::open<StudentDashboardScreen>(QStringLiteral("/student-dashboard")); }
     StudentDashboardScreen* openLoaded()
     {
-        StudentDashboardScreen* page = open();
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
-            return nullptr;
-        return page;
+        return PageHarness::openLoaded<StudentDashboardScreen>(QStringLiteral("/student-dashboard"));
     }
 };
 
@@ -84,61 +57,26 @@ void stubAll(FakeBackend& backend)
     backend.on("GET", kDetails, FakeReply::json(detailsReply()));
     backend.on("GET", kFees, FakeReply::json(feesReply()));
     backend.on("GET", kActivities, FakeReply::json(activitiesReply()));
-    backend.on("GET", kUpdate, FakeReply::json({{"status", true}, {"data", {{"is_new_update", 0}}}}));
+    backend.on("GET", kUpdate, testenv::noUpdateReply());
 }
 
-// Each test seeds its own token, so a request still arriving from an earlier test (a
-// connection's late resend) is never counted as this test's.
-QString g_token;
+testenv::OwnRequests mine;
 
-bool isOurs(const RecordedRequest& r)
-{
-    return r.header("Authorization") == "Bearer " + g_token.toUtf8();
-}
+int readCount(const FakeBackend& backend) { return int(mine.paths(backend, kPaths).size()); }
+int updateChecks(const FakeBackend& backend) { return mine.count(backend, kUpdate); }
 
-int readCount(const FakeBackend& backend)
+void seedStudent(const testenv::Seed& seed = {.name = QStringLiteral("Zainab Bello"), .role = QStringLiteral("Student")})
 {
-    int n = 0;
-    for (const RecordedRequest& r : backend.requests())
-        n += kPaths.contains(r.path) && isOurs(r) ? 1 : 0;
-    return n;
-}
-
-int updateChecks(const FakeBackend& backend)
-{
-    int n = 0;
-    for (const RecordedRequest& r : backend.requestsTo("GET", kUpdate))
-        n += isOurs(r) ? 1 : 0;
-    return n;
-}
-
-void seedStudent(testenv::Seed seed = {.name = QStringLiteral("Zainab Bello"), .role = QStringLiteral("Student")})
-{
-    static int serial = 0;
-    g_token = QStringLiteral("token-%1").arg(++serial);
-    if (!seed.token.isEmpty())
-        seed.token = g_token;
-    testenv::seedStudent(seed);
+    mine.seed(seed, testenv::seedStudent);
 }
 
 } // namespace
 
-class TestStudentDashboard : public QObject {
+class TestStudentDashboard : public testenv::BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedStudent(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        backend.clear();
-        backend.clearReplies();
-        seedStudent();
-    }
 
     // The three reads go out together with the ids in order and the bearer token first;
     // the load waits for all three.
@@ -154,17 +92,13 @@ private Q_SLOTS:
         QCOMPARE(readCount(backend), 3);
         QStringList paths;
         for (const RecordedRequest& r : backend.requests()) {
-            if (!kPaths.contains(r.path) || !isOurs(r))
+            if (!kPaths.contains(r.path) || !mine.isOurs(r))
                 continue; // the header's avatar
             paths << r.path;
             QCOMPARE(r.method, QByteArray("GET"));
             QCOMPARE(r.rawQuery, QByteArray("school_id=3&student_id=7"));
-            QList<QByteArray> ours; // the two headers the page sets, in wire order
-            for (const QByteArray& name : r.headerNames())
-                if (name == "Authorization" || name == "Content-Type")
-                    ours << name;
-            QCOMPARE(ours, (QList<QByteArray>{"Authorization", "Content-Type"}));
-            QCOMPARE(r.header("Authorization"), "Bearer " + g_token.toUtf8());
+            QCOMPARE(testenv::apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+            QCOMPARE(r.header("Authorization"), "Bearer " + mine.token().toUtf8());
             QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         }
         paths.sort();
@@ -216,15 +150,7 @@ private Q_SLOTS:
         QVERIFY(testenv::hasText(page, QStringLiteral("ENCRYPTED")));
 
         QTRY_COMPARE(updateChecks(backend), 1);
-        int lastRead = -1, update = -1;
-        for (int i = 0; i < backend.requests().size(); ++i) {
-            const RecordedRequest& r = backend.requests().at(i);
-            if (kPaths.contains(r.path) && isOurs(r))
-                lastRead = i;
-            if (r.path == kUpdate && isOurs(r))
-                update = i;
-        }
-        QVERIFY(update > lastRead);
+        QVERIFY(mine.lastIndex(backend, {kUpdate}) > mine.lastIndex(backend, kPaths));
     }
 
     void moneyFigures_data()
@@ -491,19 +417,14 @@ private Q_SLOTS:
     void signInLandsOnDashboard()
     {
         testenv::clearSession();
-        g_token = QStringLiteral("tok-s");
+        mine.setToken(QStringLiteral("tok-s"));
         stubAll(backend);
         backend.on("POST", QStringLiteral("/api/student-login"),
                    FakeReply::json({{"status", "success"}, {"token", "tok-s"}, {"user_id", 31}, {"school_id", 4},
                                     {"term", "Second Term"}, {"session", "2025-2026"}, {"role", "Student"},
                                     {"user", {{"first_name", "Zainab"}, {"last_name", "Bello"}}}}));
         Window w(false);
-        w.nav->pushNamed(QStringLiteral("/student-login"));
-        auto* login = qobject_cast<LoginScreen*>(w.nav->currentPage());
-        QVERIFY(login);
-        login->userNameField()->setText(QStringLiteral("zainab"));
-        login->passwordField()->setText(QStringLiteral("secret"));
-        testenv::click(login->loginButton());
+        QVERIFY(w.signIn(QStringLiteral("/student-login"), QStringLiteral("zainab"), QStringLiteral("secret")));
         QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/student-dashboard"));
         QCOMPARE(w.nav->routeNames(), (QStringList{"/", "/student-dashboard"}));
         auto* page = qobject_cast<StudentDashboardScreen*>(w.nav->currentPage());
@@ -531,9 +452,7 @@ private Q_SLOTS:
         w.host.resize(1366, state == "tall" ? 2000 : 768);
         StudentDashboardScreen* page = w.openLoaded();
         QVERIFY(page);
-        QVERIFY(QTest::qWaitForWindowExposed(&w.host));
-        QTest::qWait(400);
-        QVERIFY(w.host.grab().save(path));
+        QVERIFY(w.grabTo(path, 400));
     }
 };
 

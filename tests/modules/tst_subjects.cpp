@@ -1,8 +1,8 @@
-#include "app/MyApp.h"
 #include "app/RouteGates.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
 #include "ui/Dialogs.h"
 #include "ui/Pager.h"
 #include "ui/Registry.h"
@@ -17,35 +17,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
+using namespace testenv;
 
 namespace {
 
 const QString kSubjects = QStringLiteral("/api/getAllSubjects");
 const QString kClasses = QStringLiteral("/api/getClasses");
-
-struct Window {
-    QWidget host;
-    Navigator* nav;
-    Window()
-    {
-        nav = new Navigator(MyApp::buildRouteMap(), &host);
-        installRouteGates(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
-    }
-    AdminSubjectsScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/admin-subjects"));
-        return qobject_cast<AdminSubjectsScreen*>(nav->currentPage());
-    }
-};
+const QString kRoute = QStringLiteral("/admin-subjects");
 
 Json classesReply()
 {
@@ -87,106 +67,43 @@ QStringList queryKeys(const RecordedRequest& r)
     return keys;
 }
 
-QList<QByteArray> authHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> names;
-    for (const QByteArray& n : r.headerNames())
-        if (n.toLower() == "authorization")
-            names << "Authorization";
-        else if (n.toLower() == "content-type")
-            names << "Content-Type";
-    return names;
-}
-
-template <typename T>
-T* top(QWidget* anyWidget)
-{
-    return qobject_cast<T*>(ModalDialog::topDialog(anyWidget));
-}
-
-template <typename T>
-T* field(QWidget* root, const QString& name)
-{
-    for (T* w : root->findChildren<T*>())
-        if (w->accessibleName() == name)
-            return w;
-    return nullptr;
-}
-
-void choose(QComboBox* combo, const QString& text)
-{
-    QVERIFY2(combo, "combo not found");
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-}
-
-QAbstractButton* rowButton(AdminSubjectsScreen* s, int row, const QString& tooltip)
-{
-    return testenv::button(s->table()->cellWidget(row, 4), tooltip);
-}
-
-QString toastText(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t ? t->text() : QString();
-}
-
-bool toastIsError(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t && t->color() == toastErrorColor();
-}
-
 } // namespace
 
-class TestSubjects : public QObject {
+class TestSubjects : public BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedAdmin(); }
 
     // Opens the page on page `page` of `pages` with the three rows and waits for the load.
     RecordedRequest lastList() const { return backend.requestsTo("GET", kSubjects).last(); }
 
-    AdminSubjectsScreen* openLoaded(Window& w, int page = 1, int pages = 3)
+    AdminSubjectsScreen* openLoaded(PageHarness& w, int page = 1, int pages = 3)
     {
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         backend.on("GET", kSubjects, FakeReply::json(subjectsReply(page, pages, threeRows())));
-        AdminSubjectsScreen* s = w.open();
+        AdminSubjectsScreen* s = w.open<AdminSubjectsScreen>(kRoute);
         if (!s)
             return nullptr;
-        QTest::qWaitFor([&] { return !s->isLoading() && backend.count("GET", kSubjects) == 1; }, 5000);
+        // Waits for the first list request and its end; the page counts as loaded once it ended.
+        static_cast<void>(QTest::qWaitFor([&] { return !s->isLoading() && backend.count("GET", kSubjects) == 1; }, 5000));
         return s->isLoading() ? nullptr : s;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        testenv::seedAdmin();
-        backend.clear();
-        backend.clearReplies();
-    }
-
     void opensWithClassesThenFirstPage()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
 
         const QList<RecordedRequest> classes = backend.requestsTo("GET", kClasses);
         QCOMPARE(classes.size(), 1);
         QCOMPARE(classes[0].rawQuery, QByteArray("school_id=3&page=1&limit=1000"));
-        QCOMPARE(authHeaders(classes[0]), QList<QByteArray>{"Authorization"});
+        QCOMPARE(apiHeaderNames(classes[0]), QList<QByteArray>{"Authorization"});
         QCOMPARE(classes[0].header("Authorization"), QByteArray("Bearer test-token"));
 
         const RecordedRequest list = backend.requestsTo("GET", kSubjects).first();
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&limit=10&search=&class_id="));
-        QCOMPARE(authHeaders(list), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(list), (QList<QByteArray>{"Authorization", "Content-Type"}));
 
         QCOMPARE(s->frame()->state().pageTitle, QStringLiteral("Subjects Management"));
         QCOMPARE(s->frame()->state().messageCount, 3);
@@ -219,7 +136,7 @@ private Q_SLOTS:
 
         // The view dialog shows "-" for a class the lookup lacks.
         testenv::click(rowButton(s, 2, QStringLiteral("View Details")));
-        auto* details = top<DetailsDialog>(s);
+        auto* details = topDialog<DetailsDialog>(s);
         QVERIFY(details);
         QCOMPARE(details->titleLabel()->text(), QStringLiteral("Subject Details"));
         QCOMPARE(details->value(QStringLiteral("Subject")), QStringLiteral("Latin"));
@@ -243,7 +160,7 @@ private Q_SLOTS:
         QFETCH(int, pages);
         QFETCH(QStringList, entries);
         QFETCH(QString, thirdRow);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w, page, pages);
         QVERIFY(s);
         NumberedPager* pager = s->table()->pager();
@@ -259,8 +176,8 @@ private Q_SLOTS:
     {
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         backend.on("GET", kSubjects, FakeReply::json(subjectsReply(1, 1, Json::array(), 0)));
-        Window w;
-        AdminSubjectsScreen* s = w.open();
+        PageHarness w;
+        AdminSubjectsScreen* s = w.open<AdminSubjectsScreen>(kRoute);
         QTRY_VERIFY(!s->isLoading());
         QVERIFY(s->table()->isEmptyStateShown());
         QCOMPARE(s->table()->emptyLabel()->text(), QStringLiteral("No Subjects Found"));
@@ -271,7 +188,7 @@ private Q_SLOTS:
 
     void searchWaitsForThePause()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         choose(s->classFilter(), QStringLiteral("JSS 2"));
@@ -297,7 +214,7 @@ private Q_SLOTS:
 
     void filterAndSearchSurvivePagingAndActions()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w, 1, 5);
         QVERIFY(s);
         choose(s->classFilter(), QStringLiteral("JSS 1"));
@@ -315,7 +232,7 @@ private Q_SLOTS:
 
         backend.onPrefix("DELETE", QStringLiteral("/api/deleteSubject/"), FakeReply::json({{"status", "success"}}));
         testenv::click(rowButton(s, 0, QStringLiteral("Delete Subject")));
-        auto* confirm = top<ConfirmDialog>(s);
+        auto* confirm = topDialog<ConfirmDialog>(s);
         QVERIFY(confirm);
         testenv::click(confirm->confirmButton());
         QTRY_COMPARE(backend.count("GET", kSubjects), 5);
@@ -332,7 +249,7 @@ private Q_SLOTS:
 
     void silentReloadShowsTheUpdatingChip()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("GET", kSubjects, FakeReply::delayed(FakeReply::json(subjectsReply(2, 3, threeRows())), 300));
@@ -347,7 +264,7 @@ private Q_SLOTS:
 
     void olderReplyIsDropped()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w, 1, 5);
         QVERIFY(s);
         backend.on("GET", kSubjects, [](const RecordedRequest& r) {
@@ -385,7 +302,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("GET", kSubjects, FakeReply::text(body, status));
@@ -393,7 +310,7 @@ private Q_SLOTS:
         s->toolbar()->searchField()->setText(QStringLiteral("x"));
         emit s->table()->pager()->pageRequested(2);
         QTRY_COMPARE(backend.count("GET", kSubjects), 2);
-        QTRY_COMPARE(s->errorText(), error);
+        QTRY_COMPARE(s->errorMessage(), error);
         QVERIFY(s->frame()->isErrorOverlayVisible());
         // The rows of the last good load stay behind the overlay.
         QCOMPARE(s->table()->rowCount(), 3);
@@ -409,10 +326,10 @@ private Q_SLOTS:
     {
         backend.on("GET", kClasses, FakeReply::json({{"status", "error"}}));
         backend.on("GET", kSubjects, FakeReply::json(subjectsReply(1, 1, threeRows())));
-        Window w;
-        AdminSubjectsScreen* s = w.open();
+        PageHarness w;
+        AdminSubjectsScreen* s = w.open<AdminSubjectsScreen>(kRoute);
         QTRY_VERIFY(!s->isLoading());
-        QVERIFY(s->errorText().isEmpty());
+        QVERIFY(s->errorMessage().isEmpty());
         QCOMPARE(s->classFilter()->count(), 1);
         QCOMPARE(s->table()->cellText(0, 2), QStringLiteral("-"));
     }
@@ -440,21 +357,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, body);
         QFETCH(bool, ok);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.on("POST", QStringLiteral("/api/addSubject"), FakeReply::delayed(FakeReply::text(reply, 200), 150));
         testenv::click(s->addSubjectButton());
-        auto* dialog = top<FormDialog>(s);
+        auto* dialog = topDialog<FormDialog>(s);
         QVERIFY(dialog);
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Add Subject"));
-        QCOMPARE(field<QComboBox>(dialog, QStringLiteral("Class"))->currentIndex(), -1);
-        QCOMPARE(field<QComboBox>(dialog, QStringLiteral("Subject Category"))->currentText(), QStringLiteral("All Students"));
-        field<QLineEdit>(dialog, QStringLiteral("Subject Name"))->setText(name);
+        QCOMPARE(findNamed<QComboBox>(dialog, QStringLiteral("Class"))->currentIndex(), -1);
+        QCOMPARE(findNamed<QComboBox>(dialog, QStringLiteral("Subject Category"))->currentText(), QStringLiteral("All Students"));
+        findNamed<QLineEdit>(dialog, QStringLiteral("Subject Name"))->setText(name);
         if (!cls.isEmpty())
-            choose(field<QComboBox>(dialog, QStringLiteral("Class")), cls);
+            choose(findNamed<QComboBox>(dialog, QStringLiteral("Class")), cls);
         if (!category.isEmpty())
-            choose(field<QComboBox>(dialog, QStringLiteral("Subject Category")), category);
+            choose(findNamed<QComboBox>(dialog, QStringLiteral("Subject Category")), category);
         QPointer<FormDialog> guard(dialog);
         testenv::click(dialog->saveButton());
         QVERIFY(isButtonBusy(dialog->saveButton()));
@@ -464,7 +381,7 @@ private Q_SLOTS:
         const RecordedRequest r = backend.requestsTo("POST", QStringLiteral("/api/addSubject")).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(r.body, body);
-        QCOMPARE(authHeaders(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         if (ok) {
             QTRY_VERIFY(!guard);
             QCOMPARE(toastText(s), QStringLiteral("Subject added successfully"));
@@ -475,7 +392,7 @@ private Q_SLOTS:
         } else {
             // The dialog stays with what was typed.
             QVERIFY(guard && guard->isOpen());
-            QCOMPARE(field<QLineEdit>(guard, QStringLiteral("Subject Name"))->text(), name);
+            QCOMPARE(findNamed<QLineEdit>(guard, QStringLiteral("Subject Name"))->text(), name);
             QCOMPARE(toastText(s), QStringLiteral("Failed to add subject"));
             QVERIFY(toastIsError(s));
             QTest::qWait(50);
@@ -509,23 +426,23 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.onPrefix("PUT", QStringLiteral("/api/editSubject/"), FakeReply::json({{"status", "success"}}, status));
         testenv::click(rowButton(s, row, QStringLiteral("Edit Subject")));
-        auto* dialog = top<FormDialog>(s);
+        auto* dialog = topDialog<FormDialog>(s);
         QVERIFY(dialog);
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Edit Subject"));
         if (!cls.isEmpty())
-            choose(field<QComboBox>(dialog, QStringLiteral("Class")), cls);
+            choose(findNamed<QComboBox>(dialog, QStringLiteral("Class")), cls);
         QPointer<FormDialog> guard(dialog);
         testenv::click(dialog->saveButton());
         QTRY_COMPARE(toastText(s), toast);
         const RecordedRequest r = backend.requestsTo("PUT", path).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(r.body, body);
-        QCOMPARE(authHeaders(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(bool(guard && guard->isOpen()), status != 200);
     }
 
@@ -534,12 +451,12 @@ private Q_SLOTS:
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         backend.on("GET", kSubjects,
                    FakeReply::json(subjectsReply(1, 1, Json::array({subjectRow("7/x y", "Odd", 1, "core")}))));
-        Window w;
-        AdminSubjectsScreen* s = w.open();
+        PageHarness w;
+        AdminSubjectsScreen* s = w.open<AdminSubjectsScreen>(kRoute);
         QTRY_VERIFY(!s->isLoading());
         backend.onPrefix("DELETE", QStringLiteral("/api/deleteSubject/"), FakeReply::json({{"status", "success"}}));
         testenv::click(rowButton(s, 0, QStringLiteral("Delete Subject")));
-        testenv::click(top<ConfirmDialog>(s)->confirmButton());
+        testenv::click(topDialog<ConfirmDialog>(s)->confirmButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Subject deleted successfully"));
         const RecordedRequest r = backend.requestsTo("DELETE", QStringLiteral("/api/deleteSubject/7/x y")).first();
         QCOMPARE(r.rawPath, QByteArray("/api/deleteSubject/7%2Fx%20y"));
@@ -559,12 +476,12 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, toast);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.onPrefix("DELETE", QStringLiteral("/api/deleteSubject/"), FakeReply::delayed(FakeReply::text(reply, status), 150));
         testenv::click(rowButton(s, 1, QStringLiteral("Delete Subject")));
-        auto* confirm = top<ConfirmDialog>(s);
+        auto* confirm = topDialog<ConfirmDialog>(s);
         QVERIFY(confirm);
         QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("Delete Subject"));
         QCOMPARE(confirm->messageLabel()->text(), QStringLiteral("Are you sure you want to delete Music?"));
@@ -576,13 +493,13 @@ private Q_SLOTS:
         QCOMPARE(backend.count("DELETE", QStringLiteral("/api/deleteSubject/12")), 1);
         const RecordedRequest r = backend.requestsTo("DELETE", QStringLiteral("/api/deleteSubject/12")).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(authHeaders(r), QList<QByteArray>{"Authorization"});
+        QCOMPARE(apiHeaderNames(r), QList<QByteArray>{"Authorization"});
         QVERIFY(!ModalDialog::topDialog(s));
     }
 
     void copyDialogChecksItsChoices()
     {
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         testenv::click(s->copySubjectsButton());
@@ -596,8 +513,8 @@ private Q_SLOTS:
         QCOMPARE(toastText(s), QStringLiteral("Select source class"));
         QVERIFY(toastIsError(s));
 
-        choose(field<QComboBox>(dialog, QStringLiteral("Source Class")), QStringLiteral("JSS 1"));
-        QCheckBox* jss1 = field<QCheckBox>(dialog, QStringLiteral("JSS 1"));
+        choose(findNamed<QComboBox>(dialog, QStringLiteral("Source Class")), QStringLiteral("JSS 1"));
+        QCheckBox* jss1 = findNamed<QCheckBox>(dialog, QStringLiteral("JSS 1"));
         jss1->setChecked(true);
         testenv::click(copy);
         QCOMPARE(toastText(s), QStringLiteral("Select destination classes"));
@@ -605,10 +522,10 @@ private Q_SLOTS:
         QCOMPARE(ModalDialog::openDialogs(s).size(), 1);
 
         // Destinations go out in ticking order; "Cancel" on the question keeps the dialog.
-        field<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
-        field<QCheckBox>(dialog, QStringLiteral("JSS 2"))->setChecked(true);
+        findNamed<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
+        findNamed<QCheckBox>(dialog, QStringLiteral("JSS 2"))->setChecked(true);
         testenv::click(copy);
-        auto* confirm = top<ConfirmDialog>(s);
+        auto* confirm = topDialog<ConfirmDialog>(s);
         QVERIFY(confirm);
         QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("Confirm Subject Copy"));
         QCOMPARE(confirm->messageLabel()->text(),
@@ -633,7 +550,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, ok);
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w);
         QVERIFY(s);
         choose(s->classFilter(), QStringLiteral("SS 1"));
@@ -642,14 +559,14 @@ private Q_SLOTS:
         backend.on("POST", path, FakeReply::delayed(FakeReply::text(reply, 200), 150));
         testenv::click(s->copySubjectsButton());
         QPointer<ModalDialog> dialog = ModalDialog::topDialog(s);
-        choose(field<QComboBox>(dialog, QStringLiteral("Source Class")), QStringLiteral("JSS 2"));
-        field<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
-        field<QCheckBox>(dialog, QStringLiteral("JSS 1"))->setChecked(true);
-        field<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(false);
-        field<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
+        choose(findNamed<QComboBox>(dialog, QStringLiteral("Source Class")), QStringLiteral("JSS 2"));
+        findNamed<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
+        findNamed<QCheckBox>(dialog, QStringLiteral("JSS 1"))->setChecked(true);
+        findNamed<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(false);
+        findNamed<QCheckBox>(dialog, QStringLiteral("SS 1"))->setChecked(true);
         QPushButton* copy = dialog->button(QStringLiteral("Copy Subjects"));
         testenv::click(copy);
-        auto* confirm = top<ConfirmDialog>(s);
+        auto* confirm = topDialog<ConfirmDialog>(s);
         testenv::click(confirm->confirmButton());
         QVERIFY(isButtonBusy(confirm->confirmButton()));
         QVERIFY(isButtonBusy(copy));
@@ -660,7 +577,7 @@ private Q_SLOTS:
         const RecordedRequest r = backend.requestsTo("POST", path).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(r.body, QByteArray(R"({"source_class_id":"2","destination_class_ids":["1","3"]})"));
-        QCOMPARE(authHeaders(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         if (ok) {
             QTRY_VERIFY(!dialog);
             QTRY_COMPARE(backend.count("GET", kSubjects), 3);
@@ -670,7 +587,7 @@ private Q_SLOTS:
             QVERIFY(dialog && dialog->isOpen());
             QCOMPARE(ModalDialog::openDialogs(s).size(), 1);
             QVERIFY(!isButtonBusy(copy));
-            QVERIFY(field<QCheckBox>(dialog, QStringLiteral("JSS 1"))->isChecked());
+            QVERIFY(findNamed<QCheckBox>(dialog, QStringLiteral("JSS 1"))->isChecked());
         }
     }
 
@@ -691,7 +608,8 @@ private Q_SLOTS:
         testenv::seedAdmin({.name = QStringLiteral("A"), .role = role, .position = position});
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         backend.on("GET", kSubjects, FakeReply::json(subjectsReply(1, 1)));
-        Window w;
+        PageHarness w;
+        installRouteGates(*w.nav);
         QCOMPARE(w.nav->pushNamed(QStringLiteral("/admin-subjects")), opens);
         QCOMPARE(w.nav->pushNamed(QStringLiteral("/admin-sessions")), opens);
     }
@@ -705,7 +623,7 @@ private Q_SLOTS:
             QSKIP("BRACKENLOFT_SCREENSHOT is not set");
         const QString state = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT_STATE", QStringLiteral("list"));
         Preferences::setText(QString::fromLatin1(keys::adminRole), QStringLiteral("Super Admin"));
-        Window w;
+        PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w, 2, 9);
         QVERIFY(s);
         if (state == QLatin1String("add"))

@@ -1,21 +1,14 @@
-#include "app/MyApp.h"
-#include "app/RouteGates.h"
-#include "auth/LoginScreen.h"
-#include "auth/PortalSelectionScreen.h"
 #include "core/Session.h"
-#include "modules/teacher/layout/StaffScaffold.h"
-#include "modules/teacher/pages/dashboard/DashboardTiles.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
-#include "modules/teacher/pages/dashboard/StaffWelcomeCard.h"
-#include "support/TestEnv.h"
+#include "support/PageHarness.h"
+#include "ui/DashboardTiles.h"
 #include "ui/MetricCard.h"
 #include "ui/ModalDialog.h"
+#include "ui/WrapLayout.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace brackenloft;
 
@@ -28,44 +21,29 @@ const QString kPayroll = QStringLiteral("/api/payroll/getStaffPayroll");
 const QString kSurcharges = QStringLiteral("/api/getStaffMonthlySurcharges");
 const QString kRewards = QStringLiteral("/api/getStaffMonthlyRewards");
 const QString kActivities = QStringLiteral("/api/getStaffActivities");
-const QString kUpdate = QStringLiteral("/api/system-update");
+const QString kUpdate = testenv::kUpdateCheckPath;
 const QStringList kPaths{kDetails, kPayroll, kSurcharges, kRewards, kActivities};
 
-// The application's routes over the portal selection screen, with stand-ins for the
-// teacher pages the dashboard opens and the "Coming Soon" answer to unknown names.
-struct Window {
-    QWidget host;
-    Navigator* nav;
+// The application's routes, with stand-ins for the teacher pages the dashboard opens and
+// the "Coming Soon" answer to unknown names.
+QStringList teacherPages()
+{
+    QStringList routes{QStringLiteral("/teacher/reports/create-early-year-template")};
+    for (const auto& s : StaffDashboardScreen::shortcuts())
+        if (!s.route.isEmpty())
+            routes << s.route;
+    return routes;
+}
+
+struct Window : testenv::PageHarness {
     explicit Window(bool standIns = true)
+        : PageHarness(standIns ? teacherPages() : QStringList(), UnknownRoutes::ComingSoon)
     {
-        RouteMap routes = MyApp::buildRouteMap();
-        if (standIns) {
-            for (const auto& s : StaffDashboardScreen::shortcuts())
-                if (!s.route.isEmpty())
-                    routes.insert(s.route, [r = s.route](const RouteContext&) { return new QLabel(r); });
-            for (const char* r : {"/teacher/reports/create-early-year-template"})
-                routes.insert(QString::fromLatin1(r), [r](const RouteContext&) { return new QLabel(QString::fromLatin1(r)); });
-        }
-        nav = new Navigator(routes, &host);
-        installUnknownRouteHandler(*nav);
-        auto* l = new QVBoxLayout(&host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
-        host.resize(1400, 900);
-        host.show();
     }
-    StaffDashboardScreen* open()
-    {
-        nav->pushNamed(QStringLiteral("/teacher-dashboard"));
-        return qobject_cast<StaffDashboardScreen*>(nav->currentPage());
-    }
+    StaffDashboardScreen* open() { return PageHarness::open<StaffDashboardScreen>(QStringLiteral("/teacher-dashboard")); }
     StaffDashboardScreen* openLoaded()
     {
-        StaffDashboardScreen* page = open();
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
-            return nullptr;
-        return page;
+        return PageHarness::openLoaded<StaffDashboardScreen>(QStringLiteral("/teacher-dashboard"));
     }
 };
 
@@ -95,64 +73,28 @@ void stubAll(FakeBackend& backend)
     backend.on("GET", kSurcharges, FakeReply::json(surchargesReply()));
     backend.on("GET", kRewards, FakeReply::json(rewardsReply()));
     backend.on("GET", kActivities, FakeReply::json(activitiesReply()));
-    backend.on("GET", kUpdate, FakeReply::json({{"status", true}, {"data", {{"is_new_update", 0}}}}));
+    backend.on("GET", kUpdate, testenv::noUpdateReply());
 }
 
-// Each test seeds its own token, so a request still arriving from an earlier test (a
-// connection's late resend) is never counted as this test's.
-QString g_token;
+testenv::OwnRequests mine;
 
-bool isOurs(const RecordedRequest& r)
-{
-    return r.header("Authorization") == "Bearer " + g_token.toUtf8();
-}
+QStringList dashboardPaths(const FakeBackend& backend) { return mine.paths(backend, kPaths); }
+int updateChecks(const FakeBackend& backend) { return mine.count(backend, kUpdate); }
 
-QStringList dashboardPaths(const FakeBackend& backend)
+void seedTeacher(const testenv::Seed& seed = {.name = QStringLiteral("Tunde Ade"), .role = QStringLiteral("Form Teacher")})
 {
-    QStringList out;
-    for (const RecordedRequest& r : backend.requests())
-        if (kPaths.contains(r.path) && isOurs(r))
-            out << r.path;
-    return out;
-}
-
-int updateChecks(const FakeBackend& backend)
-{
-    int n = 0;
-    for (const RecordedRequest& r : backend.requestsTo("GET", kUpdate))
-        n += isOurs(r) ? 1 : 0;
-    return n;
-}
-
-void seedTeacher(testenv::Seed seed = {.name = QStringLiteral("Tunde Ade"), .role = QStringLiteral("Form Teacher")})
-{
-    static int serial = 0;
-    g_token = QStringLiteral("token-%1").arg(++serial);
-    if (!seed.token.isEmpty())
-        seed.token = g_token;
-    testenv::seedTeacher(seed);
+    mine.seed(seed, testenv::seedTeacher);
 }
 
 ModalDialog* topDialog(QWidget* page) { return ModalDialog::topDialog(page); }
 
 } // namespace
 
-class TestTeacherDashboard : public QObject {
+class TestTeacherDashboard : public testenv::BackendTest {
     Q_OBJECT
-    FakeBackend backend;
+    void resetCase() override { seedTeacher(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testenv::init();
-        testenv::useBackend(backend);
-    }
-    void init()
-    {
-        backend.clear();
-        backend.clearReplies();
-        seedTeacher();
-    }
 
     // All five reads go out together, each with the ids in order and the bearer token
     // first; nothing is drawn and no update check starts before every one has answered.
@@ -171,16 +113,12 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(paths, expected);
         for (const RecordedRequest& r : backend.requests()) {
-            if (!kPaths.contains(r.path) || !isOurs(r))
+            if (!kPaths.contains(r.path) || !mine.isOurs(r))
                 continue; // the header's avatar
             QCOMPARE(r.method, QByteArray("GET"));
             QCOMPARE(r.rawQuery, QByteArray("school_id=3&staff_id=7"));
-            QList<QByteArray> ours; // the two headers the page sets, in wire order
-            for (const QByteArray& name : r.headerNames())
-                if (name == "Authorization" || name == "Content-Type")
-                    ours << name;
-            QCOMPARE(ours, (QList<QByteArray>{"Authorization", "Content-Type"}));
-            QCOMPARE(r.header("Authorization"), "Bearer " + g_token.toUtf8());
+            QCOMPARE(testenv::apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
+            QCOMPARE(r.header("Authorization"), "Bearer " + mine.token().toUtf8());
             QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         }
         QVERIFY(page->isLoading());
@@ -233,15 +171,7 @@ private Q_SLOTS:
 
         // The update check starts once, after all five reads answered.
         QTRY_COMPARE(updateChecks(backend), 1);
-        int lastRead = -1, update = -1;
-        for (int i = 0; i < backend.requests().size(); ++i) {
-            const RecordedRequest& r = backend.requests().at(i);
-            if (kPaths.contains(r.path) && isOurs(r))
-                lastRead = i;
-            if (r.path == kUpdate && isOurs(r))
-                update = i;
-        }
-        QVERIFY(update > lastRead);
+        QVERIFY(mine.lastIndex(backend, {kUpdate}) > mine.lastIndex(backend, kPaths));
     }
 
     void moneyFigures_data()
@@ -596,7 +526,7 @@ private Q_SLOTS:
         QFETCH(int, metricRows);
         QFETCH(int, shortcutWidth);
         QWidget metrics;
-        auto* wrap = new dashboard::WrapLayout(&metrics, 16, 16);
+        auto* wrap = new WrapLayout(&metrics, 16, 16);
         wrap->setItemWidth([](int available) { return std::max((available - 32) / 3, 260); });
         QList<QWidget*> cards;
         for (int i = 0; i < 3; ++i) {
@@ -611,7 +541,7 @@ private Q_SLOTS:
         QCOMPARE(cards.at(2)->y() > 0, metricRows > 1);
 
         QWidget grid;
-        auto* shortcuts = new dashboard::WrapLayout(&grid, 16, 16);
+        auto* shortcuts = new WrapLayout(&grid, 16, 16);
         shortcuts->setItemWidth([](int available) { return (available - 80) / 6; });
         QList<dashboard::ShortcutCard*> tiles;
         for (int i = 0; i < 7; ++i) {
@@ -630,19 +560,14 @@ private Q_SLOTS:
     void signInLandsOnDashboard()
     {
         testenv::clearSession();
-        g_token = QStringLiteral("tok-9");
+        mine.setToken(QStringLiteral("tok-9"));
         stubAll(backend);
         backend.on("POST", QStringLiteral("/api/staff-login"),
                    FakeReply::json({{"status", "success"}, {"token", "tok-9"}, {"user_id", 21}, {"school_id", 4},
                                     {"term", "Third Term"}, {"session", "2025-2026"}, {"role", "Form Teacher"},
                                     {"user", {{"first_name", "Tunde"}, {"last_name", "Ade"}}}}));
         Window w(false);
-        w.nav->pushNamed(QStringLiteral("/teacher-login"));
-        auto* login = qobject_cast<LoginScreen*>(w.nav->currentPage());
-        QVERIFY(login);
-        login->userNameField()->setText(QStringLiteral("tunde@school.ng"));
-        login->passwordField()->setText(QStringLiteral("secret"));
-        testenv::click(login->loginButton());
+        QVERIFY(w.signIn(QStringLiteral("/teacher-login"), QStringLiteral("tunde@school.ng"), QStringLiteral("secret")));
         QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/teacher-dashboard"));
         QCOMPARE(w.nav->routeNames(), (QStringList{"/", "/teacher-dashboard"}));
         auto* page = qobject_cast<StaffDashboardScreen*>(w.nav->currentPage());
@@ -670,9 +595,7 @@ private Q_SLOTS:
         w.host.resize(1366, state == "tall" ? 2000 : 768);
         StaffDashboardScreen* page = w.openLoaded();
         QVERIFY(page);
-        QVERIFY(QTest::qWaitForWindowExposed(&w.host));
-        QTest::qWait(400);
-        QVERIFY(w.host.grab().save(path));
+        QVERIFY(w.grabTo(path, 400));
     }
 };
 

@@ -3,7 +3,9 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 
 namespace testenv {
@@ -69,6 +71,15 @@ void seedStudent(const Seed& s)
     seed(s, brackenloft::keys::studentName, brackenloft::keys::studentRole, brackenloft::keys::studentId);
 }
 
+Seed roleSeed(const QString& role, const QString& position)
+{
+    Seed s;
+    s.name = QStringLiteral("Someone");
+    s.role = role;
+    s.position = position;
+    return s;
+}
+
 void clearSession()
 {
     await(brackenloft::Session::clear());
@@ -122,6 +133,27 @@ void click(QAbstractButton* b)
 {
     QVERIFY2(b, "button not found");
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QByteArray pngBytes(const QColor& color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<QByteArray> apiHeaderNames(const RecordedRequest& request)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& name : request.headerNames())
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0
+            || name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            out.append(name);
+    return out;
 }
 
 } // namespace testenv

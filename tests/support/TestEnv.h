@@ -7,6 +7,7 @@
 #include "support/FakeBackend.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QEventLoop>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -80,6 +81,8 @@ struct Seed {
 void seedAdmin(const Seed& seed = {.name = QStringLiteral("Ada Obi"), .role = QStringLiteral("Super Admin"), .position = QStringLiteral("administrator")});
 void seedTeacher(const Seed& seed = {.name = QStringLiteral("Tunde Ade"), .role = QStringLiteral("Form Teacher")});
 void seedStudent(const Seed& seed = {.name = QStringLiteral("Zainab Bello"), .role = QStringLiteral("Student")});
+// A record for name "Someone" with this role and (administrator) position.
+Seed roleSeed(const QString& role, const QString& position = QString());
 void clearSession();
 std::optional<QString> storedToken();
 
@@ -89,5 +92,12 @@ QLabel* label(const QWidget* root, const QString& text);
 bool hasText(const QWidget* root, const QString& text);
 QStringList texts(const QWidget* root);
 void click(QAbstractButton* button);
+
+// A small PNG image filled with color, as a server sends it.
+QByteArray pngBytes(const QColor& color);
+
+// The two headers the client sets itself ("Authorization", "Content-Type") among a
+// request's headers, in wire order.
+QList<QByteArray> apiHeaderNames(const RecordedRequest& request);
 
 } // namespace testenv

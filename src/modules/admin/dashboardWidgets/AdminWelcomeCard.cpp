@@ -36,7 +36,7 @@ WelcomeCard::Options AdminWelcomeCard::optionsFor(const QString& name, const QSt
             "Your school management systems are running optimally. You have pending approvals for the new semester "
             "and 4 unread administrative notifications.");
         o.actions = {
-            {QStringLiteral("Manage Students"), QStringLiteral("manage search"), true, QStringLiteral("/admin-students"), {}},
+            {QStringLiteral("Manage Students"), QStringLiteral("person search"), true, QStringLiteral("/admin-students"), {}},
             {QStringLiteral("Revenue Reports"), QStringLiteral("analytics"), false, QStringLiteral("/admin-payment-history"), {}},
         };
     } else {

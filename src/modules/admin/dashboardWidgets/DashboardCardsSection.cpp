@@ -42,7 +42,7 @@ DashboardCardsSection::DashboardCardsSection(QWidget* parent)
     const CardInfo infos[] = {
         {"Total Revenue", "account balance wallet", 0xFF10B981},
         {"Today Payments", "bolt", 0xFF4F46E5},
-        {"Total Expenses", "shopping cart", 0xFFEF4444},
+        {"Total Expenses", "shopping bag", 0xFFEF4444},
         {"Balance Due", "priority high", 0xFFF59E0B},
     };
     for (const CardInfo& s : infos) {
@@ -105,7 +105,8 @@ QCoro::Task<void> DashboardCardsSection::loadDashboardKPIs()
     QPointer<QWidget> self(this);
     IndicatorResult result;
     try {
-        result = co_await AdminDashboardService::loadDashboardKPIs();
+        auto load = AdminDashboardService::loadDashboardKPIs();
+        result = co_await std::move(load);
     } catch (...) {
         // The service turns every failure into missing figures; nothing else can reach here.
     }

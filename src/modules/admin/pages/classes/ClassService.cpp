@@ -1,7 +1,8 @@
 #include "modules/admin/pages/classes/ClassService.h"
 
-#include "core/Log.h"
 #include "core/Session.h"
+
+#include <algorithm>
 
 namespace brackenloft {
 
@@ -12,92 +13,48 @@ Query schoolQuery()
     return Query().add(QStringLiteral("school_id"), Session::schoolId());
 }
 
-// Sends the request and decodes the body. A body that is not JSON is a refusal when the
-// status already says so, and an unreadable reply when the status claims success.
-QCoro::Task<ClassService::Reply> call(HttpRequest request, QString where)
+// The reads and deletes carry "Authorization" alone, the list and the writes with a body
+// "Authorization" then "Content-Type".
+QCoro::Task<ApiReply> getList(QString path)
 {
-    const HttpResponse response = co_await Http::send(std::move(request));
-    ClassService::Reply reply;
-    reply.status = response.status;
-    if (std::optional<Json> body = response.json()) {
-        reply.body = std::move(*body);
-    } else if (response.status == 200) {
-        log::errorResponse(where, response.status, response.body);
-        throw ClassService::BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON").arg(where));
-    }
-    if (!reply.succeeded())
-        log::errorResponse(where, response.status, response.body);
-    co_return reply;
+    return api::get(std::move(path), schoolQuery(), HeaderStyle::AuthOnly);
 }
 
-// Every argument is built into a local before it is awaited: temporaries inside an awaited
-// expression are not safe with every compiler this code is built with.
-QCoro::Task<ClassService::Reply> getList(QString path)
+QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body)
 {
-    HttpHeaders headers = co_await Session::headersAuthOnly();
-    HttpRequest request = HttpRequest::get(Http::api(path), schoolQuery(), std::move(headers));
-    ClassService::Reply reply = co_await call(std::move(request), path);
-    co_return reply;
+    return api::sendJson(std::move(method), std::move(path), std::move(body), HeaderStyle::AuthFirst, schoolQuery());
 }
 
-QCoro::Task<ClassService::Reply> sendJson(QByteArray method, QString path, Json body)
+QCoro::Task<ApiReply> sendDelete(QString path)
 {
-    HttpHeaders headers = co_await Session::headersAuthFirst();
-    HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(headers));
-    request.query = schoolQuery();
-    ClassService::Reply reply = co_await call(std::move(request), path);
-    co_return reply;
+    return api::del(std::move(path), schoolQuery(), HeaderStyle::AuthOnly);
 }
 
-QCoro::Task<ClassService::Reply> sendDelete(QString path)
+// A request for a record without an id is refused before anything is sent; the refusal is
+// raised where the task is awaited.
+QCoro::Task<ApiReply> refuse(QString why)
 {
-    HttpHeaders headers = co_await Session::headersAuthOnly();
-    HttpRequest request;
-    request.method = "DELETE";
-    request.url = Http::api(path);
-    request.query = schoolQuery();
-    request.headers = std::move(headers);
-    ClassService::Reply reply = co_await call(std::move(request), path);
-    co_return reply;
+    throw BadReply(why);
+    co_return ApiReply();
 }
 
 const Json* requireObject(const Json& body, const char* key)
 {
     const Json* v = json::find(body, key);
     if (!v || !v->is_object())
-        throw ClassService::BadReply(QStringLiteral("Invalid classes reply: \"%1\" is missing").arg(QLatin1String(key)));
+        throw BadReply(QStringLiteral("Invalid classes reply: \"%1\" is missing").arg(QLatin1String(key)));
     return v;
 }
 
 } // namespace
 
-bool ClassService::Reply::succeeded() const
-{
-    return status == 200 && body.is_object() && json::string(body, "status") == QLatin1String("success");
-}
-
-QString ClassService::Reply::message(const QString& fallback) const
-{
-    const Json* m = json::find(body, "message");
-    if (m && m->is_string()) {
-        const QString text = json::toQString(m->get<std::string>());
-        if (!text.trimmed().isEmpty())
-            return text;
-    }
-    return fallback;
-}
-
-QCoro::Task<ClassService::Reply> ClassService::fetchClasses(int page, QString search)
+QCoro::Task<ApiReply> ClassService::fetchClasses(int page, QString search)
 {
     Query query = schoolQuery();
     query.add(QStringLiteral("page"), page)
         .add(QStringLiteral("limit"), pageSize)
         .add(QStringLiteral("search"), search);
-    const QString path = QStringLiteral("/api/getClasses");
-    HttpHeaders headers = co_await Session::headersAuthFirst();
-    HttpRequest request = HttpRequest::get(Http::api(path), std::move(query), std::move(headers));
-    Reply reply = co_await call(std::move(request), path);
-    co_return reply;
+    return api::get(QStringLiteral("/api/getClasses"), std::move(query), HeaderStyle::AuthFirst);
 }
 
 ClassService::ClassPage ClassService::readClassPage(const Json& body)
@@ -118,7 +75,7 @@ ClassService::ClassPage ClassService::readClassPage(const Json& body)
     return page;
 }
 
-QCoro::Task<ClassService::Reply> ClassService::fetchSections()
+QCoro::Task<ApiReply> ClassService::fetchSections()
 {
     return getList(QStringLiteral("/api/getSections"));
 }
@@ -135,29 +92,41 @@ Json ClassService::classFields(const QString& name, const QString& description, 
     return fields;
 }
 
-QCoro::Task<ClassService::Reply> ClassService::addClass(Json fields)
+QCoro::Task<ApiReply> ClassService::addClass(Json fields)
 {
     Json body = Json::array();
     body.push_back(std::move(fields));
     return sendJson("POST", QStringLiteral("/api/addClass"), std::move(body));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::updateClass(QString classId, Json fields)
+QCoro::Task<ApiReply> ClassService::updateClass(QString classId, Json fields)
 {
+    if (classId.isEmpty())
+        return refuse(QStringLiteral("the class has no id"));
     return sendJson("PUT", QStringLiteral("/api/editClass/") + segment(classId), std::move(fields));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::deleteClass(QString classId)
+QCoro::Task<ApiReply> ClassService::deleteClass(QString classId)
 {
+    if (classId.isEmpty())
+        return refuse(QStringLiteral("the class has no id"));
     return sendDelete(QStringLiteral("/api/deleteClass/") + segment(classId));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::fetchCategories()
+QCoro::Task<ApiReply> ClassService::fetchCategories()
 {
     return getList(QStringLiteral("/api/getClassCategories"));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::addCategory(QString name)
+Json ClassService::readCategories(const Json& body)
+{
+    const Json* data = json::find(body, "data");
+    if (!data || !data->is_array())
+        throw BadReply(QStringLiteral("Invalid categories reply: \"data\" is not a list"));
+    return *data;
+}
+
+QCoro::Task<ApiReply> ClassService::addCategory(QString name)
 {
     Json item = Json::object();
     item["category_name"] = json::toStd(name);
@@ -166,15 +135,19 @@ QCoro::Task<ClassService::Reply> ClassService::addCategory(QString name)
     return sendJson("POST", QStringLiteral("/api/addClassCategory"), std::move(body));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::updateCategory(QString categoryId, QString name)
+QCoro::Task<ApiReply> ClassService::updateCategory(QString categoryId, QString name)
 {
+    if (categoryId.isEmpty())
+        return refuse(QStringLiteral("the category has no id"));
     Json item = Json::object();
     item["category_name"] = json::toStd(name);
     return sendJson("PUT", QStringLiteral("/api/editClassCategory/") + segment(categoryId), std::move(item));
 }
 
-QCoro::Task<ClassService::Reply> ClassService::deleteCategory(QString categoryId)
+QCoro::Task<ApiReply> ClassService::deleteCategory(QString categoryId)
 {
+    if (categoryId.isEmpty())
+        return refuse(QStringLiteral("the category has no id"));
     return sendDelete(QStringLiteral("/api/deleteClassCategory/") + segment(categoryId));
 }
 

@@ -125,7 +125,8 @@ QCoro::Task<void> AdminDashboardScreen::fetchAdminDetails()
         // Takes effect at the next redraw.
         m_storedRole = Session::text(QString::fromLatin1(keys::adminRole));
 
-        const AdminDetailsResult result = co_await AdminDashboardService::fetchAdminDetails();
+        auto load = AdminDashboardService::fetchAdminDetails();
+        const AdminDetailsResult result = co_await std::move(load);
         if (!Navigator::isMounted(self) || generation != m_detailsGeneration)
             co_return;
         if (result.ok) {
@@ -160,7 +161,8 @@ QCoro::Task<void> AdminDashboardScreen::loadAIDashboard()
 {
     QPointer<AdminDashboardScreen> self(this);
     try {
-        const AdvisoryResult result = co_await AdminDashboardService::loadAIDashboard();
+        auto load = AdminDashboardService::loadAIDashboard();
+        const AdvisoryResult result = co_await std::move(load);
         if (!Navigator::isMounted(self))
             co_return;
         if (result.apply) {

@@ -1,6 +1,6 @@
 #include "modules/admin/pages/dashboard/AdminDashboardService.h"
 
-#include "core/Http.h"
+#include "core/Api.h"
 #include "core/Log.h"
 #include "core/Money.h"
 #include "core/Parallel.h"
@@ -10,23 +10,15 @@ namespace brackenloft {
 
 namespace {
 
-// The decoded body of one indicator reply when it counts: HTTP 200 and JSON. Anything else
-// leaves the indicator without a figure.
-std::optional<Json> indicatorBody(const Outcome<HttpResponse>& outcome, const QString& path)
+// The body of one indicator reply when it counts: HTTP 200 (api::get has already refused a
+// status-200 body that is not JSON). Anything else leaves the indicator without a figure.
+const Json* indicatorBody(const Outcome<ApiReply>& outcome)
 {
     if (!outcome.ok()) {
         log::line(QStringLiteral("Admin Dashboard Error: ") + outcome.errorText());
-        return std::nullopt;
+        return nullptr;
     }
-    const HttpResponse& response = outcome.value();
-    if (response.status != 200) {
-        log::errorResponse(path, response.status, response.body);
-        return std::nullopt;
-    }
-    std::optional<Json> body = response.json();
-    if (!body)
-        log::line(QStringLiteral("Admin Dashboard Error: %1 answered with a body that is not JSON").arg(path));
-    return body;
+    return outcome->status == 200 ? &outcome->body : nullptr;
 }
 
 } // namespace
@@ -39,21 +31,18 @@ QCoro::Task<AdminDetailsResult> AdminDashboardService::fetchAdminDetails()
         Query query;
         query.add(QStringLiteral("admin_id"), Session::adminId());
         query.add(QStringLiteral("school_id"), Session::schoolId());
-        HttpHeaders headers = co_await Session::headers();
-        const HttpResponse response = co_await Http::send(HttpRequest::get(Http::api(path), query, headers));
-        const std::optional<Json> body = response.json();
-        if (!body || !body->is_object()) {
-            log::errorResponse(path, response.status, response.body);
+        auto request = api::get(path, std::move(query), HeaderStyle::JsonFirst);
+        const ApiReply reply = co_await std::move(request);
+        if (!reply.body.is_object()) {
             result.errorMessage = QStringLiteral("Network error");
             co_return result;
         }
-        if (response.status == 200) {
+        if (reply.status == 200) {
             result.ok = true;
-            result.record = *body;
+            result.record = reply.body;
             co_return result;
         }
-        log::errorResponse(path, response.status, response.body);
-        const Json* error = json::find(*body, "error");
+        const Json* error = json::find(reply.body, "error");
         if (!error || error->is_null())
             result.errorMessage = QStringLiteral("Failed to load");
         else if (error->is_string())
@@ -75,15 +64,11 @@ QCoro::Task<AdvisoryResult> AdminDashboardService::loadAIDashboard()
     try {
         Query query;
         query.add(QStringLiteral("school_id"), Session::schoolId());
-        HttpHeaders headers = co_await Session::headers();
-        const HttpResponse response = co_await Http::send(HttpRequest::get(Http::api(path), query, headers));
-        const std::optional<Json> body = response.json();
-        const Json* status = body ? json::find(*body, "status") : nullptr;
-        if (response.status != 200 || !status || !status->is_string() || status->get<std::string>() != "success") {
-            log::errorResponse(path, response.status, response.body);
+        auto request = api::get(path, std::move(query), HeaderStyle::JsonFirst);
+        const ApiReply reply = co_await std::move(request);
+        if (!reply.succeeded())
             co_return result;
-        }
-        const Json* data = json::find(*body, "data");
+        const Json* data = json::find(reply.body, "data");
         if (!data || data->is_null()) {
             result.apply = true;
             co_return result;
@@ -108,27 +93,22 @@ QCoro::Task<IndicatorResult> AdminDashboardService::loadDashboardKPIs()
         Query query;
         query.add(QStringLiteral("school_id"), Session::schoolId());
         query.add(QStringLiteral("admin_role"), Session::text(QString::fromLatin1(keys::adminRole)));
-        const HttpHeaders headers = co_await Session::headersAuthOnly();
-
-        const QString feePath = QStringLiteral("/api/getTotalFeeSummary");
-        const QString todayPath = QStringLiteral("/api/getTodaySchoolTransactions");
-        const QString expensesPath = QStringLiteral("/api/getExpenses");
-        const QString unpaidPath = QStringLiteral("/api/getTotalUnpaidFees");
+        const HeaderStyle style = HeaderStyle::AuthOnly;
         // Each task starts when it is created: all four are in flight together.
-        auto fee = Http::send(HttpRequest::get(Http::api(feePath), query, headers));
-        auto today = Http::send(HttpRequest::get(Http::api(todayPath), query, headers));
-        auto expenses = Http::send(HttpRequest::get(Http::api(expensesPath), query, headers));
-        auto unpaid = Http::send(HttpRequest::get(Http::api(unpaidPath), query, headers));
-        auto [feeReply, todayReply, expensesReply, unpaidReply] =
-            co_await whenAll(std::move(fee), std::move(today), std::move(expenses), std::move(unpaid));
+        auto fee = api::get(QStringLiteral("/api/getTotalFeeSummary"), query, style);
+        auto today = api::get(QStringLiteral("/api/getTodaySchoolTransactions"), query, style);
+        auto expenses = api::get(QStringLiteral("/api/getExpenses"), query, style);
+        auto unpaid = api::get(QStringLiteral("/api/getTotalUnpaidFees"), query, style);
+        auto all = whenAll(std::move(fee), std::move(today), std::move(expenses), std::move(unpaid));
+        const auto [feeReply, todayReply, expensesReply, unpaidReply] = co_await std::move(all);
 
-        if (auto body = indicatorBody(feeReply, feePath))
+        if (const Json* body = indicatorBody(feeReply))
             result.revenue = amountOf(*body, "fee_received");
-        if (auto body = indicatorBody(todayReply, todayPath))
+        if (const Json* body = indicatorBody(todayReply))
             result.todayPayments = amountOf(*body, "total_amount");
-        if (auto body = indicatorBody(expensesReply, expensesPath))
+        if (const Json* body = indicatorBody(expensesReply))
             result.expenses = amountOf(json::object(*body, "metrics"), "total_overall");
-        if (auto body = indicatorBody(unpaidReply, unpaidPath))
+        if (const Json* body = indicatorBody(unpaidReply))
             result.balanceDue = amountOf(*body, "total_unpaid_fees");
     } catch (const std::exception& e) {
         log::line(QStringLiteral("Admin Dashboard Error: ") + QString::fromUtf8(e.what()));

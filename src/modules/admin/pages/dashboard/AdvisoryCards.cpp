@@ -1,8 +1,9 @@
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
 
-#include "modules/teacher/pages/dashboard/DashboardTiles.h"
+#include "ui/DashboardTiles.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,29 +69,9 @@ int satisfactionPercent(double value)
 
 namespace {
 
+using dashboard::plainLabel;
+
 const QColor kIndigo = QColor::fromRgba(advisory::kIndigo);
-
-// A white card with a light grey border; returns the column to fill.
-QFrame* makeCard(QVBoxLayout*& column, const QString& accessibleName, QWidget* parent)
-{
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("AdvisoryCard"));
-    card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#AdvisoryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
-    card->setAccessibleName(accessibleName);
-    column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(10);
-    return card;
-}
-
-QLabel* textLabel(const QString& text, const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
 
 QLabel* iconLabel(const QString& name, const QColor& color, int size, QWidget* parent)
 {
@@ -105,9 +86,35 @@ QHBoxLayout* titleRow(const QString& icon, const QString& title, QWidget* card)
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(iconLabel(icon, kIndigo, 22, card));
-    row->addWidget(textLabel(title, QStringLiteral("color: #111827; font-size: 16px; font-weight: 700;"), card));
+    row->addWidget(plainLabel(title, QStringLiteral("color: #111827; font-size: 16px; font-weight: 700;"), card));
     row->addStretch();
     return row;
+}
+
+// A white card with a light grey border, headed by its title row (an indigo icon, the bold
+// title, and the badge at the far right when given); returns the column to fill.
+QFrame* makeCard(QVBoxLayout*& column, const QString& icon, const QString& title, QWidget* parent,
+                 QWidget* badge = nullptr)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("AdvisoryCard"));
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(QStringLiteral("#AdvisoryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    card->setAccessibleName(title);
+    column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    QHBoxLayout* head = titleRow(icon, title, card);
+    if (badge)
+        head->addWidget(badge);
+    column->addLayout(head);
+    return card;
+}
+
+// The grey line a list card shows when its list is empty.
+QLabel* emptyNote(const QString& text, QWidget* card)
+{
+    return plainLabel(text, QStringLiteral("color: #6B7280; font-size: 13px;"), card);
 }
 
 const Json& section(const Json& data, std::string_view key) { return json::object(data, key); }
@@ -167,18 +174,15 @@ QFrame* buildAISentimentCard(const Json& advisoryData, QWidget* parent)
     const double percentage = json::number(sentiment, "percentage", 0.0);
     const QString insight = json::string(sentiment, "insight", QStringLiteral("Loading insight..."));
 
-    QVBoxLayout* column = nullptr;
-    QFrame* card = makeCard(column, QStringLiteral("AI Student Sentiment"), parent);
-    QHBoxLayout* head = titleRow(QStringLiteral("psychology"), QStringLiteral("AI Student Sentiment"), card);
-    head->addWidget(textLabel(QStringLiteral("LIVE"),
+    QLabel* live = plainLabel(QStringLiteral("LIVE"),
                               QStringLiteral("color: #2563EB; background: #EFF6FF; border-radius: 6px; padding: 2px 8px;"
-                                             " font-size: 10px; font-weight: 800; letter-spacing: 1px;"),
-                              card));
-    column->addLayout(head);
-    column->addWidget(textLabel(QStringLiteral("Positive Academic Outlook"), captionStyle(), card));
-    column->addWidget(textLabel(advisory::sentimentPercentText(percentage), bigStyle(), card));
+                                             " font-size: 10px; font-weight: 800; letter-spacing: 1px;"));
+    QVBoxLayout* column = nullptr;
+    QFrame* card = makeCard(column, QStringLiteral("psychology"), QStringLiteral("AI Student Sentiment"), parent, live);
+    column->addWidget(plainLabel(QStringLiteral("Positive Academic Outlook"), captionStyle(), card));
+    column->addWidget(plainLabel(advisory::sentimentPercentText(percentage), bigStyle(), card));
     column->addWidget(new FractionBar(percentage / 100.0, advisory::sentimentColor(percentage), 8, card));
-    auto* insightLabel = textLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px; font-style: italic;"), card);
+    auto* insightLabel = plainLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px; font-style: italic;"), card);
     insightLabel->setWordWrap(true);
     column->addWidget(insightLabel);
     column->addStretch();
@@ -193,20 +197,19 @@ QFrame* buildAIAutomationCard(const Json& advisoryData, QWidget* parent)
     const QString insight = json::string(automation, "insight", QStringLiteral("Loading automation data..."));
 
     QVBoxLayout* column = nullptr;
-    QFrame* card = makeCard(column, QStringLiteral("Task Automation"), parent);
-    column->addLayout(titleRow(QStringLiteral("auto fix high"), QStringLiteral("Task Automation"), card));
-    column->addWidget(textLabel(QStringLiteral("Admin Hours Saved"), captionStyle(), card));
-    column->addWidget(textLabel(hoursText + QStringLiteral(" hrs"), bigStyle(), card));
+    QFrame* card = makeCard(column, QStringLiteral("auto fix high"), QStringLiteral("Task Automation"), parent);
+    column->addWidget(plainLabel(QStringLiteral("Admin Hours Saved"), captionStyle(), card));
+    column->addWidget(plainLabel(hoursText + QStringLiteral(" hrs"), bigStyle(), card));
 
     const Json& tags = json::array(automation, "tags");
     if (!tags.empty()) {
         auto* tagBox = new QWidget(card);
-        auto* wrap = new dashboard::WrapLayout(tagBox, 6, 6);
+        auto* wrap = new WrapLayout(tagBox, 6, 6);
         for (const Json& tag : tags)
             wrap->addWidget(miniAIBadge(json::textForm(tag), tagBox));
         column->addWidget(tagBox);
     }
-    auto* insightLabel = textLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+    auto* insightLabel = plainLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px;"), card);
     insightLabel->setWordWrap(true);
     column->addWidget(insightLabel);
     column->addStretch();
@@ -218,18 +221,15 @@ QFrame* buildTeacherSatisfaction(const Json& advisoryData, QWidget* parent)
     const Json& entries = json::array(advisoryData, "teacher_satisfaction");
 
     QVBoxLayout* column = nullptr;
-    QFrame* card = makeCard(column, QStringLiteral("Teacher Satisfaction"), parent);
-    column->addLayout(titleRow(QStringLiteral("groups"), QStringLiteral("Teacher Satisfaction"), card));
-    if (entries.empty()) {
-        column->addWidget(textLabel(QStringLiteral("No feedback yet"), QStringLiteral("color: #6B7280; font-size: 13px;"), card));
-        return card;
-    }
+    QFrame* card = makeCard(column, QStringLiteral("groups"), QStringLiteral("Teacher Satisfaction"), parent);
+    if (entries.empty())
+        column->addWidget(emptyNote(QStringLiteral("No feedback yet"), card));
     for (const Json& entry : entries) {
         const QString label = json::string(entry, "label");
         const double value = json::number(entry, "value", 0.0);
         auto* row = new QHBoxLayout;
-        row->addWidget(textLabel(label, QStringLiteral("color: #374151; font-size: 13px;"), card), 1);
-        row->addWidget(textLabel(QString::number(advisory::satisfactionPercent(value)) + QLatin1Char('%'),
+        row->addWidget(plainLabel(label, QStringLiteral("color: #374151; font-size: 13px;"), card), 1);
+        row->addWidget(plainLabel(QString::number(advisory::satisfactionPercent(value)) + QLatin1Char('%'),
                                  QStringLiteral("color: #4F46E5; font-size: 13px; font-weight: 700;"), card));
         column->addLayout(row);
         column->addWidget(new FractionBar(value, kIndigo, 6, card));
@@ -242,12 +242,9 @@ QFrame* buildSchoolAchievements(const Json& advisoryData, QWidget* parent)
     const Json& entries = json::array(advisoryData, "achievements");
 
     QVBoxLayout* column = nullptr;
-    QFrame* card = makeCard(column, QStringLiteral("School Achievements"), parent);
-    column->addLayout(titleRow(QStringLiteral("emoji events"), QStringLiteral("School Achievements"), card));
-    if (entries.empty()) {
-        column->addWidget(textLabel(QStringLiteral("No achievements yet"), QStringLiteral("color: #6B7280; font-size: 13px;"), card));
-        return card;
-    }
+    QFrame* card = makeCard(column, QStringLiteral("emoji events"), QStringLiteral("School Achievements"), parent);
+    if (entries.empty())
+        column->addWidget(emptyNote(QStringLiteral("No achievements yet"), card));
     for (const Json& entry : entries) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
@@ -259,9 +256,9 @@ QFrame* buildSchoolAchievements(const Json& advisoryData, QWidget* parent)
         row->addWidget(trophy, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = textLabel(json::string(entry, "title"), QStringLiteral("color: #111827; font-size: 13px; font-weight: 700;"), card);
+        auto* title = plainLabel(json::string(entry, "title"), QStringLiteral("color: #111827; font-size: 13px; font-weight: 700;"), card);
         title->setWordWrap(true);
-        auto* desc = textLabel(json::string(entry, "desc"), QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+        auto* desc = plainLabel(json::string(entry, "desc"), QStringLiteral("color: #6B7280; font-size: 12px;"), card);
         desc->setWordWrap(true);
         texts->addWidget(title);
         texts->addWidget(desc);

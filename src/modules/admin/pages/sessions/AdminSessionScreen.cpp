@@ -7,6 +7,7 @@
 #include "ui/FormField.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/RegisterPage.h"
 #include "ui/Registry.h"
 #include "ui/Theme.h"
 #include "ui/Toast.h"
@@ -92,10 +93,15 @@ void AdminSessionScreen::buildPage()
     });
     column->addWidget(labelledField(QStringLiteral("Running Term"), m_termChoice));
 
+    // A push button drawn as an input field: a click opens the date picker.
     m_dateField = new QPushButton();
-    m_dateField->setProperty("variant", "outlined");
+    m_dateField->setObjectName(QStringLiteral("DateField"));
     m_dateField->setIcon(icon(QStringLiteral("calendar_today"), theme::material::grey700, 18));
-    m_dateField->setStyleSheet(QStringLiteral("text-align: left; padding: 10px 12px;"));
+    m_dateField->setStyleSheet(QStringLiteral("#DateField { text-align: left; padding: 8px 12px; background: white; color: %1;"
+                                              " border: 1px solid %2; border-radius: 8px; }"
+                                              "#DateField:hover { border-color: %3; }")
+                                   .arg(theme::material::grey900.name(), theme::material::grey600.name(),
+                                        theme::indigo.name()));
     m_dateField->setCursor(Qt::PointingHandCursor);
     connect(m_dateField, &QPushButton::clicked, this, [this] { pickResumptionDate(); });
     column->addWidget(labelledField(QStringLiteral("Term Resumption Date"), m_dateField));
@@ -110,18 +116,11 @@ void AdminSessionScreen::buildPage()
     column->addLayout(actions);
 
     m_frame = new AdminScaffold(body, this);
-    FrameState state;
-    state.pageTitle = QStringLiteral("Academic Session");
-    state.onRetry = [this] { fetchSettings(); };
+    FrameState state = adminPageFrameState(QStringLiteral("Academic Session"), [this] { fetchSettings(); });
+    // This page's header drop-downs list nothing.
+    state.messageItems.clear();
+    state.notificationItems.clear();
     state.isLoading = m_loading;
-    state.messageCount = 3;
-    state.notificationCount = 5;
-    state.onViewAllMessages = [] {};
-    state.onViewAllNotifications = [] {};
-    state.onProfile = [] {};
-    state.onLogout = [] {};
-    state.displayName = QStringLiteral("Admin");
-    state.displayRole = QStringLiteral("Basic Admin");
     m_frame->setState(state);
 
     auto* layout = new QVBoxLayout(this);
@@ -147,7 +146,8 @@ QCoro::Task<void> AdminSessionScreen::load(bool silent)
     std::optional<SchoolSettings> settings;
     QString error;
     try {
-        const SchoolSettingsRead read = co_await SchoolSettingsService::fetch();
+        QCoro::Task<SchoolSettingsRead> request = SchoolSettingsService::fetch();
+        const SchoolSettingsRead read = co_await std::move(request);
         if (read.status != 200)
             error = QStringLiteral("Unable to load settings");
         else if (!read.ok())
@@ -182,12 +182,13 @@ QCoro::Task<void> AdminSessionScreen::updateSession()
 {
     QPointer<AdminSessionScreen> self(this);
     try {
-        const HttpResponse response =
-            co_await SchoolSettingsService::updateSession(m_settingsId, m_session, m_term, m_date);
+        QCoro::Task<HttpResponse> request = SchoolSettingsService::updateSession(m_settingsId, m_session, m_term, m_date);
+        const HttpResponse response = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
         if (response.status == 200) {
-            co_await load(true);
+            QCoro::Task<void> reread = load(true);
+            co_await std::move(reread);
             if (!Navigator::isMounted(self))
                 co_return;
             showToast(this, QStringLiteral("Academic session updated successfully"), false, kToastMs);
@@ -212,7 +213,8 @@ QCoro::Task<void> AdminSessionScreen::pickResumptionDate()
                               .first = firstPickableDay(),
                               .last = lastPickableDay(),
                               .title = QStringLiteral("Term Resumption Date")};
-    const std::optional<QDate> picked = co_await pickDate(this, std::move(options));
+    QCoro::Task<std::optional<QDate>> picking = pickDate(this, std::move(options));
+    const std::optional<QDate> picked = co_await std::move(picking);
     if (!Navigator::isMounted(self))
         co_return;
     m_picking = false;

@@ -6,9 +6,7 @@
 #include "ui/FormField.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
-#include "ui/Pager.h"
 #include "ui/Registry.h"
-#include "ui/SearchField.h"
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 
@@ -17,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -89,70 +88,41 @@ QWidget* buildSubjectForm(const std::shared_ptr<SubjectForm>& form, const QList<
 
 } // namespace
 
-AdminSubjectsScreen::AdminSubjectsScreen(QWidget* parent) : QWidget(parent)
+AdminSubjectsScreen::AdminSubjectsScreen(QWidget* parent)
+    : RegisterPage({.title = QStringLiteral("Subjects Management"),
+                    .iconName = QStringLiteral("menu_book"),
+                    .searchHint = QStringLiteral("Search Subject..."),
+                    .searchPauseMs = kSearchPauseMs,
+                    .emptyText = QStringLiteral("No Subjects Found"),
+                    .loadFailed = QStringLiteral("Failed to load subjects"),
+                    .availableText = QStringLiteral("%1 Subjects Available"),
+                    .totalText = QStringLiteral("Total Subjects: %1")},
+                   parent)
 {
-    setAccessibleName(QStringLiteral("Subjects Management"));
-    buildPage();
-    applyState();
-    loadData();
-}
+    m_totalCard = statCards()->addCard(QStringLiteral("Total Subjects"), QStringLiteral("menu_book"), theme::material::green);
+    m_coreCard = statCards()->addCard(QStringLiteral("Core Subjects"), QStringLiteral("school"), theme::material::purple);
+    m_electiveCard = statCards()->addCard(QStringLiteral("Elective Subjects"), QStringLiteral("open book"), theme::material::orange);
 
-AdminSubjectsScreen::~AdminSubjectsScreen() = default;
-
-void AdminSubjectsScreen::buildPage()
-{
-    auto* body = new RegistryPageBody();
-
-    m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("menu_book"), QStringLiteral("Subjects Management")));
-    connect(m_header, &RegistryHeaderCard::refreshRequested, this, &AdminSubjectsScreen::reload);
-
-    auto* stats = body->addSection(new StatCardRow());
-    m_totalCard = stats->addCard(QStringLiteral("Total Subjects"), QStringLiteral("menu_book"), theme::material::green);
-    m_coreCard = stats->addCard(QStringLiteral("Core Subjects"), QStringLiteral("school"), theme::material::purple);
-    m_electiveCard = stats->addCard(QStringLiteral("Elective Subjects"), QStringLiteral("open book"), theme::material::orange);
-
-    m_toolbar = body->addSection(new RegistryToolbar(QStringLiteral("Search Subject...")));
-    m_toolbar->searchField()->setPauseMs(kSearchPauseMs);
-    connect(m_toolbar->searchField(), &SearchField::searchRequested, this, &AdminSubjectsScreen::searchSubjects);
-    m_toolbar->setSearchStretch(3);
+    toolbar()->setSearchStretch(3);
     m_filter = new QComboBox();
-    m_toolbar->addWidget(labelledField(QStringLiteral("Filter By Class"), m_filter), 2);
+    toolbar()->addWidget(labelledField(QStringLiteral("Filter By Class"), m_filter), 2);
     connect(m_filter, &QComboBox::activated, this, &AdminSubjectsScreen::chooseFilter);
-    m_addButton = m_toolbar->addButton(QStringLiteral("Add Subject"), QStringLiteral("add"));
+    m_addButton = toolbar()->addButton(QStringLiteral("Add Subject"), QStringLiteral("add"));
     connect(m_addButton, &QPushButton::clicked, this, &AdminSubjectsScreen::showAddSubjectModal);
-    m_copyButton = m_toolbar->addButton(QStringLiteral("Copy Subjects"), QStringLiteral("copy"));
+    m_copyButton = toolbar()->addButton(QStringLiteral("Copy Subjects"), QStringLiteral("copy"));
     connect(m_copyButton, &QPushButton::clicked, this, &AdminSubjectsScreen::showCopySubjectsModal);
 
-    m_table = body->addSection(new RegistryTable());
-    m_table->setColumns({{QStringLiteral("S/N"), 0.05},
+    table()->setColumns({{QStringLiteral("S/N"), 0.05},
                          {QStringLiteral("Subject"), 0.32},
                          {QStringLiteral("Class"), 0.20},
                          {QStringLiteral("Category"), 0.13},
                          {QStringLiteral("Actions"), 0.30}});
-    m_table->setEmptyText(QStringLiteral("No Subjects Found"));
-    connect(m_table->pager(), &NumberedPager::pageRequested, this, &AdminSubjectsScreen::goToPage);
-
-    m_frame = new AdminScaffold(body, this);
-    FrameState state;
-    state.pageTitle = QStringLiteral("Subjects Management");
-    state.onRetry = [this] { reload(); };
-    state.messageCount = 3;
-    state.notificationCount = 5;
-    state.messageItems = {{1, QStringLiteral("New Message")}};
-    state.notificationItems = {{1, QStringLiteral("System Alert")}};
-    state.onViewAllMessages = [] {};
-    state.onViewAllNotifications = [] {};
-    state.onProfile = [] {};
-    state.onLogout = [] {};
-    state.displayName = QStringLiteral("Admin");
-    state.displayRole = QStringLiteral("Basic Admin");
-    m_frame->setState(state);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    install(new AdminScaffold(body(), this));
     applyClasses();
+    loadData();
 }
+
+AdminSubjectsScreen::~AdminSubjectsScreen() = default;
 
 QString AdminSubjectsScreen::className(const std::optional<QString>& classId) const
 {
@@ -167,10 +137,11 @@ QString AdminSubjectsScreen::className(const std::optional<QString>& classId) co
 QCoro::Task<void> AdminSubjectsScreen::loadData()
 {
     QPointer<AdminSubjectsScreen> self(this);
-    co_await fetchClasses();
+    QCoro::Task<void> classes = fetchClasses();
+    co_await std::move(classes);
     if (!Navigator::isMounted(self))
         co_return;
-    startFetch(1, QString(), std::nullopt, false);
+    load(1, QString(), Busy::Loading);
 }
 
 QCoro::Task<void> AdminSubjectsScreen::fetchClasses()
@@ -178,7 +149,8 @@ QCoro::Task<void> AdminSubjectsScreen::fetchClasses()
     QPointer<AdminSubjectsScreen> self(this);
     std::optional<QList<SubjectService::ClassChoice>> classes;
     try {
-        classes = co_await SubjectService::fetchClassChoices();
+        QCoro::Task<std::optional<QList<SubjectService::ClassChoice>>> lookup = SubjectService::fetchClassChoices();
+        classes = co_await std::move(lookup);
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Loading the classes"), QString::fromUtf8(e.what()));
     }
@@ -192,97 +164,34 @@ QCoro::Task<void> AdminSubjectsScreen::fetchClasses()
     applyTable();
 }
 
-void AdminSubjectsScreen::startFetch(int page, const QString& search, const std::optional<QString>& classId,
-                                     bool silent, bool isSearch)
+QCoro::Task<ApiReply> AdminSubjectsScreen::fetchPage(int page, QString search)
 {
-    fetchSubjects(page, search, classId, silent, isSearch);
+    return SubjectService::fetchSubjects(page, search, m_selectedClass.value_or(QString()));
 }
 
-QCoro::Task<void> AdminSubjectsScreen::fetchSubjects(int page, QString search, std::optional<QString> classId,
-                                                     bool silent, bool isSearch)
+void AdminSubjectsScreen::showPage(const Json& body, const QString&)
 {
-    const quint64 serial = ++m_listSerial;
-    if (!silent) {
-        m_loading = true;
-        m_error.clear();
-    } else if (!isSearch) {
-        m_refreshing = true;
-    }
-    applyState();
-
-    QPointer<AdminSubjectsScreen> self(this);
-    std::optional<SubjectService::SubjectPage> result;
-    QString error;
-    try {
-        const SubjectService::Reply reply = co_await SubjectService::fetchSubjects(page, search, classId.value_or(QString()));
-        if (reply.succeeded())
-            result = SubjectService::readSubjectPage(reply.body);
-        else
-            error = reply.message(QStringLiteral("Failed to load subjects"));
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Loading the subjects"), QString::fromUtf8(e.what()));
-        error = QString::fromUtf8(e.what());
-    }
-    // A reply that a newer request has overtaken is dropped; the newer one settles the page.
-    if (!Navigator::isMounted(self) || serial != m_listSerial)
-        co_return;
-    if (result) {
-        m_subjects = result->subjects;
-        m_total = result->total;
-        m_core = result->core;
-        m_elective = result->elective;
-        m_currentPage = result->page;
-        m_totalPages = result->pages;
-    } else {
-        m_error = error;
-    }
-    m_loading = false;
-    m_refreshing = false;
-    applyState();
-}
-
-void AdminSubjectsScreen::reload()
-{
-    // "Refresh" and "Retry" show page 1 of what the toolbar shows: the search text in the
-    // field and the chosen class.
-    m_toolbar->searchField()->cancelPending();
-    m_searchText = m_toolbar->searchField()->text();
-    m_currentPage = 1;
-    startFetch(1, m_searchText, m_selectedClass, false);
-}
-
-void AdminSubjectsScreen::reloadAfterAction()
-{
-    startFetch(m_currentPage, m_searchText, m_selectedClass, true);
-}
-
-void AdminSubjectsScreen::searchSubjects(const QString& text)
-{
-    m_searchText = text;
-    m_currentPage = 1;
-    startFetch(1, text, m_selectedClass, true, true);
-}
-
-void AdminSubjectsScreen::goToPage(int page)
-{
-    startFetch(page, m_searchText, m_selectedClass, true);
+    const SubjectService::SubjectPage page = SubjectService::readSubjectPage(body);
+    m_subjects = page.subjects;
+    m_total = page.total;
+    m_core = page.core;
+    m_elective = page.elective;
+    setPages(page.page, page.pages);
 }
 
 void AdminSubjectsScreen::chooseFilter(int index)
 {
     const QVariant data = m_filter->itemData(index);
     m_selectedClass = data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt;
-    startFetch(1, m_searchText, m_selectedClass, true);
+    load(1, searchText(), Busy::Refreshing);
 }
 
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-void AdminSubjectsScreen::applyState()
+void AdminSubjectsScreen::drawState()
 {
-    m_frame->setLoading(m_loading);
-    m_frame->setErrorMessage(m_error);
-    m_header->setSubtitle(QStringLiteral("%1 Subjects Available").arg(m_total));
+    showTotal(m_total);
     m_totalCard->setValue(m_total);
     m_coreCard->setValue(m_core);
     m_electiveCard->setValue(m_elective);
@@ -303,21 +212,18 @@ void AdminSubjectsScreen::applyTable()
     QList<QStringList> rows;
     for (int i = 0; i < m_subjects.size(); ++i) {
         const SubjectService::Subject& s = m_subjects[i];
-        rows.append({QString::number((m_currentPage - 1) * SubjectService::pageSize + i + 1), s.name,
+        rows.append({QString::number((currentPage() - 1) * SubjectService::pageSize + i + 1), s.name,
                      className(s.classId), s.category.value_or(QString()), QString()});
     }
-    m_table->setRows(rows);
+    table()->setRows(rows);
     for (int i = 0; i < m_subjects.size(); ++i) {
         const SubjectService::Subject s = m_subjects[i];
-        m_table->setCellWidget(i, 4,
+        table()->setCellWidget(i, 4,
                                rowActions({RowAction::view(QStringLiteral("View Details"), [this, s] { showViewSubjectModal(s); }),
                                            RowAction::edit(QStringLiteral("Edit Subject"), [this, s] { showEditSubjectModal(s); }),
                                            RowAction::remove(QStringLiteral("Delete Subject"),
                                                              [this, s] { showDeleteSubjectDialog(s); })}));
     }
-    m_table->setUpdating(m_refreshing);
-    m_table->pager()->setTotalText(QStringLiteral("Total Subjects: %1").arg(m_total));
-    m_table->pager()->setPages(m_currentPage, m_totalPages);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -327,16 +233,11 @@ void AdminSubjectsScreen::showAddSubjectModal()
 {
     auto form = std::make_shared<SubjectForm>();
     auto* dialog = new FormDialog(this, {.title = QStringLiteral("Add Subject")}, buildSubjectForm(form, m_classes, QString()));
-    QPointer<AdminSubjectsScreen> self(this);
-    dialog->setSaveAction([self, form]() -> QCoro::Task<bool> {
-        const bool ok = co_await SubjectService::addSubject(form->name->text().trimmed(), form->classId, form->category);
-        if (!Navigator::isMounted(self))
-            co_return ok;
-        showToast(self, ok ? QStringLiteral("Subject added successfully") : QStringLiteral("Failed to add subject"), !ok, kToastMs);
-        if (ok)
-            self->reloadAfterAction();
-        co_return ok;
-    });
+    dialog->setSaveAction(writeAction(
+        [form] { return SubjectService::addSubject(form->name->text().trimmed(), form->classId, form->category); },
+        {.done = QStringLiteral("Subject added successfully"),
+         .failed = QStringLiteral("Failed to add subject"),
+         .where = QStringLiteral("Add subject")}));
     dialog->open();
 }
 
@@ -346,18 +247,16 @@ void AdminSubjectsScreen::showEditSubjectModal(const SubjectService::Subject& su
     form->classId = subject.classId;
     form->category = subject.category.value_or(QStringLiteral("all"));
     auto* dialog = new FormDialog(this, {.title = QStringLiteral("Edit Subject")}, buildSubjectForm(form, m_classes, subject.name));
-    QPointer<AdminSubjectsScreen> self(this);
     const QString subjectId = subject.id;
-    dialog->setSaveAction([self, form, subjectId]() -> QCoro::Task<bool> {
-        const bool ok = co_await SubjectService::updateSubject(subjectId, form->name->text().trimmed(),
-                                                               form->classId.value_or(QString()), form->category);
-        if (!Navigator::isMounted(self))
-            co_return ok;
-        showToast(self, ok ? QStringLiteral("Subject updated successfully") : QStringLiteral("Update failed"), !ok, kToastMs);
-        if (ok)
-            self->reloadAfterAction();
-        co_return ok;
-    });
+    dialog->setSaveAction(writeAction(
+        [form, subjectId] {
+            return SubjectService::updateSubject(subjectId, form->name->text().trimmed(), form->classId.value_or(QString()),
+                                                 form->category);
+        },
+        {.done = QStringLiteral("Subject updated successfully"),
+         .failed = QStringLiteral("Update failed"),
+         .where = QStringLiteral("Edit subject"),
+         .logReply = true}));
     dialog->open();
 }
 
@@ -372,21 +271,13 @@ void AdminSubjectsScreen::showViewSubjectModal(const SubjectService::Subject& su
 
 void AdminSubjectsScreen::showDeleteSubjectDialog(const SubjectService::Subject& subject)
 {
-    QPointer<AdminSubjectsScreen> self(this);
     const QString subjectId = subject.id;
-    auto run = [self, subjectId]() -> QCoro::Task<bool> {
-        const bool ok = co_await SubjectService::deleteSubject(subjectId);
-        if (!Navigator::isMounted(self))
-            co_return ok;
-        showToast(self, ok ? QStringLiteral("Subject deleted successfully") : QStringLiteral("Delete failed"), !ok, kToastMs);
-        if (ok)
-            self->reloadAfterAction();
-        co_return ok;
-    };
-    confirmDelete(this,
-                  {.title = QStringLiteral("Delete Subject"),
-                   .message = QStringLiteral("Are you sure you want to delete %1?").arg(subject.name)},
-                  run);
+    askDelete({.title = QStringLiteral("Delete Subject"),
+               .message = QStringLiteral("Are you sure you want to delete %1?").arg(subject.name)},
+              writeAction([subjectId] { return SubjectService::deleteSubject(subjectId); },
+                          {.done = QStringLiteral("Subject deleted successfully"),
+                           .failed = QStringLiteral("Delete failed"),
+                           .where = QStringLiteral("Delete subject")}));
 }
 
 namespace {
@@ -395,7 +286,7 @@ namespace {
 class CopySubjectsDialog : public ModalDialog {
 public:
     CopySubjectsDialog(QWidget* anyWidgetInWindow, const QList<SubjectService::ClassChoice>& classes)
-        : ModalDialog(anyWidgetInWindow, {.title = QStringLiteral("Copy Subjects To Other Classes"), .width = 600})
+        : ModalDialog(anyWidgetInWindow, {.title = QStringLiteral("Copy Subjects To Other Classes"), .width = 600, .titleColor = QColor()})
     {
         auto* content = new QWidget();
         auto* column = new QVBoxLayout(content);
@@ -515,7 +406,16 @@ void AdminSubjectsScreen::showCopySubjectsModal()
                     setButtonBusy(guard->copyButton(), true);
                     guard->setDismissible(false, false);
                 }
-                const bool ok = co_await SubjectService::copySubjects(destinations, source);
+                WriteReport report{.done = QStringLiteral("Subjects copied successfully"),
+                                   .failed = QStringLiteral("Copy failed"),
+                                   .where = QStringLiteral("Copy subjects"),
+                                   .logReply = true,
+                                   .succeeded = &SubjectService::copySucceeded};
+                QCoro::Task<bool> copy =
+                    self ? self->runWrite([source, destinations] { return SubjectService::copySubjects(destinations, source); },
+                                          std::move(report))
+                         : refused();
+                const bool ok = co_await std::move(copy);
                 *busy = false;
                 if (confirmGuard) {
                     confirmGuard->setBusy(false);
@@ -528,11 +428,6 @@ void AdminSubjectsScreen::showCopySubjectsModal()
                     if (ok)
                         guard->done(ModalDialog::Accepted);
                 }
-                if (!Navigator::isMounted(self))
-                    co_return;
-                showToast(self, ok ? QStringLiteral("Subjects copied successfully") : QStringLiteral("Copy failed"), !ok, kToastMs);
-                if (ok)
-                    self->reloadAfterAction();
             };
             run(self, guard, confirmGuard, busy, *source, destinations);
         });

@@ -1,11 +1,12 @@
 #pragma once
 // Backend calls of the subjects register: the page of subjects, add, edit, delete, copying
 // every subject of one class to other classes, and the school's classes for the filter and
-// the dialogs. Each call reads the session record afresh. The list reads resume with the
-// decoded reply (ClassService::Reply) and raise HttpError on a transport failure or
-// ClassService::BadReply on a reply that cannot be read; the four writes answer only
-// whether they succeeded and never raise.
-#include "modules/admin/pages/classes/ClassService.h"
+// the dialogs. Each call reads the session record afresh and goes through core/Api.h. The
+// list read and the four writes resume with the decoded reply and raise HttpError on a
+// transport failure or BadReply on a reply that cannot be read; the class lookup answers
+// nullopt for any refusal.
+#include "core/Api.h"
+#include "core/Json.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,6 @@ class SubjectService {
 public:
     static constexpr int pageSize = 10;
     static constexpr int classLookupLimit = 1000;
-    using Reply = ClassService::Reply;
-    using BadReply = ClassService::BadReply;
 
     // One class of the lookup: its id in text form and its name.
     struct ClassChoice {
@@ -56,22 +55,24 @@ public:
 
     // GET /api/getAllSubjects?school_id=&page=&limit=10&search=&class_id= ("Authorization",
     // "Content-Type"); classId empty for all classes.
-    static QCoro::Task<Reply> fetchSubjects(int page, QString search, QString classId);
+    static QCoro::Task<ApiReply> fetchSubjects(int page, QString search, QString classId);
     // Reads a successful list reply; throws BadReply when "data" is not a list or one of the
     // counters or "pagination" "page" / "pages" is not an integer.
     static SubjectPage readSubjectPage(const Json& body);
 
     // POST /api/addSubject?school_id= with [{"subject_name", "class_id" (null when none),
     // "subject_category"}].
-    static QCoro::Task<bool> addSubject(QString name, std::optional<QString> classId, QString category);
+    static QCoro::Task<ApiReply> addSubject(QString name, std::optional<QString> classId, QString category);
     // PUT /api/editSubject/<subjectId>?school_id= with {"subject_name", "class_id",
     // "subject_category", "staff_id": 0}.
-    static QCoro::Task<bool> updateSubject(QString subjectId, QString name, QString classId, QString category);
+    static QCoro::Task<ApiReply> updateSubject(QString subjectId, QString name, QString classId, QString category);
     // DELETE /api/deleteSubject/<subjectId>?school_id= ("Authorization" alone).
-    static QCoro::Task<bool> deleteSubject(QString subjectId);
+    static QCoro::Task<ApiReply> deleteSubject(QString subjectId);
     // POST /api/subjects/copy-to-classes?school_id= with {"source_class_id",
-    // "destination_class_ids"}; success is HTTP 200 with "success" the boolean true.
-    static QCoro::Task<bool> copySubjects(QStringList destinationClassIds, QString sourceClassId);
+    // "destination_class_ids"}; judged by copySucceeded.
+    static QCoro::Task<ApiReply> copySubjects(QStringList destinationClassIds, QString sourceClassId);
+    // A copy succeeded: HTTP 200 with "success" the boolean true.
+    static bool copySucceeded(const ApiReply& reply);
 };
 
 } // namespace brackenloft

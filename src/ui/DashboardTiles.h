@@ -1,56 +1,28 @@
 #pragma once
-// The building blocks that the teacher and the student dashboards share below their
-// welcome cards: a layout that flows fixed-width cards into wrapping rows, the shortcut
-// card of the "Quick Operations" grids, the white panel card with its header and divider,
-// an insight row (tinted icon, bold title over a grey text) and the audit trail list.
+// The building blocks of the portal dashboards below their welcome cards: the money
+// figures' grid, the shortcut card of the "Quick Operations" grids and the grid itself,
+// the white panel card with its header and divider, an insight row (tinted icon, bold
+// title over a grey text), the secure-session card and the audit trail list.
 #include <QAbstractButton>
 #include <QColor>
 #include <QFrame>
-#include <QLayout>
 #include <QList>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QVBoxLayout;
 
-namespace brackenloft::dashboard {
+namespace brackenloft {
 
-// Lays its items left to right and wraps them onto further rows, hSpacing apart within a
-// row and vSpacing between rows. Every item is itemWidth(available width) wide when that
-// function is set; else maxItemWidth wide when that is given (less when the row is
-// narrower); else its preferred width.
-class WrapLayout : public QLayout {
-public:
-    WrapLayout(QWidget* parent, int hSpacing, int vSpacing);
-    ~WrapLayout() override;
+class MetricCard;
 
-    void setItemWidth(std::function<int(int available)> itemWidth) { m_itemWidth = std::move(itemWidth); invalidate(); }
-    void setMaxItemWidth(int width) { m_maxItemWidth = width; invalidate(); }
+namespace dashboard {
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
+// A label that shows its text as plain text, styled by a style sheet.
+QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent = nullptr);
 
-    // The width each item gets in a layout this wide (for tests).
-    int widthOf(const QLayoutItem* item, int available) const;
-
-private:
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> m_items;
-    int m_h;
-    int m_v;
-    int m_maxItemWidth = 0;
-    std::function<int(int)> m_itemWidth;
-};
+// The money figures: cards of (width - 32) / 3, never narrower than 260, 16 apart.
+QWidget* metricsGrid(const QList<MetricCard*>& cards);
 
 // One shortcut: a tinted icon box, then the title and the subtitle, each on one line and
 // cut with an ellipsis. The whole card is the button: a hand pointer and a light hover
@@ -67,15 +39,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QColor m_color;
     QString m_icon;
     QString m_subtitle;
-    bool m_hovered = false;
 };
+
+// The shortcut section: a bold heading over the cards, six to a row ((width - 80) / 6
+// wide), 16 apart.
+QWidget* shortcutSection(const QString& heading, const QList<ShortcutCard*>& cards);
 
 // A white rounded card with a vertical layout (20 px padding) for the side panels.
 QFrame* panelCard(QWidget* parent = nullptr);
@@ -89,6 +62,16 @@ QFrame* divider();
 QWidget* insightRow(const QString& title, const QString& text, const QString& icon, const QColor& color);
 // A small filled dot.
 QWidget* dot(const QColor& color, int size = 8);
+
+// A panel card of insight rows: the header (icon, title, trailing widget), a divider, then
+// the rows flowing 32 apart, each at most 280 wide.
+QFrame* insightsCard(const QString& icon, const QColor& iconColor, const QString& title, QWidget* trailing,
+                     const QList<QWidget*>& rows);
+// The secure-session card: an indigo shield and the title, the text, and a grey strip with a
+// green dot, the status label and the status in bold green, and at its right end the note
+// in grey italics (none when empty).
+QFrame* secureSessionCard(const QString& title, const QString& text, const QString& statusLabel,
+                          const QString& status, const QString& note = {});
 
 // The rows of an audit trail: a blue dot, the action above its time in small grey type,
 // 16 apart, in the given order and without limit; a centred grey text when there are none.
@@ -111,4 +94,12 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-} // namespace brackenloft::dashboard
+// A panel card holding an audit trail under its title and a divider; with fillHeight the
+// list stands at the top of a card that grows with its row.
+QFrame* activityCard(const QString& title, ActivityList* list, bool fillHeight);
+
+// The side panels: rows of cards 24 apart, the cards of a row sharing its width equally.
+QWidget* sidePanels(const QList<QList<QWidget*>>& rows);
+
+} // namespace dashboard
+} // namespace brackenloft

@@ -1,9 +1,10 @@
-#include "modules/teacher/pages/dashboard/DashboardTiles.h"
+#include "ui/DashboardTiles.h"
 
 #include "ui/Icons.h"
+#include "ui/MetricCard.h"
 #include "ui/Theme.h"
+#include "ui/WrapLayout.h"
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -33,7 +34,9 @@ QString rgba(const QColor& c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
 }
 
-QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent = nullptr)
+} // namespace
+
+QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -41,117 +44,14 @@ QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent = 
     return label;
 }
 
-} // namespace
-
-// ---- WrapLayout ---------------------------------------------------------------------------
-
-WrapLayout::WrapLayout(QWidget* parent, int hSpacing, int vSpacing)
-    : QLayout(parent)
-    , m_h(hSpacing)
-    , m_v(vSpacing)
+QWidget* metricsGrid(const QList<MetricCard*>& cards)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-WrapLayout::~WrapLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
-
-void WrapLayout::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* WrapLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem* WrapLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem* item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-int WrapLayout::widthOf(const QLayoutItem* item, int available) const
-{
-    if (m_itemWidth)
-        return std::max(1, m_itemWidth(available));
-    const int w = m_maxItemWidth > 0 ? m_maxItemWidth : item->sizeHint().width();
-    return std::max(1, std::min(w, std::max(1, available)));
-}
-
-int WrapLayout::arrange(const QRect& rect, bool apply) const
-{
-    const QMargins m = contentsMargins();
-    const QRect area = rect.marginsRemoved(m);
-    struct Placed {
-        QLayoutItem* item;
-        int width;
-        int height;
-    };
-    QList<QList<Placed>> rows;
-    int x = 0;
-    for (QLayoutItem* item : m_items) {
-        if (item->isEmpty())
-            continue;
-        const int w = widthOf(item, area.width());
-        int h = item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height();
-        h = std::max(h, item->minimumSize().height());
-        if (rows.isEmpty() || (!rows.last().isEmpty() && x + w > area.width())) {
-            rows.append(QList<Placed>());
-            x = 0;
-        }
-        rows.last().append(Placed{item, w, h});
-        x += w + m_h;
-    }
-    int y = area.y();
-    for (int r = 0; r < rows.size(); ++r) {
-        int rowHeight = 0;
-        for (const Placed& p : rows.at(r))
-            rowHeight = std::max(rowHeight, p.height);
-        if (apply) {
-            int left = area.x();
-            for (const Placed& p : rows.at(r)) {
-                p.item->setGeometry(QRect(left, y, p.width, rowHeight));
-                left += p.width + m_h;
-            }
-        }
-        y += rowHeight + (r + 1 < rows.size() ? m_v : 0);
-    }
-    return y - rect.y() + m.bottom();
-}
-
-int WrapLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-QSize WrapLayout::sizeHint() const
-{
-    int w = 0;
-    for (QLayoutItem* item : m_items)
-        if (!item->isEmpty())
-            w = std::max(w, m_itemWidth ? 0 : widthOf(item, QWIDGETSIZE_MAX));
-    w = std::max(w, 200);
-    return {w, heightForWidth(w)};
-}
-
-QSize WrapLayout::minimumSize() const
-{
-    return {0, 0};
-}
-
-void WrapLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
+    auto* grid = new QWidget;
+    auto* wrap = new WrapLayout(grid, 16, 16);
+    wrap->setItemWidth([](int available) { return std::max((available - 32) / 3, 260); });
+    for (MetricCard* card : cards)
+        wrap->addWidget(card);
+    return grid;
 }
 
 // ---- ShortcutCard -------------------------------------------------------------------------
@@ -169,7 +69,7 @@ ShortcutCard::ShortcutCard(const QColor& color, const QString& icon, const QStri
     setToolTip(title + QLatin1Char('\n') + subtitle);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover, true);
+    setAttribute(Qt::WA_Hover, true); // repainted as the pointer comes and goes
     // The grid decides the width; the height is the card's own.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
@@ -187,20 +87,6 @@ QSize ShortcutCard::minimumSizeHint() const
     return {kIconBox + 2 * kPad, sizeHint().height()};
 }
 
-void ShortcutCard::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ShortcutCard::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void ShortcutCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -209,9 +95,9 @@ void ShortcutCard::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(frame, 12, 12);
     p.fillPath(path, Qt::white);
-    if (m_hovered || isDown())
+    if (underMouse() || isDown())
         p.fillPath(path, theme::withAlpha(m_color, isDown() ? 0.10 : 0.05));
-    p.setPen(QPen(m_hovered || hasFocus() ? theme::withAlpha(m_color, 0.35) : QColor(0xE5, 0xE7, 0xEB), 1));
+    p.setPen(QPen(underMouse() || hasFocus() ? theme::withAlpha(m_color, 0.35) : QColor(0xE5, 0xE7, 0xEB), 1));
     p.drawPath(path);
 
     const QRect box(kPad, kPad, kIconBox, kIconBox);
@@ -236,6 +122,22 @@ void ShortcutCard::paintEvent(QPaintEvent*)
     p.setPen(QColor(0x6B, 0x72, 0x80));
     p.drawText(QRect(kPad, y, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                sm.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+}
+
+QWidget* shortcutSection(const QString& heading, const QList<ShortcutCard*>& cards)
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(plainLabel(heading, QStringLiteral("color: #111827; font-size: 18px; font-weight: 700;"), section));
+    auto* grid = new QWidget(section);
+    auto* wrap = new WrapLayout(grid, 16, 16);
+    wrap->setItemWidth([](int available) { return (available - 80) / 6; });
+    for (ShortcutCard* card : cards)
+        wrap->addWidget(card);
+    column->addWidget(grid);
+    return section;
 }
 
 // ---- panel pieces -------------------------------------------------------------------------
@@ -316,6 +218,84 @@ QWidget* insightRow(const QString& title, const QString& text, const QString& ic
     row->addLayout(texts, 1);
     rowWidget->setMinimumWidth(160);
     return rowWidget;
+}
+
+QFrame* insightsCard(const QString& icon, const QColor& iconColor, const QString& title, QWidget* trailing,
+                     const QList<QWidget*>& rows)
+{
+    QFrame* card = panelCard();
+    QVBoxLayout* column = panelLayout(card);
+    column->addWidget(panelHeader(icon, iconColor, title, trailing));
+    column->addWidget(divider());
+    auto* box = new QWidget;
+    auto* wrap = new WrapLayout(box, 32, 16);
+    wrap->setMaxItemWidth(280);
+    for (QWidget* row : rows)
+        wrap->addWidget(row);
+    column->addWidget(box);
+    column->addStretch(1);
+    return card;
+}
+
+QFrame* secureSessionCard(const QString& title, const QString& text, const QString& statusLabel,
+                          const QString& status, const QString& note)
+{
+    QFrame* card = panelCard();
+    QVBoxLayout* column = panelLayout(card);
+    column->addWidget(panelHeader(QStringLiteral("shield"), theme::material::indigo, title));
+    auto* body = plainLabel(text, QStringLiteral("color: #4B5563; font-size: 13px;"));
+    body->setWordWrap(true);
+    column->addWidget(body);
+
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("SessionStrip"));
+    strip->setAttribute(Qt::WA_StyledBackground, true);
+    strip->setStyleSheet(QStringLiteral(
+        "#SessionStrip { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(6);
+    row->addWidget(dot(theme::material::green));
+    row->addWidget(plainLabel(statusLabel, QStringLiteral("color: #374151; font-size: 12px;")));
+    row->addWidget(plainLabel(status, QStringLiteral("color: #15803D; font-size: 12px; font-weight: 700;")));
+    row->addStretch(1);
+    if (!note.isEmpty())
+        row->addWidget(plainLabel(note, QStringLiteral("color: #9CA3AF; font-size: 11px; font-style: italic;")));
+    column->addWidget(strip);
+    column->addStretch(1);
+    return card;
+}
+
+QFrame* activityCard(const QString& title, ActivityList* list, bool fillHeight)
+{
+    QFrame* card = panelCard();
+    QVBoxLayout* column = panelLayout(card);
+    column->addWidget(panelHeader(QString(), QColor(), title));
+    column->addWidget(divider());
+    column->addWidget(list);
+    if (fillHeight)
+        column->addStretch(1);
+    return card;
+}
+
+QWidget* sidePanels(const QList<QList<QWidget*>>& rows)
+{
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(24);
+    for (const QList<QWidget*>& cards : rows) {
+        if (cards.size() == 1) {
+            column->addWidget(cards.first());
+            continue;
+        }
+        auto* row = new QHBoxLayout;
+        row->setSpacing(24);
+        for (QWidget* card : cards)
+            row->addWidget(card, 1);
+        column->addLayout(row);
+    }
+    return panel;
 }
 
 // ---- ActivityList -------------------------------------------------------------------------

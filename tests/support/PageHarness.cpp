@@ -1,0 +1,110 @@
+#include "support/PageHarness.h"
+
+#include "app/MyApp.h"
+#include "app/RouteGates.h"
+#include "auth/LoginScreen.h"
+#include "auth/PortalSelectionScreen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace testenv {
+
+using namespace brackenloft;
+
+void BackendTest::initTestCase()
+{
+    testenv::init();
+    useBackend(backend);
+}
+
+void BackendTest::init()
+{
+    backend.clear();
+    backend.clearReplies();
+    resetCase();
+}
+
+PageHarness::PageHarness(const QStringList& standIns, UnknownRoutes unknown)
+{
+    RouteMap routes = MyApp::buildRouteMap();
+    for (const QString& route : standIns)
+        routes.insert(route, [route](const RouteContext&) { return new QLabel(route); });
+    nav = new Navigator(routes, &host);
+    if (unknown == UnknownRoutes::ComingSoon)
+        installUnknownRouteHandler(*nav);
+    auto* l = new QVBoxLayout(&host);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(nav);
+    nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
+    host.resize(1400, 900);
+    host.show();
+}
+
+bool PageHarness::signIn(const QString& loginRoute, const QString& userName, const QString& password)
+{
+    nav->pushNamed(loginRoute);
+    auto* login = qobject_cast<LoginScreen*>(nav->currentPage());
+    if (!login)
+        return false;
+    login->userNameField()->setText(userName);
+    login->passwordField()->setText(password);
+    click(login->loginButton());
+    return true;
+}
+
+bool PageHarness::grabTo(const QString& path, int settleMs)
+{
+    if (!QTest::qWaitForWindowExposed(&host))
+        return false;
+    QTest::qWait(settleMs);
+    return host.grab().save(path);
+}
+
+void OwnRequests::seed(Seed seed, void (*seeder)(const Seed&))
+{
+    static int serial = 0;
+    m_token = QStringLiteral("token-%1").arg(++serial);
+    if (!seed.token.isEmpty())
+        seed.token = m_token;
+    seeder(seed);
+}
+
+bool OwnRequests::isOurs(const RecordedRequest& r) const
+{
+    return r.header("Authorization") == "Bearer " + m_token.toUtf8();
+}
+
+QStringList OwnRequests::paths(const FakeBackend& backend, const QStringList& among) const
+{
+    QStringList out;
+    for (const RecordedRequest& r : backend.requests())
+        if (among.contains(r.path) && isOurs(r))
+            out << r.path;
+    return out;
+}
+
+int OwnRequests::count(const FakeBackend& backend, const QString& path) const
+{
+    return int(paths(backend, {path}).size());
+}
+
+int OwnRequests::lastIndex(const FakeBackend& backend, const QStringList& among) const
+{
+    int last = -1;
+    for (int i = 0; i < backend.requests().size(); ++i) {
+        const RecordedRequest& r = backend.requests().at(i);
+        if (among.contains(r.path) && isOurs(r))
+            last = i;
+    }
+    return last;
+}
+
+FakeReply noUpdateReply()
+{
+    return FakeReply::json({{"status", true}, {"data", {{"is_new_update", 0}}}});
+}
+
+} // namespace testenv
