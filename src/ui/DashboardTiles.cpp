@@ -21,19 +21,6 @@ constexpr int kIconGap = 12;
 constexpr int kTitlePx = 14;
 constexpr int kSubtitlePx = 12;
 
-QFont pixelFont(const QFont& base, int px, int weight)
-{
-    QFont f(base);
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
-
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
-
 } // namespace
 
 QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent)
@@ -76,8 +63,8 @@ ShortcutCard::ShortcutCard(const QColor& color, const QString& icon, const QStri
 
 QSize ShortcutCard::sizeHint() const
 {
-    const QFontMetrics title(pixelFont(font(), kTitlePx, 700));
-    const QFontMetrics sub(pixelFont(font(), kSubtitlePx, 400));
+    const QFontMetrics title(theme::pixelFont(font(), kTitlePx, 700));
+    const QFontMetrics sub(theme::pixelFont(font(), kSubtitlePx, 400));
     const int h = kPad + kIconBox + kIconGap + title.height() + 4 + sub.height() + kPad;
     return {180, h};
 }
@@ -108,8 +95,8 @@ void ShortcutCard::paintEvent(QPaintEvent*)
     p.drawPixmap(box.x() + (kIconBox - glyph) / 2, box.y() + (kIconBox - glyph) / 2, iconPixmap(m_icon, m_color, glyph));
 
     const int textWidth = std::max(0, width() - 2 * kPad);
-    const QFont titleFont = pixelFont(font(), kTitlePx, 700);
-    const QFont subFont = pixelFont(font(), kSubtitlePx, 400);
+    const QFont titleFont = theme::pixelFont(font(), kTitlePx, 700);
+    const QFont subFont = theme::pixelFont(font(), kSubtitlePx, 400);
     const QFontMetrics tm(titleFont);
     const QFontMetrics sm(subFont);
     int y = box.bottom() + 1 + kIconGap;
@@ -191,7 +178,7 @@ QWidget* dot(const QColor& color, int size)
 {
     auto* d = new QFrame;
     d->setFixedSize(size, size);
-    d->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(rgba(color)).arg(size / 2));
+    d->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(theme::cssRgba(color)).arg(size / 2));
     return d;
 }
 
@@ -206,7 +193,7 @@ QWidget* insightRow(const QString& title, const QString& text, const QString& ic
     box->setFixedSize(40, 40);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(iconPixmap(icon, color, 20));
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(rgba(theme::withAlpha(color, 0.12))));
+    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(theme::cssRgba(theme::withAlpha(color, 0.12))));
     row->addWidget(box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

@@ -33,14 +33,6 @@ constexpr int kAvatarSize = 40;
 constexpr int kMessagesFallbackCount = 5;
 constexpr int kNotificationsFallbackCount = 3;
 
-QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight)
-{
-    QFont f = base;
-    f.setPixelSize(pixels);
-    f.setWeight(weight);
-    return f;
-}
-
 // One tappable row of a header menu. The row's button triggers the action, and the action
 // (also reached from the keyboard) closes the menu and then runs `run`.
 QWidgetAction* addMenuRow(QMenu* menu, const QString& text, const QString& iconName, const QColor& color,
@@ -138,7 +130,7 @@ void HeaderIconDropdown::buildMenu()
         column->addWidget(glyph);
         auto* text = new QLabel(m_emptyText, empty);
         text->setAlignment(Qt::AlignCenter);
-        text->setFont(pixelFont(text->font(), 13, QFont::Normal));
+        text->setFont(theme::pixelFont(text->font(), 13, QFont::Normal));
         text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey600.name()));
         column->addWidget(text);
         auto* action = new QWidgetAction(m_menu);
@@ -177,7 +169,7 @@ void HeaderIconDropdown::paintEvent(QPaintEvent* event)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont f = pixelFont(font(), 10, QFont::Bold);
+    const QFont f = theme::pixelFont(font(), 10, QFont::Bold);
     p.setFont(f);
     const qreal textWidth = QFontMetricsF(f).horizontalAdvance(text);
     const qreal w = qMax<qreal>(kBadgeMinSize, textWidth + 8);
@@ -213,11 +205,11 @@ AccountButton::AccountButton(QWidget* parent) : QAbstractButton(parent)
     texts->setSpacing(1);
     m_name = new QLabel(this);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_name->setFont(pixelFont(m_name->font(), 14, QFont::DemiBold));
+    m_name->setFont(theme::pixelFont(m_name->font(), 14, QFont::DemiBold));
     m_name->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleColor.name()));
     m_role = new QLabel(this);
     m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_role->setFont(pixelFont(m_role->font(), 12, QFont::Normal));
+    m_role->setFont(theme::pixelFont(m_role->font(), 12, QFont::Normal));
     m_role->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey600.name()));
     texts->addStretch(1);
     texts->addWidget(m_name);
@@ -283,7 +275,7 @@ PortalHeader::PortalHeader(PortalHeaderConfig config, QWidget* parent)
     titleColumn->addStretch(1);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("PageTitle"));
-    m_title->setFont(pixelFont(m_title->font(), 20, QFont::Bold));
+    m_title->setFont(theme::pixelFont(m_title->font(), 20, QFont::Bold));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleColor.name()));
     titleColumn->addWidget(m_title);
     auto* bar = new QWidget(this);

@@ -478,4 +478,17 @@ QPixmap appLogo(int size)
     return pixmap;
 }
 
+QString cssRgba(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
+
+QFont pixelFont(const QFont& base, int pixels, int weight)
+{
+    QFont f(base);
+    f.setPixelSize(pixels);
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
 } // namespace brackenloft::theme

@@ -102,6 +102,10 @@ inline constexpr char kLogoPath[] = ":/assets/images/logo.svg";
 
 // `color` with its alpha set to `opacity` (0 to 1, clamped).
 QColor withAlpha(const QColor& color, double opacity);
+// A colour as a style-sheet value with its alpha: "rgba(r,g,b,a)".
+QString cssRgba(const QColor& color);
+// base at a pixel size and weight.
+QFont pixelFont(const QFont& base, int pixels, int weight);
 
 // `overlay` laid at `opacity` over the opaque `base`: the flat colour of a state layer.
 QColor blend(const QColor& base, const QColor& overlay, double opacity);

@@ -16,11 +16,6 @@ namespace brackenloft {
 
 namespace {
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
-
 const QColor kWhite(255, 255, 255);
 
 } // namespace
@@ -139,7 +134,7 @@ void WelcomeCard::rebuild()
         m_badgeText->hide();
         m_badgeHost->setFixedSize(56, 56);
         m_badgeHost->setStyleSheet(QStringLiteral("#WelcomeBadge { background: %1; border: 1px solid %2; border-radius: 27px; }")
-                                       .arg(rgba(theme::withAlpha(accent, 0.12)), rgba(theme::withAlpha(accent, 0.25))));
+                                       .arg(theme::cssRgba(theme::withAlpha(accent, 0.12)), theme::cssRgba(theme::withAlpha(accent, 0.25))));
         m_badgeHost->setAccessibleName(badge.icon);
         m_badgeHost->show();
         break;
@@ -151,7 +146,7 @@ void WelcomeCard::rebuild()
         m_badgeText->setText(badge.text.toUpper());
         m_badgeText->show();
         m_badgeHost->setStyleSheet(QStringLiteral("#WelcomeBadge { background: %1; border: 1px solid %2; border-radius: 18px; }")
-                                       .arg(rgba(theme::withAlpha(accent, 0.12)), rgba(theme::withAlpha(accent, 0.25))));
+                                       .arg(theme::cssRgba(theme::withAlpha(accent, 0.12)), theme::cssRgba(theme::withAlpha(accent, 0.25))));
         m_badgeHost->setAccessibleName(badge.text.toUpper());
         m_badgeHost->show();
         break;
@@ -180,7 +175,7 @@ void WelcomeCard::rebuild()
                 " padding: 10px 20px; font-weight: 700; font-size: 14px; }"
                 "QPushButton:hover { background: %4; }"
                 "QPushButton:pressed { background: %5; }")
-                                      .arg(accent.name(), QColor(kBackground).name(), rgba(theme::withAlpha(kWhite, 0.24)),
+                                      .arg(accent.name(), QColor(kBackground).name(), theme::cssRgba(theme::withAlpha(kWhite, 0.24)),
                                            theme::blend(accent, kWhite, 0.12).name(), theme::blend(accent, QColor(kBackground), 0.16).name()));
         } else {
             button->setIcon(icon(action.icon, accent, 18));
@@ -189,8 +184,8 @@ void WelcomeCard::rebuild()
                 " padding: 10px 20px; font-weight: 600; font-size: 14px; }"
                 "QPushButton:hover { background: %3; }"
                 "QPushButton:pressed { background: %4; }")
-                                      .arg(rgba(theme::withAlpha(kWhite, 0.05)), rgba(theme::withAlpha(kWhite, 0.12)),
-                                           rgba(theme::withAlpha(kWhite, 0.10)), rgba(theme::withAlpha(kWhite, 0.16))));
+                                      .arg(theme::cssRgba(theme::withAlpha(kWhite, 0.05)), theme::cssRgba(theme::withAlpha(kWhite, 0.12)),
+                                           theme::cssRgba(theme::withAlpha(kWhite, 0.10)), theme::cssRgba(theme::withAlpha(kWhite, 0.16))));
         }
         connect(button, &QPushButton::clicked, this, [this, i] { runAction(i); });
         m_buttonRow->addWidget(button);

@@ -33,6 +33,29 @@ void init()
         brackenloft::theme::applyTheme(*app);
 }
 
+namespace detail {
+void runToCompletion(const std::function<QCoro::Task<void>()>& body)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    auto runner = [&]() -> QCoro::Task<void> {
+        try {
+            co_await body();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}
+} // namespace detail
+
 void useBackend(const FakeBackend& backend)
 {
     brackenloft::config().apiBaseUrl = backend.baseUrl();

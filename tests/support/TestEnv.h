@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 namespace testenv {
@@ -21,50 +22,23 @@ void init();
 // Points the backend base URL at the fake backend.
 void useBackend(const FakeBackend& backend);
 
+namespace detail {
+// Runs body in a nested event loop until it finishes; rethrows what it threw.
+void runToCompletion(const std::function<QCoro::Task<void>()>& body);
+} // namespace detail
+
 // Runs a task to completion in a nested event loop and returns its result; an exception
-// thrown by the task is rethrown here.
+// thrown by the task is rethrown here (QCoro::waitFor would wait forever instead).
 template <typename T>
 T await(QCoro::Task<T>&& task)
 {
-    QEventLoop loop;
-    bool done = false;
     std::optional<T> result;
-    std::exception_ptr error;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+    detail::runToCompletion([&]() -> QCoro::Task<void> { result.emplace(co_await task); });
     return std::move(*result);
 }
 inline void await(QCoro::Task<void>&& task)
 {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+    detail::runToCompletion([&]() -> QCoro::Task<void> { co_await task; });
 }
 
 // Session records as the sign-ins leave them.
