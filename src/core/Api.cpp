@@ -80,5 +80,11 @@ QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style)
     co_return reply;
 }
 
+QCoro::Task<ApiReply> refuse(QString why)
+{
+    throw BadReply(why);
+    co_return ApiReply();
+}
+
 } // namespace api
 } // namespace brackenloft

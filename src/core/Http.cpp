@@ -159,6 +159,8 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
 
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Every redirect is looked at before it is followed (see below).
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
 
@@ -170,6 +172,32 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
         reply = nam.head(req);
     else
         reply = nam.sendCustomRequest(req, request.method, request.body);
+
+    // A redirect is followed unless it leads from https to a less safe scheme, or carries the
+    // session's token to another server (the network layer would send every header again).
+    bool carriesCredentials = false;
+    for (const auto& header : request.headers)
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            carriesCredentials = true;
+    QUrl refusedRedirect;
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [&refusedRedirect, reply, url, carriesCredentials](const QUrl& to) {
+                         const QUrl next = reply->url().resolved(to);
+                         const auto port = [](const QUrl& u) {
+                             return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+                         };
+                         const bool sameOrigin = next.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0
+                                                 && next.host().compare(url.host(), Qt::CaseInsensitive) == 0
+                                                 && port(next) == port(url);
+                         const bool lessSafe = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                                               && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+                         if (lessSafe || (carriesCredentials && !sameOrigin)) {
+                             refusedRedirect = next;
+                             reply->abort();
+                             return;
+                         }
+                         Q_EMIT reply->redirectAllowed();
+                     });
 
     bool timedOut = false;
     QTimer total;
@@ -208,6 +236,12 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
                         QStringLiteral("TimeoutException: the request to %1 timed out after %2 ms")
                             .arg(url.adjusted(QUrl::RemoveQuery).toString())
                             .arg(ms));
+    }
+    if (refusedRedirect.isValid()) {
+        throw HttpError(HttpError::Other,
+                        QStringLiteral("ClientException: the redirect to %1 was refused")
+                            .arg(refusedRedirect.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment)
+                                     .toString()));
     }
     if (!statusAttr.isValid()) {
         switch (error) {

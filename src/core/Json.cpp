@@ -1,5 +1,8 @@
 #include "core/Json.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <QStringList>
 
 #include <charconv>
@@ -168,7 +171,9 @@ qint64 integer(const Json& object, std::string_view key, qint64 fallback)
     const Json* v = find(object, key);
     if (!v)
         return fallback;
-    if (v->is_number_integer() || v->is_number_unsigned())
+    if (v->is_number_unsigned()) // beyond the signed range it would turn negative
+        return v->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()) ? v->get<qint64>() : fallback;
+    if (v->is_number_integer())
         return v->get<qint64>();
     if (v->is_number_float()) {
         const double d = v->get<double>();

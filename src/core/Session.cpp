@@ -23,8 +23,13 @@ std::unique_ptr<QSettings> openSettings()
 QCoro::Task<void> runJob(QKeychain::Job* job)
 {
     job->setAutoDelete(false);
+    // Some platform back-ends (no session bus, no wallet) finish the job inside start():
+    // the end is noted before starting so such a job is not waited for for ever.
+    bool finished = false;
+    QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    if (!finished)
+        co_await qCoro(job, &QKeychain::Job::finished);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // "OK" that offers only the days from a first to a last day (both included). A double
 // click on a day picks it at once. Dismissing the dialog picks nothing.
 //
-//   const std::optional<QDate> day = co_await pickDate(this, {.initial = held.value_or(today),
-//       .first = QDate(2020, 1, 1), .last = QDate(2050, 1, 1)});
+//   DatePickerOptions options{.initial = held.value_or(today), .first = QDate(2020, 1, 1),
+//                             .last = QDate(2050, 1, 1)};
+//   auto picking = pickDate(this, std::move(options)); // only locals in an awaited expression
+//   const std::optional<QDate> day = co_await std::move(picking);
 //   if (!isMounted(self) || !day) co_return;
 #include "ui/ModalDialog.h"
 

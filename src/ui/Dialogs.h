@@ -8,9 +8,10 @@
 //   d->setSaveAction([=]() -> QCoro::Task<bool> { co_return co_await addClass(...); });
 //   d->open();
 //
-//   if (co_await confirmDelete(this, {.title = tr("Delete Class"), .message = ...},
-//                              [=]() -> QCoro::Task<bool> { co_return co_await deleteClass(id); }))
-//       ...
+//   ConfirmDialog::Options options{.title = tr("Delete Class"), .message = ...};
+//   auto action = [=]() -> QCoro::Task<bool> { co_return co_await deleteClass(id); };
+//   auto asked = confirmDelete(this, std::move(options), std::move(action));
+//   const bool deleted = co_await std::move(asked); // only locals in an awaited expression
 #include "ui/ModalDialog.h"
 
 #include <QString>

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <qcoro/qcorosignal.h>
+#include <coroutine>
 
 namespace brackenloft {
 
@@ -164,13 +164,71 @@ void ModalDialog::done(int result)
     deleteLater();
 }
 
+namespace {
+
+// Waits for the dialog to close. A dialog deleted while open (its window closed) ends the wait
+// as Rejected instead of leaving the caller suspended for ever. The caller resumes from the
+// event loop, never inside done() or the destructor.
+struct FinishedAwaiter {
+    QPointer<ModalDialog> dialog;
+    int result = ModalDialog::Rejected;
+    QMetaObject::Connection onFinished;
+    QMetaObject::Connection onDestroyed;
+
+    bool await_ready() noexcept
+    {
+        if (dialog && dialog->isOpen())
+            return false;
+        result = dialog ? dialog->result() : int(ModalDialog::Rejected);
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto finish = [this, waiting](int r) {
+            QObject::disconnect(onFinished);
+            QObject::disconnect(onDestroyed);
+            result = r;
+            QMetaObject::invokeMethod(qApp, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        };
+        onFinished = QObject::connect(dialog.data(), &ModalDialog::finished, finish);
+        onDestroyed = QObject::connect(dialog.data(), &QObject::destroyed, [finish] { finish(ModalDialog::Rejected); });
+    }
+    int await_resume() const noexcept { return result; }
+};
+
+} // namespace
+
 QCoro::Task<int> ModalDialog::exec()
 {
     if (!m_open)
         open();
-    QPointer<ModalDialog> self(this);
-    const int r = co_await qCoro(this, &ModalDialog::finished);
+    FinishedAwaiter awaiter{this};
+    const int r = co_await awaiter;
     co_return r;
+}
+
+bool ModalDialog::focusNextPrevChild(bool next)
+{
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
+    QList<QWidget*> chain;
+    QWidget* w = nextInFocusChain();
+    for (int guard = 0; w && w != this && guard < 10000; ++guard, w = w->nextInFocusChain()) {
+        if (m_card->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            chain << w;
+    }
+    if (chain.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const int at = chain.indexOf(QApplication::focusWidget());
+    int target;
+    if (at < 0)
+        target = next ? 0 : chain.size() - 1;
+    else
+        target = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QList<ModalDialog*> ModalDialog::openDialogs(const QWidget* anyWidgetInWindow)

@@ -67,6 +67,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab cycle through the card only: the widgets under the barrier are out of reach.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Options m_options;

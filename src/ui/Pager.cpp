@@ -24,7 +24,8 @@ QList<int> windowedPageNumbers(int current, int pages)
     if (current > 3)
         out << kPageEllipsis;
     const int from = qBound(2, current - 1, pages - 3);
-    const int to = qBound(3, current + 1, pages - 1);
+    // current + 1 only below the last page: the last page of the largest count must not overflow.
+    const int to = current >= pages - 1 ? pages - 1 : qMax(3, current + 1);
     for (int p = from; p <= to; ++p)
         out << p;
     if (current < pages - 2)

@@ -4,7 +4,9 @@
 // that stops clicks on the page. The overlay goes when the action ends, also when it ends
 // with an exception. Overlapping actions share one overlay; it goes with the last of them.
 //
-//   co_await runLoading(m_body, [=]() -> QCoro::Task<void> { ok = co_await service.add(values); });
+//   auto action = [=]() -> QCoro::Task<void> { ok = co_await service.add(values); };
+//   auto loading = runLoading(m_body, std::move(action)); // only locals in an awaited expression
+//   co_await std::move(loading);
 //
 //   { ProcessingGuard busy(m_body); co_await ...; }   // the same as a scope guard
 #include <QPointer>

@@ -70,6 +70,7 @@ void RegisterPage::load(int page, const QString& search, Busy busy)
 QCoro::Task<void> RegisterPage::runLoad(int page, QString search, Busy busy)
 {
     QPointer<RegisterPage> self(this);
+    const QString where = m_setup.title; // the page may be gone when a failure is written
     const quint64 serial = ++m_serial;
     m_busy = busy;
     if (busy == Busy::Loading)
@@ -83,7 +84,7 @@ QCoro::Task<void> RegisterPage::runLoad(int page, QString search, Busy busy)
         reply = co_await std::move(request);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-        log::exception(m_setup.title, failure);
+        log::exception(where, failure);
     }
     if (!Navigator::isMounted(self) || serial != m_serial)
         co_return; // the page closed, or a newer load owns the list

@@ -93,6 +93,39 @@ private Q_SLOTS:
         }
     }
 
+    void redirectsNeverCarryTheTokenElsewhere_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("to another address") << false;
+        QTest::newRow("to the same server") << true;
+    }
+    void redirectsNeverCarryTheTokenElsewhere()
+    {
+        QFETCH(bool, sameOrigin);
+        FakeBackend first;
+        FakeBackend second;
+        FakeBackend& target = sameOrigin ? first : second;
+        first.on("GET", QStringLiteral("/api/moved"),
+                 FakeReply::empty(302).withHeader("Location", (target.baseUrl() + "/api/here").toUtf8()));
+        target.on("GET", QStringLiteral("/api/here"), FakeReply::json({{"status", "success"}}));
+        HttpRequest r = HttpRequest::get(first.baseUrl() + "/api/moved", {},
+                                         {{"Authorization", "Bearer secret-token"}, {"Content-Type", "application/json"}});
+        if (sameOrigin) {
+            const HttpResponse resp = testenv::await(Http::send(r));
+            QCOMPARE(resp.status, 200);
+            QCOMPARE(target.lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
+            return;
+        }
+        try {
+            testenv::await(Http::send(r));
+            QFAIL("expected the redirect to be refused");
+        } catch (const HttpError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("redirect")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QStringLiteral("secret-token")));
+        }
+        QCOMPARE(second.requests().size(), 0);
+    }
+
     void errorStatusIsAResultNotAFailure()
     {
         FakeBackend backend;

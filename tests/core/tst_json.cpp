@@ -1,6 +1,7 @@
 #include "core/Json.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace brackenloft;
 
@@ -71,6 +72,10 @@ private Q_SLOTS:
         QCOMPARE(json::integer(j, "d"), 2);
         QCOMPARE(json::integer(j, "t"), 42);
         QCOMPARE(json::integer(j, "s", -1), -1);
+        // A whole number beyond what a signed 64-bit number holds is not a number here, never a negative one.
+        const Json big = *json::parse(QByteArray("{\"u\":18446744073709551615,\"m\":9223372036854775807}"));
+        QCOMPARE(json::integer(big, "u", -7), -7);
+        QCOMPARE(json::integer(big, "m", -7), std::numeric_limits<qint64>::max());
         QCOMPARE(json::number(j, "t", 0.0), 42.0);
         QVERIFY(!json::number(j, "b").has_value());
         QVERIFY(json::boolean(j, "b"));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 using namespace brackenloft;
 using Section = AdminDashboardScreen::Section;
@@ -160,6 +161,8 @@ private Q_SLOTS:
         QTest::newRow("0 red") << 0.0 << "0%" << QRgb(0xFFEF4444);
         QTest::newRow("150 green") << 150.0 << "150%" << QRgb(0xFF10B981);
         QTest::newRow("half rounds up") << 72.5 << "73%" << QRgb(0xFF3B82F6);
+        QTest::newRow("1e19 keeps its sign") << 1e19 << "10000000000000000000%" << QRgb(0xFF10B981);
+        QTest::newRow("-1e19 keeps its sign") << -1e19 << "-10000000000000000000%" << QRgb(0xFFEF4444);
     }
     void sentimentRules()
     {
@@ -201,6 +204,8 @@ private Q_SLOTS:
         QTest::newRow("1") << 1.0 << 100;
         QTest::newRow("0.29 truncates below 29") << 0.29 << 28;
         QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("1e10 stays at the largest") << 1e10 << std::numeric_limits<int>::max();
+        QTest::newRow("-1e10 stays at the smallest") << -1e10 << std::numeric_limits<int>::min();
     }
     void satisfactionPercent()
     {

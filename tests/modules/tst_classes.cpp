@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -215,6 +216,8 @@ private Q_SLOTS:
                                   << "" << QList<qint64>{5, 4, 1, 2, 3, 2};
         QTest::newRow("total from pagination") << QByteArray(R"({"data":[],"statistics":{},"pagination":{"page":1,"pages":1,"total":12}})")
                                                << "" << QList<qint64>{12, 0, 0, 1, 1, 0};
+        QTest::newRow("page numbers beyond an int") << QByteArray(R"({"data":[],"statistics":{},"pagination":{"page":4294967296,"pages":4294967298,"total":3}})")
+                                                    << "" << QList<qint64>{3, 0, 0, 2147483647, 2147483647, 0};
         QTest::newRow("data not a list") << QByteArray(R"({"data":{},"statistics":{},"pagination":{}})")
                                          << "Invalid classes reply: \"data\" is not a list" << QList<qint64>{};
         QTest::newRow("no data") << QByteArray(R"({"statistics":{},"pagination":{}})")
@@ -324,6 +327,9 @@ private Q_SLOTS:
         QTest::newRow("4 of 10") << 4 << 10 << QStringList{"1", "...", "3", "4", "5", "...", "10"} << true << true;
         QTest::newRow("5 of 10") << 5 << 10 << QStringList{"1", "...", "4", "5", "6", "...", "10"} << true << true;
         QTest::newRow("10 of 10") << 10 << 10 << QStringList{"1", "...", "7", "8", "9", "10"} << true << false;
+        QTest::newRow("numbers beyond ten digits")
+            << 2147483646 << 2147483646 << QStringList{"1", "...", "2147483643", "2147483644", "2147483645", "2147483646"}
+            << true << false;
     }
     void pagerShowsItsWindowAndAsksForPages()
     {
@@ -332,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QStringList, entries);
         QFETCH(bool, backEnabled);
         QFETCH(bool, forwardEnabled);
-        answerLoads(classesReply(threeClasses(), page, pages, pages * 10));
+        answerLoads(classesReply(threeClasses(), page, pages, std::min(pages, 1000) * 10));
         PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
@@ -342,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(pager->previousButton()->isEnabled(), backEnabled);
         QCOMPARE(pager->nextButton()->isEnabled(), forwardEnabled);
         QCOMPARE(pager->lastButton()->isEnabled(), forwardEnabled);
-        QCOMPARE(columnTexts(s->table(), 0).first(), QString::number((page - 1) * 10 + 1));
+        QCOMPARE(columnTexts(s->table(), 0).first(), QString::number(qint64(page - 1) * 10 + 1));
 
         // Every number asks for its page, the current one too, silently.
         backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), page, pages)), 300));
@@ -456,6 +462,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->toolbar()->searchField()->text(), QStringLiteral("ss"));
         QCOMPARE(s->searchText(), QStringLiteral("ss"));
+    }
+
+    // A load that fails after the page has closed is written to the debug console under the
+    // page's name (kept before the wait) and touches nothing of the page.
+    void aFailureAfterThePageClosedIsOnlyLogged()
+    {
+        answerLoads();
+        PageHarness w;
+        QPointer<AdminClassesScreen> s = openLoaded(w);
+        QVERIFY(s);
+        backend.on("GET", kClasses, FakeReply::delayed(FakeReply::text("<html>busy</html>"), 300));
+        testenv::click(s->headerCard()->refreshButton());
+        QTRY_COMPARE(backend.count("GET", kClasses), 2);
+        static QStringList lines;
+        lines.clear();
+        struct Capture {
+            QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
+            ~Capture() { qInstallMessageHandler(previous); }
+        } capture;
+        QVERIFY(w.nav->pop());
+        QTRY_VERIFY(s.isNull());
+        QTRY_VERIFY(lines.contains(QStringLiteral("===== EXCEPTION =====")));
+        const qsizetype at = lines.indexOf(QStringLiteral("===== EXCEPTION ====="));
+        QVERIFY(at + 1 < lines.size());
+        QCOMPARE(lines.at(at + 1), QStringLiteral("Classes Management"));
     }
 
     void failedLoadShowsTheOverlayAndRetryReloads_data()

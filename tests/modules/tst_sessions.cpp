@@ -118,8 +118,11 @@ private Q_SLOTS:
         QCOMPARE(s->dateField()->text(), dateText);
 
         backend.on("PUT", kWrite, FakeReply::empty(200));
+        // A second click while the save is under way sends nothing more.
+        testenv::click(s->saveButton());
         testenv::click(s->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Academic session updated successfully"));
+        QCOMPARE(backend.count("PUT", kWrite), 1);
         const RecordedRequest write = backend.requestsTo("PUT", kWrite).first();
         QCOMPARE(write.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(write.body, body);
@@ -280,6 +283,10 @@ private Q_SLOTS:
         QCOMPARE(backend.count("GET", kRead), 1);
         QCOMPARE(s->termChoice()->currentText(), QStringLiteral("Second Term"));
         QVERIFY(s->saveButton()->isEnabled());
+        // The failed save is over: the next click sends again.
+        const int sent = backend.count("PUT", kWrite);
+        testenv::click(s->saveButton());
+        QTRY_COMPARE(backend.count("PUT", kWrite), sent + 1);
     }
 
     // Writes a picture of the page when BRACKENLOFT_SCREENSHOT names a PNG file

@@ -172,6 +172,16 @@ private Q_SLOTS:
         QCOMPARE(pager->lastButton()->isEnabled(), page < pages);
     }
 
+    // Page numbers beyond what an int holds stay at the largest one instead of wrapping.
+    void pageNumbersBeyondAnIntStayInRange()
+    {
+        Json reply = subjectsReply(1, 1);
+        reply["pagination"] = Json{{"page", 4294967296LL}, {"pages", 4294967298LL}};
+        const SubjectService::SubjectPage p = SubjectService::readSubjectPage(reply);
+        QCOMPARE(p.page, 2147483647);
+        QCOMPARE(p.pages, 2147483647);
+    }
+
     void emptySchoolShowsNoTableAndNoPager()
     {
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
@@ -460,6 +470,23 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(s), QStringLiteral("Subject deleted successfully"));
         const RecordedRequest r = backend.requestsTo("DELETE", QStringLiteral("/api/deleteSubject/7/x y")).first();
         QCOMPARE(r.rawPath, QByteArray("/api/deleteSubject/7%2Fx%20y"));
+    }
+
+    void aSubjectWithoutIdSendsNothing()
+    {
+        Json row = subjectRow("1", "Nameless", 1, "core");
+        row.erase("subject_id");
+        backend.on("GET", kClasses, FakeReply::json(classesReply()));
+        backend.on("GET", kSubjects, FakeReply::json(subjectsReply(1, 1, Json::array({row}))));
+        PageHarness w;
+        AdminSubjectsScreen* s = w.open<AdminSubjectsScreen>(kRoute);
+        QTRY_VERIFY(!s->isLoading());
+        testenv::click(rowButton(s, 0, QStringLiteral("Delete Subject")));
+        testenv::click(topDialog<ConfirmDialog>(s)->confirmButton());
+        QTRY_COMPARE(toastText(s), QStringLiteral("Delete failed"));
+        QVERIFY(toastIsError(s));
+        for (const RecordedRequest& r : backend.requests())
+            QVERIFY2(r.method == "GET", r.target.constData());
     }
 
     void deleteSubject_data()

@@ -2,6 +2,7 @@
 // the standard dialogs, the table card and the "Processing..." wait.
 #include "support/TestEnv.h"
 #include "ui/Dialogs.h"
+#include "ui/ModalDialog.h"
 #include "ui/Overlays.h"
 #include "ui/Pager.h"
 #include "ui/ProcessingOverlay.h"
@@ -11,7 +12,9 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -20,6 +23,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <coroutine>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -120,6 +124,8 @@ private Q_SLOTS:
         QTest::newRow("10 pages, last") << 10 << 10 << "1 ... 7 8 9 10";
         QTest::newRow("12 pages, 2") << 2 << 12 << "1 2 3 ... 12";
         QTest::newRow("12 pages, 6") << 6 << 12 << "1 ... 5 6 7 ... 12";
+        QTest::newRow("last of the most an int holds") << 2147483647 << 2147483647 << "1 ... 2147483644 2147483645 2147483646 2147483647";
+        QTest::newRow("next to last of the most an int holds") << 2147483646 << 2147483647 << "1 ... 2147483644 2147483645 2147483646 2147483647";
     }
     void windowedPageNumbers()
     {
@@ -387,6 +393,75 @@ private Q_SLOTS:
             QCOMPARE(testenv::await(std::move(task)), false);
             QVERIFY(!ModalDialog::topDialog(host));
         }
+    }
+
+    void modalDialogKeepsTabInsideTheCard_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QStringList>("focusOrder");
+        QTest::newRow("Tab") << true << QStringList{"Name", "Cancel", "Save", "Name", "Cancel"};
+        QTest::newRow("Shift+Tab") << false << QStringList{"Save", "Cancel", "Name", "Save", "Cancel"};
+    }
+    void modalDialogKeepsTabInsideTheCard()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QStringList, focusOrder);
+        auto* under = new QLineEdit(host);
+        under->setAccessibleName(QStringLiteral("Under the barrier"));
+        under->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        under->setFocus();
+        auto* d = new ModalDialog(host, {.title = QStringLiteral("Edit")});
+        auto* field = new QLineEdit();
+        field->setAccessibleName(QStringLiteral("Name"));
+        d->setContent(field);
+        d->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected);
+        d->addButton(QStringLiteral("Save"), ModalDialog::Accepted);
+        auto* after = new QLineEdit(host); // created after the dialog: later in the window's focus chain
+        after->setAccessibleName(QStringLiteral("After the dialog"));
+        after->show();
+        d->open();
+        QStringList seen;
+        for (int i = 0; i < focusOrder.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            focus = QApplication::focusWidget();
+            seen << (focus ? focus->accessibleName() : QString());
+        }
+        QCOMPARE(seen, focusOrder);
+        d->done(ModalDialog::Rejected);
+        QCOMPARE(QApplication::focusWidget(), under);
+    }
+
+    void awaitedDialogEndsWhenClosedOrDeleted_data()
+    {
+        QTest::addColumn<bool>("deleteWhileOpen");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("closed by its button") << false << int(ModalDialog::Accepted);
+        QTest::newRow("deleted while open (window closed)") << true << int(ModalDialog::Rejected);
+    }
+    void awaitedDialogEndsWhenClosedOrDeleted()
+    {
+        QFETCH(bool, deleteWhileOpen);
+        QFETCH(int, expected);
+        auto* d = new ModalDialog(host, {.title = QStringLiteral("Question")});
+        d->addButton(QStringLiteral("OK"), ModalDialog::Accepted);
+        std::optional<int> answer;
+        auto wait = [](ModalDialog* dialog, std::optional<int>* out) -> QCoro::Task<void> {
+            const int r = co_await dialog->exec();
+            *out = r;
+        };
+        auto task = wait(d, &answer);
+        QVERIFY(d->isOpen());
+        if (deleteWhileOpen)
+            delete d;
+        else
+            testenv::click(d->button(QStringLiteral("OK")));
+        QVERIFY(!answer); // the caller resumes from the event loop, not inside done() or the destructor
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, expected);
     }
 
     void detailsDialogRows()

@@ -233,7 +233,7 @@ void AdminClassesScreen::drawState()
 
 void AdminClassesScreen::applyTable()
 {
-    const int offset = (currentPage() - 1) * ClassService::pageSize;
+    const qint64 offset = qint64(currentPage() - 1) * ClassService::pageSize;
     QList<QStringList> rows;
     for (const Json& c : m_classes)
         rows.append({QString::number(offset + rows.size() + 1), text(c, "name"), text(c, "section"),

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brackenloft {
 
@@ -28,14 +29,6 @@ QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body)
 QCoro::Task<ApiReply> sendDelete(QString path)
 {
     return api::del(std::move(path), schoolQuery(), HeaderStyle::AuthOnly);
-}
-
-// A request for a record without an id is refused before anything is sent; the refusal is
-// raised where the task is awaited.
-QCoro::Task<ApiReply> refuse(QString why)
-{
-    throw BadReply(why);
-    co_return ApiReply();
 }
 
 const Json* requireObject(const Json& body, const char* key)
@@ -70,8 +63,9 @@ ClassService::ClassPage ClassService::readClassPage(const Json& body)
     page.inactive = json::integer(stats, "inactive_classes", 0);
     page.total = json::has(stats, "total_classes") ? json::integer(stats, "total_classes", 0)
                                                    : json::integer(pagination, "total", 0);
-    page.pages = int(std::max<qint64>(1, json::integer(pagination, "pages", 1)));
-    page.page = int(std::max<qint64>(1, json::integer(pagination, "page", 1)));
+    // Page numbers stay within what an int holds: a larger one would wrap to 0 or below.
+    page.pages = int(std::clamp<qint64>(json::integer(pagination, "pages", 1), 1, std::numeric_limits<int>::max()));
+    page.page = int(std::clamp<qint64>(json::integer(pagination, "page", 1), 1, std::numeric_limits<int>::max()));
     return page;
 }
 
@@ -102,14 +96,14 @@ QCoro::Task<ApiReply> ClassService::addClass(Json fields)
 QCoro::Task<ApiReply> ClassService::updateClass(QString classId, Json fields)
 {
     if (classId.isEmpty())
-        return refuse(QStringLiteral("the class has no id"));
+        return api::refuse(QStringLiteral("the class has no id"));
     return sendJson("PUT", QStringLiteral("/api/editClass/") + segment(classId), std::move(fields));
 }
 
 QCoro::Task<ApiReply> ClassService::deleteClass(QString classId)
 {
     if (classId.isEmpty())
-        return refuse(QStringLiteral("the class has no id"));
+        return api::refuse(QStringLiteral("the class has no id"));
     return sendDelete(QStringLiteral("/api/deleteClass/") + segment(classId));
 }
 
@@ -138,7 +132,7 @@ QCoro::Task<ApiReply> ClassService::addCategory(QString name)
 QCoro::Task<ApiReply> ClassService::updateCategory(QString categoryId, QString name)
 {
     if (categoryId.isEmpty())
-        return refuse(QStringLiteral("the category has no id"));
+        return api::refuse(QStringLiteral("the category has no id"));
     Json item = Json::object();
     item["category_name"] = json::toStd(name);
     return sendJson("PUT", QStringLiteral("/api/editClassCategory/") + segment(categoryId), std::move(item));
@@ -147,7 +141,7 @@ QCoro::Task<ApiReply> ClassService::updateCategory(QString categoryId, QString n
 QCoro::Task<ApiReply> ClassService::deleteCategory(QString categoryId)
 {
     if (categoryId.isEmpty())
-        return refuse(QStringLiteral("the category has no id"));
+        return api::refuse(QStringLiteral("the category has no id"));
     return sendDelete(QStringLiteral("/api/deleteClassCategory/") + segment(categoryId));
 }
 

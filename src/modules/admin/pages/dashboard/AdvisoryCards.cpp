@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace brackenloft {
 
@@ -32,7 +33,11 @@ QString sentimentPercentText(double percentage)
     if (!std::isfinite(percentage))
         percentage = 0;
     // std::round rounds halves away from zero.
-    return QString::number(qint64(std::round(percentage))) + QLatin1Char('%');
+    const double rounded = std::round(percentage);
+    // Beyond 2^53 the whole number is written from the double itself: no integer holds it.
+    if (std::abs(rounded) >= 9007199254740992.0)
+        return QString::number(rounded, 'f', 0) + QLatin1Char('%');
+    return QString::number(qint64(rounded)) + QLatin1Char('%');
 }
 
 BadgeColors miniBadgeColors(const QString& tag)
@@ -62,7 +67,13 @@ int satisfactionPercent(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return int(std::trunc(value * 100.0));
+    // A value far out of its range stays at the nearest integer the card can show.
+    const double percent = std::trunc(value * 100.0);
+    if (percent >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (percent <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(percent);
 }
 
 } // namespace advisory

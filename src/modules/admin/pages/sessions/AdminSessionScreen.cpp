@@ -180,6 +180,9 @@ QCoro::Task<void> AdminSessionScreen::load(bool silent)
 
 QCoro::Task<void> AdminSessionScreen::updateSession()
 {
+    if (m_saving)
+        co_return; // one save at a time: a second click would send the values twice
+    m_saving = true;
     QPointer<AdminSessionScreen> self(this);
     try {
         QCoro::Task<HttpResponse> request = SchoolSettingsService::updateSession(m_settingsId, m_session, m_term, m_date);
@@ -191,15 +194,19 @@ QCoro::Task<void> AdminSessionScreen::updateSession()
             co_await std::move(reread);
             if (!Navigator::isMounted(self))
                 co_return;
+            m_saving = false;
             showToast(this, QStringLiteral("Academic session updated successfully"), false, kToastMs);
         } else {
+            m_saving = false;
             log::errorResponse(QStringLiteral("/api/updateSettings"), response.status, response.body);
             showToast(this, QStringLiteral("Update failed"), true, kToastMs);
         }
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Saving the academic session"), QString::fromUtf8(e.what()));
-        if (Navigator::isMounted(self))
+        if (Navigator::isMounted(self)) {
+            m_saving = false;
             showToast(this, QString::fromUtf8(e.what()), true, kToastMs);
+        }
     }
 }
 

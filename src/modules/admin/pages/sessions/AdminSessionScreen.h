@@ -76,6 +76,8 @@ private:
     std::optional<QString> m_term;
     std::optional<QDate> m_date;
     bool m_picking = false;
+    // A save is under way: "Save Changes" stays enabled but a further click sends nothing.
+    bool m_saving = false;
     // Serial of the newest read; an older reply is dropped.
     quint64 m_readSerial = 0;
 };

@@ -212,7 +212,7 @@ void AdminSubjectsScreen::applyTable()
     QList<QStringList> rows;
     for (int i = 0; i < m_subjects.size(); ++i) {
         const SubjectService::Subject& s = m_subjects[i];
-        rows.append({QString::number((currentPage() - 1) * SubjectService::pageSize + i + 1), s.name,
+        rows.append({QString::number(qint64(currentPage() - 1) * SubjectService::pageSize + i + 1), s.name,
                      className(s.classId), s.category.value_or(QString()), QString()});
     }
     table()->setRows(rows);

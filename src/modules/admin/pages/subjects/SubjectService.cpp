@@ -3,6 +3,7 @@
 #include "core/Session.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brackenloft {
 
@@ -84,8 +85,9 @@ SubjectService::SubjectPage SubjectService::readSubjectPage(const Json& body)
     page.total = requiredInteger(body, "statistics", "total_subjects");
     page.core = requiredInteger(body, "statistics", "core_subjects");
     page.elective = requiredInteger(body, "statistics", "elective_subjects");
-    page.page = int(std::max<qint64>(1, requiredInteger(body, "pagination", "page")));
-    page.pages = int(std::max<qint64>(1, requiredInteger(body, "pagination", "pages")));
+    // Page numbers stay within what an int holds: a larger one would wrap to 0 or below.
+    page.page = int(std::clamp<qint64>(requiredInteger(body, "pagination", "page"), 1, std::numeric_limits<int>::max()));
+    page.pages = int(std::clamp<qint64>(requiredInteger(body, "pagination", "pages"), 1, std::numeric_limits<int>::max()));
     for (const Json& row : *data) {
         Subject s;
         s.id = textOrNone(row, "subject_id").value_or(QString());
@@ -110,6 +112,8 @@ QCoro::Task<ApiReply> SubjectService::addSubject(QString name, std::optional<QSt
 
 QCoro::Task<ApiReply> SubjectService::updateSubject(QString subjectId, QString name, QString classId, QString category)
 {
+    if (subjectId.isEmpty())
+        return api::refuse(QStringLiteral("the subject has no id"));
     Json item = Json::object();
     item["subject_name"] = json::toStd(name);
     item["class_id"] = json::toStd(classId);
@@ -121,6 +125,8 @@ QCoro::Task<ApiReply> SubjectService::updateSubject(QString subjectId, QString n
 
 QCoro::Task<ApiReply> SubjectService::deleteSubject(QString subjectId)
 {
+    if (subjectId.isEmpty())
+        return api::refuse(QStringLiteral("the subject has no id"));
     return api::del(QStringLiteral("/api/deleteSubject/") + segment(subjectId), schoolQuery(), HeaderStyle::AuthOnly);
 }
 
