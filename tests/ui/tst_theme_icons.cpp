@@ -4,7 +4,9 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -24,8 +26,11 @@ namespace {
 QString designSchemePath()
 {
     const QByteArray dir = qgetenv("BRACKENLOFT_DESIGN_DIR");
-    return (dir.isEmpty() ? QStringLiteral("/work/shared/design") : QString::fromLocal8Bit(dir))
-        + QStringLiteral("/material-scheme-light.json");
+    if (!dir.isEmpty())
+        return QString::fromLocal8Bit(dir) + QStringLiteral("/material-scheme-light.json");
+    // <checkout>/tests/ui/this file -> <checkout>/../shared/design
+    const QDir checkout = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../.."));
+    return QDir::cleanPath(checkout.filePath(QStringLiteral("../shared/design/material-scheme-light.json")));
 }
 
 bool sameRgb(QRgb a, const QColor& b, int tolerance)
