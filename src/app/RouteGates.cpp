@@ -2,9 +2,9 @@
 #include "core/Log.h"
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
-#include "ui/ComingSoon.h"
+#include "ui/frame/ComingSoon.h"
 #include "ui/Navigator.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 namespace brackenloft {
 

@@ -1,10 +1,10 @@
 #include "auth/LoginScreen.h"
-#include "core/ApiService.h"
+#include "core/net/ApiService.h"
 #include "core/Log.h"
 #include "core/Session.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
-#include "ui/Spinner.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "auth/PortalSelectionScreen.h"
 #include "ui/Icons.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 

@@ -3,7 +3,7 @@
 // handful of ids, names and school values in the preferences store. Only the sign-ins
 // write it and only logout empties it; pages read it afresh before every request through
 // the helpers below (no copies are kept between pages).
-#include "core/Http.h"
+#include "core/net/Http.h"
 
 #include <QString>
 #include <optional>

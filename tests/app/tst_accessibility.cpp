@@ -1,7 +1,7 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
 #include "support/TestEnv.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

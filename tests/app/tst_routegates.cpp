@@ -6,10 +6,10 @@
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "support/TestEnv.h"
-#include "ui/Logout.h"
-#include "ui/ModalDialog.h"
+#include "ui/frame/Logout.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "auth/PortalSelectionScreen.h"
 #include <QPushButton>
 #include "support/TestEnv.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/Http.h"
+#include "core/net/Http.h"
 #include "core/Parallel.h"
 #include "support/TestEnv.h"
 

@@ -3,10 +3,10 @@
 #include "modules/admin/layout/AdminHeader.h"
 #include "modules/students/layout/StudentHeader.h"
 #include "modules/teacher/layout/StaffHeader.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
-#include "ui/NetworkImage.h"
-#include "ui/PortalHeader.h"
+#include "ui/widgets/NetworkImage.h"
+#include "ui/frame/PortalHeader.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>

@@ -4,9 +4,9 @@
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "support/TestEnv.h"
 #include "ui/Icons.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "support/RegisterFixtures.h"
 
 #include "support/TestEnv.h"
-#include "ui/RegisterPage.h"
-#include "ui/Registry.h"
-#include "ui/Toast.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/register/Registry.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QComboBox>
 #include <QTableWidget>

@@ -10,7 +10,7 @@
 //   auto* d = testenv::topDialog<FormDialog>(&w.host);
 //   testenv::choose(testenv::findNamed<QComboBox>(d, "Section"), "Senior");
 #include "core/Json.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,16 +1,16 @@
 // The register page kit: page-number windows, the pager, the search pause, snack bars,
 // the standard dialogs, the table card and the "Processing..." wait.
 #include "support/TestEnv.h"
-#include "ui/Dialogs.h"
-#include "ui/ModalDialog.h"
-#include "ui/Overlays.h"
-#include "ui/Pager.h"
-#include "ui/ProcessingOverlay.h"
-#include "ui/Registry.h"
-#include "ui/SearchField.h"
-#include "ui/Spinner.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/frame/Overlays.h"
+#include "ui/register/Pager.h"
+#include "ui/register/ProcessingOverlay.h"
+#include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
+#include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // administrator's overline, shield badge, status text and two shortcut buttons chosen by
 // the role (finance administrators get the register and the payment history, the others
 // class performance and attendance).
-#include "ui/WelcomeCard.h"
+#include "ui/dashboard/WelcomeCard.h"
 
 namespace brackenloft {
 

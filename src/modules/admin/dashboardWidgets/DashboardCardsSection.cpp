@@ -1,7 +1,7 @@
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
 
-#include "core/Money.h"
-#include "ui/MetricCard.h"
+#include "core/format/Money.h"
+#include "ui/dashboard/MetricCard.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 

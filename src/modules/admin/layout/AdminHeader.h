@@ -1,7 +1,7 @@
 #pragma once
 // The administrator portal's header: the shared portal header reading "adminName" and "adminRole",
 // whose "My Profile" opens "/admin/settings".
-#include "ui/PortalHeader.h"
+#include "ui/frame/PortalHeader.h"
 
 namespace brackenloft {
 

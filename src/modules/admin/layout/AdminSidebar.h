@@ -4,7 +4,7 @@
 // ("Global Admin") and `canManage` (`isSuper`, or the position "administrator"), exact and
 // case-sensitive. The same tests gate the routes of the hidden rows when they are opened
 // by name from anywhere (refusalFor).
-#include "ui/Sidebar.h"
+#include "ui/frame/Sidebar.h"
 
 #include <optional>
 

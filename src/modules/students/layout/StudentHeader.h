@@ -2,7 +2,7 @@
 // The student portal's header: the shared portal header reading "studentName" and "studentRole",
 // whose "My Profile" opens "/student/settings". (The student register has a banner of the
 // same name in its own module.)
-#include "ui/PortalHeader.h"
+#include "ui/frame/PortalHeader.h"
 
 namespace brackenloft::students {
 

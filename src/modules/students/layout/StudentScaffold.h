@@ -1,7 +1,7 @@
 #pragma once
 // The student portal's page frame: StudentHeader across the top, StudentSideBar down the left and the
 // page body in the content area with the loading and error overlays (see ui/PageFrame.h).
-#include "ui/PageFrame.h"
+#include "ui/frame/PageFrame.h"
 
 namespace brackenloft {
 

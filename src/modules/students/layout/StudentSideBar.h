@@ -1,7 +1,7 @@
 #pragma once
 // The student's sidebar ("STUDENT"): the same menu for every student; every choice opens
 // its route (routes no table holds answer with "Coming Soon").
-#include "ui/Sidebar.h"
+#include "ui/frame/Sidebar.h"
 
 namespace brackenloft {
 

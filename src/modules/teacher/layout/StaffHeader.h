@@ -1,7 +1,7 @@
 #pragma once
 // The teacher portal's header: the shared portal header reading "staffName" and "staffRole",
 // whose "My Profile" opens "/teacher/settings".
-#include "ui/PortalHeader.h"
+#include "ui/frame/PortalHeader.h"
 
 namespace brackenloft {
 

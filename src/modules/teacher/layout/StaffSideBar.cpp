@@ -1,8 +1,8 @@
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "core/Log.h"
 #include "core/Session.h"
-#include "ui/ComingSoon.h"
-#include "ui/Toast.h"
+#include "ui/frame/ComingSoon.h"
+#include "ui/dialogs/Toast.h"
 
 namespace brackenloft {
 

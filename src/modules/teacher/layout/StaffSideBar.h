@@ -4,7 +4,7 @@
 // others showing the red "Access denied" snack bar, and the "Student Life" group answers
 // every child with "Coming Soon". refusalFor gives the same answer for those routes when
 // they are opened by name from anywhere.
-#include "ui/Sidebar.h"
+#include "ui/frame/Sidebar.h"
 
 #include <optional>
 

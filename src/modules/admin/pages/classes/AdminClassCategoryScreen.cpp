@@ -1,10 +1,10 @@
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 
 #include "modules/admin/layout/AdminScaffold.h"
-#include "ui/Dialogs.h"
-#include "ui/Registry.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/register/Registry.h"
 #include "ui/Theme.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // delete of one category. Classes refer to their category by its name. The list is one
 // page: its number reloads it with the search text.
 #include "modules/admin/pages/classes/ClassService.h"
-#include "ui/RegisterPage.h"
+#include "ui/register/RegisterPage.h"
 
 #include <functional>
 

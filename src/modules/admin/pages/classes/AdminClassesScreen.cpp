@@ -3,9 +3,9 @@
 #include "core/Log.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
-#include "ui/Dialogs.h"
+#include "ui/dialogs/Dialogs.h"
 #include "ui/Navigator.h"
-#include "ui/Registry.h"
+#include "ui/register/Registry.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>

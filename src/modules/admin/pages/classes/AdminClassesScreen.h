@@ -5,7 +5,7 @@
 // from the sections and class-categories lookups loaded when the page opens; the
 // categories lookup shares the page's loading and error state.
 #include "modules/admin/pages/classes/ClassService.h"
-#include "ui/RegisterPage.h"
+#include "ui/register/RegisterPage.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 // afresh, sends one request through core/Api.h and resumes with the decoded reply; a
 // transport failure (HttpError) or a body that is not JSON (BadReply) is raised. An edit or
 // delete naming its record by an empty id raises BadReply without sending anything.
-#include "core/Api.h"
+#include "core/net/Api.h"
 #include "core/Json.h"
 
 #include <QString>

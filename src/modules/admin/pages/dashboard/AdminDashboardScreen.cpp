@@ -7,7 +7,7 @@
 #include "modules/admin/pages/dashboard/AdminDashboardService.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
 #include "ui/Navigator.h"
-#include "ui/SystemUpdateService.h"
+#include "ui/update/SystemUpdateService.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "modules/admin/pages/dashboard/AdminDashboardService.h"
 
-#include "core/Api.h"
+#include "core/net/Api.h"
 #include "core/Log.h"
-#include "core/Money.h"
+#include "core/format/Money.h"
 #include "core/Parallel.h"
 #include "core/Session.h"
 

@@ -1,9 +1,9 @@
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
 
-#include "ui/DashboardTiles.h"
+#include "ui/dashboard/DashboardTiles.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
-#include "ui/WrapLayout.h"
+#include "ui/widgets/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 
 #include "core/Log.h"
-#include "core/SchoolSettings.h"
+#include "core/records/SchoolSettings.h"
 #include "modules/admin/layout/AdminScaffold.h"
-#include "ui/DatePicker.h"
-#include "ui/FormField.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/dialogs/FormField.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
-#include "ui/RegisterPage.h"
-#include "ui/Registry.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/register/Registry.h"
 #include "ui/Theme.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "core/Log.h"
 #include "modules/admin/layout/AdminScaffold.h"
-#include "ui/Dialogs.h"
-#include "ui/FormField.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/FormField.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
-#include "ui/Registry.h"
+#include "ui/register/Registry.h"
 #include "ui/Theme.h"
-#include "ui/Toast.h"
+#include "ui/dialogs/Toast.h"
 
 #include <QCheckBox>
 #include <QComboBox>

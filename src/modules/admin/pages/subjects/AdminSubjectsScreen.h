@@ -4,7 +4,7 @@
 // subject, and copying every subject of one class to other classes. The school's classes
 // are read once, before the first page.
 #include "modules/admin/pages/subjects/SubjectService.h"
-#include "ui/RegisterPage.h"
+#include "ui/register/RegisterPage.h"
 
 #include <QHash>
 #include <optional>

@@ -5,7 +5,7 @@
 // list read and the four writes resume with the decoded reply and raise HttpError on a
 // transport failure or BadReply on a reply that cannot be read; the class lookup answers
 // nullopt for any refusal.
-#include "core/Api.h"
+#include "core/net/Api.h"
 #include "core/Json.h"
 
 #include <QList>

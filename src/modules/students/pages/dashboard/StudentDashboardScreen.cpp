@@ -1,11 +1,11 @@
 #include "modules/students/pages/dashboard/StudentDashboardScreen.h"
 
-#include "core/ApiBatch.h"
+#include "core/net/ApiBatch.h"
 #include "core/Log.h"
-#include "core/Money.h"
+#include "core/format/Money.h"
 #include "core/Session.h"
 #include "modules/students/layout/StudentScaffold.h"
-#include "ui/DashboardTiles.h"
+#include "ui/dashboard/DashboardTiles.h"
 #include "ui/Theme.h"
 
 namespace brackenloft {

@@ -6,7 +6,7 @@
 //
 // The load (see PortalDashboard) reads the student id and the stored "studentClass", then
 // the three reads: student details, fee summary and activities.
-#include "ui/PortalDashboard.h"
+#include "ui/dashboard/PortalDashboard.h"
 
 namespace brackenloft {
 

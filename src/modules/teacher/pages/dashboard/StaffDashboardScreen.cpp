@@ -1,15 +1,15 @@
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 
-#include "core/ApiBatch.h"
+#include "core/net/ApiBatch.h"
 #include "core/Log.h"
-#include "core/Money.h"
+#include "core/format/Money.h"
 #include "core/Session.h"
 #include "modules/teacher/layout/StaffScaffold.h"
-#include "ui/ComingSoon.h"
-#include "ui/DashboardTiles.h"
+#include "ui/frame/ComingSoon.h"
+#include "ui/dashboard/DashboardTiles.h"
 #include "ui/Icons.h"
-#include "ui/MetricCard.h"
-#include "ui/ModalDialog.h"
+#include "ui/dashboard/MetricCard.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 //
 // Three shortcuts and the greeting card's attendance button pass the form-teacher gate:
 // the stored role is read afresh at each click; other roles get the "Access Denied" dialog.
-#include "ui/PortalDashboard.h"
+#include "ui/dashboard/PortalDashboard.h"
 
 namespace brackenloft {
 

@@ -1,0 +1,90 @@
+#include "core/net/Api.h"
+#include "core/Log.h"
+#include "core/Session.h"
+
+namespace brackenloft {
+
+bool ApiReply::succeeded() const
+{
+    return status == 200 && json::string(body, "status") == QStringLiteral("success");
+}
+
+QString ApiReply::message(const QString& fallback) const
+{
+    const Json* m = json::find(body, "message");
+    if (!m || !m->is_string())
+        return fallback;
+    const QString text = json::toQString(m->get_ref<const std::string&>());
+    return text.trimmed().isEmpty() ? fallback : text;
+}
+
+namespace api {
+
+QCoro::Task<HttpHeaders> headers(HeaderStyle style)
+{
+    switch (style) {
+    case HeaderStyle::JsonFirst: return Session::headers();
+    case HeaderStyle::AuthFirst: return Session::headersAuthFirst();
+    case HeaderStyle::AuthOnly: return Session::headersAuthOnly();
+    }
+    return Session::headers();
+}
+
+QCoro::Task<ApiReply> send(HttpRequest request, QString where)
+{
+    const HttpResponse response = co_await Http::send(std::move(request));
+    ApiReply reply;
+    reply.status = response.status;
+    if (std::optional<Json> body = response.json()) {
+        reply.body = std::move(*body);
+    } else if (response.status == 200) {
+        log::errorResponse(where, response.status, response.body);
+        throw BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON").arg(where));
+    }
+    // Some reads carry no "status" at all: only a refusal is worth a banner.
+    const Json* status = json::find(reply.body, "status");
+    const bool refusedByBody = status && !(status->is_string() && status->get_ref<const std::string&>() == "success");
+    if (response.status != 200 || refusedByBody)
+        log::errorResponse(where, response.status, response.body);
+    co_return reply;
+}
+
+// Each argument is built into a local before it is awaited: temporaries inside an awaited
+// expression are not safe with every compiler this code is built with.
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style)
+{
+    HttpHeaders h = co_await headers(style);
+    HttpRequest request = HttpRequest::get(Http::api(path), std::move(query), std::move(h));
+    ApiReply reply = co_await send(std::move(request), path);
+    co_return reply;
+}
+
+QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query)
+{
+    HttpHeaders h = co_await headers(style);
+    HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
+    request.query = std::move(query);
+    ApiReply reply = co_await send(std::move(request), path);
+    co_return reply;
+}
+
+QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style)
+{
+    HttpHeaders h = co_await headers(style);
+    HttpRequest request;
+    request.method = "DELETE";
+    request.url = Http::api(path);
+    request.query = std::move(query);
+    request.headers = std::move(h);
+    ApiReply reply = co_await send(std::move(request), path);
+    co_return reply;
+}
+
+QCoro::Task<ApiReply> refuse(QString why)
+{
+    throw BadReply(why);
+    co_return ApiReply();
+}
+
+} // namespace api
+} // namespace brackenloft

@@ -1,0 +1,271 @@
+#include "core/net/Http.h"
+#include "core/Config.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace brackenloft {
+
+namespace {
+
+QByteArray percentEncode(const QString& value, bool spaceAsPlus)
+{
+    // Unreserved characters of RFC 3986 stay; everything else is percent-encoded.
+    QByteArray out = QUrl::toPercentEncoding(value);
+    if (spaceAsPlus)
+        out.replace("%20", "+");
+    return out;
+}
+
+} // namespace
+
+Query::Query(std::initializer_list<QPair<QString, QString>> items, SpaceEncoding spaces)
+    : m_items(items), m_spaces(spaces)
+{
+}
+
+Query& Query::add(const QString& key, const QString& value)
+{
+    m_items.append({key, value});
+    return *this;
+}
+
+Query& Query::add(const QString& key, qint64 value)
+{
+    return add(key, QString::number(value));
+}
+
+QByteArray Query::encoded() const
+{
+    QByteArray out;
+    const bool plus = m_spaces == SpaceAsPlus;
+    for (const auto& [k, v] : m_items) {
+        if (!out.isEmpty())
+            out += '&';
+        out += percentEncode(k, plus);
+        out += '=';
+        out += percentEncode(v, plus);
+    }
+    return out;
+}
+
+QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields)
+{
+    auto enc = [](const QString& s) {
+        const QByteArray utf8 = s.toUtf8();
+        QByteArray out;
+        out.reserve(utf8.size() * 3);
+        static const char hex[] = "0123456789ABCDEF";
+        for (char ch : utf8) {
+            const auto c = static_cast<unsigned char>(ch);
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '-'
+                || c == '.' || c == '_') {
+                out += char(c);
+            } else if (c == ' ') {
+                out += '+';
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+        }
+        return out;
+    };
+    QByteArray out;
+    for (const auto& [k, v] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += enc(k) + '=' + enc(v);
+    }
+    return out;
+}
+
+QString segment(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString segment(qint64 value)
+{
+    return QString::number(value);
+}
+
+HttpRequest HttpRequest::get(const QString& url, Query query, HttpHeaders headers)
+{
+    HttpRequest r;
+    r.method = "GET";
+    r.url = url;
+    r.query = std::move(query);
+    r.headers = std::move(headers);
+    return r;
+}
+
+HttpRequest HttpRequest::withJson(QByteArray method, const QString& url, const Json& body, HttpHeaders headers)
+{
+    HttpRequest r;
+    r.method = std::move(method);
+    r.url = url;
+    r.headers = std::move(headers);
+    r.body = json::dump(body);
+    return r;
+}
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [k, v] : headers)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+HttpError::HttpError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind)
+{
+}
+
+QUrl requestUrl(const HttpRequest& request)
+{
+    QByteArray full = request.url.toUtf8();
+    if (!request.query.isEmpty())
+        full += (full.contains('?') ? '&' : '?') + request.query.encoded();
+    return QUrl::fromEncoded(full, QUrl::StrictMode);
+}
+
+QString Http::api(const QString& path)
+{
+    return config().apiBaseUrl + path;
+}
+
+QNetworkAccessManager& Http::manager()
+{
+    static QNetworkAccessManager* nam = [] {
+        auto* m = new QNetworkAccessManager();
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        m->setAutoDeleteReplies(false);
+        return m;
+    }();
+    return *nam;
+}
+
+QCoro::Task<HttpResponse> Http::send(HttpRequest request)
+{
+    const QUrl url = requestUrl(request);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        throw HttpError(HttpError::Other, QStringLiteral("ClientException: Invalid address: %1").arg(request.url));
+
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Every redirect is looked at before it is followed (see below).
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    for (const auto& [name, value] : request.headers)
+        req.setRawHeader(name, value);
+
+    QNetworkAccessManager& nam = manager();
+    QNetworkReply* reply = nullptr;
+    if (request.method == "GET" && request.body.isEmpty())
+        reply = nam.get(req);
+    else if (request.method == "HEAD")
+        reply = nam.head(req);
+    else
+        reply = nam.sendCustomRequest(req, request.method, request.body);
+
+    // A redirect is followed unless it leads from https to a less safe scheme, or carries the
+    // session's token to another server (the network layer would send every header again).
+    bool carriesCredentials = false;
+    for (const auto& header : request.headers)
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            carriesCredentials = true;
+    QUrl refusedRedirect;
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [&refusedRedirect, reply, url, carriesCredentials](const QUrl& to) {
+                         const QUrl next = reply->url().resolved(to);
+                         const auto port = [](const QUrl& u) {
+                             return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+                         };
+                         const bool sameOrigin = next.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0
+                                                 && next.host().compare(url.host(), Qt::CaseInsensitive) == 0
+                                                 && port(next) == port(url);
+                         const bool lessSafe = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                                               && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+                         if (lessSafe || (carriesCredentials && !sameOrigin)) {
+                             refusedRedirect = next;
+                             reply->abort();
+                             return;
+                         }
+                         Q_EMIT reply->redirectAllowed();
+                     });
+
+    bool timedOut = false;
+    QTimer total;
+    total.setSingleShot(true);
+    QTimer idle;
+    idle.setSingleShot(true);
+    auto abortOnTimeout = [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    };
+    QObject::connect(&total, &QTimer::timeout, reply, abortOnTimeout);
+    QObject::connect(&idle, &QTimer::timeout, reply, abortOnTimeout);
+    const int idleMs = request.idleTimeoutMs < 0 ? config().idleTimeoutMs : request.idleTimeoutMs;
+    if (request.totalTimeoutMs > 0) {
+        total.start(request.totalTimeoutMs);
+    } else if (idleMs > 0) {
+        idle.start(idleMs);
+        auto restart = [&idle] { idle.start(); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, restart);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, restart);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, restart);
+    }
+
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    total.stop();
+    idle.stop();
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(reply, [](QNetworkReply* r) { r->deleteLater(); });
+
+    const auto error = reply->error();
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        const int ms = request.totalTimeoutMs > 0 ? request.totalTimeoutMs : idleMs;
+        throw HttpError(HttpError::Timeout,
+                        QStringLiteral("TimeoutException: the request to %1 timed out after %2 ms")
+                            .arg(url.adjusted(QUrl::RemoveQuery).toString())
+                            .arg(ms));
+    }
+    if (refusedRedirect.isValid()) {
+        throw HttpError(HttpError::Other,
+                        QStringLiteral("ClientException: the redirect to %1 was refused")
+                            .arg(refusedRedirect.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment)
+                                     .toString()));
+    }
+    if (!statusAttr.isValid()) {
+        switch (error) {
+        case QNetworkReply::HostNotFoundError:
+            throw HttpError(HttpError::HostLookup,
+                            QStringLiteral("SocketException: Failed host lookup: '%1'").arg(url.host()));
+        case QNetworkReply::ConnectionRefusedError:
+            throw HttpError(HttpError::ConnectionRefused, QStringLiteral("SocketException: Connection refused"));
+        case QNetworkReply::TimeoutError:
+            throw HttpError(HttpError::Timeout, QStringLiteral("TimeoutException: the connection timed out"));
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            throw HttpError(HttpError::Unreachable, QStringLiteral("SocketException: Network is unreachable"));
+        default:
+            throw HttpError(HttpError::Other, QStringLiteral("ClientException: %1").arg(reply->errorString()));
+        }
+    }
+
+    HttpResponse response;
+    response.status = statusAttr.toInt();
+    response.body = reply->readAll();
+    for (const auto& pair : reply->rawHeaderPairs())
+        response.headers.append(pair);
+    co_return response;
+}
+
+} // namespace brackenloft

@@ -1,0 +1,52 @@
+#pragma once
+// The date picker of the forms: a month calendar in an in-window dialog with "Cancel" and
+// "OK" that offers only the days from a first to a last day (both included). A double
+// click on a day picks it at once. Dismissing the dialog picks nothing.
+//
+//   DatePickerOptions options{.initial = held.value_or(today), .first = QDate(2020, 1, 1),
+//                             .last = QDate(2050, 1, 1)};
+//   auto picking = pickDate(this, std::move(options)); // only locals in an awaited expression
+//   const std::optional<QDate> day = co_await std::move(picking);
+//   if (!isMounted(self) || !day) co_return;
+#include "ui/dialogs/ModalDialog.h"
+
+#include <QDate>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QCalendarWidget;
+
+namespace brackenloft {
+
+struct DatePickerOptions {
+    QDate initial;   // the day the calendar opens on; held within first .. last
+    QDate first;     // invalid: no lower bound
+    QDate last;      // invalid: no upper bound
+    QString title = QStringLiteral("Select date");
+};
+
+class DatePickerDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    DatePickerDialog(QWidget* anyWidgetInWindow, DatePickerOptions options);
+
+    QCalendarWidget* calendar() const { return m_calendar; }
+    QDate selectedDate() const;
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    // Emitted with the picked day just before the dialog closes with Accepted.
+    void datePicked(const QDate& date);
+
+private:
+    void pick();
+    QCalendarWidget* m_calendar = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// Opens the picker and resumes with the picked day, or nullopt when it was dismissed.
+QCoro::Task<std::optional<QDate>> pickDate(QWidget* anyWidgetInWindow, DatePickerOptions options);
+
+} // namespace brackenloft

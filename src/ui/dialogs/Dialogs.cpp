@@ -1,0 +1,301 @@
+#include "ui/dialogs/Dialogs.h"
+
+#include "core/Log.h"
+#include "ui/widgets/Spinner.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <qcoro/qcorosignal.h>
+
+#include <exception>
+#include <memory>
+
+namespace brackenloft {
+
+namespace {
+
+const char kBusyText[] = "brackenloftBusyText";
+const char kBusyStyle[] = "brackenloftBusyStyle";
+const char kBusyMinWidth[] = "brackenloftBusyMinWidth";
+
+QString whatOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The frame options of the three dialogs, taken from their own options.
+template <typename DialogOptions>
+ModalDialog::Options frameOptions(const DialogOptions& options)
+{
+    return {.title = options.title,
+            .dismissOnBarrier = options.dismissOnBarrier,
+            .dismissOnEscape = options.dismissOnEscape,
+            .width = options.width,
+            .titleColor = QColor()};
+}
+
+// While a dialog's action runs: a spinner in its button, "Cancel" disabled, and neither the
+// barrier nor Escape closes it; afterwards the dialog's own dismissal applies again.
+template <typename DialogOptions>
+void holdWhileBusy(ModalDialog* dialog, QPushButton* action, QPushButton* cancel, bool busy,
+                   const DialogOptions& options)
+{
+    setButtonBusy(action, busy);
+    cancel->setEnabled(!busy);
+    if (busy)
+        dialog->setDismissible(false, false);
+    else
+        dialog->setDismissible(options.dismissOnBarrier, options.dismissOnEscape);
+}
+
+} // namespace
+
+bool isButtonBusy(const QPushButton* button)
+{
+    return button && button->property(kBusyText).isValid();
+}
+
+void setButtonBusy(QPushButton* button, bool busy)
+{
+    if (!button || busy == isButtonBusy(button))
+        return;
+    const QString variant = button->property("variant").toString();
+    if (busy) {
+        button->setProperty(kBusyText, button->text());
+        button->setProperty(kBusyStyle, button->styleSheet());
+        button->setProperty(kBusyMinWidth, button->minimumWidth());
+        button->setMinimumWidth(button->width() > 0 && button->isVisible() ? button->width() : button->sizeHint().width());
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(button->text());
+        button->setText(QString());
+
+        // Keep the button's own colour while disabled so the spinner stays readable.
+        QColor background = theme::scheme().primary;
+        QColor spinnerColor = Qt::white;
+        if (variant == QLatin1String("danger")) {
+            background = theme::danger;
+        } else if (variant == QLatin1String("text") || variant == QLatin1String("outlined")) {
+            background = Qt::transparent;
+            spinnerColor = theme::scheme().primary;
+        }
+        button->setStyleSheet(button->styleSheet()
+                              + QStringLiteral("QPushButton:disabled { background-color: %1; }")
+                                    .arg(background.name(QColor::HexArgb)));
+        auto* box = new QHBoxLayout(button);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto* spinner = new Spinner(18, spinnerColor, button);
+        spinner->setObjectName(QStringLiteral("ButtonSpinner"));
+        box->addWidget(spinner, 0, Qt::AlignCenter);
+        spinner->show();
+        button->setEnabled(false);
+    } else {
+        delete button->findChild<Spinner*>(QStringLiteral("ButtonSpinner"), Qt::FindDirectChildrenOnly);
+        delete button->layout();
+        button->setText(button->property(kBusyText).toString());
+        button->setStyleSheet(button->property(kBusyStyle).toString());
+        button->setMinimumWidth(button->property(kBusyMinWidth).toInt());
+        button->setProperty(kBusyText, QVariant());
+        button->setProperty(kBusyStyle, QVariant());
+        button->setProperty(kBusyMinWidth, QVariant());
+        button->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+FormDialog::FormDialog(QWidget* anyWidgetInWindow, Options options, QWidget* content)
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_formOptions(std::move(options))
+{
+    if (content)
+        setContent(content);
+    m_cancel = addButton(m_formOptions.cancelText, Rejected, ButtonStyle::Text);
+    m_save = addButton(m_formOptions.saveText, -1, ButtonStyle::Filled);
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_saving || !isOpen())
+            return;
+        Q_EMIT saveRequested();
+        if (m_action && !m_saving && isOpen())
+            runSaveAction();
+    });
+}
+
+void FormDialog::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    holdWhileBusy(this, m_save, m_cancel, saving, m_formOptions);
+}
+
+void FormDialog::setSaveAction(std::function<QCoro::Task<bool>()> action)
+{
+    m_action = std::move(action);
+}
+
+QCoro::Task<void> FormDialog::runSaveAction()
+{
+    QPointer<FormDialog> self(this);
+    // A copy in this frame: the lambda's captures must outlive the dialog if it goes first.
+    const auto action = m_action;
+    setSaving(true);
+    bool ok = false;
+    std::exception_ptr error;
+    try {
+        ok = co_await action();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        log::exception(QStringLiteral("Form dialog save"), whatOf(error));
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (ok)
+        accept();
+}
+
+// ---------------------------------------------------------------------------------------
+
+ConfirmDialog::ConfirmDialog(QWidget* anyWidgetInWindow, Options options)
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_confirmOptions(std::move(options))
+{
+    messageLabel()->setTextFormat(Qt::PlainText); // names in the question come from the backend
+    setMessage(m_confirmOptions.message);
+    m_cancel = addButton(m_confirmOptions.cancelText, Rejected, ButtonStyle::Text);
+    m_confirm = addButton(m_confirmOptions.confirmText, -1,
+                          m_confirmOptions.danger ? ButtonStyle::Danger : ButtonStyle::Filled);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        if (m_busy || !isOpen())
+            return;
+        Q_EMIT confirmed();
+        if (m_closeOnConfirm)
+            done(Accepted);
+    });
+}
+
+void ConfirmDialog::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    holdWhileBusy(this, m_confirm, m_cancel, busy, m_confirmOptions);
+}
+
+QCoro::Task<bool> confirmDelete(QWidget* anyWidgetInWindow, ConfirmDialog::Options options,
+                                std::function<QCoro::Task<bool>()> action)
+{
+    if (!anyWidgetInWindow)
+        co_return false;
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(anyWidgetInWindow, std::move(options));
+    if (!action) {
+        const int result = co_await dialog->exec();
+        co_return result == ModalDialog::Accepted;
+    }
+
+    dialog->setCloseOnConfirm(false);
+    auto outcome = std::make_shared<bool>(false);
+    // Each press of "Delete" runs the action; the dialog closes once an action returns.
+    QObject::connect(dialog.data(), &ConfirmDialog::confirmed, dialog.data(), [dialog, action, outcome]() {
+        [](QPointer<ConfirmDialog> dialog, std::function<QCoro::Task<bool>()> action,
+           std::shared_ptr<bool> outcome) -> QCoro::Task<void> {
+            dialog->setBusy(true);
+            bool ok = false;
+            std::exception_ptr error;
+            try {
+                ok = co_await action();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (!dialog)
+                co_return;
+            dialog->setBusy(false);
+            if (error) {
+                log::exception(QStringLiteral("Delete confirmation"), whatOf(error));
+                co_return;
+            }
+            *outcome = ok;
+            dialog->done(ok ? ModalDialog::Accepted : ModalDialog::Rejected);
+        }(dialog, action, outcome);
+    });
+    co_await dialog->exec();
+    co_return *outcome;
+}
+
+// ---------------------------------------------------------------------------------------
+
+DetailsDialog::DetailsDialog(QWidget* anyWidgetInWindow, Options options)
+    : ModalDialog(anyWidgetInWindow, frameOptions(options)), m_detailOptions(std::move(options))
+{
+    auto* body = new QWidget();
+    body->setObjectName(QStringLiteral("DetailRows"));
+    m_rows = new QVBoxLayout(body);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(10);
+    setContent(body);
+    if (!m_detailOptions.closeText.isEmpty())
+        m_close = addButton(m_detailOptions.closeText, Rejected, ButtonStyle::Text);
+}
+
+QWidget* DetailsDialog::detailRow(const QString& label, const QString& value, int labelWidth, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("DetailRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* l = new QLabel(label, row);
+    l->setObjectName(QStringLiteral("DetailLabel"));
+    l->setFixedWidth(labelWidth);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* v = new QLabel(value, row);
+    v->setObjectName(QStringLiteral("DetailValue"));
+    v->setWordWrap(true);
+    v->setTextFormat(Qt::PlainText);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    v->setAccessibleName(label);
+    v->setAccessibleDescription(value);
+    h->addWidget(l, 0, Qt::AlignTop);
+    h->addWidget(v, 1);
+    return row;
+}
+
+void DetailsDialog::addRow(const QString& label, const QString& value)
+{
+    m_rows->addWidget(detailRow(label, value, m_detailOptions.labelWidth, content()));
+}
+
+void DetailsDialog::addHeading(const QString& text)
+{
+    auto* heading = new QLabel(text, content());
+    heading->setObjectName(QStringLiteral("DetailHeading"));
+    heading->setStyleSheet(QStringLiteral("font-weight: bold; margin-top: 6px;"));
+    m_rows->addWidget(heading);
+}
+
+QString DetailsDialog::value(const QString& label) const
+{
+    for (QWidget* row : content()->findChildren<QWidget*>(QStringLiteral("DetailRow"), Qt::FindDirectChildrenOnly)) {
+        auto* l = row->findChild<QLabel*>(QStringLiteral("DetailLabel"));
+        auto* v = row->findChild<QLabel*>(QStringLiteral("DetailValue"));
+        if (l && v && l->text() == label)
+            return v->text().isNull() ? QStringLiteral("") : v->text(); // a line without value: empty, not null
+    }
+    return QString();
+}
+
+} // namespace brackenloft

@@ -1,0 +1,510 @@
+#include "ui/frame/Sidebar.h"
+#include "ui/Icons.h"
+#include "ui/frame/Logout.h"
+#include "ui/Navigator.h"
+#include "ui/widgets/NetworkImage.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+SidebarNode SidebarNode::entry(const QString& text, const QString& icon, const QString& route, Action onTap)
+{
+    return SidebarNode{Kind::Entry, text, icon, route, {}, std::move(onTap)};
+}
+
+SidebarNode SidebarNode::group(const QString& title, const QString& icon, QList<QPair<QString, QString>> children,
+                               Action onTap)
+{
+    return SidebarNode{Kind::Group, title, icon, {}, std::move(children), std::move(onTap)};
+}
+
+SidebarNode SidebarNode::heading(const QString& title)
+{
+    return SidebarNode{Kind::Heading, title.toUpper(), {}, {}, {}, {}};
+}
+
+namespace sidebar {
+QColor accentColor() { return theme::argb(0xFFC9B8FF); }
+QColor gradientTop() { return theme::argb(0xFF2D1854); }
+QColor gradientBottom() { return theme::argb(0xFF170C2E); }
+} // namespace sidebar
+
+namespace {
+
+constexpr int kLogoSize = 44;
+
+QColor faintWhite(double opacity) { return theme::withAlpha(Qt::white, opacity); }
+
+QPixmap roundLogo(const QImage& image, qreal ratio)
+{
+    const int side = qRound(kLogoSize * ratio);
+    QPixmap out(side, side);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addEllipse(QRectF(0, 0, side, side));
+    p.setClipPath(clip);
+    p.fillRect(out.rect(), Qt::white);
+    const QImage scaled = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    p.drawImage(QPoint((side - scaled.width()) / 2, (side - scaled.height()) / 2), scaled);
+    p.end();
+    out.setDevicePixelRatio(ratio);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+SidebarButton::SidebarButton(Style style, const QString& text, const QString& icon, QWidget* parent)
+    : QAbstractButton(parent), m_style(style), m_icon(icon)
+{
+    setText(text);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover, true); // repainted as the pointer comes and goes
+    if (style == Style::GroupHeader)
+        setAccessibleDescription(QStringLiteral("collapsed"));
+}
+
+void SidebarButton::setActive(bool active)
+{
+    m_active = active;
+    update();
+}
+
+void SidebarButton::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    if (m_style == Style::GroupHeader)
+        setAccessibleDescription(expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    update();
+}
+
+QSize SidebarButton::sizeHint() const
+{
+    return QSize(sidebar::kWidth - 24, m_style == Style::Child ? 34 : 44);
+}
+
+void SidebarButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const QColor accent = sidebar::accentColor();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 1.5, -0.5, -1.5);
+
+    if (m_style == Style::Child) {
+        if (underMouse() && !m_active) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(faintWhite(0.05));
+            p.drawRoundedRect(box, 8, 8);
+        }
+        // A small dot leads the line.
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_active ? accent : faintWhite(0.35));
+        p.drawEllipse(QPointF(12, height() / 2.0), 2.5, 2.5);
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
+        p.setFont(f);
+        p.setPen(m_active ? accent : faintWhite(0.62));
+        p.drawText(QRect(26, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, width() - 32));
+    } else {
+        if (m_active) {
+            p.setPen(QPen(theme::withAlpha(accent, 0.35), 1));
+            p.setBrush(theme::withAlpha(accent, 0.16));
+            p.drawRoundedRect(box, 12, 12);
+        } else if (underMouse()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(faintWhite(0.06));
+            p.drawRoundedRect(box, 12, 12);
+        }
+        const QColor iconColor = m_active ? accent : faintWhite(0.7);
+        p.drawPixmap(QPoint(14, (height() - 20) / 2), iconPixmap(m_icon, iconColor, 20));
+        QFont f = font();
+        f.setPixelSize(14);
+        f.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
+        p.setFont(f);
+        p.setPen(m_active ? QColor(Qt::white) : faintWhite(0.7));
+        const int textLeft = 46;
+        const int textRight = m_style == Style::GroupHeader ? 34 : 20;
+        p.drawText(QRect(textLeft, 0, width() - textLeft - textRight, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, width() - textLeft - textRight));
+        if (m_style == Style::GroupHeader) {
+            const QString arrow = m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
+            p.drawPixmap(QPoint(width() - 30, (height() - 20) / 2),
+                         iconPixmap(arrow, m_active ? accent : faintWhite(0.5), 20));
+        } else if (m_active) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawRoundedRect(QRectF(width() - 12, (height() - 16) / 2.0, 4, 16), 2, 2);
+        }
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(theme::withAlpha(accent, 0.8), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+Sidebar::Sidebar(const QString& portalWord, QWidget* parent) : QWidget(parent), m_portalWord(portalWord)
+{
+    setObjectName(QStringLiteral("Sidebar"));
+    setFixedWidth(sidebar::kWidth);
+    setAttribute(Qt::WA_StyledBackground, false);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Brand block.
+    auto* brand = new QWidget(this);
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(20, 24, 20, 18);
+    brandRow->setSpacing(12);
+    m_logoBox = new QLabel(brand);
+    m_logoBox->setObjectName(QStringLiteral("SidebarLogo"));
+    m_logoBox->setFixedSize(kLogoSize, kLogoSize);
+    m_logoBox->setAlignment(Qt::AlignCenter);
+    m_logoBox->setAccessibleName(QStringLiteral("School logo"));
+    m_logoBox->setStyleSheet(QStringLiteral("#SidebarLogo { background: rgba(255,255,255,0.12); border-radius: 22px; }"));
+    brandRow->addWidget(m_logoBox);
+    auto* words = new QVBoxLayout();
+    words->setSpacing(2);
+    auto* product = new QLabel(QStringLiteral("Brackenloft"), brand);
+    QFont pf = product->font();
+    pf.setPixelSize(18);
+    pf.setWeight(QFont::Black);
+    product->setFont(pf);
+    product->setStyleSheet(QStringLiteral("color: white;"));
+    auto* portal = new QLabel(portalWord, brand);
+    QFont wf = portal->font();
+    wf.setPixelSize(9);
+    wf.setBold(true);
+    wf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    portal->setFont(wf);
+    portal->setStyleSheet(QStringLiteral("color: %1;").arg(sidebar::accentColor().name()));
+    words->addWidget(product);
+    words->addWidget(portal);
+    brandRow->addLayout(words, 1);
+    root->addWidget(brand);
+
+    // The scrolling menu.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("SidebarMenu"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#SidebarMenu { background: transparent; }"
+        "QScrollArea#SidebarMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 1px; }"
+        "QScrollArea#SidebarMenu QScrollBar::handle:vertical { background: rgba(255,255,255,0.18); border-radius: 2px; min-height: 24px; }"
+        "QScrollArea#SidebarMenu QScrollBar::add-line:vertical, QScrollArea#SidebarMenu QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollArea#SidebarMenu QScrollBar::add-page:vertical, QScrollArea#SidebarMenu QScrollBar::sub-page:vertical { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    m_menuHost = new QWidget();
+    m_menuHost->setObjectName(QStringLiteral("SidebarMenuHost"));
+    m_menuHost->setAutoFillBackground(false);
+    m_menuHost->setStyleSheet(QStringLiteral("#SidebarMenuHost { background: transparent; }"));
+    m_menuLayout = new QVBoxLayout(m_menuHost);
+    m_menuLayout->setContentsMargins(12, 4, 12, 0);
+    m_menuLayout->setSpacing(2);
+    scroll->setWidget(m_menuHost);
+    root->addWidget(scroll, 1);
+
+    // Pinned under the list: the logout button.
+    auto* bottom = new QWidget(this);
+    auto* bottomRow = new QVBoxLayout(bottom);
+    bottomRow->setContentsMargins(16, 10, 16, 18);
+    auto* logout = new QPushButton(QStringLiteral("Logout Session"), bottom);
+    logout->setObjectName(QStringLiteral("SidebarLogout"));
+    logout->setAccessibleName(logout->text());
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setIcon(icon(QStringLiteral("logout"), theme::argb(0xFFFF5252), 20));
+    logout->setIconSize(QSize(20, 20));
+    logout->setMinimumHeight(44);
+    logout->setStyleSheet(QStringLiteral(
+        "#SidebarLogout { color: rgba(255,255,255,0.85); background: transparent; text-align: left;"
+        " padding-left: 14px; border: 1px solid rgba(255,255,255,0.14); border-radius: 12px; font-weight: 600; }"
+        "#SidebarLogout:hover { background: rgba(255,82,82,0.12); }"));
+    connect(logout, &QPushButton::clicked, this, [this] { confirmAndLogout(this); });
+    m_logoutButton = logout;
+    bottomRow->addWidget(logout);
+    root->addWidget(bottom);
+
+    showLogoIcon(false);
+}
+
+Sidebar::~Sidebar() = default;
+
+QString Sidebar::currentRoute() const
+{
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (qobject_cast<Navigator*>(w->parentWidget()))
+            return Navigator::routeName(w);
+    return {};
+}
+
+void Sidebar::setMenu(SidebarMenu menu)
+{
+    m_menu = std::move(menu);
+    if (!m_inRefresh)
+        rebuild();
+}
+
+void Sidebar::refresh()
+{
+    m_inRefresh = true;
+    loadState();
+    m_inRefresh = false;
+    rebuild();
+}
+
+void Sidebar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        refresh(); // the page's route is known now
+    }
+}
+
+void Sidebar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, sidebar::gradientTop());
+    g.setColorAt(1, sidebar::gradientBottom());
+    p.fillRect(rect(), g);
+}
+
+void Sidebar::rebuild()
+{
+    while (QLayoutItem* item = m_menuLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_groups.clear();
+    m_headings.clear();
+
+    const QString current = currentRoute();
+    const auto isCurrent = [&current](const QString& route) { return !current.isEmpty() && route == current; };
+
+    for (const SidebarNode& node : m_menu) {
+        switch (node.kind) {
+        case SidebarNode::Kind::Heading: {
+            auto* title = new QLabel(node.text, m_menuHost);
+            QFont f = title->font();
+            f.setPixelSize(10);
+            f.setBold(true);
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+            title->setFont(f);
+            title->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.45);"));
+            title->setContentsMargins(14, 18, 8, 6);
+            m_menuLayout->addWidget(title);
+            m_headings << node.text;
+            break;
+        }
+        case SidebarNode::Kind::Entry: {
+            auto* b = new SidebarButton(SidebarButton::Style::Entry, node.text, node.icon, m_menuHost);
+            b->setRoute(node.route);
+            b->setActive(isCurrent(node.route));
+            const SidebarNode::Action onTap = node.onTap;
+            const QString route = node.route;
+            connect(b, &QAbstractButton::clicked, this, [this, onTap, route] {
+                if (onTap)
+                    onTap(route);
+                else
+                    openRoute(route);
+            });
+            m_menuLayout->addWidget(b);
+            break;
+        }
+        case SidebarNode::Kind::Group: {
+            auto* box = new QWidget(m_menuHost);
+            auto* boxLayout = new QVBoxLayout(box);
+            boxLayout->setContentsMargins(0, 0, 0, 0);
+            boxLayout->setSpacing(0);
+            auto* header = new SidebarButton(SidebarButton::Style::GroupHeader, node.text, node.icon, box);
+            bool active = false;
+            for (const auto& child : node.children)
+                active = active || isCurrent(child.second);
+            header->setActive(active);
+            header->setExpanded(active);
+            boxLayout->addWidget(header);
+            auto* body = new QWidget(box);
+            auto* bodyLayout = new QVBoxLayout(body);
+            bodyLayout->setContentsMargins(34, 2, 0, 6);
+            bodyLayout->setSpacing(0);
+            for (const auto& [label, route] : node.children) {
+                auto* c = new SidebarButton(SidebarButton::Style::Child, label, {}, body);
+                c->setRoute(route);
+                c->setActive(isCurrent(route));
+                const SidebarNode::Action onTap = node.onTap;
+                const QString r = route;
+                connect(c, &QAbstractButton::clicked, this, [this, onTap, r] {
+                    if (onTap)
+                        onTap(r);
+                    else
+                        openRoute(r);
+                });
+                bodyLayout->addWidget(c);
+            }
+            body->setVisible(active);
+            connect(header, &QAbstractButton::clicked, body, [header, body] {
+                const bool open = !body->isVisibleTo(body->parentWidget());
+                body->setVisible(open);
+                header->setExpanded(open);
+            });
+            boxLayout->addWidget(body);
+            m_menuLayout->addWidget(box);
+            m_groups.append({node.text, header, body});
+            break;
+        }
+        }
+    }
+    m_menuLayout->addSpacing(20);
+    m_menuLayout->addStretch(1);
+    Q_EMIT menuRebuilt();
+}
+
+void Sidebar::openRoute(const QString& route)
+{
+    if (route.isEmpty() || route == currentRoute())
+        return;
+    if (Navigator* nav = Navigator::of(this))
+        nav->pushReplacementNamed(route);
+}
+
+SidebarButton* Sidebar::item(const QString& text, const QString& group) const
+{
+    if (!group.isEmpty()) {
+        for (const GroupView& g : m_groups)
+            if (g.title == group)
+                for (SidebarButton* b : g.body->findChildren<SidebarButton*>())
+                    if (b->text() == text)
+                        return b;
+        return nullptr;
+    }
+    for (SidebarButton* b : items())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QList<SidebarButton*> Sidebar::items() const
+{
+    QList<SidebarButton*> out;
+    for (int i = 0; i < m_menuLayout->count(); ++i) {
+        QWidget* w = m_menuLayout->itemAt(i)->widget();
+        if (!w)
+            continue;
+        if (auto* b = qobject_cast<SidebarButton*>(w)) {
+            out << b;
+            continue;
+        }
+        for (const GroupView& g : m_groups) {
+            if (g.header->parentWidget() != w)
+                continue;
+            out << g.header;
+            for (SidebarButton* c : g.body->findChildren<SidebarButton*>(QString(), Qt::FindDirectChildrenOnly))
+                out << c;
+        }
+    }
+    return out;
+}
+
+QStringList Sidebar::headings() const
+{
+    return m_headings;
+}
+
+bool Sidebar::isGroupExpanded(const QString& title) const
+{
+    for (const GroupView& g : m_groups)
+        if (g.title == title)
+            return g.body->isVisibleTo(g.body->parentWidget());
+    return false;
+}
+
+QStringList Sidebar::highlighted() const
+{
+    QStringList out;
+    for (SidebarButton* b : items())
+        if (b->isActive())
+            out << b->text();
+    return out;
+}
+
+void Sidebar::setLogo(const std::optional<QString>& logo)
+{
+    m_logo = logo;
+    const QString source = logo ? logo->trimmed() : QString();
+    if (source.isEmpty()) {
+        m_logoLoaded.clear();
+        showLogoIcon(false);
+        return;
+    }
+    if (source == m_logoLoaded)
+        return;
+    m_logoLoaded = source;
+    loadLogo(source); // runs on by itself
+}
+
+void Sidebar::showLogoIcon(bool broken)
+{
+    m_logoImageShown = false;
+    m_logoFailed = broken;
+    m_logoBox->setPixmap(broken ? iconPixmap(QStringLiteral("broken_image"), faintWhite(0.3), 22)
+                                : iconPixmap(QStringLiteral("school"), Qt::white, 24));
+}
+
+QCoro::Task<void> Sidebar::loadLogo(QString source)
+{
+    QPointer<Sidebar> self(this);
+    if (!NetworkImage::isFetchable(source)) {
+        showLogoIcon(true); // only a web address is fetched; the stored logo is the backend's
+        co_return;
+    }
+    showLogoIcon(false); // until the image arrives
+    std::optional<QImage> image;
+    try {
+        // A logo fetched before in this run comes back at once, so every page's new
+        // sidebar draws it without waiting.
+        auto load = NetworkImage::load(source);
+        image = co_await std::move(load);
+    } catch (...) {
+        image.reset();
+    }
+    if (!self || source != m_logoLoaded)
+        co_return; // gone, or a newer logo replaced it meanwhile
+    if (!image || image->isNull()) {
+        showLogoIcon(true);
+        co_return;
+    }
+    m_logoBox->setPixmap(roundLogo(*image, devicePixelRatioF()));
+    m_logoImageShown = true;
+    m_logoFailed = false;
+}
+
+} // namespace brackenloft

@@ -1,0 +1,37 @@
+#include "ui/platform/UrlLauncher.h"
+
+#include <QDesktopServices>
+
+namespace brackenloft {
+
+namespace {
+UrlLauncherHook& hook()
+{
+    static UrlLauncherHook h;
+    return h;
+}
+} // namespace
+
+bool openExternalUrl(const QUrl& url)
+{
+    if (url.isEmpty() || !url.isValid())
+        return false;
+    if (hook())
+        return hook()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+bool isWebUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+void setUrlLauncherHook(UrlLauncherHook h)
+{
+    hook() = std::move(h);
+}
+
+} // namespace brackenloft

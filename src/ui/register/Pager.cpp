@@ -1,0 +1,201 @@
+#include "ui/register/Pager.h"
+
+#include "ui/Icons.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace brackenloft {
+
+QList<int> windowedPageNumbers(int current, int pages)
+{
+    pages = qMax(1, pages);
+    current = qBound(1, current, pages);
+    QList<int> out;
+    if (pages <= 7) {
+        for (int p = 1; p <= pages; ++p)
+            out << p;
+        return out;
+    }
+    out << 1;
+    if (current > 3)
+        out << kPageEllipsis;
+    const int from = qBound(2, current - 1, pages - 3);
+    // current + 1 only below the last page: the last page of the largest count must not overflow.
+    const int to = current >= pages - 1 ? pages - 1 : qMax(3, current + 1);
+    for (int p = from; p <= to; ++p)
+        out << p;
+    if (current < pages - 2)
+        out << kPageEllipsis;
+    out << pages;
+    return out;
+}
+
+namespace {
+
+QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon(iconName, theme::material::grey800, 22));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NumberedPager"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(4);
+
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("PagerTotal"));
+    m_total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    m_total->hide();
+    row->addWidget(m_total);
+    row->addStretch(1);
+
+    m_first = arrowButton(QStringLiteral("first_page"), tr("First Page"), this);
+    m_previous = arrowButton(QStringLiteral("chevron_left"), tr("Previous Page"), this);
+    m_next = arrowButton(QStringLiteral("chevron_right"), tr("Next Page"), this);
+    m_last = arrowButton(QStringLiteral("last_page"), tr("Last Page"), this);
+    row->addWidget(m_first);
+    row->addWidget(m_previous);
+    m_numbers = new QHBoxLayout();
+    m_numbers->setSpacing(4);
+    row->addLayout(m_numbers);
+    row->addWidget(m_next);
+    row->addWidget(m_last);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_pages); });
+
+    const QString indigo = theme::indigo.name();
+    setStyleSheet(QStringLiteral(
+                      "QPushButton#PagerNumber { background-color: %1; color: %2; border-radius: 6px;"
+                      " min-width: 32px; max-height: 32px; min-height: 32px; padding: 0px 6px; font-weight: 500; }"
+                      "QPushButton#PagerNumber:hover { background-color: %3; }"
+                      "QPushButton#PagerNumber[current=\"true\"] { background-color: %4; color: white; }")
+                      .arg(theme::material::grey200.name(), theme::material::grey900.name(),
+                           theme::material::grey300.name(), indigo));
+    rebuild();
+}
+
+void NumberedPager::setPages(int current, int pages)
+{
+    m_pages = qMax(1, pages);
+    m_current = qBound(1, current, m_pages);
+    rebuild();
+}
+
+void NumberedPager::setTotalText(const QString& text)
+{
+    m_total->setText(text);
+    m_total->setVisible(!text.isEmpty());
+}
+
+QString NumberedPager::totalText() const
+{
+    return m_total->text();
+}
+
+QList<QPushButton*> NumberedPager::numberButtons() const
+{
+    QList<QPushButton*> out;
+    for (int i = 0; i < m_numbers->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(m_numbers->itemAt(i)->widget()))
+            out << b;
+    return out;
+}
+
+QStringList NumberedPager::shownEntries() const
+{
+    QStringList out;
+    for (int i = 0; i < m_numbers->count(); ++i) {
+        QWidget* w = m_numbers->itemAt(i)->widget();
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            out << b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+    }
+    return out;
+}
+
+void NumberedPager::rebuild()
+{
+    while (QLayoutItem* item = m_numbers->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (int page : windowedPageNumbers(m_current, m_pages)) {
+        if (page == kPageEllipsis) {
+            auto* dots = new QLabel(QStringLiteral("..."), this);
+            dots->setAccessibleName(tr("More pages"));
+            m_numbers->addWidget(dots);
+            continue;
+        }
+        auto* b = new QPushButton(QString::number(page), this);
+        b->setObjectName(QStringLiteral("PagerNumber"));
+        b->setProperty("current", page == m_current);
+        b->setAccessibleName(page == m_current ? tr("Page %1, current page").arg(page) : tr("Page %1").arg(page));
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
+        m_numbers->addWidget(b);
+    }
+    m_first->setEnabled(m_current >= 2);
+    m_previous->setEnabled(m_current >= 2);
+    m_next->setEnabled(m_current < m_pages);
+    m_last->setEnabled(m_current < m_pages);
+}
+
+PrevNextPager::PrevNextPager(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PrevNextPager"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(12);
+    m_previous = new QPushButton(icon(QStringLiteral("chevron_left"), theme::scheme().primary, 20), tr("Previous Page"), this);
+    m_next = new QPushButton(icon(QStringLiteral("chevron_right"), theme::scheme().primary, 20), tr("Next Page"), this);
+    for (QPushButton* b : {m_previous, m_next}) {
+        b->setProperty("variant", "outlined");
+        b->setAccessibleName(b->text());
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    m_next->setLayoutDirection(Qt::RightToLeft); // icon after the text
+    m_label = new QLabel(this);
+    m_label->hide();
+    row->addWidget(m_label);
+    row->addStretch(1);
+    row->addWidget(m_previous);
+    row->addWidget(m_next);
+    connect(m_previous, &QPushButton::clicked, this, [this] { Q_EMIT pageRequested(m_current - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { Q_EMIT pageRequested(m_current + 1); });
+    setPages(1, 1);
+}
+
+void PrevNextPager::setInfoText(const QString& text)
+{
+    m_label->setText(text);
+    m_label->setVisible(!text.isEmpty());
+}
+
+void PrevNextPager::setPages(int current, int pages)
+{
+    m_pages = qMax(1, pages);
+    m_current = qBound(1, current, m_pages);
+    m_previous->setEnabled(m_current > 1);
+    m_next->setEnabled(m_current < m_pages);
+}
+
+} // namespace brackenloft

@@ -1,0 +1,227 @@
+#include "ui/register/RegisterPage.h"
+
+#include "core/Log.h"
+#include "ui/Navigator.h"
+#include "ui/register/Pager.h"
+#include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
+#include "ui/dialogs/Toast.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+FrameState adminPageFrameState(const QString& title, std::function<void()> onRetry)
+{
+    FrameState state;
+    state.pageTitle = title;
+    state.onRetry = std::move(onRetry);
+    state.messageCount = 3;
+    state.notificationCount = 5;
+    state.messageItems = {{1, QStringLiteral("New Message")}};
+    state.notificationItems = {{1, QStringLiteral("System Alert")}};
+    state.onViewAllMessages = [] {};
+    state.onViewAllNotifications = [] {};
+    state.onProfile = [] {};
+    state.onLogout = [] {};
+    state.displayName = QStringLiteral("Admin");
+    state.displayRole = QStringLiteral("Basic Admin");
+    return state;
+}
+
+RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
+{
+    setAccessibleName(m_setup.title);
+    // A child until install() hands it to the frame.
+    m_body = new RegistryPageBody(this);
+    m_header = m_body->addSection(new RegistryHeaderCard(m_setup.iconName, m_setup.title));
+    connect(m_header, &RegistryHeaderCard::refreshRequested, this, &RegisterPage::refresh);
+    m_stats = m_body->addSection(new StatCardRow());
+    m_toolbar = m_body->addSection(new RegistryToolbar(m_setup.searchHint));
+    m_toolbar->searchField()->setPauseMs(m_setup.searchPauseMs);
+    connect(m_toolbar->searchField(), &SearchField::searchRequested, this, &RegisterPage::search);
+    m_table = m_body->addSection(new RegistryTable());
+    m_table->setEmptyText(m_setup.emptyText);
+    connect(m_table->pager(), &NumberedPager::pageRequested, this, &RegisterPage::goToPage);
+}
+
+RegisterPage::~RegisterPage() = default;
+
+void RegisterPage::install(PortalScaffold* frame, std::function<void()> onRetry)
+{
+    m_frame = frame;
+    if (!onRetry)
+        onRetry = [this] { refresh(); };
+    m_frame->setState(adminPageFrameState(m_setup.title, std::move(onRetry)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    applyState();
+}
+
+// ---- loads -------------------------------------------------------------------------------
+
+void RegisterPage::load(int page, const QString& search, Busy busy)
+{
+    runLoad(page, search, busy);
+}
+
+QCoro::Task<void> RegisterPage::runLoad(int page, QString search, Busy busy)
+{
+    QPointer<RegisterPage> self(this);
+    const QString where = m_setup.title; // the page may be gone when a failure is written
+    const quint64 serial = ++m_serial;
+    m_busy = busy;
+    if (busy == Busy::Loading)
+        m_error.clear();
+    applyState();
+
+    std::optional<ApiReply> reply;
+    QString failure;
+    try {
+        QCoro::Task<ApiReply> request = fetchPage(page, search);
+        reply = co_await std::move(request);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        log::exception(where, failure);
+    }
+    if (!Navigator::isMounted(self) || serial != m_serial)
+        co_return; // the page closed, or a newer load owns the list
+    m_busy = Busy::None;
+    if (reply && reply->succeeded()) {
+        try {
+            showPage(reply->body, search);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            log::exception(m_setup.title, failure);
+            reply.reset();
+        }
+    } else if (reply) {
+        failure = reply->message(m_setup.loadFailed);
+        reply.reset();
+    }
+    if (!reply)
+        m_error = failure;
+    applyState();
+}
+
+void RegisterPage::refresh()
+{
+    SearchField* field = m_toolbar->searchField();
+    field->cancelPending();
+    m_search = field->text();
+    m_page = 1;
+    load(1, m_search, Busy::Loading);
+}
+
+void RegisterPage::search(const QString& text)
+{
+    m_search = text;
+    m_page = 1;
+    load(1, m_search, Busy::Searching);
+}
+
+void RegisterPage::goToPage(int page)
+{
+    load(page, m_search, Busy::Refreshing);
+}
+
+void RegisterPage::reloadAfterWrite()
+{
+    load(m_page, m_search, Busy::Refreshing);
+}
+
+// ---- drawing -----------------------------------------------------------------------------
+
+void RegisterPage::setPages(int current, int pages)
+{
+    m_page = current;
+    m_pages = pages;
+    m_table->pager()->setPages(current, pages);
+}
+
+void RegisterPage::showTotal(qint64 total)
+{
+    m_header->setSubtitle(m_setup.availableText.arg(total));
+    m_table->pager()->setTotalText(m_setup.totalText.arg(total));
+}
+
+void RegisterPage::applyState()
+{
+    if (m_frame) {
+        m_frame->setLoading(isLoading());
+        m_frame->setErrorMessage(m_error);
+    }
+    m_table->setUpdating(isRefreshing());
+    drawState();
+}
+
+// ---- writes ------------------------------------------------------------------------------
+
+QCoro::Task<bool> RegisterPage::refused()
+{
+    co_return false;
+}
+
+QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
+{
+    QPointer<RegisterPage> self(this);
+    bool ok = false;
+    try {
+        QCoro::Task<ApiReply> sent = request();
+        const ApiReply reply = co_await std::move(sent);
+        if (report.logReply)
+            log::line(QStringLiteral("%1 reply (%2): %3")
+                          .arg(report.where)
+                          .arg(reply.status)
+                          .arg(QString::fromUtf8(json::dump(reply.body))));
+        ok = report.succeeded ? report.succeeded(reply) : reply.succeeded();
+    } catch (const std::exception& e) {
+        log::exception(report.where, QString::fromUtf8(e.what()));
+    }
+    if (!Navigator::isMounted(self))
+        co_return false;
+    showToast(this, ok ? report.done : report.failed, !ok, kToastMs);
+    if (ok) {
+        if (report.then)
+            report.then();
+        else
+            reloadAfterWrite();
+    }
+    co_return ok;
+}
+
+std::function<QCoro::Task<bool>()> RegisterPage::writeAction(Request request, WriteReport report)
+{
+    QPointer<RegisterPage> self(this);
+    return [self, request = std::move(request), report = std::move(report)]() -> QCoro::Task<bool> {
+        if (!self)
+            return refused();
+        return self->runWrite(request, report);
+    };
+}
+
+std::function<QCoro::Task<bool>(QString)> RegisterPage::writeAction(
+    std::function<QCoro::Task<ApiReply>(QString)> request, WriteReport report)
+{
+    QPointer<RegisterPage> self(this);
+    return [self, request = std::move(request), report = std::move(report)](QString text) -> QCoro::Task<bool> {
+        if (!self)
+            return refused();
+        return self->runWrite([request, text] { return request(text); }, report);
+    };
+}
+
+QCoro::Task<void> RegisterPage::askDelete(ConfirmDialog::Options options, std::function<QCoro::Task<bool>()> action)
+{
+    const QString title = options.title;
+    try {
+        QCoro::Task<bool> asked = confirmDelete(this, std::move(options), std::move(action));
+        co_await std::move(asked);
+    } catch (const std::exception& e) {
+        log::exception(title, QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace brackenloft

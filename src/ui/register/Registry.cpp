@@ -1,0 +1,626 @@
+#include "ui/register/Registry.h"
+
+#include "ui/Icons.h"
+#include "ui/frame/Overlays.h"
+#include "ui/register/Pager.h"
+#include "ui/register/SearchField.h"
+#include "ui/widgets/Spinner.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+namespace {
+
+constexpr int kShadowSide = 4;
+constexpr int kShadowTop = 3;
+constexpr int kShadowBottom = 7;
+
+QColor greyText() { return theme::material::grey600; }
+
+// White veil at 80 % with a small spinner in the middle, over the table it covers.
+class TableVeil : public CoverLayer {
+public:
+    explicit TableVeil(QWidget* parent) : CoverLayer(parent), m_spinner(new Spinner(24, theme::indigo, this))
+    {
+        setObjectName(QStringLiteral("TableVeil"));
+        setAccessibleName(tr("Loading"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), theme::withAlpha(Qt::white, 0.8));
+    }
+    void coverResized() override
+    {
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    }
+
+private:
+    Spinner* m_spinner;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+RegistryCard::RegistryCard(QWidget* parent) : QWidget(parent)
+{
+    setContentsMargins(kShadowSide, kShadowTop, kShadowSide, kShadowBottom);
+}
+
+void RegistryCard::setRadius(int radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void RegistryCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom);
+    // A soft shadow: a few widening, fading outlines a little below the card.
+    p.setPen(Qt::NoPen);
+    for (int i = 4; i >= 1; --i) {
+        p.setBrush(QColor(0, 0, 0, 6 + (4 - i) * 2));
+        p.drawRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), m_radius + i, m_radius + i);
+    }
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, m_radius, m_radius);
+}
+
+// ---------------------------------------------------------------------------------------
+
+RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("RegistryPageBody"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget();
+    inner->setObjectName(QStringLiteral("RegistryColumn"));
+    inner->setAttribute(Qt::WA_StyledBackground, true);
+
+    m_column = new QVBoxLayout(inner);
+    m_column->setContentsMargins(20, 20, 20, 20);
+    m_column->setSpacing(20);
+    m_column->addStretch(1);
+    setWidget(inner);
+    viewport()->setObjectName(QStringLiteral("RegistryViewport"));
+    // ID selectors only: a bare rule would paint every widget of the page.
+    setStyleSheet(QStringLiteral("#RegistryViewport, #RegistryColumn { background: %1; }").arg(theme::adminBackground.name()));
+}
+
+void RegistryPageBody::insertSection(QWidget* section, int stretch)
+{
+    m_column->insertWidget(m_column->count() - 1, section, stretch);
+}
+
+// ---------------------------------------------------------------------------------------
+
+RegistryHeaderCard::RegistryHeaderCard(const QString& iconName, const QString& title, QWidget* parent)
+    : QWidget(parent), m_color(theme::indigo)
+{
+    setObjectName(QStringLiteral("RegistryHeaderCard"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 22, 24, 22);
+    row->setSpacing(16);
+
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(iconPixmap(iconName, Qt::white, 40));
+    iconLabel->setFixedSize(40, 40);
+    row->addWidget(iconLabel, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("RegistryTitle"));
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont tf = m_title->font();
+    tf.setPixelSize(24);
+    tf.setBold(true);
+    m_title->setFont(tf);
+    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("RegistrySubtitle"));
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217);"));
+    m_subtitle->hide();
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+
+    m_trailing = new QHBoxLayout();
+    m_trailing->setSpacing(12);
+    row->addLayout(m_trailing);
+
+    m_refresh = new QPushButton(icon(QStringLiteral("refresh"), theme::indigo, 18), tr("Refresh"), this);
+    m_refresh->setAccessibleName(tr("Refresh"));
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setStyleSheet(QStringLiteral("QPushButton { background-color: white; color: %1; }"
+                                            "QPushButton:hover { background-color: %2; }")
+                                 .arg(theme::indigo.name(), theme::material::grey100.name()));
+    m_trailing->addWidget(m_refresh);
+    connect(m_refresh, &QPushButton::clicked, this, &RegistryHeaderCard::refreshRequested);
+}
+
+void RegistryHeaderCard::setTitle(const QString& title) { m_title->setText(title); }
+QString RegistryHeaderCard::title() const { return m_title->text(); }
+QString RegistryHeaderCard::subtitle() const { return m_subtitle->text(); }
+
+void RegistryHeaderCard::setSubtitle(const QString& text)
+{
+    m_subtitle->setText(text);
+    m_subtitle->setVisible(!text.isEmpty());
+}
+
+void RegistryHeaderCard::setBackground(const QColor& color, const QColor& gradientEnd)
+{
+    m_color = color;
+    m_gradientEnd = gradientEnd;
+    update();
+}
+
+void RegistryHeaderCard::addTrailingWidget(QWidget* widget)
+{
+    m_trailing->insertWidget(m_trailing->indexOf(m_refresh), widget);
+}
+
+void RegistryHeaderCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (m_gradientEnd.isValid()) {
+        QLinearGradient g(rect().topLeft(), rect().bottomRight());
+        g.setColorAt(0, m_color);
+        g.setColorAt(1, m_gradientEnd);
+        p.setBrush(g);
+    } else {
+        p.setBrush(m_color);
+    }
+    p.drawRoundedRect(QRectF(rect()), 16, 16);
+}
+
+// ---------------------------------------------------------------------------------------
+
+StatCard::StatCard(const QString& label, const QString& iconName, const QColor& color, QWidget* parent)
+    : RegistryCard(parent), m_color(color)
+{
+    setObjectName(QStringLiteral("StatCard"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(16);
+
+    auto* badge = new QLabel(this);
+    badge->setObjectName(QStringLiteral("StatBadge"));
+    badge->setFixedSize(52, 52);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(iconPixmap(iconName, color, 26));
+    badge->setStyleSheet(QStringLiteral("#StatBadge { background-color: %1; border-radius: 26px; }")
+                             .arg(theme::withAlpha(color, 0.15).name(QColor::HexArgb)));
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    m_value = new QLabel(QStringLiteral("0"), this);
+    m_value->setObjectName(QStringLiteral("StatValue"));
+    m_value->setTextFormat(Qt::PlainText);
+    QFont vf = m_value->font();
+    vf.setPixelSize(26);
+    vf.setBold(true);
+    m_value->setFont(vf);
+    m_value->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey900.name()));
+    m_label = new QLabel(label, this);
+    m_label->setObjectName(QStringLiteral("StatLabel"));
+    m_label->setWordWrap(true);
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(greyText().name()));
+    texts->addWidget(m_value);
+    texts->addWidget(m_label);
+    row->addLayout(texts, 1);
+    setValue(QStringLiteral("0"));
+}
+
+void StatCard::setValue(const QString& value)
+{
+    m_value->setText(value);
+    setAccessibleName(m_label->text() + QStringLiteral(": ") + value);
+}
+
+QString StatCard::value() const { return m_value->text(); }
+QString StatCard::label() const { return m_label->text(); }
+
+StatCardRow::StatCardRow(QWidget* parent) : QWidget(parent)
+{
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(16);
+}
+
+StatCard* StatCardRow::addCard(const QString& label, const QString& iconName, const QColor& color)
+{
+    auto* card = new StatCard(label, iconName, color, this);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // equal widths
+    card->setMinimumWidth(140);
+    m_row->addWidget(card, 1);
+    m_cards << card;
+    return card;
+}
+
+// ---------------------------------------------------------------------------------------
+
+RegistryToolbar::RegistryToolbar(const QString& searchHint, QWidget* parent) : RegistryCard(parent)
+{
+    setObjectName(QStringLiteral("RegistryToolbar"));
+    m_rows = new QVBoxLayout(this);
+    m_rows->setContentsMargins(16, 14, 16, 14);
+    m_rows->setSpacing(12);
+    m_first = new QHBoxLayout();
+    m_first->setSpacing(12);
+    m_rows->addLayout(m_first);
+    m_current = m_first;
+
+    m_search = new SearchField(searchHint, this);
+    m_first->addWidget(m_search, 1);
+    m_searchSpinner = new Spinner(14, theme::indigo, this);
+    m_searchSpinner->hide();
+    m_first->addWidget(m_searchSpinner, 0, Qt::AlignVCenter);
+}
+
+void RegistryToolbar::setSearching(bool searching)
+{
+    m_searchSpinner->setVisible(searching);
+}
+
+bool RegistryToolbar::isSearching() const
+{
+    return !m_searchSpinner->isHidden();
+}
+
+void RegistryToolbar::setSearchStretch(int stretch)
+{
+    m_first->setStretchFactor(m_search, stretch);
+}
+
+QPushButton* RegistryToolbar::addButton(const QString& text, const QString& iconName)
+{
+    auto* b = new QPushButton(text, this);
+    b->setAccessibleName(text);
+    b->setCursor(Qt::PointingHandCursor);
+    if (!iconName.isEmpty()) {
+        b->setIcon(icon(iconName, theme::scheme().onPrimary, 18));
+        b->setIconSize(QSize(18, 18));
+    }
+    m_current->addWidget(b);
+    return b;
+}
+
+void RegistryToolbar::addWidget(QWidget* widget, int stretch)
+{
+    widget->setParent(this);
+    m_current->addWidget(widget, stretch);
+}
+
+void RegistryToolbar::addRow()
+{
+    m_current = new QHBoxLayout();
+    m_current->setSpacing(12);
+    m_rows->addLayout(m_current);
+}
+
+// ---------------------------------------------------------------------------------------
+
+RowAction RowAction::view(const QString& tooltip, std::function<void()> onClick)
+{
+    return {QStringLiteral("visibility"), theme::material::blue, tooltip, std::move(onClick)};
+}
+
+RowAction RowAction::edit(const QString& tooltip, std::function<void()> onClick)
+{
+    return {QStringLiteral("edit"), theme::material::orange, tooltip, std::move(onClick)};
+}
+
+RowAction RowAction::remove(const QString& tooltip, std::function<void()> onClick)
+{
+    return {QStringLiteral("delete"), theme::material::red, tooltip, std::move(onClick)};
+}
+
+QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("RowActions"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    for (const RowAction& a : actions) {
+        auto* b = new QToolButton(box);
+        b->setIcon(icon(a.iconName, a.color, 20));
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(a.tooltip);
+        b->setAccessibleName(a.tooltip);
+        b->setCursor(Qt::PointingHandCursor);
+        if (a.onClick)
+            QObject::connect(b, &QToolButton::clicked, box, a.onClick);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    return box;
+}
+
+// ---------------------------------------------------------------------------------------
+
+RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
+{
+    setObjectName(QStringLiteral("RegistryTable"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 8);
+    column->setSpacing(0);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("RegistryTableView"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(true);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    QHeaderView* h = m_table->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setHighlightSections(false);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->setFixedHeight(52);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableWidget#RegistryTableView { border: none; background: white; }"
+        "QTableWidget#RegistryTableView::item { border-bottom: 1px solid %1; padding: 0px 8px; color: %2; }"
+        "QTableWidget#RegistryTableView QHeaderView::section { background-color: %3; color: %2; font-weight: bold;"
+        " border: none; border-bottom: 1px solid %1; padding: 0px 8px; }")
+                               .arg(theme::material::grey200.name(), theme::material::grey900.name(),
+                                    theme::material::grey100.name()));
+    m_table->installEventFilter(this);
+    column->addWidget(m_table);
+
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("RegistryEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setWordWrap(true);
+    m_empty->setMinimumHeight(120);
+    m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(greyText().name()));
+    column->addWidget(m_empty);
+
+    m_pager = new NumberedPager(this);
+    column->addWidget(m_pager);
+
+    // The chip floats over the table's top right corner; it is no part of the layout.
+    m_chip = new QWidget(this);
+    m_chip->setObjectName(QStringLiteral("UpdatingChip"));
+    m_chip->setAttribute(Qt::WA_StyledBackground, true);
+    m_chip->setStyleSheet(QStringLiteral("#UpdatingChip { background-color: rgba(33, 33, 33, 222); border-radius: 14px; }"
+                                         "#UpdatingChip QLabel { color: white; font-size: 12px; }"));
+    auto* chipRow = new QHBoxLayout(m_chip);
+    chipRow->setContentsMargins(10, 5, 12, 5);
+    chipRow->setSpacing(8);
+    chipRow->addWidget(new Spinner(12, Qt::white, m_chip));
+    auto* chipText = new QLabel(tr("Updating..."), m_chip);
+    chipRow->addWidget(chipText);
+    m_chip->setAccessibleName(tr("Updating..."));
+    m_chip->hide();
+
+    m_veil = new TableVeil(m_table);
+    m_veil->hide();
+
+    refreshState();
+}
+
+void RegistryTable::setColumns(const QList<RegistryColumn>& columns)
+{
+    m_columns = columns;
+    m_table->setColumnCount(int(columns.size()));
+    QStringList titles;
+    for (const RegistryColumn& c : columns)
+        titles << c.title;
+    m_table->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < columns.size(); ++i)
+        if (QTableWidgetItem* item = m_table->horizontalHeaderItem(i))
+            item->setTextAlignment(columns[i].alignment);
+    layoutColumns();
+}
+
+void RegistryTable::setEmptyText(const QString& text)
+{
+    m_empty->setText(text);
+    m_empty->setAccessibleName(text);
+}
+
+void RegistryTable::setRows(const QList<QStringList>& rows)
+{
+    m_table->setRowCount(0); // drops the old rows' cell widgets too
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size() && c < m_table->columnCount(); ++c)
+            setCellText(r, c, rows[r][c]);
+    refreshState();
+}
+
+void RegistryTable::setRowCount(int rows)
+{
+    m_table->setRowCount(0);
+    m_table->setRowCount(qMax(0, rows));
+    refreshState();
+}
+
+int RegistryTable::rowCount() const
+{
+    return m_table->rowCount();
+}
+
+void RegistryTable::setCellText(int row, int column, const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    if (column >= 0 && column < m_columns.size())
+        item->setTextAlignment(m_columns[column].alignment);
+    item->setToolTip(text.size() > 40 ? text : QString());
+    m_table->setItem(row, column, item);
+}
+
+void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
+{
+    m_table->setCellWidget(row, column, widget);
+}
+
+QString RegistryTable::cellText(int row, int column) const
+{
+    const QTableWidgetItem* item = m_table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QWidget* RegistryTable::cellWidget(int row, int column) const
+{
+    return m_table->cellWidget(row, column);
+}
+
+void RegistryTable::setRowHeight(int pixels)
+{
+    m_rowHeight = pixels;
+    m_table->verticalHeader()->setDefaultSectionSize(pixels);
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        m_table->setRowHeight(r, pixels);
+    fitHeight();
+}
+
+void RegistryTable::setHeaderHeight(int pixels)
+{
+    m_table->horizontalHeader()->setFixedHeight(pixels);
+    fitHeight();
+}
+
+void RegistryTable::setMinimumTableWidth(int pixels)
+{
+    m_minTableWidth = qMax(0, pixels);
+    layoutColumns();
+}
+
+void RegistryTable::setPagerShown(bool shown)
+{
+    m_pagerShown = shown;
+    refreshState();
+}
+
+void RegistryTable::setUpdating(bool updating)
+{
+    m_updating = updating;
+    refreshState();
+}
+
+bool RegistryTable::isUpdatingChipShown() const
+{
+    return !m_chip->isHidden();
+}
+
+void RegistryTable::setVeiled(bool veiled)
+{
+    m_veiled = veiled;
+    refreshState();
+}
+
+bool RegistryTable::isEmptyStateShown() const
+{
+    return !m_empty->isHidden();
+}
+
+void RegistryTable::refreshState()
+{
+    const bool empty = m_table->rowCount() == 0;
+    m_table->setVisible(!empty);
+    m_empty->setVisible(empty);
+    m_pager->setVisible(!empty && m_pagerShown);
+    m_chip->setVisible(!empty && m_updating);
+    m_veil->setVisible(!empty && m_veiled);
+    if (!empty) {
+        fitHeight();
+        if (m_updating) {
+            m_chip->adjustSize();
+            placeChip();
+            m_chip->raise();
+        }
+    }
+}
+
+void RegistryTable::layoutColumns()
+{
+    const int n = m_table->columnCount();
+    if (n == 0)
+        return;
+    const int available = m_table->width() - 2 * m_table->frameWidth();
+    const int total = qMax(available, m_minTableWidth);
+    double shares = 0;
+    for (const RegistryColumn& c : m_columns)
+        shares += c.share;
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        int w = 0;
+        if (i == n - 1)
+            w = total - used;
+        else if (shares > 0 && i < m_columns.size())
+            w = int(total * m_columns[i].share / shares);
+        else
+            w = total / n;
+        w = qMax(w, 24);
+        m_table->setColumnWidth(i, w);
+        used += w;
+    }
+    fitHeight();
+}
+
+void RegistryTable::fitHeight()
+{
+    int h = 2 * m_table->frameWidth() + m_table->horizontalHeader()->height();
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        h += m_table->rowHeight(r);
+    const int available = m_table->width() - 2 * m_table->frameWidth();
+    if (m_minTableWidth > available && available > 0)
+        h += m_table->horizontalScrollBar()->sizeHint().height();
+    m_table->setFixedHeight(h);
+}
+
+void RegistryTable::placeChip()
+{
+    const QRect t = m_table->geometry();
+    m_chip->move(t.right() - m_chip->width() - 8, t.top() + 8);
+}
+
+bool RegistryTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        if (event->type() == QEvent::Resize)
+            layoutColumns();
+        if (!m_chip->isHidden())
+            placeChip();
+    }
+    return RegistryCard::eventFilter(watched, event);
+}
+
+} // namespace brackenloft

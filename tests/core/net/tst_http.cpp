@@ -1,0 +1,174 @@
+#include "core/net/ApiService.h"
+#include "core/Config.h"
+#include "core/net/Http.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace brackenloft;
+
+class TestHttp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { testenv::init(); }
+
+    void formEncoding_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("space as plus") << "John Doe" << QByteArray("John+Doe");
+        QTest::newRow("ampersand does not split") << "a&b=c" << QByteArray("a%26b%3Dc");
+        QTest::newRow("plus is escaped") << "1+1" << QByteArray("1%2B1");
+        QTest::newRow("unreserved kept") << "a*-._~" << QByteArray("a*-._%7E");
+        QTest::newRow("utf8") << QString::fromUtf8("é₦") << QByteArray("%C3%A9%E2%82%A6");
+    }
+    void formEncoding()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(formUrlEncode({{QStringLiteral("v"), value}}), "v=" + encoded);
+    }
+
+    void queryEncoding()
+    {
+        Query q;
+        q.add(QStringLiteral("school_id"), 3).add(QStringLiteral("search"), QStringLiteral("Mary Ann&Co")).add(QStringLiteral("page"), 1);
+        QCOMPARE(q.encoded(), QByteArray("school_id=3&search=Mary%20Ann%26Co&page=1"));
+        Query plus(Query::SpaceAsPlus);
+        plus.add(QStringLiteral("term"), QStringLiteral("First Term")).add(QStringLiteral("x+y"), QStringLiteral("1+2"));
+        QCOMPARE(plus.encoded(), QByteArray("term=First+Term&x%2By=1%2B2"));
+        QCOMPARE(segment(QStringLiteral("a/b c")), QStringLiteral("a%2Fb%20c"));
+    }
+
+    void sendsHeadersQueryAndBodyInOrder()
+    {
+        FakeBackend backend;
+        backend.on("PUT", QStringLiteral("/api/editClass/5"), FakeReply::json({{"status", "success"}}));
+        HttpRequest r = HttpRequest::withJson("PUT", backend.baseUrl() + "/api/editClass/" + segment(5),
+                                              Json{{"z", 1}, {"a", "x"}},
+                                              {{"Authorization", "Bearer t"}, {"Content-Type", "application/json"}});
+        r.query.add(QStringLiteral("b"), QStringLiteral("2")).add(QStringLiteral("a"), QStringLiteral("1 2"));
+        const HttpResponse resp = testenv::await(Http::send(r));
+        QCOMPARE(resp.status, 200);
+        QCOMPARE(json::string(*resp.json(), "status"), QStringLiteral("success"));
+        const RecordedRequest& rec = backend.lastRequest();
+        QCOMPARE(rec.method, QByteArray("PUT"));
+        QCOMPARE(rec.rawQuery, QByteArray("b=2&a=1%202"));
+        QCOMPARE(rec.body, QByteArray(R"({"z":1,"a":"x"})"));
+        const QList<QByteArray> names = rec.headerNames();
+        QVERIFY(names.indexOf("Authorization") >= 0);
+        QVERIFY(names.indexOf("Authorization") < names.indexOf("Content-Type"));
+    }
+
+    void transportFailuresAreClassified_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("refused") << int(HttpError::ConnectionRefused) << "connection refused";
+        QTest::newRow("host lookup") << int(HttpError::HostLookup) << "failed host lookup";
+        QTest::newRow("silent server") << int(HttpError::Timeout) << "timed out";
+    }
+    void transportFailuresAreClassified()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, word);
+        FakeBackend backend;
+        backend.on("GET", QStringLiteral("/api/slow"), FakeReply::silence());
+        QString url;
+        if (kind == HttpError::ConnectionRefused)
+            url = FakeBackend::closedPortUrl() + "/api/x";
+        else if (kind == HttpError::HostLookup)
+            url = QStringLiteral("http://no-such-host.invalid/api/x");
+        else
+            url = backend.baseUrl() + "/api/slow";
+        HttpRequest r = HttpRequest::get(url);
+        r.idleTimeoutMs = 300;
+        try {
+            testenv::await(Http::send(r));
+            QFAIL("expected a failure");
+        } catch (const HttpError& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QVERIFY2(e.message().toLower().contains(word), qPrintable(e.message()));
+        }
+    }
+
+    void redirectsNeverCarryTheTokenElsewhere_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("to another address") << false;
+        QTest::newRow("to the same server") << true;
+    }
+    void redirectsNeverCarryTheTokenElsewhere()
+    {
+        QFETCH(bool, sameOrigin);
+        FakeBackend first;
+        FakeBackend second;
+        FakeBackend& target = sameOrigin ? first : second;
+        first.on("GET", QStringLiteral("/api/moved"),
+                 FakeReply::empty(302).withHeader("Location", (target.baseUrl() + "/api/here").toUtf8()));
+        target.on("GET", QStringLiteral("/api/here"), FakeReply::json({{"status", "success"}}));
+        HttpRequest r = HttpRequest::get(first.baseUrl() + "/api/moved", {},
+                                         {{"Authorization", "Bearer secret-token"}, {"Content-Type", "application/json"}});
+        if (sameOrigin) {
+            const HttpResponse resp = testenv::await(Http::send(r));
+            QCOMPARE(resp.status, 200);
+            QCOMPARE(target.lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
+            return;
+        }
+        try {
+            testenv::await(Http::send(r));
+            QFAIL("expected the redirect to be refused");
+        } catch (const HttpError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("redirect")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QStringLiteral("secret-token")));
+        }
+        QCOMPARE(second.requests().size(), 0);
+    }
+
+    void errorStatusIsAResultNotAFailure()
+    {
+        FakeBackend backend;
+        backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::text("boom", 500));
+        const HttpResponse r = testenv::await(ApiService::post(backend.baseUrl() + "/api/admin-login", {{"email", "a"}}));
+        QCOMPARE(r.status, 500);
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/admin-login")), 1);
+        const RecordedRequest& rec = backend.lastRequest();
+        QCOMPARE(rec.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    void postRetriesTransportFailuresThreeTimes()
+    {
+        FakeBackend backend;
+        config().postAttemptTimeoutMs = 200;
+        config().postRetryWaitsMs = {150, 300};
+        backend.on("POST", QStringLiteral("/api/staff-login"), FakeReply::silence());
+        QElapsedTimer t;
+        t.start();
+        try {
+            testenv::await(ApiService::post(backend.baseUrl() + "/api/staff-login", {{"email", "a"}}));
+            QFAIL("expected the third failure");
+        } catch (const HttpError& e) {
+            QCOMPARE(e.kind(), HttpError::Timeout);
+        }
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/staff-login")), 3);
+        // Three limits plus the two waits.
+        QVERIFY(t.elapsed() >= 3 * 200 + 150 + 300 - 50);
+    }
+
+    void postSucceedsOnSecondAttempt()
+    {
+        FakeBackend backend;
+        config().postAttemptTimeoutMs = 300;
+        config().postRetryWaitsMs = {50, 100};
+        backend.enqueue("POST", QStringLiteral("/api/student-login"), FakeReply::closed());
+        backend.on("POST", QStringLiteral("/api/student-login"), FakeReply::json({{"status", "success"}}));
+        const HttpResponse r = testenv::await(ApiService::post(backend.baseUrl() + "/api/student-login", {{"email", "a b"}, {"password", "x&y"}}));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/student-login")), 2);
+        QCOMPARE(backend.lastRequest().body, QByteArray("email=a+b&password=x%26y"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"
