@@ -232,6 +232,28 @@ private Q_SLOTS:
         QCOMPARE(again->passwordField()->echoMode(), QLineEdit::Password);
         QVERIFY(again->errorText().isEmpty());
     }
+
+    // Writes a picture of the administrator sign-in, with a refusal shown under the fields,
+    // when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        backend.on("POST", QStringLiteral("/api/admin-login"),
+                   FakeReply::text(QByteArray("{\"status\":\"error\",\"error\":\"Invalid credentials\"}"), 200));
+        Window w;
+        w.host.resize(1366, 800);
+        LoginScreen* s = w.open(QStringLiteral("/admin-login"));
+        QVERIFY(s);
+        type(s, QStringLiteral("admin@school.ng"), QStringLiteral("secret"));
+        testenv::click(s->loginButton());
+        QTRY_VERIFY(!s->isBusy());
+        QCOMPARE(s->errorText(), QStringLiteral("Invalid credentials"));
+        QVERIFY(QTest::qWaitForWindowExposed(&w.host));
+        QTest::qWait(300);
+        QVERIFY(w.host.grab().save(path));
+    }
 };
 
 QTEST_MAIN(TestLogin)

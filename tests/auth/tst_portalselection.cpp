@@ -98,6 +98,20 @@ private Q_SLOTS:
             QTRY_COMPARE(cards[i]->lift(), 0.0);
         }
     }
+
+    // Writes a picture of the portal screen when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        MyApp app;
+        app.resize(1366, 800);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QTest::qWait(300);
+        QVERIFY(app.grab().save(path));
+    }
 };
 
 QTEST_MAIN(TestPortalSelection)
