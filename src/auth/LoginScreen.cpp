@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,36 @@
 namespace brackenloft {
 
 namespace {
+
+// The sign-in card on the navy gradient.
+constexpr QColor kNavy = theme::seed;
+constexpr QColor kNavyHover = theme::argb(0xFF1B2E4D);
+constexpr QColor kFieldCaption = theme::material::grey700;
+constexpr QColor kFieldBorder = theme::argb(0xFFC4C6D0);
+constexpr QColor kFieldFill = theme::argb(0xFFFAFAFD);
+constexpr QColor kFieldText = theme::argb(0xFF1A1B20);
+constexpr QColor kFieldFocus = theme::argb(0xFF435E91);
+constexpr theme::TextLook kBrandLook{theme::whiteAt(0.8), 12, 600};
+constexpr theme::TextLook kTitleLook{kNavy, 24, 800, 1};
+constexpr theme::TextLook kSubtitleLook{theme::material::grey600, 13};
+constexpr theme::TextLook kErrorLook{theme::danger, 13};
+
+const theme::PageLooks kLooks([] {
+    return QStringLiteral(
+               "#LoginCard { background: white; border-radius: 18px; }"
+               "#LoginCard QLabel[role=\"field\"] { color: %1; font-size: 11px; font-weight: 700; letter-spacing: 2px; }"
+               "#LoginCard QLineEdit { min-height: 36px; padding: 0 12px; border: 1px solid %2; border-radius: 8px;"
+               " background: %3; color: %4; font-size: 14px; }"
+               "#LoginCard QLineEdit:focus { border: 2px solid %5; }"
+               "#LoginButton { background: %6; color: white; border: none; border-radius: 8px; min-width: 140px;"
+               " min-height: 42px; font-weight: 700; letter-spacing: 1px; }"
+               "#LoginButton:hover { background: %7; }"
+               "#LoginBack { background: rgba(255,255,255,0.12); border: 1px solid transparent; border-radius: 22px; padding: 0; }"
+               "#LoginBack:hover { background: rgba(255,255,255,0.22); }"
+               "#LoginEye { background: transparent; border: none; }")
+        .arg(kFieldCaption.name(), kFieldBorder.name(), kFieldFill.name(), kFieldText.name(), kFieldFocus.name(),
+             kNavy.name(), kNavyHover.name());
+});
 
 class BadReply : public std::runtime_error {
 public:
@@ -91,18 +122,7 @@ SessionRecord readRecord(const Json& reply, const LoginVariant& v)
 LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent), m_variant(std::move(variant))
 {
     setObjectName(QStringLiteral("LoginScreen"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral(
-        "#LoginScreen { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #001529, stop:1 #0B1E3D); }"
-        "#LoginCard { background: white; border-radius: 18px; }"
-        "#LoginCard QLabel[role=\"field\"] { color: #616161; font-size: 11px; font-weight: 700; letter-spacing: 2px; }"
-        "#LoginCard QLineEdit { min-height: 36px; padding: 0 12px; border: 1px solid #C4C6D0; border-radius: 8px; background: #FAFAFD; color: #1A1B20; font-size: 14px; }"
-        "#LoginCard QLineEdit:focus { border: 2px solid #435E91; }"
-        "#LoginButton { background: #0B1E3D; color: white; border: none; border-radius: 8px; min-width: 140px; min-height: 42px; font-weight: 700; letter-spacing: 1px; }"
-        "#LoginButton:hover { background: #1B2E4D; }"
-        "#LoginBack { background: rgba(255,255,255,0.12); border: 1px solid transparent; border-radius: 22px; padding: 0; }"
-        "#LoginBack:hover { background: rgba(255,255,255,0.22); }"
-        "#LoginEye { background: transparent; border: none; }"));
+    theme::setLook(this, "navy");
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 24, 24, 24);
@@ -122,7 +142,7 @@ LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent
     });
     auto* brand = new QLabel(QStringLiteral("B R A C K E N L O F T"), this);
     brand->setAccessibleName(QStringLiteral("Brackenloft"));
-    brand->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8); font-size: 12px; font-weight: 600;"));
+    theme::setTextLook(brand, kBrandLook);
     top->addWidget(m_back, 0, Qt::AlignTop);
     top->addStretch(1);
     top->addWidget(brand, 0, Qt::AlignTop);
@@ -138,16 +158,16 @@ LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent
     col->setSpacing(8);
 
     auto* key = new QLabel(card);
-    key->setPixmap(iconPixmap(QStringLiteral("key"), QColor(0xFF0B1E3D), 56));
+    key->setPixmap(iconPixmap(QStringLiteral("key"), kNavy, 56));
     key->setAlignment(Qt::AlignCenter);
     col->addWidget(key);
     auto* title = new QLabel(m_variant.title, card);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #0B1E3D; font-size: 24px; font-weight: 800; letter-spacing: 1px;"));
+    theme::setTextLook(title, kTitleLook);
     col->addWidget(title);
     auto* subtitle = new QLabel(tr("School Management System Login"), card);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    theme::setTextLook(subtitle, kSubtitleLook);
     col->addWidget(subtitle);
     col->addSpacing(16);
 
@@ -183,7 +203,7 @@ LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent
 
     m_error = new QLabel(card);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 13px;"));
+    theme::setTextLook(m_error, kErrorLook);
     m_error->hide();
     col->addWidget(m_error);
     col->addSpacing(12);
@@ -215,7 +235,7 @@ LoginScreen::LoginScreen(LoginVariant variant, QWidget* parent) : QWidget(parent
 void LoginScreen::redraw()
 {
     m_password->setEchoMode(m_hidePassword ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setIcon(icon(m_hidePassword ? QStringLiteral("visibility") : QStringLiteral("visibility off"), QColor(0xFF616161), 20));
+    m_eye->setIcon(icon(m_hidePassword ? QStringLiteral("visibility") : QStringLiteral("visibility off"), kFieldCaption, 20));
     m_eye->setIconSize(QSize(20, 20));
     const QString eyeTip = m_hidePassword ? tr("Show password") : tr("Hide password");
     m_eye->setToolTip(eyeTip);

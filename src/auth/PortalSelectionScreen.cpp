@@ -24,6 +24,24 @@ constexpr int kSpacing = 20;
 constexpr qreal kAspect = 1.05;
 constexpr int kLiftPx = 6;
 constexpr int kShadowRoom = 14;
+
+// The product panel's texts and marks, on the navy gradient.
+constexpr theme::TextLook kWelcomeLook{theme::material::grey600, 14};
+constexpr theme::TextLook kHeadingLook{theme::argb(0xFF1A1B20), 28, 700};
+constexpr theme::TextLook kBrandLook{theme::argb(0xFFFFFFFF), 28, 800};
+constexpr theme::TextLook kTaglineLook{theme::argb(0xFFFFFFFF), 20, 700};
+constexpr theme::TextLook kBlurbLook{theme::whiteAt(0.7), 13};
+constexpr theme::TextLook kFeatureLook{theme::whiteAt(0.85), 13};
+constexpr theme::TextLook kVersionLook{theme::whiteAt(0.5), 12};
+constexpr QColor kAccentBar = theme::argb(0xFF64B5F6);
+constexpr QColor kFeatureIcon = theme::argb(0xFF90CAF9);
+
+const theme::PageLooks kLooks([] {
+    return QStringLiteral("QLabel#PortalFeatureIcon { background: rgba(255,255,255,0.10); border-radius: 8px; }"
+                          "#PortalAccent { background: %1; border-radius: 1px; }"
+                          "#PortalDivider { background: rgba(255,255,255,0.12); }")
+        .arg(kAccentBar.name());
+});
 } // namespace
 
 PortalCard::PortalCard(PortalEntry entry, QWidget* parent)
@@ -167,15 +185,14 @@ PortalSelectionScreen::PortalSelectionScreen(QWidget* parent) : QWidget(parent)
 
     auto* right = new QWidget(this);
     right->setObjectName(QStringLiteral("PortalRight"));
-    right->setAttribute(Qt::WA_StyledBackground, true);
-    right->setStyleSheet(QStringLiteral("#PortalRight { background: #F5F6FA; }"));
+    theme::setLook(right, "canvas");
     auto* rightCol = new QVBoxLayout(right);
     rightCol->setContentsMargins(40, 36, 40, 24);
     rightCol->setSpacing(4);
     auto* welcome = new QLabel(tr("Welcome back"), right);
-    welcome->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    theme::setTextLook(welcome, kWelcomeLook);
     auto* heading = new QLabel(tr("Select your portal"), right);
-    heading->setStyleSheet(QStringLiteral("color: #1A1B20; font-size: 28px; font-weight: 700;"));
+    theme::setTextLook(heading, kHeadingLook);
     heading->setAccessibleName(heading->text());
     rightCol->addWidget(welcome);
     rightCol->addWidget(heading);
@@ -185,7 +202,7 @@ PortalSelectionScreen::PortalSelectionScreen(QWidget* parent) : QWidget(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    theme::setLook(scroll, "transparent");
     m_grid = new QWidget();
     for (const PortalEntry& e : entries()) {
         auto* card = new PortalCard(e, m_grid);
@@ -207,11 +224,11 @@ QWidget* PortalSelectionScreen::featureItem(const QString& iconName, const QStri
     auto* box = new QLabel();
     box->setFixedSize(32, 32);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.10); border-radius: 8px;"));
-    box->setPixmap(iconPixmap(iconName, QColor(0xFF90CAF9), 18));
+    box->setObjectName(QStringLiteral("PortalFeatureIcon"));
+    box->setPixmap(iconPixmap(iconName, kFeatureIcon, 18));
     auto* label = new QLabel(text);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85); font-size: 13px;"));
+    theme::setTextLook(label, kFeatureLook);
     h->addWidget(box, 0, Qt::AlignTop);
     h->addWidget(label, 1);
     return w;
@@ -222,16 +239,14 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PortalLeftPanel"));
     panel->setFixedWidth(340);
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral(
-        "#PortalLeftPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #001529, stop:1 #0B1E3D); }"));
+    theme::setLook(panel, "navy");
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(panel);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    theme::setLook(scroll, "transparent");
     auto* content = new QWidget();
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(32, 40, 32, 24);
@@ -242,7 +257,7 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     logo->setPixmap(theme::appLogo(40));
     logo->setAccessibleName(tr("Brackenloft logo"));
     auto* brand = new QLabel(QStringLiteral("Brackenloft"));
-    brand->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: 800;"));
+    theme::setTextLook(brand, kBrandLook);
     brandRow->addWidget(logo);
     brandRow->addSpacing(8);
     brandRow->addWidget(brand);
@@ -251,17 +266,17 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
 
     auto* accent = new QWidget();
     accent->setFixedSize(50, 3);
+    accent->setObjectName(QStringLiteral("PortalAccent"));
     accent->setAttribute(Qt::WA_StyledBackground, true);
-    accent->setStyleSheet(QStringLiteral("background: #64B5F6; border-radius: 1px;"));
     col->addWidget(accent);
     col->addSpacing(8);
 
     auto* tagline = new QLabel(QStringLiteral("Run Your School Smarter,\nFaster & With Full Control"));
-    tagline->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 700;"));
+    theme::setTextLook(tagline, kTaglineLook);
     col->addWidget(tagline);
     auto* blurb = new QLabel(QStringLiteral("Manage students, staff, finance, exams and more — all in one powerful platform."));
     blurb->setWordWrap(true);
-    blurb->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.7); font-size: 13px;"));
+    theme::setTextLook(blurb, kBlurbLook);
     col->addWidget(blurb);
     col->addSpacing(10);
 
@@ -279,11 +294,11 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     col->addStretch(1);
     auto* divider = new QWidget();
     divider->setFixedHeight(1);
+    divider->setObjectName(QStringLiteral("PortalDivider"));
     divider->setAttribute(Qt::WA_StyledBackground, true);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.12);"));
     col->addWidget(divider);
     auto* version = new QLabel(QStringLiteral("Brackenloft v1.0"));
-    version->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.5); font-size: 12px;"));
+    theme::setTextLook(version, kVersionLook);
     col->addWidget(version);
 
     scroll->setWidget(content);

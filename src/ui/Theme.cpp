@@ -3,16 +3,21 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <vector>
 
 // Q_INIT_RESOURCE declares a function at the enclosing scope, so it must run outside
 // any namespace.
@@ -123,6 +128,38 @@ QString css(const QColor& color)
 {
     return color.name(QColor::HexRgb);
 }
+
+// The rule sets pages define with PageLooks, in the order their files were initialised.
+std::vector<QString (*)()>& pageLooks()
+{
+    static std::vector<QString (*)()> sets;
+    return sets;
+}
+
+// The window icon: the logo drawn at the size the platform asks for, when it asks.
+class LogoIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->drawPixmap(rect, appLogo(qMin(rect.width(), rect.height())));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return appLogo(qMin(size.width(), size.height()));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
+    QIconEngine* clone() const override { return new LogoIconEngine; }
+    QString key() const override { return QStringLiteral("brackenloft-logo"); }
+};
 
 QString iconFamilyName;  // set once by initResources
 
@@ -249,7 +286,9 @@ QPalette palette()
     return p;
 }
 
-QString styleSheet()
+namespace {
+
+QString buildStyleSheet()
 {
     const ColorScheme& s = scheme();
     const QColor disabledContainer = blend(s.surface, s.onSurface, kDisabledContainerOpacity);
@@ -407,6 +446,147 @@ QTabBar::tab {
 QTabBar::tab:hover { background: %onSurfaceHover%; }
 QTabBar::tab:selected { color: %primary%; border-bottom-color: %primary%; }
 QTabWidget::pane { border: none; border-top: 1px solid %outlineVariant%; }
+
+/* ---- Button variants beyond the Material ones ---- */
+/* The white button on an indigo banner. */
+QPushButton[variant="banner"] { background-color: %white%; color: %indigo%; }
+QPushButton[variant="banner"]:hover { background-color: %grey100%; }
+/* A push button drawn as an input field (a date a picker fills in). */
+QPushButton[variant="field"] {
+    text-align: left;
+    padding: 8px 12px;
+    background: %white%;
+    color: %grey900%;
+    border: 1px solid %grey600%;
+    border-radius: 8px;
+}
+QPushButton[variant="field"]:hover { border-color: %indigo%; }
+/* The buttons of the welcome card, on its violet ground. */
+QPushButton[variant="welcome-primary"] {
+    background: %violetAccent%;
+    color: %violetGround%;
+    border: 1px solid %white24%;
+    border-radius: 10px;
+    padding: 10px 20px;
+    font-weight: 700;
+    font-size: 14px;
+}
+QPushButton[variant="welcome-primary"]:hover { background: %violetAccentHover%; }
+QPushButton[variant="welcome-primary"]:pressed { background: %violetAccentPressed%; }
+QPushButton[variant="welcome"] {
+    background: %white05%;
+    color: white;
+    border: 1px solid %white12%;
+    border-radius: 10px;
+    padding: 10px 20px;
+    font-weight: 600;
+    font-size: 14px;
+}
+QPushButton[variant="welcome"]:hover { background: %white10%; }
+QPushButton[variant="welcome"]:pressed { background: %white16%; }
+/* Text buttons on a snack bar and on a dark card. */
+QPushButton[variant="text"][tone="inverse"] { color: %inversePrimary%; }
+QPushButton[variant="text"][tone="on-dark"] { color: rgba(255,255,255,0.75); background: transparent; }
+QPushButton[variant="text"][tone="on-dark"]:hover { background: rgba(255,255,255,0.08); }
+/* A busy button keeps its fill while disabled, so that its spinner stays readable. */
+QPushButton[busy="true"]:disabled { background-color: %primary%; }
+QPushButton[variant="danger"][busy="true"]:disabled { background-color: %danger%; }
+QPushButton[variant="text"][busy="true"]:disabled, QPushButton[variant="outlined"][busy="true"]:disabled {
+    background-color: transparent;
+}
+
+/* ---- Looks by name: the property `look` ---- */
+*[look="card"] { background: white; border: 1px solid %coolGrey200%; border-radius: 12px; }
+*[look="card-large"] { background: white; border: 1px solid %coolGrey200%; border-radius: 16px; }
+*[look="chip"] { background: white; border: 1px solid %coolGrey200%; border-radius: 16px; }
+*[look="inset"] { background: %coolGrey50%; border: 1px solid %coolGrey200%; border-radius: 8px; }
+*[look="outlined"] { border: 1px solid %grey400%; border-radius: 8px; }
+QLabel[look="badge"] {
+    color: %blueBadgeText%;
+    background: %blueBadgeFill%;
+    border-radius: 6px;
+    padding: 2px 8px;
+    font-size: 10px;
+    font-weight: 800;
+    letter-spacing: 1px;
+}
+*[look="raised"] { background: white; border-radius: 12px; }
+*[look="dialog"] { background: white; border-radius: 20px; }
+*[look="dialog-dark"] { background: %violetDeep%; border-radius: 20px; }
+*[look="canvas"] { background: %adminBackground%; }
+*[look="navy"] { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %navyDeep%, stop:1 %seed%); }
+QScrollArea[look="transparent"], QScrollArea[look="transparent"] > QWidget > QWidget { background: transparent; }
+*[look="welcome-badge"] { background: %violetAccent12%; border: 1px solid %violetAccent25%; border-radius: 27px; }
+*[look="welcome-pill"] { background: %violetAccent12%; border: 1px solid %violetAccent25%; border-radius: 18px; }
+
+/* A register's table: white, a line under each row, the bold grey header. */
+QTableView[look="register"] { border: none; background: white; }
+QTableView[look="register"]::item { border-bottom: 1px solid %grey200%; padding: 0px 8px; color: %grey900%; }
+QTableView[look="register"] QHeaderView::section {
+    background-color: %grey100%;
+    color: %grey900%;
+    font-weight: bold;
+    border: none;
+    border-bottom: 1px solid %grey200%;
+    padding: 0px 8px;
+}
+
+/* ---- The kit's own parts, by object name ---- */
+QLabel#MetricValue { color: %coolGrey900%; font-size: 22px; font-weight: 800; }
+QLabel#MetricValue[state="none"] { color: %coolGrey400%; }
+QLabel#MetricHint { color: %coolGrey400%; font-size: 11px; }
+QLabel#MetricHint[state="none"] { color: %failedHint%; }
+#UpdatingChip { background-color: rgba(33, 33, 33, 222); border-radius: 14px; }
+#UpdatingChip QLabel { color: white; font-size: 12px; }
+QPushButton#PagerNumber {
+    background-color: %grey200%;
+    color: %grey900%;
+    border-radius: 6px;
+    min-width: 32px;
+    max-height: 32px;
+    min-height: 32px;
+    padding: 0px 6px;
+    font-weight: 500;
+}
+QPushButton#PagerNumber:hover { background-color: %grey300%; }
+QPushButton#PagerNumber[current="true"] { background-color: %indigo%; color: white; }
+QPushButton#HeaderMenuRow {
+    background: transparent;
+    border: none;
+    border-radius: 0px;
+    min-height: 0px;
+    padding: 10px 24px 10px 16px;
+    text-align: left;
+    color: %slateInk%;
+    font-weight: normal;
+}
+QPushButton#HeaderMenuRow:hover { background: %menuRowHover%; }
+QPushButton#HeaderMenuRow[tone="strong"] { text-align: center; font-weight: bold; }
+QPushButton#HeaderMenuRow[tone="danger"] { color: %red%; }
+#PageTitleBar { background: %slateInk%; border-radius: 1px; }
+QToolButton#FrameMenuButton { border-radius: 24px; }
+QToolButton#FrameMenuButton:hover { background: rgba(255, 255, 255, 30); }
+QToolButton#FrameMenuButton:pressed { background: rgba(255, 255, 255, 50); }
+#SidebarLogo { background: rgba(255,255,255,0.12); border-radius: 22px; }
+QScrollArea#SidebarMenu { background: transparent; }
+QScrollArea#SidebarMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 1px; }
+QScrollArea#SidebarMenu QScrollBar::handle:vertical { background: rgba(255,255,255,0.18); border-radius: 2px; min-height: 24px; }
+QScrollArea#SidebarMenu QScrollBar::add-line:vertical, QScrollArea#SidebarMenu QScrollBar::sub-line:vertical { height: 0; }
+QScrollArea#SidebarMenu QScrollBar::add-page:vertical, QScrollArea#SidebarMenu QScrollBar::sub-page:vertical { background: transparent; }
+#SidebarMenuHost { background: transparent; }
+#SidebarLogout {
+    color: rgba(255,255,255,0.85);
+    background: transparent;
+    text-align: left;
+    padding-left: 14px;
+    border: 1px solid rgba(255,255,255,0.14);
+    border-radius: 12px;
+    font-weight: 600;
+}
+#SidebarLogout:hover { background: rgba(255,82,82,0.12); }
+QTextBrowser#UpdateDialogNotes { background: %grey50%; border: 1px solid %grey300%; border-radius: 8px; padding: 6px; }
+QLabel#DetailLabel { font-weight: bold; }
+QLabel#DetailHeading { font-weight: bold; margin-top: 6px; }
 )");
 
     const QList<std::pair<const char*, QColor>> values{
@@ -437,11 +617,140 @@ QTabWidget::pane { border: none; border-top: 1px solid %outlineVariant%; }
         {"surfaceContainerLowest", s.surfaceContainerLowest},
         {"surfaceContainerLow", s.surfaceContainerLow},
         {"surfaceContainer", s.surfaceContainer},
+        {"inversePrimary", s.inversePrimary},
+        {"indigo", indigo},
+        {"seed", seed},
+        {"navyDeep", navyDeep},
+        {"adminBackground", adminBackground},
+        {"slateInk", slateInk},
+        {"violetDeep", violetDeep},
+        {"violetGround", violetGround},
+        {"violetAccent", violetAccent},
+        {"violetAccentHover", blend(violetAccent, white, 0.12)},
+        {"violetAccentPressed", blend(violetAccent, violetGround, 0.16)},
+        {"coolGrey50", cool::grey50},
+        {"coolGrey200", cool::grey200},
+        {"coolGrey400", cool::grey400},
+        {"coolGrey900", cool::grey900},
+        {"failedHint", argb(0xFFB91C1C)},
+        {"blueBadgeText", argb(0xFF2563EB)},
+        {"blueBadgeFill", argb(0xFFEFF6FF)},
+        {"red", material::red},
+        {"grey50", material::grey50},
+        {"grey100", material::grey100},
+        {"grey200", material::grey200},
+        {"grey300", material::grey300},
+        {"grey400", material::grey400},
+        {"grey600", material::grey600},
+        {"grey900", material::grey900},
     };
     for (const auto& [name, color] : values)
         sheet.replace(QLatin1Char('%') + QLatin1String(name) + QLatin1Char('%'), css(color));
+    // Translucent colours, written as the components' own sheets wrote them.
+    const QList<std::pair<const char*, QColor>> translucent{
+        {"white05", withAlpha(white, 0.05)},
+        {"white10", withAlpha(white, 0.10)},
+        {"white12", withAlpha(white, 0.12)},
+        {"white16", withAlpha(white, 0.16)},
+        {"white24", withAlpha(white, 0.24)},
+        {"violetAccent12", withAlpha(violetAccent, 0.12)},
+        {"violetAccent25", withAlpha(violetAccent, 0.25)},
+    };
+    for (const auto& [name, color] : translucent)
+        sheet.replace(QLatin1Char('%') + QLatin1String(name) + QLatin1Char('%'), cssRgba(color));
+    const QColor menuRowHover = withAlpha(s.onSurface, kHoverOpacity);
+    sheet.replace(QStringLiteral("%menuRowHover%"), QStringLiteral("rgba(%1, %2, %3, %4)")
+                                                         .arg(menuRowHover.red())
+                                                         .arg(menuRowHover.green())
+                                                         .arg(menuRowHover.blue())
+                                                         .arg(menuRowHover.alpha()));
     Q_ASSERT_X(!sheet.contains(QLatin1Char('%')), "theme::styleSheet", "unreplaced colour placeholder");
+    for (QString (*rules)() : pageLooks())
+        sheet += QLatin1Char('\n') + rules();
     return sheet;
+}
+
+} // namespace
+
+QString styleSheet()
+{
+    static const QString sheet = buildStyleSheet();
+    return sheet;
+}
+
+PageLooks::PageLooks(QString (*rules)())
+{
+    pageLooks().push_back(rules);
+}
+
+void setLook(QWidget* widget, const char* look)
+{
+    if (!widget)
+        return;
+    // Style sheets paint the background of a plain widget only when asked to; frames and
+    // labels paint theirs anyway.
+    if (!qobject_cast<QFrame*>(widget))
+        widget->setAttribute(Qt::WA_StyledBackground, true);
+    setStyleProperty(widget, "look", QString::fromLatin1(look));
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (!widget)
+        return;
+    widget->setProperty(name, value);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->update();
+    }
+}
+
+void setTextLook(QWidget* widget, const TextLook& look)
+{
+    if (!widget)
+        return;
+    if (look.color.isValid()) {
+        QPalette p = widget->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, look.color);
+        widget->setPalette(p);
+    }
+    if (look.pixelSize > 0 || look.weight > 0 || look.letterSpacing != 0 || look.italic) {
+        QFont f = widget->font();
+        if (look.pixelSize > 0)
+            f.setPixelSize(look.pixelSize);
+        if (look.weight > 0)
+            f.setWeight(QFont::Weight(look.weight));
+        if (look.letterSpacing != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
+        if (look.italic)
+            f.setItalic(true);
+        widget->setFont(f);
+    }
+}
+
+void setFill(QWidget* widget, const QColor& color)
+{
+    if (!widget)
+        return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+}
+
+void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border)
+{
+    if (!widget)
+        return;
+    // Matched by a property of its own, so that the box's children keep their looks.
+    widget->setProperty("tinted", true);
+    QString rule = QStringLiteral("*[tinted=\"true\"] { background: %1; border-radius: %2px;").arg(cssRgba(fill)).arg(radius);
+    if (border.isValid())
+        rule += QStringLiteral(" border: 1px solid %1;").arg(cssRgba(border));
+    widget->setStyleSheet(rule + QStringLiteral(" }"));
 }
 
 void applyTheme(QApplication& app)
@@ -451,10 +760,9 @@ void applyTheme(QApplication& app)
     app.setPalette(palette());
     app.setFont(appFont());
     app.setStyleSheet(styleSheet());
-    QIcon windowIcon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        windowIcon.addPixmap(appLogo(size));
-    app.setWindowIcon(windowIcon);
+    // Drawn at the sizes the platform asks for, when it asks: nothing before the first paint
+    // on platforms that show no window icon.
+    app.setWindowIcon(QIcon(new LogoIconEngine));
 }
 
 QPixmap appLogo(int size)

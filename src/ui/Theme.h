@@ -14,6 +14,8 @@
 class QApplication;
 class QFont;
 class QPalette;
+class QVariant;
+class QWidget;
 
 namespace brackenloft::theme {
 
@@ -22,6 +24,13 @@ constexpr QColor argb(std::uint32_t value)
 {
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
                   int((value >> 24) & 0xFF));
+}
+
+// White at `opacity` (0 to 1) with the alpha a style sheet's rgba() gives it (truncated to
+// 8 bits): the texts and marks on dark panels.
+constexpr QColor whiteAt(double opacity)
+{
+    return QColor(255, 255, 255, int(opacity * 255.));
 }
 
 // Every role of the Material 3 colour scheme.
@@ -60,6 +69,24 @@ inline constexpr QColor danger = argb(0xFFD32F2F);           // red 700, errors 
 inline constexpr QColor indigo = argb(0xFF3F51B5);
 inline constexpr QColor teal = argb(0xFF009688);
 inline constexpr QColor lightBlueAccent = argb(0xFF40C4FF);  // accent bars on the navy panels
+
+// The cool grey scale of the dashboards' cards: hairlines, wells and their texts.
+namespace cool {
+inline constexpr QColor grey50 = argb(0xFFF9FAFB);   // wells
+inline constexpr QColor grey100 = argb(0xFFF3F4F6);
+inline constexpr QColor grey200 = argb(0xFFE5E7EB);  // hairlines of cards and chips
+inline constexpr QColor grey400 = argb(0xFF9CA3AF);  // hints, empty lists
+inline constexpr QColor grey500 = argb(0xFF6B7280);  // muted texts
+inline constexpr QColor grey600 = argb(0xFF4B5563);  // body texts
+inline constexpr QColor grey700 = argb(0xFF374151);  // labels
+inline constexpr QColor grey800 = argb(0xFF1F2937);  // titles painted on cards
+inline constexpr QColor grey900 = argb(0xFF111827);  // headings and figures
+} // namespace cool
+
+inline constexpr QColor slateInk = argb(0xFF1E293B);       // titles of the frame, header and overlays
+inline constexpr QColor violetDeep = argb(0xFF2D1854);     // top of the sidebars, the logout card
+inline constexpr QColor violetGround = argb(0xFF1E1033);   // the welcome card's ground
+inline constexpr QColor violetAccent = argb(0xFFBB86FC);   // the welcome card's accent
 
 // Material 2 palette (shade 500 unless named) for the colour names screens use.
 namespace material {
@@ -124,14 +151,109 @@ QFont appFont();
 // Highlight = primary, ToolTipBase = inverseSurface, ...; disabled texts at 38 %).
 QPalette palette();
 
-// The one application style sheet, its colours taken from the scheme.
+// The one application style sheet: its colours taken from the theme, followed by the rules
+// pages add with PageLooks. Built once.
 QString styleSheet();
 
 // Sets the Fusion style, the scheme's palette, the application font, the style sheet and
-// the window icon. Push buttons take the dynamic property `variant` ("text", "outlined",
-// "danger"); set it before the button is shown, or re-polish the button after a change.
-// Input fields with the dynamic property `error` set to true get an error-coloured outline.
+// the window icon (drawn when the platform first asks for it). The looks the sheet knows by
+// name are listed in CONTRIBUTING.md (style section):
+//  - push buttons: the dynamic property `variant` ("text", "outlined", "danger", "banner",
+//    "field", "welcome", "welcome-primary"); text buttons also take `tone` ("inverse" on a
+//    snack bar, "on-dark" on a dark card); `busy` set to true keeps the fill while disabled;
+//  - containers: the dynamic property `look`, set with setLook;
+//  - input fields with the dynamic property `error` set to true get an error-coloured outline.
+// Set a property before the widget is shown, or re-polish the widget after a change.
 void applyTheme(QApplication& app);
+
+// ---- Looks by name ----------------------------------------------------------------------
+
+// Gives `widget` the named look of the application style sheet (the dynamic property
+// `look`): "card", "card-large", "chip", "inset", "outlined", "badge", "raised", "dialog",
+// "dialog-dark", "canvas", "navy", and "transparent" for a scroll area whose viewport and
+// content show what lies below. A plain QWidget also gets Qt::WA_StyledBackground; a shown
+// widget is re-polished.
+void setLook(QWidget* widget, const char* look);
+
+// Sets a dynamic property the application sheet matches (`variant`, `tone`, `busy`, ...) and
+// re-polishes the widget when it has been polished already, so that the look follows.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+
+// A text's colour, pixel size, CSS weight (400 normal, 600 semi-bold, 700 bold, 800 extra
+// bold), letter spacing in pixels and slant. An invalid colour keeps the inherited colour,
+// a size or weight of 0 the inherited size or weight.
+struct TextLook
+{
+    QColor color;
+    int pixelSize = 0;
+    int weight = 0;
+    qreal letterSpacing = 0;
+    bool italic = false;
+
+    constexpr TextLook italicised() const
+    {
+        TextLook look = *this;
+        look.italic = true;
+        return look;
+    }
+    constexpr TextLook withColor(const QColor& other) const
+    {
+        TextLook look = *this;
+        look.color = other;
+        return look;
+    }
+    constexpr TextLook withSize(int pixels, int cssWeight) const
+    {
+        TextLook look = *this;
+        look.pixelSize = pixels;
+        look.weight = cssWeight;
+        return look;
+    }
+};
+
+// Sets the text look through the widget's palette (window text, text, button text) and font:
+// no style sheet of its own to parse. Labels and custom painted texts use it.
+void setTextLook(QWidget* widget, const TextLook& look);
+
+// The text looks that recur. Pages name their own looks beside them, as TextLook constants.
+namespace text {
+// The dashboards' cards.
+inline constexpr TextLook sectionHeading{cool::grey900, 18, 700};  // above a group of cards
+inline constexpr TextLook cardHeading{cool::grey900, 16, 700};     // a card's title
+inline constexpr TextLook itemHeading{cool::grey900, 14, 700};     // an entry inside a card
+inline constexpr TextLook body{cool::grey600, 13};                 // a card's paragraph
+inline constexpr TextLook muted{cool::grey500, 12};                // an entry's description
+inline constexpr TextLook label{cool::grey700, 12};                // a small label
+inline constexpr TextLook hint{cool::grey400, 11};                 // times, hints and notes
+inline constexpr TextLook empty{cool::grey400, 13};                // an empty list's line
+// The frame, the registers and the dialogs.
+inline constexpr TextLook title{slateInk};                          // titles on white
+inline constexpr TextLook secondary{material::grey600};             // roles, captions, explanations
+inline constexpr TextLook fieldLabel{material::grey800, 0, 600};    // a form field's caption
+inline constexpr TextLook strong{QColor(), 0, 700};                 // a bold line in the inherited colour
+// On the banners and dark panels.
+inline constexpr TextLook onDark{argb(0xFFFFFFFF)};
+inline constexpr TextLook onDarkSoft{argb(0xD9FFFFFF)};             // a banner's line (alpha 217)
+} // namespace text
+
+// A flat fill in `color` (dividers, rules): the widget's own palette, no style sheet.
+void setFill(QWidget* widget, const QColor& color);
+
+// A box tinted in a colour the caller passes (a record's or a card's colour): the one place a
+// widget-level style sheet is written. `radius` rounds the corners; a valid `border` draws a
+// 1 pixel outline. Looks whose colours never change belong in the application sheet instead.
+void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border = {});
+
+// Rules a page adds to the application style sheet for looks of its own (its object names,
+// its colours, kept as named constants beside the page). Define one at namespace scope in
+// the page's source file; applyTheme joins every defined set to the sheet:
+//   const theme::PageLooks kLooks([] { return QStringLiteral("#MyTile { ... }"); });
+// A look two pages share belongs among the theme's own roles instead.
+class PageLooks
+{
+public:
+    explicit PageLooks(QString (*rules)());
+};
 
 // The application logo (a navy shield with an open book), `size` logical pixels square,
 // drawn for the application's device pixel ratio.

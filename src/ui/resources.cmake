@@ -1,4 +1,5 @@
-# Resources of the ui library: the embedded fonts and the application logo.
+# Resources of the ui library: the embedded fonts and the application logo. The fonts are
+# stored uncompressed: the start reads them without inflating a megabyte first.
 # The font files come from Debian packages and are compiled into the binary, so the
 # application does not depend on fonts installed on the user's machine.
 # Included from src/CMakeLists.txt, which adds BRACKENLOFT_UI_RESOURCES to brackenloft_ui.

@@ -5,8 +5,11 @@
 #include "core/Session.h"
 #include "support/TestEnv.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -242,6 +245,8 @@ private Q_SLOTS:
             QSKIP("BRACKENLOFT_SCREENSHOT is not set");
         backend.on("POST", QStringLiteral("/api/admin-login"),
                    FakeReply::text(QByteArray("{\"status\":\"error\",\"error\":\"Invalid credentials\"}"), 200));
+        // The pointer off the window: nothing under it lights up.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         Window w;
         w.host.resize(1366, 800);
         LoginScreen* s = w.open(QStringLiteral("/admin-login"));

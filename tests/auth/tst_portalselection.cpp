@@ -5,7 +5,10 @@
 #include "support/TestEnv.h"
 #include "ui/dialogs/ModalDialog.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 using namespace brackenloft;
@@ -105,6 +108,8 @@ private Q_SLOTS:
         const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        // The pointer off the window: a card under it would rise.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         MyApp app;
         app.resize(1366, 800);
         app.show();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -65,6 +66,14 @@ InkStats inkStats(const QPixmap& pixmap, const QColor& color)
     return stats;
 }
 
+// A page's own look, joined to the application sheet.
+const theme::PageLooks kTestLooks([] { return QStringLiteral("#ThemeTestTile { background: #123456; }"); });
+
+QRgb pixelAt(QWidget& widget, QPoint point)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32).pixel(point);
+}
+
 } // namespace
 
 class TstThemeIcons : public QObject
@@ -81,6 +90,10 @@ private slots:
     void applyThemeSetsStyleFontAndPalette();
     void buttonVariants_data();
     void buttonVariants();
+    void namedLooks_data();
+    void namedLooks();
+    void pageLooksJoinTheSheet();
+    void textLookOutlastsThePolish();
 
     void namesResolve_data();
     void namesResolve();
@@ -192,19 +205,27 @@ void TstThemeIcons::buttonVariants_data()
 {
     QTest::addColumn<QString>("variant");
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("busy");
     QTest::addColumn<QColor>("fill");
     const theme::ColorScheme& s = theme::scheme();
-    QTest::newRow("filled") << QString() << true << s.primary;
-    QTest::newRow("danger") << QStringLiteral("danger") << true << theme::danger;
-    QTest::newRow("text") << QStringLiteral("text") << true << QColor(Qt::transparent);
-    QTest::newRow("outlined") << QStringLiteral("outlined") << true << QColor(Qt::transparent);
-    QTest::newRow("filled disabled") << QString() << false << theme::blend(s.surface, s.onSurface, 0.12);
+    QTest::newRow("filled") << QString() << true << false << s.primary;
+    QTest::newRow("danger") << QStringLiteral("danger") << true << false << theme::danger;
+    QTest::newRow("text") << QStringLiteral("text") << true << false << QColor(Qt::transparent);
+    QTest::newRow("outlined") << QStringLiteral("outlined") << true << false << QColor(Qt::transparent);
+    QTest::newRow("filled disabled") << QString() << false << false << theme::blend(s.surface, s.onSurface, 0.12);
+    QTest::newRow("banner") << QStringLiteral("banner") << true << false << QColor(Qt::white);
+    QTest::newRow("welcome primary") << QStringLiteral("welcome-primary") << true << false << theme::violetAccent;
+    // A busy button is disabled but keeps its own fill under the spinner.
+    QTest::newRow("filled busy") << QString() << false << true << s.primary;
+    QTest::newRow("danger busy") << QStringLiteral("danger") << false << true << theme::danger;
+    QTest::newRow("text busy") << QStringLiteral("text") << false << true << QColor(Qt::transparent);
 }
 
 void TstThemeIcons::buttonVariants()
 {
     QFETCH(QString, variant);
     QFETCH(bool, enabled);
+    QFETCH(bool, busy);
     QFETCH(QColor, fill);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     theme::applyTheme(*app);
@@ -213,6 +234,10 @@ void TstThemeIcons::buttonVariants()
     if (!variant.isEmpty())
         button.setProperty("variant", variant);
     button.setEnabled(enabled);
+    if (busy) {
+        button.ensurePolished(); // the property arrives on a polished button, as a busy one's does
+        theme::setStyleProperty(&button, "busy", true);
+    }
     button.resize(160, 40);
     const QImage image = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     // A point inside the rounded shape but clear of the label.
@@ -220,6 +245,84 @@ void TstThemeIcons::buttonVariants()
     const bool matches = fill.alpha() == 0 ? qAlpha(pixel) == 0 : qAlpha(pixel) == 255 && sameRgb(pixel, fill, 2);
     QVERIFY2(matches, qPrintable(QStringLiteral("got %1, want %2")
                                      .arg(QColor::fromRgba(pixel).name(QColor::HexArgb), fill.name(QColor::HexArgb))));
+}
+
+void TstThemeIcons::namedLooks_data()
+{
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<bool>("afterShow");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("edge"); // the left edge half-way down; invalid: the fill
+    QTest::newRow("card") << "card" << false << QColor(Qt::white) << theme::cool::grey200;
+    QTest::newRow("inset") << "inset" << false << theme::cool::grey50 << theme::cool::grey200;
+    QTest::newRow("canvas") << "canvas" << false << theme::adminBackground << QColor();
+    QTest::newRow("navy") << "navy" << false << QColor() << theme::navyDeep;
+    // A look given to a shown widget takes over at once.
+    QTest::newRow("dark dialog, shown") << "dialog-dark" << true << theme::violetDeep << QColor();
+    QTest::newRow("card, shown") << "card" << true << QColor(Qt::white) << theme::cool::grey200;
+}
+
+void TstThemeIcons::namedLooks()
+{
+    QFETCH(QString, look);
+    QFETCH(bool, afterShow);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, edge);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme::applyTheme(*app);
+    QWidget host;
+    host.resize(200, 120);
+    auto* box = new QWidget(&host);
+    box->setGeometry(0, 0, 200, 120);
+    if (afterShow) {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
+    theme::setLook(box, look.toLatin1().constData());
+    if (fill.isValid())
+        QVERIFY2(sameRgb(pixelAt(host, {100, 60}), fill, 1), qPrintable(QColor::fromRgba(pixelAt(host, {100, 60})).name()));
+    // The gradient starts in the top left corner: its first colour at the left edge.
+    const QColor expectedEdge = edge.isValid() ? edge : fill;
+    const QPoint edgePoint = look == QLatin1String("navy") ? QPoint(0, 0) : QPoint(0, 60);
+    QVERIFY2(sameRgb(pixelAt(host, edgePoint), expectedEdge, 2), qPrintable(QColor::fromRgba(pixelAt(host, edgePoint)).name()));
+}
+
+void TstThemeIcons::pageLooksJoinTheSheet()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme::applyTheme(*app);
+    QVERIFY(app->styleSheet().contains(QStringLiteral("#ThemeTestTile { background: #123456; }")));
+    QWidget tile;
+    tile.setObjectName(QStringLiteral("ThemeTestTile"));
+    tile.setAttribute(Qt::WA_StyledBackground, true);
+    tile.resize(40, 40);
+    QVERIFY(sameRgb(pixelAt(tile, {20, 20}), QColor(0x12, 0x34, 0x56), 0));
+    // Equal specificities fall back to the order of the rules, which Qt counts in a byte:
+    // beyond 256 rules a later rule would also beat a more specific earlier one.
+    QVERIFY2(app->styleSheet().count(QLatin1Char('{')) < 256, "the application sheet has too many rules");
+}
+
+void TstThemeIcons::textLookOutlastsThePolish()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme::applyTheme(*app);
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("Select your portal"), &host);
+    const theme::TextLook look{theme::argb(0xFF123456), 13, 700, 1.5, true};
+    theme::setTextLook(label, look);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(label->palette().color(QPalette::WindowText), look.color);
+    QCOMPARE(label->font().pixelSize(), 13);
+    QCOMPARE(label->font().weight(), QFont::Bold);
+    QCOMPARE(label->font().letterSpacing(), 1.5);
+    QVERIFY(label->font().italic());
+    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Noto Sans"));
+    // A colour-only look keeps the inherited font.
+    auto* plain = new QLabel(QStringLiteral("x"), &host);
+    theme::setTextLook(plain, {theme::slateInk});
+    QCOMPARE(plain->font().pointSize(), QApplication::font().pointSize());
+    QCOMPARE(plain->palette().color(QPalette::Text), theme::slateInk);
 }
 
 void TstThemeIcons::namesResolve_data()

@@ -21,13 +21,16 @@ constexpr int kIconGap = 12;
 constexpr int kTitlePx = 14;
 constexpr int kSubtitlePx = 12;
 
+constexpr theme::TextLook kActivityLook{theme::cool::grey900, 13, 600};
+constexpr theme::TextLook kSessionActiveLook{theme::argb(0xFF15803D), 12, 700};
+
 } // namespace
 
-QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent)
+QLabel* plainLabel(const QString& text, const theme::TextLook& look, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    theme::setTextLook(label, look);
     return label;
 }
 
@@ -84,7 +87,7 @@ void ShortcutCard::paintEvent(QPaintEvent*)
     p.fillPath(path, Qt::white);
     if (underMouse() || isDown())
         p.fillPath(path, theme::withAlpha(m_color, isDown() ? 0.10 : 0.05));
-    p.setPen(QPen(underMouse() || hasFocus() ? theme::withAlpha(m_color, 0.35) : QColor(0xE5, 0xE7, 0xEB), 1));
+    p.setPen(QPen(underMouse() || hasFocus() ? theme::withAlpha(m_color, 0.35) : theme::cool::grey200, 1));
     p.drawPath(path);
 
     const QRect box(kPad, kPad, kIconBox, kIconBox);
@@ -101,12 +104,12 @@ void ShortcutCard::paintEvent(QPaintEvent*)
     const QFontMetrics sm(subFont);
     int y = box.bottom() + 1 + kIconGap;
     p.setFont(titleFont);
-    p.setPen(QColor(0x1F, 0x29, 0x37));
+    p.setPen(theme::cool::grey800);
     p.drawText(QRect(kPad, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                tm.elidedText(text(), Qt::ElideRight, textWidth));
     y += tm.height() + 4;
     p.setFont(subFont);
-    p.setPen(QColor(0x6B, 0x72, 0x80));
+    p.setPen(theme::cool::grey500);
     p.drawText(QRect(kPad, y, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                sm.elidedText(m_subtitle, Qt::ElideRight, textWidth));
 }
@@ -117,7 +120,7 @@ QWidget* shortcutSection(const QString& heading, const QList<ShortcutCard*>& car
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(plainLabel(heading, QStringLiteral("color: #111827; font-size: 18px; font-weight: 700;"), section));
+    column->addWidget(plainLabel(heading, theme::text::sectionHeading, section));
     auto* grid = new QWidget(section);
     auto* wrap = new WrapLayout(grid, 16, 16);
     wrap->setItemWidth([](int available) { return (available - 80) / 6; });
@@ -134,8 +137,7 @@ QFrame* panelCard(QWidget* parent)
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("DashboardPanelCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral(
-        "#DashboardPanelCard { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"));
+    theme::setLook(card, "card");
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
@@ -158,7 +160,7 @@ QWidget* panelHeader(const QString& icon, const QColor& iconColor, const QString
         glyph->setPixmap(iconPixmap(icon, iconColor, 22));
         row->addWidget(glyph);
     }
-    auto* heading = plainLabel(title, QStringLiteral("color: #111827; font-size: 16px; font-weight: 700;"), header);
+    auto* heading = plainLabel(title, theme::text::cardHeading, header);
     heading->setWordWrap(true);
     row->addWidget(heading, 1);
     if (trailing)
@@ -170,7 +172,7 @@ QFrame* divider()
 {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E5E7EB; border: none;"));
+    theme::setFill(line, theme::cool::grey200);
     return line;
 }
 
@@ -178,7 +180,7 @@ QWidget* dot(const QColor& color, int size)
 {
     auto* d = new QFrame;
     d->setFixedSize(size, size);
-    d->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(theme::cssRgba(color)).arg(size / 2));
+    theme::setTint(d, color, size / 2);
     return d;
 }
 
@@ -193,12 +195,12 @@ QWidget* insightRow(const QString& title, const QString& text, const QString& ic
     box->setFixedSize(40, 40);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(iconPixmap(icon, color, 20));
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(theme::cssRgba(theme::withAlpha(color, 0.12))));
+    theme::setTint(box, theme::withAlpha(color, 0.12), 8);
     row->addWidget(box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* heading = plainLabel(title, QStringLiteral("color: #111827; font-size: 14px; font-weight: 700;"), rowWidget);
-    auto* body = plainLabel(text, QStringLiteral("color: #6B7280; font-size: 12px;"), rowWidget);
+    auto* heading = plainLabel(title, theme::text::itemHeading, rowWidget);
+    auto* body = plainLabel(text, theme::text::muted, rowWidget);
     body->setWordWrap(true);
     texts->addWidget(heading);
     texts->addWidget(body);
@@ -230,24 +232,23 @@ QFrame* secureSessionCard(const QString& title, const QString& text, const QStri
     QFrame* card = panelCard();
     QVBoxLayout* column = panelLayout(card);
     column->addWidget(panelHeader(QStringLiteral("shield"), theme::material::indigo, title));
-    auto* body = plainLabel(text, QStringLiteral("color: #4B5563; font-size: 13px;"));
+    auto* body = plainLabel(text, theme::text::body);
     body->setWordWrap(true);
     column->addWidget(body);
 
     auto* strip = new QFrame;
     strip->setObjectName(QStringLiteral("SessionStrip"));
     strip->setAttribute(Qt::WA_StyledBackground, true);
-    strip->setStyleSheet(QStringLiteral(
-        "#SessionStrip { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    theme::setLook(strip, "inset");
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(6);
     row->addWidget(dot(theme::material::green));
-    row->addWidget(plainLabel(statusLabel, QStringLiteral("color: #374151; font-size: 12px;")));
-    row->addWidget(plainLabel(status, QStringLiteral("color: #15803D; font-size: 12px; font-weight: 700;")));
+    row->addWidget(plainLabel(statusLabel, theme::text::label));
+    row->addWidget(plainLabel(status, kSessionActiveLook));
     row->addStretch(1);
     if (!note.isEmpty())
-        row->addWidget(plainLabel(note, QStringLiteral("color: #9CA3AF; font-size: 11px; font-style: italic;")));
+        row->addWidget(plainLabel(note, theme::text::hint.italicised()));
     column->addWidget(strip);
     column->addStretch(1);
     return card;
@@ -311,7 +312,7 @@ void ActivityList::setEntries(const QList<Entry>& entries)
         delete item;
     }
     if (entries.isEmpty()) {
-        auto* empty = plainLabel(m_emptyText, QStringLiteral("color: #9CA3AF; font-size: 13px;"), this);
+        auto* empty = plainLabel(m_emptyText, theme::text::empty, this);
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(60);
         m_rows->addWidget(empty);
@@ -326,9 +327,9 @@ void ActivityList::setEntries(const QList<Entry>& entries)
         line->addWidget(dot(theme::material::blue), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* action = plainLabel(entry.activity, QStringLiteral("color: #111827; font-size: 13px; font-weight: 600;"), row);
+        auto* action = plainLabel(entry.activity, kActivityLook, row);
         action->setWordWrap(true);
-        auto* time = plainLabel(entry.time, QStringLiteral("color: #9CA3AF; font-size: 11px;"), row);
+        auto* time = plainLabel(entry.time, theme::text::hint, row);
         texts->addWidget(action);
         texts->addWidget(time);
         line->addLayout(texts, 1);

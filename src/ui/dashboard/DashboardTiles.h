@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "ui/Theme.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -18,8 +20,8 @@ class MetricCard;
 
 namespace dashboard {
 
-// A label that shows its text as plain text, styled by a style sheet.
-QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent = nullptr);
+// A label that shows its text as plain text, in the given look.
+QLabel* plainLabel(const QString& text, const theme::TextLook& look, QWidget* parent = nullptr);
 
 // The money figures: cards of (width - 32) / 3, never narrower than 260, 16 apart.
 QWidget* metricsGrid(const QList<MetricCard*>& cards);

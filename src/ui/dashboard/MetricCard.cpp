@@ -17,6 +17,8 @@ namespace {
 constexpr int kIconBox = 44;
 constexpr int kIconSize = 22;
 
+constexpr theme::TextLook kLabelLook{theme::cool::grey500, 11, 700, 0.5};
+
 // A one-line label whose text shrinks (never grows) to fit the width it is given.
 class FitLabel : public QLabel {
 public:
@@ -49,11 +51,6 @@ protected:
     }
 };
 
-QString colorName(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
-
 } // namespace
 
 QString MetricCard::noFigureText() { return QStringLiteral("—"); }
@@ -67,7 +64,7 @@ MetricCard::MetricCard(const QString& iconName, const QString& label, const QCol
 {
     setObjectName(QStringLiteral("MetricCard"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#MetricCard { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"));
+    theme::setLook(this, "card");
     setMinimumHeight(84);
 
     m_stack = new QStackedLayout(this);
@@ -82,19 +79,21 @@ MetricCard::MetricCard(const QString& iconName, const QString& label, const QCol
     m_iconBox->setFixedSize(kIconBox, kIconBox);
     m_iconBox->setAlignment(Qt::AlignCenter);
     m_iconBox->setPixmap(iconPixmap(iconName, color, kIconSize));
-    m_iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(colorName(theme::withAlpha(color, 0.08))));
+    theme::setTint(m_iconBox, theme::withAlpha(color, 0.08), 10);
 
     m_textColumn = new QWidget(m_content);
     auto* column = new QVBoxLayout(m_textColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     m_label = new QLabel(m_textColumn);
-    m_label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px; font-weight: 700; letter-spacing: 0.5px;"));
+    theme::setTextLook(m_label, kLabelLook);
+    // The figure and the hint follow the card's state: the application sheet greys the
+    // figure and reddens the hint of a card without a figure (property `state`).
     m_valueLabel = new FitLabel(m_textColumn);
-    m_valueLabel->setStyleSheet(QStringLiteral("color: #111827; font-size: 22px; font-weight: 800;"));
+    m_valueLabel->setObjectName(QStringLiteral("MetricValue"));
     m_valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hintLabel = new QLabel(m_textColumn);
-    m_hintLabel->setStyleSheet(QStringLiteral("color: #9CA3AF; font-size: 11px;"));
+    m_hintLabel->setObjectName(QStringLiteral("MetricHint"));
     m_hintLabel->setWordWrap(true);
     column->addStretch();
     column->addWidget(m_label);
@@ -212,14 +211,13 @@ void MetricCard::applyState()
 {
     m_label->setText(displayedLabel());
     m_valueLabel->setText(valueText());
-    m_valueLabel->setStyleSheet(m_state == State::NoFigure
-                                    ? QStringLiteral("color: #9CA3AF; font-size: 22px; font-weight: 800;")
-                                    : QStringLiteral("color: #111827; font-size: 22px; font-weight: 800;"));
+    const QString state = m_state == State::NoFigure ? QStringLiteral("none") : QStringLiteral("figure");
+    if (m_valueLabel->property("state").toString() != state) {
+        theme::setStyleProperty(m_valueLabel, "state", state);
+        theme::setStyleProperty(m_hintLabel, "state", state);
+    }
     const QString hint = hintText();
     m_hintLabel->setText(hint);
-    m_hintLabel->setStyleSheet(m_state == State::NoFigure
-                                   ? QStringLiteral("color: #B91C1C; font-size: 11px;")
-                                   : QStringLiteral("color: #9CA3AF; font-size: 11px;"));
     m_hintLabel->setVisible(!hint.isEmpty());
     m_stack->setCurrentWidget(m_state == State::Loading ? m_loadingPage : m_content);
     if (m_state == State::NoFigure)

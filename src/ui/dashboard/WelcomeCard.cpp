@@ -16,7 +16,13 @@ namespace brackenloft {
 
 namespace {
 
-const QColor kWhite(255, 255, 255);
+constexpr QColor kGround = theme::violetGround;
+constexpr QColor kAccent = theme::violetAccent;
+constexpr theme::TextLook kOverlineLook{kAccent, 12, 700, 2};
+constexpr theme::TextLook kGreetingLook{theme::argb(0xFFFFFFFF), 28};
+constexpr theme::TextLook kBadgeLook{kAccent, 12, 700, 1};
+constexpr theme::TextLook kSubtitleLook{theme::whiteAt(0.72), 14};
+constexpr theme::TextLook kChipLook{theme::cool::grey700, 12, 600};
 
 } // namespace
 
@@ -37,13 +43,12 @@ WelcomeCard::WelcomeCard(const Options& options, QWidget* parent)
     headText->setSpacing(6);
 
     m_overline = new QLabel(this);
-    m_overline->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700; letter-spacing: 2px;")
-                                  .arg(QColor(kAccent).name()));
+    theme::setTextLook(m_overline, kOverlineLook);
 
     // Greeting and name in one label so that both stand on one baseline.
     m_greetingLine = new QLabel(this);
     m_greetingLine->setTextFormat(Qt::RichText);
-    m_greetingLine->setStyleSheet(QStringLiteral("color: white; font-size: 28px;"));
+    theme::setTextLook(m_greetingLine, kGreetingLook);
     m_greetingLine->setWordWrap(true);
 
     headText->addWidget(m_overline);
@@ -57,12 +62,10 @@ WelcomeCard::WelcomeCard(const Options& options, QWidget* parent)
     m_badgeIcon = new QLabel(m_badgeHost);
     m_badgeText = new QLabel(m_badgeHost);
     m_badgeText->setTextFormat(Qt::PlainText);
-    m_badgeText->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700; letter-spacing: 1px; background: transparent;")
-                                   .arg(QColor(kAccent).name()));
+    theme::setTextLook(m_badgeText, kBadgeLook);
     badgeLayout->addWidget(m_badgeIcon);
     badgeLayout->addWidget(m_badgeText);
     m_badgeHost->setObjectName(QStringLiteral("WelcomeBadge"));
-    m_badgeHost->setAttribute(Qt::WA_StyledBackground, true);
     head->addWidget(m_badgeHost, 0, Qt::AlignTop);
     column->addLayout(head);
 
@@ -70,7 +73,7 @@ WelcomeCard::WelcomeCard(const Options& options, QWidget* parent)
     m_subtitle = new QLabel(this);
     m_subtitle->setWordWrap(true);
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.72); font-size: 14px; line-height: 150%;"));
+    theme::setTextLook(m_subtitle, kSubtitleLook);
     m_subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     column->addWidget(m_subtitle);
 
@@ -133,8 +136,7 @@ void WelcomeCard::rebuild()
         m_badgeIcon->setPixmap(iconPixmap(badge.icon, accent, 32));
         m_badgeText->hide();
         m_badgeHost->setFixedSize(56, 56);
-        m_badgeHost->setStyleSheet(QStringLiteral("#WelcomeBadge { background: %1; border: 1px solid %2; border-radius: 27px; }")
-                                       .arg(theme::cssRgba(theme::withAlpha(accent, 0.12)), theme::cssRgba(theme::withAlpha(accent, 0.25))));
+        theme::setLook(m_badgeHost, "welcome-badge");
         m_badgeHost->setAccessibleName(badge.icon);
         m_badgeHost->show();
         break;
@@ -145,8 +147,7 @@ void WelcomeCard::rebuild()
         m_badgeIcon->setPixmap(iconPixmap(badge.icon, accent, 18));
         m_badgeText->setText(badge.text.toUpper());
         m_badgeText->show();
-        m_badgeHost->setStyleSheet(QStringLiteral("#WelcomeBadge { background: %1; border: 1px solid %2; border-radius: 18px; }")
-                                       .arg(theme::cssRgba(theme::withAlpha(accent, 0.12)), theme::cssRgba(theme::withAlpha(accent, 0.25))));
+        theme::setLook(m_badgeHost, "welcome-pill");
         m_badgeHost->setAccessibleName(badge.text.toUpper());
         m_badgeHost->show();
         break;
@@ -168,25 +169,8 @@ void WelcomeCard::rebuild()
         button->setCursor(Qt::PointingHandCursor);
         button->setIconSize(QSize(18, 18));
         button->setMinimumHeight(44);
-        if (action.primary) {
-            button->setIcon(icon(action.icon, QColor(kBackground), 18));
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
-                " padding: 10px 20px; font-weight: 700; font-size: 14px; }"
-                "QPushButton:hover { background: %4; }"
-                "QPushButton:pressed { background: %5; }")
-                                      .arg(accent.name(), QColor(kBackground).name(), theme::cssRgba(theme::withAlpha(kWhite, 0.24)),
-                                           theme::blend(accent, kWhite, 0.12).name(), theme::blend(accent, QColor(kBackground), 0.16).name()));
-        } else {
-            button->setIcon(icon(action.icon, accent, 18));
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: %1; color: white; border: 1px solid %2; border-radius: 10px;"
-                " padding: 10px 20px; font-weight: 600; font-size: 14px; }"
-                "QPushButton:hover { background: %3; }"
-                "QPushButton:pressed { background: %4; }")
-                                      .arg(theme::cssRgba(theme::withAlpha(kWhite, 0.05)), theme::cssRgba(theme::withAlpha(kWhite, 0.12)),
-                                           theme::cssRgba(theme::withAlpha(kWhite, 0.10)), theme::cssRgba(theme::withAlpha(kWhite, 0.16))));
-        }
+        button->setProperty("variant", action.primary ? "welcome-primary" : "welcome");
+        button->setIcon(icon(action.icon, action.primary ? kGround : accent, 18));
         connect(button, &QPushButton::clicked, this, [this, i] { runAction(i); });
         m_buttonRow->addWidget(button);
         m_buttons << button;
@@ -216,16 +200,16 @@ void WelcomeCard::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(r, 20, 20);
-    p.fillPath(path, QColor(kBackground));
+    p.fillPath(path, kGround);
     // Faint violet glow in the top right corner.
     const qreal radius = qMax<qreal>(160, height() * 0.9);
     QRadialGradient glow(QPointF(r.right() - 40, r.top() + 20), radius);
-    glow.setColorAt(0, theme::withAlpha(QColor(kAccent), 0.22));
-    glow.setColorAt(1, theme::withAlpha(QColor(kAccent), 0.0));
+    glow.setColorAt(0, theme::withAlpha(kAccent, 0.22));
+    glow.setColorAt(1, theme::withAlpha(kAccent, 0.0));
     p.setClipPath(path);
     p.fillRect(r, glow);
     p.setClipping(false);
-    p.setPen(QPen(theme::withAlpha(QColor(kAccent), 0.18), 1));
+    p.setPen(QPen(theme::withAlpha(kAccent, 0.18), 1));
     p.drawPath(path);
 }
 
@@ -234,7 +218,7 @@ WelcomeChip::WelcomeChip(const QString& iconName, const QColor& iconColor, const
 {
     setObjectName(QStringLiteral("WelcomeChip"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#WelcomeChip { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    theme::setLook(this, "chip");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 14, 6);
     row->setSpacing(6);
@@ -242,7 +226,7 @@ WelcomeChip::WelcomeChip(const QString& iconName, const QColor& iconColor, const
     glyph->setPixmap(iconPixmap(iconName, iconColor, 16));
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setStyleSheet(QStringLiteral("color: #374151; font-size: 12px; font-weight: 600;"));
+    theme::setTextLook(m_text, kChipLook);
     row->addWidget(glyph);
     row->addWidget(m_text);
     setAccessibleName(text);

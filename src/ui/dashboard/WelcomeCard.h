@@ -39,8 +39,7 @@ namespace brackenloft {
 class WelcomeCard : public QFrame {
     Q_OBJECT
 public:
-    static constexpr QRgb kBackground = 0xFF1E1033; // dark violet ground
-    static constexpr QRgb kAccent = 0xFFBB86FC;     // violet accent
+    // The dark violet ground and the violet accent: theme::violetGround and theme::violetAccent.
 
     struct Action {
         QString label;

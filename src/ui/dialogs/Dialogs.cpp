@@ -19,7 +19,6 @@ namespace brackenloft {
 namespace {
 
 const char kBusyText[] = "brackenloftBusyText";
-const char kBusyStyle[] = "brackenloftBusyStyle";
 const char kBusyMinWidth[] = "brackenloftBusyMinWidth";
 
 QString whatOf(std::exception_ptr error)
@@ -72,25 +71,17 @@ void setButtonBusy(QPushButton* button, bool busy)
     const QString variant = button->property("variant").toString();
     if (busy) {
         button->setProperty(kBusyText, button->text());
-        button->setProperty(kBusyStyle, button->styleSheet());
         button->setProperty(kBusyMinWidth, button->minimumWidth());
         button->setMinimumWidth(button->width() > 0 && button->isVisible() ? button->width() : button->sizeHint().width());
         if (button->accessibleName().isEmpty())
             button->setAccessibleName(button->text());
         button->setText(QString());
 
-        // Keep the button's own colour while disabled so the spinner stays readable.
-        QColor background = theme::scheme().primary;
-        QColor spinnerColor = Qt::white;
-        if (variant == QLatin1String("danger")) {
-            background = theme::danger;
-        } else if (variant == QLatin1String("text") || variant == QLatin1String("outlined")) {
-            background = Qt::transparent;
-            spinnerColor = theme::scheme().primary;
-        }
-        button->setStyleSheet(button->styleSheet()
-                              + QStringLiteral("QPushButton:disabled { background-color: %1; }")
-                                    .arg(background.name(QColor::HexArgb)));
+        // The application sheet keeps a busy button's own fill while disabled, so the
+        // spinner stays readable.
+        const bool onSurface = variant == QLatin1String("text") || variant == QLatin1String("outlined");
+        const QColor spinnerColor = onSurface ? theme::scheme().primary : QColor(Qt::white);
+        theme::setStyleProperty(button, "busy", true);
         auto* box = new QHBoxLayout(button);
         box->setContentsMargins(0, 0, 0, 0);
         auto* spinner = new Spinner(18, spinnerColor, button);
@@ -102,10 +93,9 @@ void setButtonBusy(QPushButton* button, bool busy)
         delete button->findChild<Spinner*>(QStringLiteral("ButtonSpinner"), Qt::FindDirectChildrenOnly);
         delete button->layout();
         button->setText(button->property(kBusyText).toString());
-        button->setStyleSheet(button->property(kBusyStyle).toString());
+        theme::setStyleProperty(button, "busy", false);
         button->setMinimumWidth(button->property(kBusyMinWidth).toInt());
         button->setProperty(kBusyText, QVariant());
-        button->setProperty(kBusyStyle, QVariant());
         button->setProperty(kBusyMinWidth, QVariant());
         button->setEnabled(true);
     }
@@ -259,7 +249,6 @@ QWidget* DetailsDialog::detailRow(const QString& label, const QString& value, in
     l->setFixedWidth(labelWidth);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* v = new QLabel(value, row);
     v->setObjectName(QStringLiteral("DetailValue"));
@@ -283,7 +272,6 @@ void DetailsDialog::addHeading(const QString& text)
 {
     auto* heading = new QLabel(text, content());
     heading->setObjectName(QStringLiteral("DetailHeading"));
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; margin-top: 6px;"));
     m_rows->addWidget(heading);
 }
 

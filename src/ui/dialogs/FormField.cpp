@@ -14,10 +14,7 @@ QWidget* labelledField(const QString& caption, QWidget* field)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* label = new QLabel(caption, box);
-    QFont f = label->font();
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey800.name()));
+    theme::setTextLook(label, theme::text::fieldLabel);
     label->setBuddy(field);
     column->addWidget(label);
     column->addWidget(field);

@@ -1,4 +1,5 @@
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,8 +27,7 @@ ModalDialog::ModalDialog(QWidget* anyWidgetInWindow, Options options)
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("ModalDialogCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground, true);
-    m_card->setStyleSheet(QStringLiteral("#ModalDialogCard { background: white; border-radius: 20px; }"));
+    theme::setLook(m_card, "dialog");
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
@@ -47,7 +47,7 @@ ModalDialog::ModalDialog(QWidget* anyWidgetInWindow, Options options)
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
     if (m_options.titleColor.isValid())
-        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(m_options.titleColor.name()));
+        theme::setTextLook(m_title, {m_options.titleColor});
     m_title->setVisible(!m_options.title.isEmpty());
     m_cardLayout->addWidget(m_title);
 

@@ -129,9 +129,7 @@ Toast::Toast(QWidget* window, const QString& message, ToastOptions options)
     m_label->setObjectName(QStringLiteral("ToastText"));
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText); // messages may come from the backend
-    m_label->setStyleSheet(QStringLiteral("color: %1; font-weight: %2; background: transparent;")
-                               .arg(textColor.name(QColor::HexArgb))
-                               .arg(m_options.fontWeight));
+    theme::setTextLook(m_label, {textColor, 0, m_options.fontWeight});
     row->addWidget(m_label, 1);
 
     if (!m_options.actionLabel.isEmpty()) {
@@ -139,7 +137,7 @@ Toast::Toast(QWidget* window, const QString& message, ToastOptions options)
         m_action->setAccessibleName(m_options.actionLabel);
         m_action->setProperty("variant", "text");
         m_action->setCursor(Qt::PointingHandCursor);
-        m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme::scheme().inversePrimary.name()));
+        m_action->setProperty("tone", "inverse");
         row->addWidget(m_action, 0, Qt::AlignVCenter);
         connect(m_action, &QPushButton::clicked, this, [this] {
             const auto run = m_options.onAction;

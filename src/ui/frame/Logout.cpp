@@ -28,13 +28,11 @@ ModalDialog* buildConfirmation(QWidget* page)
     dialog->setObjectName(QStringLiteral("ConfirmLogoutDialog"));
     // A dark purple card with rounded corners.
     if (QWidget* card = dialog->titleLabel()->parentWidget())
-        card->setStyleSheet(QStringLiteral("#ModalDialogCard { background: %1; border-radius: 20px; }")
-                                .arg(theme::argb(0xFF2D1854).name()));
+        theme::setLook(card, "dialog-dark");
     dialog->setMessage(QStringLiteral("Are you sure you want to end your session?"));
-    dialog->messageLabel()->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8);"));
+    theme::setTextLook(dialog->messageLabel(), {theme::whiteAt(0.8)});
     QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,0.75); background: transparent; }"
-                                         "QPushButton:hover { background: rgba(255,255,255,0.08); }"));
+    cancel->setProperty("tone", "on-dark");
     dialog->addButton(QStringLiteral("Logout"), ModalDialog::Accepted, ModalDialog::ButtonStyle::Danger);
     return dialog;
 }

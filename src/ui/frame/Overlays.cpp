@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kLoadingGap = 15;
 constexpr int kErrorCardMaxWidth = 450;
-constexpr int kErrorCardRadius = 12;
 constexpr int kErrorIconSize = 65;
 constexpr int kHeadingPixelSize = 20;
 constexpr double kLoadingTint = 0.25;
@@ -233,8 +232,7 @@ LoadingOverlay::LoadingOverlay(const QString& text, QWidget* parent) : CoverLaye
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("LoadingCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground, true);
-    m_card->setStyleSheet(QStringLiteral("#LoadingCard { background: white; border-radius: 12px; }"));
+    theme::setLook(m_card, "raised");
     addShadow(m_card, 20, 5, 70); // a raised card (elevation 10)
 
     auto* row = new QHBoxLayout(m_card);
@@ -243,10 +241,7 @@ LoadingOverlay::LoadingOverlay(const QString& text, QWidget* parent) : CoverLaye
     m_spinner = new Spinner(28, theme::scheme().primary, m_card);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_label = new QLabel(text, m_card);
-    QFont f = m_label->font();
-    f.setWeight(QFont::DemiBold);
-    m_label->setFont(f);
-    m_label->setStyleSheet(QStringLiteral("color: #1E293B;"));
+    theme::setTextLook(m_label, theme::text::title.withSize(0, 600));
     row->addWidget(m_label, 0, Qt::AlignVCenter);
     coverResized();
 }
@@ -284,8 +279,7 @@ ErrorOverlay::ErrorOverlay(QWidget* parent) : CoverLayer(parent)
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("ErrorCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground, true);
-    m_card->setStyleSheet(QStringLiteral("#ErrorCard { background: white; border-radius: %1px; }").arg(kErrorCardRadius));
+    theme::setLook(m_card, "raised");
     addShadow(m_card, 24, 4, 40);
 
     auto* column = new QVBoxLayout(m_card);
@@ -300,16 +294,12 @@ ErrorOverlay::ErrorOverlay(QWidget* parent) : CoverLayer(parent)
     m_heading = new QLabel(tr("Unable to Load Data"), m_card);
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setWordWrap(true);
-    QFont hf = m_heading->font();
-    hf.setPixelSize(kHeadingPixelSize);
-    hf.setBold(true);
-    m_heading->setFont(hf);
-    m_heading->setStyleSheet(QStringLiteral("color: #1E293B;"));
+    theme::setTextLook(m_heading, theme::text::title.withSize(kHeadingPixelSize, 700));
     column->addWidget(m_heading);
     column->addSpacing(12);
 
     m_text = new ParagraphLabel(kErrorLineHeight, m_card);
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey600.name()));
+    theme::setTextLook(m_text, theme::text::secondary);
     column->addWidget(m_text);
     column->addSpacing(24);
 

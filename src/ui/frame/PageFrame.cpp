@@ -259,9 +259,7 @@ ParentPageScaffold::ParentPageScaffold(QWidget* pageBody, const QString& pageTit
     menu->setFixedSize(48, 48);
     menu->setToolTip(tr("Open navigation menu"));
     menu->setAccessibleName(tr("Open navigation menu"));
-    menu->setStyleSheet(QStringLiteral("QToolButton { border-radius: 24px; }"
-                                       " QToolButton:hover { background: rgba(255, 255, 255, 30); }"
-                                       " QToolButton:pressed { background: rgba(255, 255, 255, 50); }"));
+    menu->setObjectName(QStringLiteral("FrameMenuButton")); // round, lighter under the pointer
     // There is no side drawer in this frame: the button opens nothing.
     m_menu = menu;
     barRow->addWidget(menu, 0, Qt::AlignVCenter);
@@ -271,7 +269,7 @@ ParentPageScaffold::ParentPageScaffold(QWidget* pageBody, const QString& pageTit
     f.setPixelSize(18);
     f.setWeight(QFont::Medium);
     m_title->setFont(f);
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    theme::setTextLook(m_title, theme::text::onDark);
     barRow->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addWidget(bar);
 

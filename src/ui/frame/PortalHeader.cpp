@@ -23,7 +23,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kTitleColor = theme::argb(0xFF1E293B); // dark slate
+constexpr QColor kTitleColor = theme::slateInk;
 constexpr QColor kIconColor = theme::argb(0xFF64748B);  // slate grey
 constexpr QColor kBadgeColor = theme::material::red;
 constexpr int kIconSize = 24;
@@ -33,10 +33,13 @@ constexpr int kAvatarSize = 40;
 constexpr int kMessagesFallbackCount = 5;
 constexpr int kNotificationsFallbackCount = 3;
 
+// How a header menu row looks: plain, bold and centred ("View All"), or red ("Logout").
+enum class RowTone { Plain, Strong, Danger };
+
 // One tappable row of a header menu. The row's button triggers the action, and the action
 // (also reached from the keyboard) closes the menu and then runs `run`.
-QWidgetAction* addMenuRow(QMenu* menu, const QString& text, const QString& iconName, const QColor& color,
-                          bool bold, bool centred, const QVariant& value, std::function<void()> run)
+QWidgetAction* addMenuRow(QMenu* menu, const QString& text, const QString& iconName, RowTone tone,
+                          const QVariant& value, std::function<void()> run)
 {
     auto* action = new QWidgetAction(menu);
     action->setText(text);
@@ -46,21 +49,14 @@ QWidgetAction* addMenuRow(QMenu* menu, const QString& text, const QString& iconN
     row->setAccessibleName(text);
     row->setCursor(Qt::PointingHandCursor);
     row->setFocusPolicy(Qt::NoFocus);
+    if (tone == RowTone::Strong)
+        row->setProperty("tone", "strong");
+    else if (tone == RowTone::Danger)
+        row->setProperty("tone", "danger");
     if (!iconName.isEmpty()) {
-        row->setIcon(icon(iconName, color, 20));
+        row->setIcon(icon(iconName, tone == RowTone::Danger ? theme::material::red : kTitleColor, 20));
         row->setIconSize(QSize(20, 20));
     }
-    const QColor hover = theme::withAlpha(theme::scheme().onSurface, 0.08);
-    row->setStyleSheet(QStringLiteral("QPushButton#HeaderMenuRow { background: transparent; border: none; border-radius: 0px;"
-                                      " min-height: 0px; padding: 10px 24px 10px 16px; text-align: %1; color: %2;"
-                                      " font-weight: %3; }"
-                                      " QPushButton#HeaderMenuRow:hover { background: rgba(%4, %5, %6, %7); }")
-                           .arg(centred ? QStringLiteral("center") : QStringLiteral("left"), color.name(),
-                                bold ? QStringLiteral("bold") : QStringLiteral("normal"))
-                           .arg(hover.red())
-                           .arg(hover.green())
-                           .arg(hover.blue())
-                           .arg(hover.alpha()));
     action->setDefaultWidget(row);
     QObject::connect(row, &QPushButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::triggered, menu, [menu, run = std::move(run)] {
@@ -130,8 +126,7 @@ void HeaderIconDropdown::buildMenu()
         column->addWidget(glyph);
         auto* text = new QLabel(m_emptyText, empty);
         text->setAlignment(Qt::AlignCenter);
-        text->setFont(theme::pixelFont(text->font(), 13, QFont::Normal));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey600.name()));
+        theme::setTextLook(text, theme::text::secondary.withSize(13, 400));
         column->addWidget(text);
         auto* action = new QWidgetAction(m_menu);
         action->setText(m_emptyText);
@@ -147,7 +142,7 @@ void HeaderIconDropdown::buildMenu()
     }
     m_menu->addSeparator();
     QPointer<HeaderIconDropdown> self(this);
-    addMenuRow(m_menu, tr("View All"), QString(), kTitleColor, true, true, -1, [self] {
+    addMenuRow(m_menu, tr("View All"), QString(), RowTone::Strong, -1, [self] {
         if (self && self->m_onViewAll) {
             auto run = self->m_onViewAll;
             run();
@@ -205,12 +200,10 @@ AccountButton::AccountButton(QWidget* parent) : QAbstractButton(parent)
     texts->setSpacing(1);
     m_name = new QLabel(this);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_name->setFont(theme::pixelFont(m_name->font(), 14, QFont::DemiBold));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleColor.name()));
+    theme::setTextLook(m_name, theme::text::title.withSize(14, 600));
     m_role = new QLabel(this);
     m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_role->setFont(theme::pixelFont(m_role->font(), 12, QFont::Normal));
-    m_role->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey600.name()));
+    theme::setTextLook(m_role, theme::text::secondary.withSize(12, 400));
     texts->addStretch(1);
     texts->addWidget(m_name);
     texts->addWidget(m_role);
@@ -275,13 +268,12 @@ PortalHeader::PortalHeader(PortalHeaderConfig config, QWidget* parent)
     titleColumn->addStretch(1);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("PageTitle"));
-    m_title->setFont(theme::pixelFont(m_title->font(), 20, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleColor.name()));
+    theme::setTextLook(m_title, theme::text::title.withSize(20, 700));
     titleColumn->addWidget(m_title);
     auto* bar = new QWidget(this);
     bar->setFixedSize(24, 3);
+    bar->setObjectName(QStringLiteral("PageTitleBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(kTitleColor.name()));
     titleColumn->addWidget(bar);
     titleColumn->addStretch(1);
     row->addLayout(titleColumn);
@@ -296,7 +288,7 @@ PortalHeader::PortalHeader(PortalHeaderConfig config, QWidget* parent)
     row->addSpacing(16);
     auto* divider = new QFrame(this);
     divider->setFixedSize(1, 32);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::material::grey300.name()));
+    theme::setFill(divider, theme::material::grey300);
     row->addWidget(divider, 0, Qt::AlignVCenter);
     row->addSpacing(16);
 
@@ -389,13 +381,13 @@ void PortalHeader::openAccountMenu()
     m_accountMenu->setObjectName(QStringLiteral("AccountMenu"));
     m_accountMenu->setMinimumWidth(200);
     QPointer<PortalHeader> self(this);
-    addMenuRow(m_accountMenu, tr("My Profile"), QStringLiteral("person"), kTitleColor, false, false,
+    addMenuRow(m_accountMenu, tr("My Profile"), QStringLiteral("person"), RowTone::Plain,
                QStringLiteral("profile"), [self] {
                    if (self)
                        self->chooseProfile();
                });
     m_accountMenu->addSeparator();
-    addMenuRow(m_accountMenu, tr("Logout"), QStringLiteral("logout"), theme::material::red, false, false,
+    addMenuRow(m_accountMenu, tr("Logout"), QStringLiteral("logout"), RowTone::Danger,
                QStringLiteral("logout"), [self] {
                    if (self)
                        self->chooseLogout();

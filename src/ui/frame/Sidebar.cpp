@@ -184,7 +184,6 @@ Sidebar::Sidebar(const QString& portalWord, QWidget* parent) : QWidget(parent), 
     m_logoBox->setFixedSize(kLogoSize, kLogoSize);
     m_logoBox->setAlignment(Qt::AlignCenter);
     m_logoBox->setAccessibleName(QStringLiteral("School logo"));
-    m_logoBox->setStyleSheet(QStringLiteral("#SidebarLogo { background: rgba(255,255,255,0.12); border-radius: 22px; }"));
     brandRow->addWidget(m_logoBox);
     auto* words = new QVBoxLayout();
     words->setSpacing(2);
@@ -193,14 +192,14 @@ Sidebar::Sidebar(const QString& portalWord, QWidget* parent) : QWidget(parent), 
     pf.setPixelSize(18);
     pf.setWeight(QFont::Black);
     product->setFont(pf);
-    product->setStyleSheet(QStringLiteral("color: white;"));
+    theme::setTextLook(product, theme::text::onDark);
     auto* portal = new QLabel(portalWord, brand);
     QFont wf = portal->font();
     wf.setPixelSize(9);
     wf.setBold(true);
     wf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     portal->setFont(wf);
-    portal->setStyleSheet(QStringLiteral("color: %1;").arg(sidebar::accentColor().name()));
+    theme::setTextLook(portal, {sidebar::accentColor()});
     words->addWidget(product);
     words->addWidget(portal);
     brandRow->addLayout(words, 1);
@@ -212,17 +211,10 @@ Sidebar::Sidebar(const QString& portalWord, QWidget* parent) : QWidget(parent), 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea#SidebarMenu { background: transparent; }"
-        "QScrollArea#SidebarMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 1px; }"
-        "QScrollArea#SidebarMenu QScrollBar::handle:vertical { background: rgba(255,255,255,0.18); border-radius: 2px; min-height: 24px; }"
-        "QScrollArea#SidebarMenu QScrollBar::add-line:vertical, QScrollArea#SidebarMenu QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollArea#SidebarMenu QScrollBar::add-page:vertical, QScrollArea#SidebarMenu QScrollBar::sub-page:vertical { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     m_menuHost = new QWidget();
     m_menuHost->setObjectName(QStringLiteral("SidebarMenuHost"));
     m_menuHost->setAutoFillBackground(false);
-    m_menuHost->setStyleSheet(QStringLiteral("#SidebarMenuHost { background: transparent; }"));
     m_menuLayout = new QVBoxLayout(m_menuHost);
     m_menuLayout->setContentsMargins(12, 4, 12, 0);
     m_menuLayout->setSpacing(2);
@@ -240,10 +232,6 @@ Sidebar::Sidebar(const QString& portalWord, QWidget* parent) : QWidget(parent), 
     logout->setIcon(icon(QStringLiteral("logout"), theme::argb(0xFFFF5252), 20));
     logout->setIconSize(QSize(20, 20));
     logout->setMinimumHeight(44);
-    logout->setStyleSheet(QStringLiteral(
-        "#SidebarLogout { color: rgba(255,255,255,0.85); background: transparent; text-align: left;"
-        " padding-left: 14px; border: 1px solid rgba(255,255,255,0.14); border-radius: 12px; font-weight: 600; }"
-        "#SidebarLogout:hover { background: rgba(255,82,82,0.12); }"));
     connect(logout, &QPushButton::clicked, this, [this] { confirmAndLogout(this); });
     m_logoutButton = logout;
     bottomRow->addWidget(logout);
@@ -319,7 +307,7 @@ void Sidebar::rebuild()
             f.setBold(true);
             f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
             title->setFont(f);
-            title->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.45);"));
+            theme::setTextLook(title, {theme::whiteAt(0.45)});
             title->setContentsMargins(14, 18, 8, 6);
             m_menuLayout->addWidget(title);
             m_headings << node.text;

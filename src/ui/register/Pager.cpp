@@ -58,7 +58,7 @@ NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
 
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("PagerTotal"));
-    m_total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    theme::setTextLook(m_total, {QColor(), 0, 600});
     m_total->hide();
     row->addWidget(m_total);
     row->addStretch(1);
@@ -80,14 +80,6 @@ NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
     connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current + 1); });
     connect(m_last, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_pages); });
 
-    const QString indigo = theme::indigo.name();
-    setStyleSheet(QStringLiteral(
-                      "QPushButton#PagerNumber { background-color: %1; color: %2; border-radius: 6px;"
-                      " min-width: 32px; max-height: 32px; min-height: 32px; padding: 0px 6px; font-weight: 500; }"
-                      "QPushButton#PagerNumber:hover { background-color: %3; }"
-                      "QPushButton#PagerNumber[current=\"true\"] { background-color: %4; color: white; }")
-                      .arg(theme::material::grey200.name(), theme::material::grey900.name(),
-                           theme::material::grey300.name(), indigo));
     rebuild();
 }
 

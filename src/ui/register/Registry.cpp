@@ -28,7 +28,6 @@ constexpr int kShadowSide = 4;
 constexpr int kShadowTop = 3;
 constexpr int kShadowBottom = 7;
 
-QColor greyText() { return theme::material::grey600; }
 
 // White veil at 80 % with a small spinner in the middle, over the table it covers.
 class TableVeil : public CoverLayer {
@@ -94,7 +93,7 @@ RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget();
     inner->setObjectName(QStringLiteral("RegistryColumn"));
-    inner->setAttribute(Qt::WA_StyledBackground, true);
+    theme::setLook(inner, "canvas");
 
     m_column = new QVBoxLayout(inner);
     m_column->setContentsMargins(20, 20, 20, 20);
@@ -102,8 +101,7 @@ RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
     m_column->addStretch(1);
     setWidget(inner);
     viewport()->setObjectName(QStringLiteral("RegistryViewport"));
-    // ID selectors only: a bare rule would paint every widget of the page.
-    setStyleSheet(QStringLiteral("#RegistryViewport, #RegistryColumn { background: %1; }").arg(theme::adminBackground.name()));
+    theme::setLook(viewport(), "canvas");
 }
 
 void RegistryPageBody::insertSection(QWidget* section, int stretch)
@@ -132,15 +130,11 @@ RegistryHeaderCard::RegistryHeaderCard(const QString& iconName, const QString& t
     m_title->setObjectName(QStringLiteral("RegistryTitle"));
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
-    QFont tf = m_title->font();
-    tf.setPixelSize(24);
-    tf.setBold(true);
-    m_title->setFont(tf);
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    theme::setTextLook(m_title, theme::text::onDark.withSize(24, 700));
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("RegistrySubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217);"));
+    theme::setTextLook(m_subtitle, theme::text::onDarkSoft);
     m_subtitle->hide();
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
@@ -153,9 +147,7 @@ RegistryHeaderCard::RegistryHeaderCard(const QString& iconName, const QString& t
     m_refresh = new QPushButton(icon(QStringLiteral("refresh"), theme::indigo, 18), tr("Refresh"), this);
     m_refresh->setAccessibleName(tr("Refresh"));
     m_refresh->setCursor(Qt::PointingHandCursor);
-    m_refresh->setStyleSheet(QStringLiteral("QPushButton { background-color: white; color: %1; }"
-                                            "QPushButton:hover { background-color: %2; }")
-                                 .arg(theme::indigo.name(), theme::material::grey100.name()));
+    m_refresh->setProperty("variant", "banner");
     m_trailing->addWidget(m_refresh);
     connect(m_refresh, &QPushButton::clicked, this, &RegistryHeaderCard::refreshRequested);
 }
@@ -213,8 +205,7 @@ StatCard::StatCard(const QString& label, const QString& iconName, const QColor& 
     badge->setFixedSize(52, 52);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(iconPixmap(iconName, color, 26));
-    badge->setStyleSheet(QStringLiteral("#StatBadge { background-color: %1; border-radius: 26px; }")
-                             .arg(theme::withAlpha(color, 0.15).name(QColor::HexArgb)));
+    theme::setTint(badge, theme::withAlpha(color, 0.15), 26);
     row->addWidget(badge, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout();
@@ -222,15 +213,11 @@ StatCard::StatCard(const QString& label, const QString& iconName, const QColor& 
     m_value = new QLabel(QStringLiteral("0"), this);
     m_value->setObjectName(QStringLiteral("StatValue"));
     m_value->setTextFormat(Qt::PlainText);
-    QFont vf = m_value->font();
-    vf.setPixelSize(26);
-    vf.setBold(true);
-    m_value->setFont(vf);
-    m_value->setStyleSheet(QStringLiteral("color: %1;").arg(theme::material::grey900.name()));
+    theme::setTextLook(m_value, {theme::material::grey900, 26, 700});
     m_label = new QLabel(label, this);
     m_label->setObjectName(QStringLiteral("StatLabel"));
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(greyText().name()));
+    theme::setTextLook(m_label, theme::text::secondary);
     texts->addWidget(m_value);
     texts->addWidget(m_label);
     row->addLayout(texts, 1);
@@ -391,13 +378,7 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     h->setHighlightSections(false);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->setFixedHeight(52);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget#RegistryTableView { border: none; background: white; }"
-        "QTableWidget#RegistryTableView::item { border-bottom: 1px solid %1; padding: 0px 8px; color: %2; }"
-        "QTableWidget#RegistryTableView QHeaderView::section { background-color: %3; color: %2; font-weight: bold;"
-        " border: none; border-bottom: 1px solid %1; padding: 0px 8px; }")
-                               .arg(theme::material::grey200.name(), theme::material::grey900.name(),
-                                    theme::material::grey100.name()));
+    theme::setLook(m_table, "register");
     m_table->installEventFilter(this);
     column->addWidget(m_table);
 
@@ -407,7 +388,7 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setWordWrap(true);
     m_empty->setMinimumHeight(120);
-    m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(greyText().name()));
+    theme::setTextLook(m_empty, theme::text::secondary.withSize(15, 0));
     column->addWidget(m_empty);
 
     m_pager = new NumberedPager(this);
@@ -417,8 +398,6 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_chip = new QWidget(this);
     m_chip->setObjectName(QStringLiteral("UpdatingChip"));
     m_chip->setAttribute(Qt::WA_StyledBackground, true);
-    m_chip->setStyleSheet(QStringLiteral("#UpdatingChip { background-color: rgba(33, 33, 33, 222); border-radius: 14px; }"
-                                         "#UpdatingChip QLabel { color: white; font-size: 12px; }"));
     auto* chipRow = new QHBoxLayout(m_chip);
     chipRow->setContentsMargins(10, 5, 12, 5);
     chipRow->setSpacing(8);

@@ -41,7 +41,7 @@ UpdateDialog::UpdateDialog(QWidget* page, const SystemUpdateRelease& release, bo
     const QString title = titleFor(release);
     setAccessibleName(title);
     if (auto* card = findChild<QWidget*>(QStringLiteral("ModalDialogCard")))
-        card->setStyleSheet(QStringLiteral("#ModalDialogCard { background: white; border-radius: 12px; }"));
+        theme::setLook(card, "raised");
 
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);
@@ -88,9 +88,6 @@ UpdateDialog::UpdateDialog(QWidget* page, const SystemUpdateRelease& release, bo
     auto* document = new richtext::SafeTextDocument(m_notesView);
     richtext::loadDocument(document, richtext::safeDecodeReleaseNotes(release.message));
     m_notesView->setDocument(document);
-    m_notesView->setStyleSheet(QStringLiteral("QTextBrowser#UpdateDialogNotes { background: %1; border: 1px solid %2; "
-                                              "border-radius: 8px; padding: 6px; }")
-                                   .arg(theme::material::grey50.name(), theme::material::grey300.name()));
     connect(m_notesView, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (isWebUrl(url))
             openExternalUrl(url);

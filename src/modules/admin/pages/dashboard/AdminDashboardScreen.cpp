@@ -7,6 +7,7 @@
 #include "modules/admin/pages/dashboard/AdminDashboardService.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
 #include "ui/Navigator.h"
+#include "ui/Theme.h"
 #include "ui/update/SystemUpdateService.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ AdminDashboardScreen::AdminDashboardScreen(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    theme::setLook(m_scroll, "transparent");
     m_column = new QWidget;
     m_columnLayout = new QVBoxLayout(m_column);
     m_columnLayout->setContentsMargins(24, 24, 24, 24);

@@ -84,6 +84,18 @@ using dashboard::plainLabel;
 
 const QColor kIndigo = QColor::fromRgba(advisory::kIndigo);
 
+constexpr theme::TextLook kEmptyLook = theme::text::muted.withSize(13, 0);
+constexpr theme::TextLook kCaptionLook = theme::text::muted.withSize(12, 600);
+constexpr theme::TextLook kFigureLook{theme::cool::grey900, 30, 800};
+constexpr theme::TextLook kSatisfactionLabelLook = theme::text::label.withSize(13, 0);
+constexpr theme::TextLook kSatisfactionFigureLook{theme::argb(0xFF4F46E5), 13, 700};
+constexpr theme::TextLook kAchievementLook = theme::text::itemHeading.withSize(13, 700);
+
+// The trophy behind each achievement: a faint indigo disc.
+const theme::PageLooks kLooks([] {
+    return QStringLiteral("QLabel#AchievementTrophy { background: rgba(79,70,229,0.08); border-radius: 18px; }");
+});
+
 QLabel* iconLabel(const QString& name, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -97,7 +109,7 @@ QHBoxLayout* titleRow(const QString& icon, const QString& title, QWidget* card)
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(iconLabel(icon, kIndigo, 22, card));
-    row->addWidget(plainLabel(title, QStringLiteral("color: #111827; font-size: 16px; font-weight: 700;"), card));
+    row->addWidget(plainLabel(title, theme::text::cardHeading, card));
     row->addStretch();
     return row;
 }
@@ -110,7 +122,7 @@ QFrame* makeCard(QVBoxLayout*& column, const QString& icon, const QString& title
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("AdvisoryCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#AdvisoryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    theme::setLook(card, "card-large");
     card->setAccessibleName(title);
     column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
@@ -125,13 +137,11 @@ QFrame* makeCard(QVBoxLayout*& column, const QString& icon, const QString& title
 // The grey line a list card shows when its list is empty.
 QLabel* emptyNote(const QString& text, QWidget* card)
 {
-    return plainLabel(text, QStringLiteral("color: #6B7280; font-size: 13px;"), card);
+    return plainLabel(text, kEmptyLook, card);
 }
 
 const Json& section(const Json& data, std::string_view key) { return json::object(data, key); }
 
-QString captionStyle() { return QStringLiteral("color: #6B7280; font-size: 12px; font-weight: 600;"); }
-QString bigStyle() { return QStringLiteral("color: #111827; font-size: 30px; font-weight: 800;"); }
 
 } // namespace
 
@@ -185,15 +195,15 @@ QFrame* buildAISentimentCard(const Json& advisoryData, QWidget* parent)
     const double percentage = json::number(sentiment, "percentage", 0.0);
     const QString insight = json::string(sentiment, "insight", QStringLiteral("Loading insight..."));
 
-    QLabel* live = plainLabel(QStringLiteral("LIVE"),
-                              QStringLiteral("color: #2563EB; background: #EFF6FF; border-radius: 6px; padding: 2px 8px;"
-                                             " font-size: 10px; font-weight: 800; letter-spacing: 1px;"));
+    auto* live = new QLabel(QStringLiteral("LIVE"));
+    live->setTextFormat(Qt::PlainText);
+    theme::setLook(live, "badge");
     QVBoxLayout* column = nullptr;
     QFrame* card = makeCard(column, QStringLiteral("psychology"), QStringLiteral("AI Student Sentiment"), parent, live);
-    column->addWidget(plainLabel(QStringLiteral("Positive Academic Outlook"), captionStyle(), card));
-    column->addWidget(plainLabel(advisory::sentimentPercentText(percentage), bigStyle(), card));
+    column->addWidget(plainLabel(QStringLiteral("Positive Academic Outlook"), kCaptionLook, card));
+    column->addWidget(plainLabel(advisory::sentimentPercentText(percentage), kFigureLook, card));
     column->addWidget(new FractionBar(percentage / 100.0, advisory::sentimentColor(percentage), 8, card));
-    auto* insightLabel = plainLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px; font-style: italic;"), card);
+    auto* insightLabel = plainLabel(insight, theme::text::muted.italicised(), card);
     insightLabel->setWordWrap(true);
     column->addWidget(insightLabel);
     column->addStretch();
@@ -209,8 +219,8 @@ QFrame* buildAIAutomationCard(const Json& advisoryData, QWidget* parent)
 
     QVBoxLayout* column = nullptr;
     QFrame* card = makeCard(column, QStringLiteral("auto fix high"), QStringLiteral("Task Automation"), parent);
-    column->addWidget(plainLabel(QStringLiteral("Admin Hours Saved"), captionStyle(), card));
-    column->addWidget(plainLabel(hoursText + QStringLiteral(" hrs"), bigStyle(), card));
+    column->addWidget(plainLabel(QStringLiteral("Admin Hours Saved"), kCaptionLook, card));
+    column->addWidget(plainLabel(hoursText + QStringLiteral(" hrs"), kFigureLook, card));
 
     const Json& tags = json::array(automation, "tags");
     if (!tags.empty()) {
@@ -220,7 +230,7 @@ QFrame* buildAIAutomationCard(const Json& advisoryData, QWidget* parent)
             wrap->addWidget(miniAIBadge(json::textForm(tag), tagBox));
         column->addWidget(tagBox);
     }
-    auto* insightLabel = plainLabel(insight, QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+    auto* insightLabel = plainLabel(insight, theme::text::muted, card);
     insightLabel->setWordWrap(true);
     column->addWidget(insightLabel);
     column->addStretch();
@@ -239,9 +249,9 @@ QFrame* buildTeacherSatisfaction(const Json& advisoryData, QWidget* parent)
         const QString label = json::string(entry, "label");
         const double value = json::number(entry, "value", 0.0);
         auto* row = new QHBoxLayout;
-        row->addWidget(plainLabel(label, QStringLiteral("color: #374151; font-size: 13px;"), card), 1);
+        row->addWidget(plainLabel(label, kSatisfactionLabelLook, card), 1);
         row->addWidget(plainLabel(QString::number(advisory::satisfactionPercent(value)) + QLatin1Char('%'),
-                                 QStringLiteral("color: #4F46E5; font-size: 13px; font-weight: 700;"), card));
+                                 kSatisfactionFigureLook, card));
         column->addLayout(row);
         column->addWidget(new FractionBar(value, kIndigo, 6, card));
     }
@@ -263,13 +273,13 @@ QFrame* buildSchoolAchievements(const Json& advisoryData, QWidget* parent)
         trophy->setFixedSize(36, 36);
         trophy->setAlignment(Qt::AlignCenter);
         trophy->setPixmap(iconPixmap(QStringLiteral("emoji events"), kIndigo, 18));
-        trophy->setStyleSheet(QStringLiteral("background: rgba(79,70,229,0.08); border-radius: 18px;"));
+        trophy->setObjectName(QStringLiteral("AchievementTrophy"));
         row->addWidget(trophy, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = plainLabel(json::string(entry, "title"), QStringLiteral("color: #111827; font-size: 13px; font-weight: 700;"), card);
+        auto* title = plainLabel(json::string(entry, "title"), kAchievementLook, card);
         title->setWordWrap(true);
-        auto* desc = plainLabel(json::string(entry, "desc"), QStringLiteral("color: #6B7280; font-size: 12px;"), card);
+        auto* desc = plainLabel(json::string(entry, "desc"), theme::text::muted, card);
         desc->setWordWrap(true);
         texts->addWidget(title);
         texts->addWidget(desc);

@@ -97,11 +97,7 @@ void AdminSessionScreen::buildPage()
     m_dateField = new QPushButton();
     m_dateField->setObjectName(QStringLiteral("DateField"));
     m_dateField->setIcon(icon(QStringLiteral("calendar_today"), theme::material::grey700, 18));
-    m_dateField->setStyleSheet(QStringLiteral("#DateField { text-align: left; padding: 8px 12px; background: white; color: %1;"
-                                              " border: 1px solid %2; border-radius: 8px; }"
-                                              "#DateField:hover { border-color: %3; }")
-                                   .arg(theme::material::grey900.name(), theme::material::grey600.name(),
-                                        theme::indigo.name()));
+    m_dateField->setProperty("variant", "field");
     m_dateField->setCursor(Qt::PointingHandCursor);
     connect(m_dateField, &QPushButton::clicked, this, [this] { pickResumptionDate(); });
     column->addWidget(labelledField(QStringLiteral("Term Resumption Date"), m_dateField));

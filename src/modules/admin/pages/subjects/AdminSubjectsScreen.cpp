@@ -298,8 +298,7 @@ public:
 
         auto* frame = new QFrame();
         frame->setObjectName(QStringLiteral("CopyDestinations"));
-        frame->setStyleSheet(QStringLiteral("#CopyDestinations { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(theme::material::grey400.name()));
+        theme::setLook(frame, "outlined");
         frame->setFixedHeight(300);
         auto* frameLayout = new QVBoxLayout(frame);
         frameLayout->setContentsMargins(1, 1, 1, 1);

@@ -21,6 +21,19 @@ namespace brackenloft {
 
 namespace {
 
+constexpr theme::TextLook kLiveSyncLook{theme::argb(0xFF0F766E), 12, 600};
+
+// The early-years tile: amber, a shade darker under the pointer.
+constexpr QColor kTileFill = theme::argb(0xFFFFFBEB);
+constexpr QColor kTileBorder = theme::argb(0xFFFDE68A);
+constexpr QColor kTileHover = theme::argb(0xFFFEF3C7);
+
+const theme::PageLooks kLooks([] {
+    return QStringLiteral("#EarlyYearsTile { background: %1; border: 1px solid %2; border-radius: 10px; text-align: left; }"
+                          "#EarlyYearsTile:hover { background: %3; }")
+        .arg(kTileFill.name(), kTileBorder.name(), kTileHover.name());
+});
+
 PortalDashboard::Setup staffSetup()
 {
     PortalDashboard::Setup s;
@@ -205,8 +218,7 @@ QWidget* StaffDashboardScreen::buildAcademicInsightsCard()
     liveRow->setContentsMargins(0, 0, 0, 0);
     liveRow->setSpacing(6);
     liveRow->addWidget(dashboard::dot(theme::material::teal));
-    liveRow->addWidget(dashboard::plainLabel(QStringLiteral("Live Sync"),
-                                             QStringLiteral("color: #0F766E; font-size: 12px; font-weight: 600;")));
+    liveRow->addWidget(dashboard::plainLabel(QStringLiteral("Live Sync"), kLiveSyncLook));
     return dashboard::insightsCard(
         QStringLiteral("lightbulb"), theme::material::amber, QStringLiteral("Today's Academic Focus"), live,
         {dashboard::insightRow(QStringLiteral("Lesson Tracker"),
@@ -230,7 +242,7 @@ QWidget* StaffDashboardScreen::buildEarlyYearsCard()
     auto* intro = new QLabel(
         QStringLiteral("Select a workflow template helper below to initialize academic configuration profiles:"));
     intro->setWordWrap(true);
-    intro->setStyleSheet(QStringLiteral("color: #4B5563; font-size: 13px;"));
+    theme::setTextLook(intro, theme::text::body);
     column->addWidget(intro);
 
     const QString title = QStringLiteral("Create Early Years Result Template");
@@ -239,9 +251,6 @@ QWidget* StaffDashboardScreen::buildEarlyYearsCard()
     tile->setAccessibleName(title);
     tile->setToolTip(title);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(QStringLiteral(
-        "#EarlyYearsTile { background: #FFFBEB; border: 1px solid #FDE68A; border-radius: 10px; text-align: left; }"
-        "#EarlyYearsTile:hover { background: #FEF3C7; }"));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -250,10 +259,10 @@ QWidget* StaffDashboardScreen::buildEarlyYearsCard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* heading = new QLabel(title);
-    heading->setStyleSheet(QStringLiteral("color: #111827; font-size: 14px; font-weight: 700;"));
+    theme::setTextLook(heading, theme::text::itemHeading);
     auto* sub = new QLabel(QStringLiteral("Configure skills, behavioral traits, and assessment metrics."));
     sub->setWordWrap(true);
-    sub->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    theme::setTextLook(sub, theme::text::muted);
     texts->addWidget(heading);
     texts->addWidget(sub);
     auto* arrow = new QLabel;
