@@ -35,7 +35,12 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent)
     installRouteGates(*m_navigator);
     installUnknownRouteHandler(*m_navigator);
     layout->addWidget(m_navigator);
-    m_navigator->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
+    // The first size before the first screen: the screen is laid out once, at that size.
+    resize(kInitialSize);
+    layout->activate();
+    // Built inside the navigator: a page built on its own and moved in has every widget
+    // re-styled on the move.
+    m_navigator->setHome(new PortalSelectionScreen(m_navigator), QStringLiteral("/"));
 }
 
 } // namespace brackenloft

@@ -12,6 +12,9 @@ class MyApp : public QWidget {
 public:
     explicit MyApp(QWidget* parent = nullptr);
 
+    // The window's size when it first opens.
+    static constexpr QSize kInitialSize{1280, 800};
+
     // "/admin-login", "/teacher-login", "/student-login", "/portal-selection", then the
     // administrator, teacher and student tables in that order.
     static RouteMap buildRouteMap();

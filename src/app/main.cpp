@@ -31,7 +31,6 @@ int main(int argc, char* argv[])
     FirstPaintProbe probe;
     if (qEnvironmentVariableIsSet("BRACKENLOFT_BENCH_FIRST_PAINT"))
         window.navigator()->currentPage()->installEventFilter(&probe);
-    window.resize(1280, 800);
     window.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
+#include "ui/widgets/WrappedLabel.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -226,8 +227,7 @@ QWidget* PortalSelectionScreen::featureItem(const QString& iconName, const QStri
     box->setAlignment(Qt::AlignCenter);
     box->setObjectName(QStringLiteral("PortalFeatureIcon"));
     box->setPixmap(iconPixmap(iconName, kFeatureIcon, 18));
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
+    auto* label = new WrappedLabel(text);
     theme::setTextLook(label, kFeatureLook);
     h->addWidget(box, 0, Qt::AlignTop);
     h->addWidget(label, 1);
@@ -247,7 +247,10 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     theme::setLook(scroll, "transparent");
+    // The column goes into the scroll area before it is filled, so that its size is worked
+    // out once, when the screen is laid out, instead of for every word-wrapped line now.
     auto* content = new QWidget();
+    scroll->setWidget(content);
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(32, 40, 32, 24);
     col->setSpacing(14);
@@ -274,8 +277,7 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     auto* tagline = new QLabel(QStringLiteral("Run Your School Smarter,\nFaster & With Full Control"));
     theme::setTextLook(tagline, kTaglineLook);
     col->addWidget(tagline);
-    auto* blurb = new QLabel(QStringLiteral("Manage students, staff, finance, exams and more — all in one powerful platform."));
-    blurb->setWordWrap(true);
+    auto* blurb = new WrappedLabel(QStringLiteral("Manage students, staff, finance, exams and more — all in one powerful platform."));
     theme::setTextLook(blurb, kBlurbLook);
     col->addWidget(blurb);
     col->addSpacing(10);
@@ -301,7 +303,6 @@ QWidget* PortalSelectionScreen::buildLeftPanel()
     theme::setTextLook(version, kVersionLook);
     col->addWidget(version);
 
-    scroll->setWidget(content);
     outer->addWidget(scroll);
     return panel;
 }

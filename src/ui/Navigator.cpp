@@ -165,6 +165,10 @@ bool Navigator::pop()
 void Navigator::install(QWidget* page, const QString& name)
 {
     page->setProperty(kRouteProperty, name);
+    // Showing the page lays it out: at the navigator's size once the navigator has one, so
+    // that the page is not laid out once at a default size and again when it is placed.
+    if (testAttribute(Qt::WA_Resized))
+        page->resize(size());
     m_layout->addWidget(page);
     m_stack.emplace_back(page);
     m_layout->setCurrentWidget(page);

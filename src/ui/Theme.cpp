@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHash>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
@@ -295,7 +296,7 @@ QString buildStyleSheet()
     const QColor disabledContent = blend(s.surface, s.onSurface, kDisabledContentOpacity);
     const QColor white = argb(0xFFFFFFFF);
 
-    QString sheet = QStringLiteral(R"(
+    const QString sheetTemplate = QStringLiteral(R"(
 QPushButton {
     background-color: %primary%;
     color: %onPrimary%;
@@ -644,8 +645,9 @@ QLabel#DetailHeading { font-weight: bold; margin-top: 6px; }
         {"grey600", material::grey600},
         {"grey900", material::grey900},
     };
+    QHash<QString, QString> text;
     for (const auto& [name, color] : values)
-        sheet.replace(QLatin1Char('%') + QLatin1String(name) + QLatin1Char('%'), css(color));
+        text.insert(QLatin1String(name), css(color));
     // Translucent colours, written as the components' own sheets wrote them.
     const QList<std::pair<const char*, QColor>> translucent{
         {"white05", withAlpha(white, 0.05)},
@@ -657,14 +659,30 @@ QLabel#DetailHeading { font-weight: bold; margin-top: 6px; }
         {"violetAccent25", withAlpha(violetAccent, 0.25)},
     };
     for (const auto& [name, color] : translucent)
-        sheet.replace(QLatin1Char('%') + QLatin1String(name) + QLatin1Char('%'), cssRgba(color));
+        text.insert(QLatin1String(name), cssRgba(color));
     const QColor menuRowHover = withAlpha(s.onSurface, kHoverOpacity);
-    sheet.replace(QStringLiteral("%menuRowHover%"), QStringLiteral("rgba(%1, %2, %3, %4)")
-                                                         .arg(menuRowHover.red())
-                                                         .arg(menuRowHover.green())
-                                                         .arg(menuRowHover.blue())
-                                                         .arg(menuRowHover.alpha()));
-    Q_ASSERT_X(!sheet.contains(QLatin1Char('%')), "theme::styleSheet", "unreplaced colour placeholder");
+    text.insert(QStringLiteral("menuRowHover"), QStringLiteral("rgba(%1, %2, %3, %4)")
+                                                    .arg(menuRowHover.red())
+                                                    .arg(menuRowHover.green())
+                                                    .arg(menuRowHover.blue())
+                                                    .arg(menuRowHover.alpha()));
+
+    // One pass over the template: every %name% becomes its colour. An unknown name stays
+    // as it is written, and the theme test finds the stray '%'.
+    QString sheet;
+    sheet.reserve(sheetTemplate.size() + sheetTemplate.size() / 4);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = sheetTemplate.indexOf(QLatin1Char('%'), from);
+        const qsizetype close = open < 0 ? -1 : sheetTemplate.indexOf(QLatin1Char('%'), open + 1);
+        if (close < 0)
+            break;
+        sheet += QStringView(sheetTemplate).mid(from, open - from);
+        const auto found = text.constFind(sheetTemplate.mid(open + 1, close - open - 1));
+        sheet += found != text.constEnd() ? *found : sheetTemplate.mid(open, close - open + 1);
+        from = close + 1;
+    }
+    sheet += QStringView(sheetTemplate).mid(from);
     for (QString (*rules)() : pageLooks())
         sheet += QLatin1Char('\n') + rules();
     return sheet;
