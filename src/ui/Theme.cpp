@@ -463,26 +463,11 @@ QPushButton[variant="field"] {
 }
 QPushButton[variant="field"]:hover { border-color: %indigo%; }
 /* The buttons of the welcome card, on its violet ground. */
-QPushButton[variant="welcome-primary"] {
-    background: %violetAccent%;
-    color: %violetGround%;
-    border: 1px solid %white24%;
-    border-radius: 10px;
-    padding: 10px 20px;
-    font-weight: 700;
-    font-size: 14px;
-}
+QPushButton[variant="welcome"], QPushButton[variant="welcome-primary"] { border-radius: 10px; padding: 10px 20px; font-size: 14px; }
+QPushButton[variant="welcome-primary"] { background: %violetAccent%; color: %violetGround%; border: 1px solid %white24%; font-weight: 700; }
 QPushButton[variant="welcome-primary"]:hover { background: %violetAccentHover%; }
 QPushButton[variant="welcome-primary"]:pressed { background: %violetAccentPressed%; }
-QPushButton[variant="welcome"] {
-    background: %white05%;
-    color: white;
-    border: 1px solid %white12%;
-    border-radius: 10px;
-    padding: 10px 20px;
-    font-weight: 600;
-    font-size: 14px;
-}
+QPushButton[variant="welcome"] { background: %white05%; color: white; border: 1px solid %white12%; font-weight: 600; }
 QPushButton[variant="welcome"]:hover { background: %white10%; }
 QPushButton[variant="welcome"]:pressed { background: %white16%; }
 /* Text buttons on a snack bar and on a dark card. */

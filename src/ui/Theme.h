@@ -170,9 +170,9 @@ void applyTheme(QApplication& app);
 
 // Gives `widget` the named look of the application style sheet (the dynamic property
 // `look`): "card", "card-large", "chip", "inset", "outlined", "badge", "raised", "dialog",
-// "dialog-dark", "canvas", "navy", and "transparent" for a scroll area whose viewport and
-// content show what lies below. A plain QWidget also gets Qt::WA_StyledBackground; a shown
-// widget is re-polished.
+// "dialog-dark", "canvas", "navy", "welcome-badge", "welcome-pill", "register" for a
+// register's table, and "transparent" for a scroll area whose viewport and content show what
+// lies below. A plain QWidget also gets Qt::WA_StyledBackground; a shown widget is re-polished.
 void setLook(QWidget* widget, const char* look);
 
 // Sets a dynamic property the application sheet matches (`variant`, `tone`, `busy`, ...) and
@@ -230,7 +230,6 @@ inline constexpr TextLook empty{cool::grey400, 13};                // an empty l
 inline constexpr TextLook title{slateInk};                          // titles on white
 inline constexpr TextLook secondary{material::grey600};             // roles, captions, explanations
 inline constexpr TextLook fieldLabel{material::grey800, 0, 600};    // a form field's caption
-inline constexpr TextLook strong{QColor(), 0, 700};                 // a bold line in the inherited colour
 // On the banners and dark panels.
 inline constexpr TextLook onDark{argb(0xFFFFFFFF)};
 inline constexpr TextLook onDarkSoft{argb(0xD9FFFFFF)};             // a banner's line (alpha 217)

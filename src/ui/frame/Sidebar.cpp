@@ -36,7 +36,7 @@ SidebarNode SidebarNode::heading(const QString& title)
 
 namespace sidebar {
 QColor accentColor() { return theme::argb(0xFFC9B8FF); }
-QColor gradientTop() { return theme::argb(0xFF2D1854); }
+QColor gradientTop() { return theme::violetDeep; }
 QColor gradientBottom() { return theme::argb(0xFF170C2E); }
 } // namespace sidebar
 

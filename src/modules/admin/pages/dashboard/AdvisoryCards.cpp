@@ -168,7 +168,7 @@ void FractionBar::paintEvent(QPaintEvent*)
     const qreal radius = r.height() / 2.0;
     QPainterPath track;
     track.addRoundedRect(r, radius, radius);
-    p.fillPath(track, QColor(0xF3, 0xF4, 0xF6));
+    p.fillPath(track, theme::cool::grey100);
     const double f = drawnFraction();
     if (f > 0) {
         QPainterPath fill;
