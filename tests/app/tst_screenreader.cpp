@@ -44,6 +44,26 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 60000)
     return done();
 }
 
+// Asks every interface the accessibility registry holds whether it is valid and for its
+// name, as the bridge does when a reader names one: one that outlived its widget reads freed
+// memory here, which the address sanitizer reports.
+int touchEveryRegisteredInterface()
+{
+    int live = 0;
+    const QAccessible::Id first = QAccessible::Id(INT_MAX) + 1;
+    for (QAccessible::Id id = first; id < first + 400000; ++id) {
+        QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
+        if (!iface)
+            continue;
+        ++live;
+        if (iface->isValid()) {
+            iface->text(QAccessible::Name);
+            iface->parent();
+        }
+    }
+    return live;
+}
+
 Sidebar* sidebarOf(const MyApp& app)
 {
     QWidget* page = app.navigator()->currentPage();
@@ -87,25 +107,44 @@ private Q_SLOTS:
         app.resize(1366, 860);
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app));
+        app.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
         QVERIFY(app.navigator()->pushNamed(QStringLiteral("/admin-classes")));
 
         const QList<QPair<QString, QString>> moves{{"Class Categories", "/admin-class-category"},
                                                    {"Subjects", "/admin-subjects"},
                                                    {"Sessions", "/admin-sessions"},
-                                                   {"Classes", "/admin-classes"}};
+                                                   {"Classes", "/admin-classes"},
+                                                   {"Dashboard", ""}};
         for (int round = 0; round < (qEnvironmentVariableIsSet("SR_ROUNDS") ? qEnvironmentVariableIntValue("SR_ROUNDS") : 4); ++round) {
             for (const auto& [entry, route] : moves) {
                 Sidebar* sidebar = sidebarOf(app);
                 QVERIFY(sidebar);
                 SidebarButton* button = nullptr;
+                // The group of the register entries opens first where it is closed.
+                SidebarButton* group = sidebar->item(QStringLiteral("Academic Setup"));
+                QVERIFY(spinUntil([&] { return group->isVisible(); }));
+                if (!route.isEmpty() && !sidebar->item(entry, QStringLiteral("Academic Setup"))->isVisibleTo(sidebar))
+                    group->click();
                 QVERIFY2(spinUntil([&] {
-                    button = sidebar->item(entry, QStringLiteral("Academic Setup"));
-                    return button && button->isVisible();
+                    button = sidebar->item(entry, route.isEmpty() ? QString() : QStringLiteral("Academic Setup"));
+                    return button && button->isVisible() && button->width() > 0 && app.isActiveWindow();
                 }),
                          qPrintable(entry));
                 const int before = readerWalks();
-                button->click();
-                QCOMPARE(app.navigator()->currentRouteName(), route);
+                const QByteArray mode = qgetenv("SR_MODE");
+                if (mode == "key") {
+                    button->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(button, Qt::Key_Space);
+                } else if (mode == "mouse") {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                } else {
+                    button->click();
+                }
+                const QString expected = route.isEmpty() ? QStringLiteral("/admin-dashboard") : route;
+                QVERIFY2(spinUntil([&] { return app.navigator()->currentRouteName() == expected; }, 10000), qPrintable(expected));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                touchEveryRegisteredInterface();
                 // The reader reads the page as it fails and after.
                 if (qEnvironmentVariableIsSet("SR_FAST")) {
                     spinUntil([] { return false; }, qEnvironmentVariableIntValue("SR_FAST") * (1 + round % 5));
