@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -46,8 +45,9 @@ const theme::PageLooks kLooks([] {
 } // namespace
 
 PortalCard::PortalCard(PortalEntry entry, QWidget* parent)
-    : QWidget(parent), m_entry(std::move(entry)), m_animation(new QVariantAnimation(this))
+    : QAbstractButton(parent), m_entry(std::move(entry)), m_animation(new QVariantAnimation(this))
 {
+    setText(m_entry.title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -83,19 +83,14 @@ void PortalCard::leaveEvent(QEvent*)
     setHovered(false);
 }
 
-void PortalCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT tapped();
-}
-
 void PortalCard::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        Q_EMIT tapped();
+    // Space is the button's own key; Return and Enter open the portal too.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PortalCard::paintEvent(QPaintEvent*)
@@ -207,7 +202,7 @@ PortalSelectionScreen::PortalSelectionScreen(QWidget* parent) : QWidget(parent)
     m_grid = new QWidget();
     for (const PortalEntry& e : entries()) {
         auto* card = new PortalCard(e, m_grid);
-        connect(card, &PortalCard::tapped, this, [this, e] { handleTap(e); });
+        connect(card, &QAbstractButton::clicked, this, [this, e] { handleTap(e); });
         m_cards << card;
     }
     scroll->setWidget(m_grid);

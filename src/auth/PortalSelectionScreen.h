@@ -1,6 +1,7 @@
 #pragma once
 // The first screen of every run and the one logout returns to: the product panel on the
 // left and one card per portal on the right.
+#include <QAbstractButton>
 #include <QColor>
 #include <QWidget>
 
@@ -16,7 +17,9 @@ struct PortalEntry {
     QString icon;
 };
 
-class PortalCard : public QWidget {
+// One portal: the whole card is a button (its text is the portal's title), so a click, the
+// keyboard (Space, Return, Enter) and assistive technology's press action all open it.
+class PortalCard : public QAbstractButton {
     Q_OBJECT
 public:
     PortalCard(PortalEntry entry, QWidget* parent = nullptr);
@@ -24,14 +27,10 @@ public:
     bool isHovered() const { return m_hovered; }
     qreal lift() const { return m_lift; }
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
 
 private:

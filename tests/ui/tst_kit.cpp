@@ -12,6 +12,7 @@
 #include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -539,6 +540,85 @@ private Q_SLOTS:
         table->setRows({});
         QVERIFY(table->isEmptyStateShown());
         QVERIFY(!table->pager()->isVisible());
+    }
+
+    // Qt's tree of a table view never reaches widgets in cells; the register table's does, and
+    // Tab walks its row actions in reading order between the controls around the table.
+    void registryRowActionsForScreenReadersAndKeyboard()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* before = new QPushButton(QStringLiteral("Before"), host);
+        auto* table = new RegistryTable(host);
+        column->addWidget(before);
+        column->addWidget(table);
+        table->setColumns({{QStringLiteral("S/N"), 0.1}, {QStringLiteral("Category"), 0.7}, {QStringLiteral("Actions"), 0.2}});
+        QList<int> edited;
+        const auto fill = [&](const QStringList& names) {
+            QList<QStringList> rows;
+            for (int r = 0; r < names.size(); ++r)
+                rows << QStringList{QString::number(r + 1), names[r]};
+            table->setRows(rows);
+            for (int r = 0; r < names.size(); ++r)
+                table->setCellWidget(r, 2, rowActions({RowAction::edit(QStringLiteral("Edit ") + names[r], [&edited, r] { edited << r; }),
+                                                      RowAction::remove(QStringLiteral("Delete ") + names[r], {})}));
+        };
+        fill({QStringLiteral("Junior"), QStringLiteral("Senior")});
+        before->show();
+        table->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table->table());
+        QCOMPARE(view->role(), QAccessible::Table);
+        QAccessibleTableInterface* grid = view->tableInterface();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(view->childCount(), 9); // the header row, then two rows
+        QCOMPARE(view->child(2)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(view->child(2)->text(QAccessible::Name), QStringLiteral("Actions"));
+        QAccessibleInterface* name = grid->cellAt(1, 1);
+        QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Senior"));
+        QCOMPARE(view->indexOfChild(name), 7);
+        QCOMPARE(name->parent(), view);
+
+        QAccessibleInterface* actions = grid->cellAt(1, 2);
+        QCOMPARE(actions->tableCellInterface()->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Actions"));
+        QCOMPARE(actions->childCount(), 1);
+        QAccessibleInterface* box = actions->child(0);
+        QCOMPARE(box->parent(), actions);
+        QCOMPARE(box->childCount(), 2);
+        QAccessibleInterface* edit = box->child(0);
+        QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Edit Senior"));
+        QCOMPARE(edit->parent(), box);
+        QVERIFY(edit->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(edited, QList<int>{1});
+        QCOMPARE(view->childAt(edit->rect().center().x(), edit->rect().center().y()), actions);
+
+        // Tab from the control before the table: each row's actions in turn, then the pager;
+        // Space presses the one with the focus.
+        before->setFocus();
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(order.mid(0, 4), (QStringList{"Edit Junior", "Delete Junior", "Edit Senior", "Delete Senior"}));
+        QVERIFY(table->pager()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Edit Senior"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(edited, (QList<int>{1, 1}));
+
+        // New rows: the cells of the old ones are gone for a screen reader that kept them.
+        const QAccessible::Id oldCell = QAccessible::uniqueId(actions);
+        fill({QStringLiteral("Nursery")});
+        QVERIFY(!QAccessible::accessibleInterface(oldCell));
+        QCOMPARE(view->childCount(), 6);
+        QCOMPARE(grid->cellAt(0, 2)->child(0)->child(1)->text(QAccessible::Name), QStringLiteral("Delete Nursery"));
+        QVERIFY(!grid->cellAt(1, 0));
     }
 
     void runLoadingCoversTheBodyAndClearsOnException()

@@ -3,6 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/frame/Overlays.h"
 #include "ui/register/Pager.h"
+#include "ui/register/RegistryTableView.h"
 #include "ui/register/SearchField.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
@@ -359,11 +360,14 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     column->setContentsMargins(12, 12, 12, 8);
     column->setSpacing(0);
 
-    m_table = new QTableWidget(this);
+    m_table = new RegistryTableView(this);
     m_table->setObjectName(QStringLiteral("RegistryTableView"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
+    // Tab leaves the table for the next control (the row actions in its cells) instead of
+    // moving an invisible current cell.
+    m_table->setTabKeyNavigation(false);
     m_table->setShowGrid(false);
     m_table->setWordWrap(true);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -468,6 +472,34 @@ void RegistryTable::setCellText(int row, int column, const QString& text)
 void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
 {
     m_table->setCellWidget(row, column, widget);
+    orderCellControls();
+}
+
+void RegistryTable::orderCellControls()
+{
+    // A widget placed in a cell joins the keyboard order at the window's end; the cells'
+    // controls go back in after the last control before the table, row by row.
+    const auto tabStop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; };
+    QWidget* previous = m_table->previousInFocusChain();
+    while (previous && previous != m_table && (!tabStop(previous) || m_table->isAncestorOf(previous)))
+        previous = previous->previousInFocusChain();
+    if (!previous || previous == m_table || previous->isWindow())
+        return;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        for (int c = 0; c < m_table->columnCount(); ++c) {
+            QWidget* cell = m_table->cellWidget(r, c);
+            if (!cell)
+                continue;
+            QList<QWidget*> controls = cell->findChildren<QWidget*>();
+            controls.prepend(cell);
+            for (QWidget* w : std::as_const(controls)) {
+                if (!tabStop(w))
+                    continue;
+                QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+    }
 }
 
 QString RegistryTable::cellText(int row, int column) const

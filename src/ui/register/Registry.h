@@ -226,6 +226,7 @@ protected:
 
 private:
     void refreshState();
+    void orderCellControls();
     void layoutColumns();
     void fitHeight();
     void placeChip();

@@ -1,0 +1,304 @@
+#include "ui/register/RegistryTableView.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QHeaderView>
+#include <QPair>
+#include <QPointer>
+
+namespace brackenloft {
+
+namespace {
+
+RegistryTableView* viewOfCellWidget(const QWidget* widget)
+{
+    QWidget* viewport = widget ? widget->parentWidget() : nullptr;
+    auto* view = viewport ? qobject_cast<RegistryTableView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport ? view : nullptr;
+}
+
+// One cell of the table, or (row -1) the header cell of a column. It reads the view each
+// time it is asked, so it never holds on to a cell's text or widget.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(RegistryTableView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
+
+    bool isHeader() const { return m_row < 0; }
+    const RegistryTableView* view() const { return m_view.data(); }
+
+    bool isValid() const override
+    {
+        return m_view && m_column >= 0 && m_column < m_view->columnCount() && m_row < m_view->rowCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        QWidget* w = cellWidget();
+        if (!w)
+            return nullptr;
+        QWidget* focus = w->focusWidget();
+        return focus && (focus == w || w->isAncestorOf(focus)) && focus->hasFocus()
+                   ? QAccessible::queryAccessibleInterface(focus)
+                   : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* only = child(0);
+        return only && only->rect().contains(x, y) ? only : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        QWidget* w = cellWidget();
+        return index == 0 && w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    }
+    int childCount() const override { return cellWidget() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        QWidget* w = cellWidget();
+        return w && child && child->object() == w ? 0 : -1;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        if (isHeader())
+            return m_view->model()->headerData(m_column, Qt::Horizontal).toString();
+        return m_view->model()->index(m_row, m_column).data().toString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        if (isHeader()) {
+            const QHeaderView* header = m_view->horizontalHeader();
+            const QRect section(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
+                                header->height());
+            return QRect(header->viewport()->mapToGlobal(section.topLeft()), section.size());
+        }
+        const QRect cell = m_view->visualRect(m_view->model()->index(m_row, m_column));
+        return QRect(m_view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    }
+    QAccessible::Role role() const override { return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!isValid() || !m_view->isVisible()) {
+            st.invisible = true;
+            return st;
+        }
+        st.readOnly = true;
+        const QRect area(m_view->viewport()->mapToGlobal(QPoint(0, 0)), m_view->viewport()->size());
+        if (!isHeader() && !area.intersects(rect()))
+            st.offscreen = true;
+        return st;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface && !isHeader())
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QWidget* cellWidget() const { return isValid() && !isHeader() ? m_view->cellWidget(m_row, m_column) : nullptr; }
+
+    QPointer<RegistryTableView> m_view;
+    int m_row;
+    int m_column;
+};
+
+// The table: its children are the column header cells, then the cells row by row.
+class TableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TableAccessible(RegistryTableView* view) : QAccessibleWidget(view, QAccessible::Table)
+    {
+        // Rows or columns added, removed or moved: the cells are made anew. Qt announces such
+        // changes (modelChange) only while a screen reader is active; the model always does.
+        const QAbstractItemModel* model = view->model();
+        const auto forget = [this] { forgetCells(); };
+        m_connections = {
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, view, forget),
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, view, forget),
+            QObject::connect(model, &QAbstractItemModel::rowsMoved, view, forget),
+            QObject::connect(model, &QAbstractItemModel::columnsInserted, view, forget),
+            QObject::connect(model, &QAbstractItemModel::columnsRemoved, view, forget),
+            QObject::connect(model, &QAbstractItemModel::columnsMoved, view, forget),
+            QObject::connect(model, &QAbstractItemModel::modelReset, view, forget),
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, view, forget),
+        };
+    }
+    ~TableAccessible() override
+    {
+        for (const QMetaObject::Connection& c : std::as_const(m_connections))
+            QObject::disconnect(c);
+        forgetCells();
+    }
+
+    RegistryTableView* view() const { return static_cast<RegistryTableView*>(widget()); }
+
+    // The interface of a cell (row -1: the column's header cell), made once and kept in
+    // QAccessible's registry until the rows or columns change.
+    QAccessibleInterface* cell(int row, int column) const
+    {
+        if (column < 0 || column >= view()->columnCount() || row < -1 || row >= view()->rowCount())
+            return nullptr;
+        const auto key = qMakePair(row, column);
+        if (const auto found = m_cells.constFind(key); found != m_cells.constEnd())
+            if (QAccessibleInterface* iface = QAccessible::accessibleInterface(found.value()))
+                return iface;
+        auto* iface = new CellAccessible(view(), row, column);
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(iface));
+        return iface;
+    }
+
+    void forgetCells()
+    {
+        const auto ids = m_cells.values();
+        m_cells.clear();
+        for (QAccessible::Id id : ids)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return (view()->rowCount() + 1) * view()->columnCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int columns = view()->columnCount();
+        if (index < 0 || columns == 0 || index >= childCount())
+            return nullptr;
+        return cell(index / columns - 1, index % columns);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* c = dynamic_cast<const CellAccessible*>(child);
+        if (!c || c->view() != view() || !c->isValid())
+            return -1;
+        const int row = c->isHeader() ? -1 : c->rowIndex();
+        return (row + 1) * view()->columnCount() + c->columnIndex();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QHeaderView* header = view()->horizontalHeader();
+        const QPoint inHeader = header->viewport()->mapFromGlobal(QPoint(x, y));
+        if (header->isVisible() && header->viewport()->rect().contains(inHeader)) {
+            const int column = header->logicalIndexAt(inHeader.x());
+            return column >= 0 ? cell(-1, column) : nullptr;
+        }
+        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? cell(index.row(), index.column()) : nullptr;
+    }
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return row >= 0 ? cell(row, column) : nullptr; }
+    int columnCount() const override { return view()->columnCount(); }
+    int rowCount() const override { return view()->rowCount(); }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        return view()->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // Cells read their texts live, and the model's own signals renew them (see above).
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    mutable QHash<QPair<int, int>, QAccessible::Id> m_cells;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const
+{
+    auto* table = m_view ? dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(m_view.data())) : nullptr;
+    QAccessibleInterface* header = table ? table->cell(-1, m_column) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+
+// A plain widget placed in a cell (the row actions' box): its parent is the cell.
+class CellWidgetAccessible : public QAccessibleWidget {
+public:
+    explicit CellWidgetAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        if (RegistryTableView* view = viewOfCellWidget(widget())) {
+            auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(view));
+            for (int r = 0; table && r < view->rowCount(); ++r)
+                for (int c = 0; c < view->columnCount(); ++c)
+                    if (view->cellWidget(r, c) == widget())
+                        return table->cell(r, c);
+        }
+        return QAccessibleWidget::parent();
+    }
+};
+
+QAccessibleInterface* registryAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String(RegistryTableView::staticMetaObject.className()))
+        return new TableAccessible(static_cast<RegistryTableView*>(widget));
+    if (className == QLatin1String("QWidget") && viewOfCellWidget(widget))
+        return new CellWidgetAccessible(widget);
+    return nullptr;
+}
+
+} // namespace
+
+RegistryTableView::RegistryTableView(QWidget* parent) : QTableWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(registryAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void RegistryTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous); // NOLINT: skips QTableView's announcement
+}
+
+void RegistryTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected); // NOLINT: skips QTableView's announcement
+}
+
+} // namespace brackenloft

@@ -1,0 +1,25 @@
+#pragma once
+// The table view of a register (RegistryTable). Qt's accessibility tree of a table view is
+// made of its cells and never reaches widgets placed in cells, so a screen reader would find
+// an empty "Actions" cell. This view brings its own tree: the table, its column header cells,
+// then its cells row by row, and a cell holding a widget (the row actions) offers that widget
+// as its child, so every row action can be found by its name and pressed. Each cell's
+// interface lives until the rows or columns change; a client still holding an older one is
+// told it is gone.
+#include <QTableWidget>
+
+namespace brackenloft {
+
+class RegistryTableView : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit RegistryTableView(QWidget* parent = nullptr);
+
+protected:
+    // The view keeps no current cell and no selection; Qt's table view would announce them
+    // with child numbers of its own tree.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+};
+
+} // namespace brackenloft
