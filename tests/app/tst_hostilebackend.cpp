@@ -9,6 +9,7 @@
 #include "auth/LoginScreen.h"
 #include "core/Config.h"
 #include "core/Session.h"
+#include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "ui/Navigator.h"
 #include "ui/frame/Overlays.h"
@@ -47,13 +48,6 @@ enum class Kind {
 
 // Text that must never reach the screen: it only stands in replies that are not JSON.
 constexpr auto kMarker = "hostile-reply-marker";
-
-// Routes that need an argument map open with this one; the rest get an empty map.
-Json sampleArguments(const QString& route)
-{
-    Q_UNUSED(route);
-    return Json::object();
-}
 
 // The checkout this test was built from: the folder above the test program holding src/.
 QString checkoutDir()
@@ -317,8 +311,8 @@ private Q_SLOTS:
                 signIn(portal, backend.baseUrl() + logoPath);
             }
             const qsizetype sentBefore = backend.requests().size();
-            QVERIFY2(nav->pushNamedAndRemoveAll(route, sampleArguments(route)),
-                where + ": did not open (give it a sample argument map)");
+            QVERIFY2(nav->pushNamedAndRemoveAll(route, testenv::sampleArguments(route)),
+                where + ": did not open (give it a sample argument map in support/RouteSamples)");
             QPointer<QWidget> page = nav->currentPage();
             QVERIFY(page);
 
