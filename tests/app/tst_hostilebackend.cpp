@@ -223,20 +223,24 @@ QStringList shownTexts(QWidget* page)
     return out;
 }
 
-// The sidebar line to click: another registered route the record may open, else the line
-// of the page itself (which opens a fresh copy).
-SidebarButton* lineToClick(Sidebar* sidebar, const RouteMap& routes, const QString& current)
+// The sidebar line to click: the route to test next when the sidebar holds it, else
+// another registered route the record may open, else the line of the page itself (which
+// opens a fresh copy).
+SidebarButton* lineToClick(Sidebar* sidebar, const RouteMap& routes, const QString& current, const QString& next)
 {
+    SidebarButton* other = nullptr;
     SidebarButton* own = nullptr;
     for (SidebarButton* b : sidebar->items()) {
         if (b->route().isEmpty() || !routes.contains(b->route()) || routeRefusal(b->route()))
             continue;
-        if (b->route() != current)
+        if (b->route() == next)
             return b;
-        if (!own)
+        if (b->route() != current && !other)
+            other = b;
+        if (b->route() == current && !own)
             own = b;
     }
-    return own;
+    return other ? other : own;
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -303,16 +307,23 @@ private Q_SLOTS:
         Navigator* nav = app.navigator();
         const RouteMap& routes = nav->routes();
 
+        const QStringList names = routes.names();
         QString portal;
-        for (const QString& route : routes.names()) {
+        QString clickedInto; // the route the last sidebar click opened
+        qsizetype sentBefore = 0;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& route = names.at(i);
             const QByteArray where = route.toUtf8();
-            if (portalOf(route) != portal) {
-                portal = portalOf(route);
-                signIn(portal, backend.baseUrl() + logoPath);
+            if (route != clickedInto) {
+                if (portalOf(route) != portal) {
+                    portal = portalOf(route);
+                    signIn(portal, backend.baseUrl() + logoPath);
+                }
+                sentBefore = backend.requests().size();
+                QVERIFY2(nav->pushNamedAndRemoveAll(route, testenv::sampleArguments(route)),
+                    where + ": did not open (give it a sample argument map in support/RouteSamples)");
             }
-            const qsizetype sentBefore = backend.requests().size();
-            QVERIFY2(nav->pushNamedAndRemoveAll(route, testenv::sampleArguments(route)),
-                where + ": did not open (give it a sample argument map in support/RouteSamples)");
+            clickedInto.clear();
             QPointer<QWidget> page = nav->currentPage();
             QVERIFY(page);
 
@@ -349,11 +360,13 @@ private Q_SLOTS:
                 portal.clear(); // the next page signs in afresh
             }
 
-            // The window still answers: a click on a sidebar line opens its page.
+            // The window still answers: a click on a sidebar line opens its page (the next
+            // route to test when the sidebar holds it).
             auto* sidebar = page->findChild<Sidebar*>();
             if (!sidebar)
                 continue;
-            SidebarButton* line = lineToClick(sidebar, routes, route);
+            const QString next = i + 1 < names.size() ? names.at(i + 1) : QString();
+            SidebarButton* line = lineToClick(sidebar, routes, route, next);
             QVERIFY2(line, where + ": no sidebar line opens a registered page");
             const QString target = line->route();
             if (!line->isVisibleTo(&app)) {
@@ -364,10 +377,13 @@ private Q_SLOTS:
                         QTest::mouseClick(b, Qt::LeftButton);
             }
             QVERIFY2(line->isVisibleTo(&app), where + ": the sidebar line " + target.toUtf8() + " cannot be shown");
+            sentBefore = backend.requests().size();
             QTest::mouseClick(line, Qt::LeftButton);
             QVERIFY2(nav->currentRouteName() == target && nav->currentPage() != page,
                 where + ": a click on " + target.toUtf8() + " opened nothing");
             QTRY_VERIFY2(!page, where + ": the page left behind was not deleted");
+            if (target == next)
+                clickedInto = next;
         }
     }
 };
