@@ -105,6 +105,9 @@ SessionRecord readRecord(const Json& reply, const LoginVariant& v)
     r.roleKey = v.roleKey;
     r.idKey = v.idKey;
     r.token = optionalText(reply, "token");
+    // A success that grants no token would open a portal whose every request is refused.
+    if (!r.token || r.token->trimmed().isEmpty())
+        throw BadReply("the reply holds no token");
     r.userId = optionalId(reply, "user_id");
     r.schoolId = optionalId(reply, "school_id");
     r.term = optionalText(reply, "term");

@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -151,7 +152,7 @@ private Q_SLOTS:
         app.resize(1366, 860);
         app.show();
         if (route != "/portal-selection")
-            QVERIFY(app.navigator()->pushNamed(route, Json::object()));
+            QVERIFY(app.navigator()->pushNamed(route, testenv::sampleArguments(route)));
         QTest::qWait(300);
         const QStringList unnamed = unnamedControls(&app);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));

@@ -131,6 +131,15 @@ private Q_SLOTS:
         QTest::newRow("role of wrong kind") << "/teacher-login" << 200
                                             << QByteArray(R"({"status":"success","token":"t","user_id":3,"role":5})")
                                             << "Network error. Please try again.";
+        // A success that grants no token opens no session.
+        QTest::newRow("no token") << "/teacher-login" << 200 << QByteArray(R"({"status":"success","user_id":3})")
+                                  << "Network error. Please try again.";
+        QTest::newRow("null token") << "/student-login" << 200
+                                    << QByteArray(R"({"status":"success","token":null,"user_id":3})")
+                                    << "Network error. Please try again.";
+        QTest::newRow("blank token") << "/admin-login" << 200
+                                     << QByteArray(R"({"status":"success","token":"  ","user_type":"admin","user_id":3})")
+                                     << "Network error. Please try again.";
     }
     void failuresShowTheirText()
     {

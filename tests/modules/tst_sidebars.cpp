@@ -1,3 +1,4 @@
+#include "app/MyApp.h"
 #include "core/Session.h"
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/students/layout/StudentSideBar.h"
@@ -5,12 +6,14 @@
 #include "support/TestEnv.h"
 #include "ui/Icons.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/frame/PageFrame.h"
 #include "ui/Navigator.h"
 #include "ui/dialogs/Toast.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -395,7 +398,14 @@ private Q_SLOTS:
                                        << "/teacher/lesson-notes";
         QTest::newRow("student child") << "student" << "/student-dashboard" << "Assessments" << "Quizzes" << "/student/quizzes";
         QTest::newRow("student entry") << "student" << "/student/exams" << "" << "School Fees" << "/student/finance";
-        QTest::newRow("current route stays") << "student" << "/student/exams" << "Assessments" << "Exams" << "";
+        // The active entry opens a fresh copy of its page.
+        QTest::newRow("admin current entry") << "admin" << "/admin-dashboard" << "" << "Dashboard" << "/admin-dashboard";
+        QTest::newRow("admin current child") << "admin" << "/admin-subjects" << "Academic Setup" << "Subjects"
+                                             << "/admin-subjects";
+        QTest::newRow("teacher current entry") << "teacher" << "/teacher/ca-grading" << "" << "CA Grading"
+                                               << "/teacher/ca-grading";
+        QTest::newRow("student current child") << "student" << "/student/exams" << "Assessments" << "Exams"
+                                               << "/student/exams";
     }
     void choosingAnEntryReplacesTheCurrentRoute()
     {
@@ -413,15 +423,13 @@ private Q_SLOTS:
             QWidget* before = host.nav->currentPage();
             if (!group.isEmpty())
                 expandIfNeeded(s, group);
+            QPointer<QWidget> replaced = before;
             testenv::click(s->item(text, group));
-            if (to.isEmpty()) {
-                QCOMPARE(host.nav->currentPage(), before);
-                QCOMPARE(host.nav->routeNames(), (QStringList{"/", from}));
-            } else {
-                QCOMPARE(host.nav->routeNames(), (QStringList{"/", to}));
-                QVERIFY(host.sidebar() != s);
-                QVERIFY(host.sidebar()->highlighted().contains(text));
-            }
+            QCOMPARE(host.nav->routeNames(), (QStringList{"/", to}));
+            QVERIFY(host.nav->currentPage() != before);
+            QVERIFY(host.sidebar() && host.sidebar() != s);
+            QVERIFY(host.sidebar()->highlighted().contains(text));
+            QTRY_VERIFY(!replaced); // the page it replaced is deleted
         };
         if (portal == "admin") {
             Host<AdminSidebar> host(fullAdminMenu());
@@ -434,6 +442,72 @@ private Q_SLOTS:
             Host<StudentSideBar> host(StudentSideBar::studentMenu());
             run(host);
         }
+    }
+
+    // The dashboards have no refresh of their own: choosing their entry again is the way to
+    // load everything anew. The new page sends its first requests again.
+    void choosingTheActiveEntryLoadsThePageAgain_data()
+    {
+        QTest::addColumn<QString>("portal");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("admin dashboard") << "admin" << "/admin-dashboard" << "" << "Dashboard";
+        QTest::newRow("admin classes") << "admin" << "/admin-classes" << "Academic Setup" << "Classes";
+        QTest::newRow("teacher dashboard") << "teacher" << "/teacher-dashboard" << "" << "Dashboard";
+        QTest::newRow("student dashboard") << "student" << "/student-dashboard" << "" << "Dashboard";
+    }
+    void choosingTheActiveEntryLoadsThePageAgain()
+    {
+        QFETCH(QString, portal);
+        QFETCH(QString, route);
+        QFETCH(QString, group);
+        QFETCH(QString, text);
+        if (portal == "admin")
+            testenv::seedAdmin(roleSeed("Super Admin", "administrator"));
+        else if (portal == "teacher")
+            testenv::seedTeacher();
+        else
+            testenv::seedStudent();
+        FakeBackend backend;
+        testenv::useBackend(backend);
+        backend.onPrefix("GET", "/", FakeReply::json({{"status", "success"}}));
+        const auto sent = [&backend] {
+            QStringList lines;
+            for (const RecordedRequest& r : backend.requests())
+                lines << QString::fromLatin1(r.method + ' ' + r.target);
+            lines.sort(); // side by side, they may arrive in any order
+            return lines;
+        };
+
+        MyApp app;
+        app.resize(1366, 860);
+        app.show();
+        QVERIFY(app.navigator()->pushNamedAndRemoveAll(route));
+        QPointer<QWidget> first = app.navigator()->currentPage();
+        // Until the page has loaded and has sent what follows a load (the update check).
+        const auto settle = [&backend](QWidget* page) {
+            QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<PortalScaffold*>()->isLoadingOverlayVisible(), 10000);
+            QVERIFY(backend.waitForQuiet(1000));
+        };
+        settle(first);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList firstRequests = sent();
+        QVERIFY(!firstRequests.isEmpty());
+        backend.clear();
+
+        auto* sidebar = first->findChild<Sidebar*>();
+        QVERIFY(sidebar);
+        testenv::click(sidebar->item(text, group));
+        QCOMPARE(app.navigator()->routeNames(), QStringList{route});
+        QWidget* second = app.navigator()->currentPage();
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(!first);
+        settle(second);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(sent(), firstRequests);
     }
 
     void formTeacherGuard_data()
@@ -454,21 +528,26 @@ private Q_SLOTS:
         StaffSideBar probe;
         for (const auto& [text, route] : QList<QPair<QString, QString>>{
                  {"Attendance", "/teacher/classes"}, {"Students", "/teacher/students"}, {"Class Subjects", "/teacher/subjects"}}) {
-            Host<StaffSideBar> host(probe.menu());
-            StaffSideBar* s = host.open("/teacher-dashboard");
-            QWidget* before = host.nav->currentPage();
-            testenv::click(s->item(text));
-            if (admitted) {
-                QCOMPARE(host.nav->routeNames(), (QStringList{"/", route}));
-                QVERIFY(!Toast::current(&host.window));
-            } else {
-                QCOMPARE(host.nav->currentPage(), before);
-                Toast* t = Toast::current(&host.window);
-                QVERIFY(t);
-                QCOMPARE(t->text(), StaffSideBar::refusalText());
-                QCOMPARE(t->text(), QStringLiteral("Access denied: This track can only be accessed by staff assigned the 'Form Teacher' role."));
-                QCOMPARE(t->color(), toastErrorColor());
-                QCOMPARE(t->options().durationMs, 4000);
+            // From elsewhere, and on the entry's own page (where an admitted choice opens a
+            // fresh copy): the guard runs first either way.
+            for (const QString& from : {QStringLiteral("/teacher-dashboard"), route}) {
+                Host<StaffSideBar> host(probe.menu());
+                StaffSideBar* s = host.open(from);
+                QWidget* before = host.nav->currentPage();
+                testenv::click(s->item(text));
+                if (admitted) {
+                    QCOMPARE(host.nav->routeNames(), (QStringList{"/", route}));
+                    QVERIFY(host.nav->currentPage() != before);
+                    QVERIFY(!Toast::current(&host.window));
+                } else {
+                    QCOMPARE(host.nav->currentPage(), before);
+                    Toast* t = Toast::current(&host.window);
+                    QVERIFY(t);
+                    QCOMPARE(t->text(), StaffSideBar::refusalText());
+                    QCOMPARE(t->text(), QStringLiteral("Access denied: This track can only be accessed by staff assigned the 'Form Teacher' role."));
+                    QCOMPARE(t->color(), toastErrorColor());
+                    QCOMPARE(t->options().durationMs, 4000);
+                }
             }
         }
     }

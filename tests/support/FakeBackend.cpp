@@ -1,5 +1,6 @@
 #include "support/FakeBackend.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -501,6 +502,25 @@ void FakeBackend::clear()
 bool FakeBackend::waitForRequests(int n, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return m_requests.size() >= n; }, timeoutMs);
+}
+
+bool FakeBackend::waitForQuiet(int quietMs, int timeoutMs)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    qsizetype seen = m_requests.size();
+    while (total.elapsed() < timeoutMs) {
+        QTest::qWait(qMin(20, quietMs));
+        if (m_requests.size() != seen) {
+            seen = m_requests.size();
+            sinceLast.restart();
+        } else if (sinceLast.elapsed() >= quietMs) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int FakeBackend::openConnectionCount() const

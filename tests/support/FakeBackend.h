@@ -128,6 +128,9 @@ public:
 
     // Spins the event loop until n requests in all have arrived; false on time-out.
     bool waitForRequests(int n, int timeoutMs = 5000);
+    // Spins the event loop until no request has arrived for quietMs (a page has sent all it
+    // sends for now); false when requests keep coming for timeoutMs.
+    bool waitForQuiet(int quietMs, int timeoutMs = 10000);
     // Connections accepted so far, and those still open.
     int connectionCount() const { return m_connectionSerial; }
     int openConnectionCount() const;

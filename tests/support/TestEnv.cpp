@@ -94,6 +94,31 @@ void seedStudent(const Seed& s)
     seed(s, brackenloft::keys::studentName, brackenloft::keys::studentRole, brackenloft::keys::studentId);
 }
 
+void seedAdmin()
+{
+    Seed s;
+    s.name = QStringLiteral("Ada Obi");
+    s.role = QStringLiteral("Super Admin");
+    s.position = QStringLiteral("administrator");
+    seedAdmin(s);
+}
+
+void seedTeacher()
+{
+    Seed s;
+    s.name = QStringLiteral("Tunde Ade");
+    s.role = QStringLiteral("Form Teacher");
+    seedTeacher(s);
+}
+
+void seedStudent()
+{
+    Seed s;
+    s.name = QStringLiteral("Zainab Bello");
+    s.role = QStringLiteral("Student");
+    seedStudent(s);
+}
+
 Seed roleSeed(const QString& role, const QString& position)
 {
     Seed s;

@@ -52,9 +52,15 @@ struct Seed {
     QString term = QStringLiteral("First Term");
     QString session = QStringLiteral("2024-2025");
 };
-void seedAdmin(const Seed& seed = {.name = QStringLiteral("Ada Obi"), .role = QStringLiteral("Super Admin"), .position = QStringLiteral("administrator")});
-void seedTeacher(const Seed& seed = {.name = QStringLiteral("Tunde Ade"), .role = QStringLiteral("Form Teacher")});
-void seedStudent(const Seed& seed = {.name = QStringLiteral("Zainab Bello"), .role = QStringLiteral("Student")});
+void seedAdmin(const Seed& seed);
+void seedTeacher(const Seed& seed);
+void seedStudent(const Seed& seed);
+// Ada Obi ("Super Admin", position "administrator"), Tunde Ade ("Form Teacher") and Zainab
+// Bello ("Student"). Overloads, not default arguments: GCC 12 gives a default argument
+// built with designated initializers of QStringLiteral texts the texts of another one.
+void seedAdmin();
+void seedTeacher();
+void seedStudent();
 // A record for name "Someone" with this role and (administrator) position.
 Seed roleSeed(const QString& role, const QString& position = QString());
 void clearSession();

@@ -378,7 +378,8 @@ void Sidebar::rebuild()
 
 void Sidebar::openRoute(const QString& route)
 {
-    if (route.isEmpty() || route == currentRoute())
+    // The active entry too: its page is replaced by a fresh copy, which loads everything again.
+    if (route.isEmpty())
         return;
     if (Navigator* nav = Navigator::of(this))
         nav->pushReplacementNamed(route);

@@ -3,8 +3,9 @@
 // name, a scrolling menu of headings, entries and collapsible groups, and the pinned
 // "Logout Session" button. The portal sidebars (AdminSidebar, StaffSideBar, StudentSideBar)
 // fill it with their menu. Choosing an entry replaces the current page by the entry's
-// route unless the entry carries its own action; the entry of the page the sidebar stands
-// in is highlighted, and a group holding it starts expanded.
+// route unless the entry carries its own action (the active entry too: a fresh copy of the
+// page replaces it); the entry of the page the sidebar stands in is highlighted, and a
+// group holding it starts expanded.
 #include <QAbstractButton>
 #include <QList>
 #include <QPair>
@@ -96,7 +97,8 @@ public:
     void setLogo(const std::optional<QString>& logo);
     std::optional<QString> logo() const { return m_logo; }
 
-    // Replaces the current page by route (nothing when the sidebar stands on no navigator).
+    // Replaces the current page by a new page of route, also when route is the current one
+    // (nothing when the sidebar stands on no navigator).
     void openRoute(const QString& route);
     // Reads the session record again and redraws.
     void refresh();
