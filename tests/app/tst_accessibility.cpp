@@ -62,8 +62,9 @@ private Q_SLOTS:
             testenv::seedTeacher();
         else if (portal == "student")
             testenv::seedStudent();
-        else
-            testenv::seedAdmin();
+        else // the role every administrator route opens for
+            testenv::seedAdmin({.name = QStringLiteral("Ada Obi"), .role = QStringLiteral("Global Admin"),
+                                .position = QStringLiteral("administrator")});
         MyApp app;
         app.resize(1366, 860);
         app.show();

@@ -367,16 +367,20 @@ void RichTextEditor::refreshToolbar()
 
 void RichTextEditor::toggleInline(const char* key, bool on)
 {
-    const auto change = [key, on](Json& attrs) {
+    changeInline([key, on](Json& attrs) {
         if (on)
             attrs[key] = true;
         else
             attrs.erase(key);
-    };
+    });
+}
+
+void RichTextEditor::changeInline(const std::function<void(Json&)>& change)
+{
     QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection())
         rt::changeInlineAttributes(cursor, change);
-    else
+    else // what is typed next
         m_edit->setCurrentCharFormat(rt::changedCharFormat(m_edit->currentCharFormat(), cursor.block(), change));
     m_edit->setFocus();
     refreshToolbar();
@@ -437,14 +441,7 @@ void RichTextEditor::setAlignment(const QString& align)
 
 void RichTextEditor::clearFormatting()
 {
-    const auto change = [](Json& attrs) { attrs = Json::object(); };
-    QTextCursor cursor = m_edit->textCursor();
-    if (cursor.hasSelection())
-        rt::changeInlineAttributes(cursor, change);
-    else
-        m_edit->setCurrentCharFormat(rt::changedCharFormat(m_edit->currentCharFormat(), cursor.block(), change));
-    m_edit->setFocus();
-    refreshToolbar();
+    changeInline([](Json& attrs) { attrs = Json::object(); });
 }
 
 QCoro::Task<void> RichTextEditor::editLink()

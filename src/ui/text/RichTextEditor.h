@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -87,6 +88,7 @@ private:
     QToolButton* addTool(const QString& name, const QString& iconName, bool checkable);
     void refreshToolbar();
     void toggleInline(const char* key, bool on);
+    void changeInline(const std::function<void(Json&)>& change);
     void changeLines(const std::function<void(Json&)>& change);
     void setBlockKind(const char* key, const Json& value);
     void indent(int step);

@@ -65,16 +65,6 @@ QString chipText(DesktopUpdateManagementPage* p, int row)
     return chip ? chip->text() : QString();
 }
 
-QString takeToast(QWidget* w, QColor* color = nullptr)
-{
-    Toast* t = Toast::current(w);
-    const QString text = t ? t->text() : QString();
-    if (t && color)
-        *color = t->color();
-    clearToasts(w);
-    return text;
-}
-
 } // namespace
 
 class TestReleases : public BackendTest {

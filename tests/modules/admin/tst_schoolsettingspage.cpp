@@ -44,17 +44,6 @@ QComboBox* combo(AdminSchoolSettingsPage* p, const char* key)
     return qobject_cast<QComboBox*>(p->field(key));
 }
 
-// The text of the current toast, then clears every toast.
-QString takeToast(QWidget* w, QColor* color = nullptr)
-{
-    Toast* t = Toast::current(w);
-    const QString text = t ? t->text() : QString();
-    if (t && color)
-        *color = t->color();
-    clearToasts(w);
-    return text;
-}
-
 } // namespace
 
 class TestSchoolSettingsPage : public BackendTest {

@@ -65,6 +65,33 @@ QLabel* caption(const QString& text)
     return label;
 }
 
+// A tab's column, under its heading and caption when it has them.
+QVBoxLayout* tabColumn(QWidget* page, const QString& headingText = QString(), const QString& captionText = QString())
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 20, 12, 12);
+    column->setSpacing(10);
+    if (!headingText.isEmpty()) {
+        column->addWidget(heading(headingText));
+        column->addWidget(caption(captionText));
+        column->addSpacing(8);
+    }
+    return column;
+}
+
+// Cells two to a row, filled row by row.
+QGridLayout* twoColumnGrid(const QList<QWidget*>& cells, int rowSpacing)
+{
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(rowSpacing);
+    for (int i = 0; i < cells.size(); ++i)
+        grid->addWidget(cells[i], i / 2, i % 2, Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 // A tab's page: its column in a vertical scroll area (touch drags scroll it too).
 QWidget* scrollingTab(QWidget* content)
 {
@@ -219,51 +246,40 @@ QWidget* AdminSchoolSettingsPage::textField(const char* key, const QString& labe
 QWidget* AdminSchoolSettingsPage::buildGeneralIdentityFormTab()
 {
     auto* page = new QWidget();
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 20, 12, 12);
-    grid->setHorizontalSpacing(24);
-    grid->setVerticalSpacing(18);
-
     m_session = new QComboBox();
     m_session->addItems(generateSessionOptions());
     m_term = new QComboBox();
     m_term->addItems(AdminSessionScreen::termOptions());
-
-    const QList<QWidget*> cells{
-        textField(k::schoolName, QStringLiteral("Official Corporate Institution Designation Name")),
-        textField(k::schoolPhone, QStringLiteral("Support Workspace Helpdesk Hotline Number")),
-        textField(k::tagline, QStringLiteral("Motto Identity Tagline Note Phrase")),
-        textField(k::termResumptionDate, QStringLiteral("Target Term Resumption Interval Date (YYYY-MM-DD)")),
-        labelledField(QStringLiteral("Active Working Educational Academic Session"), m_session),
-        labelledField(QStringLiteral("Active Running Operational Academic Term"), m_term),
-        textField(k::latitude, QStringLiteral("GIS Mapping Location Coordinates: Latitude Decimals")),
-        textField(k::longitude, QStringLiteral("GIS Mapping Location Coordinates: Longitude Decimals")),
-        textField(k::schoolAddress, QStringLiteral("Landmark Physical Registry Address Location")),
-    };
-    for (int i = 0; i < cells.size(); ++i)
-        grid->addWidget(cells[i], i / 2, i % 2, Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(int(cells.size() + 1) / 2, 1);
+    QVBoxLayout* column = tabColumn(page);
+    column->addLayout(twoColumnGrid(
+        {
+            textField(k::schoolName, QStringLiteral("Official Corporate Institution Designation Name")),
+            textField(k::schoolPhone, QStringLiteral("Support Workspace Helpdesk Hotline Number")),
+            textField(k::tagline, QStringLiteral("Motto Identity Tagline Note Phrase")),
+            textField(k::termResumptionDate, QStringLiteral("Target Term Resumption Interval Date (YYYY-MM-DD)")),
+            labelledField(QStringLiteral("Active Working Educational Academic Session"), m_session),
+            labelledField(QStringLiteral("Active Running Operational Academic Term"), m_term),
+            textField(k::latitude, QStringLiteral("GIS Mapping Location Coordinates: Latitude Decimals")),
+            textField(k::longitude, QStringLiteral("GIS Mapping Location Coordinates: Longitude Decimals")),
+            textField(k::schoolAddress, QStringLiteral("Landmark Physical Registry Address Location")),
+        },
+        18));
+    column->addStretch(1);
     return page;
 }
 
 QWidget* AdminSchoolSettingsPage::buildAcademicWeightFormTab()
 {
     auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 20, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(heading(QStringLiteral("Continuous Assessment Weight Parameters Configuration Matrix")));
-    column->addWidget(caption(QStringLiteral(
-        "Define point structures. Combined variable scalar allocations should equate to 100 points total.")));
+    QVBoxLayout* column = tabColumn(
+        page, QStringLiteral("Continuous Assessment Weight Parameters Configuration Matrix"),
+        QStringLiteral("Define point structures. Combined variable scalar allocations should equate to 100 points total."));
     auto* weights = new QHBoxLayout();
     weights->setSpacing(16);
     weights->addWidget(textField(k::continuousAssessment, QStringLiteral("Continuous Assessment Scalar")), 1, Qt::AlignTop);
     weights->addWidget(textField(k::exam, QStringLiteral("Examination Metric Weight")), 1, Qt::AlignTop);
     weights->addWidget(textField(k::assignment, QStringLiteral("Home Assignments Weight")), 1, Qt::AlignTop);
     weights->addWidget(textField(k::project, QStringLiteral("Pedagogical Terminal Project Weight")), 1, Qt::AlignTop);
-    column->addSpacing(8);
     column->addLayout(weights);
 
     auto* divider = new QFrame();
@@ -275,23 +291,20 @@ QWidget* AdminSchoolSettingsPage::buildAcademicWeightFormTab()
     column->addWidget(heading(QStringLiteral("Ecosystem Functional Evaluation Component Switches")));
     column->addWidget(caption(QStringLiteral("Toggle evaluation systems visibility profiles inside teacher ledger "
                                              "workspaces across the active section.")));
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(24);
-    grid->setVerticalSpacing(12);
     const QList<std::tuple<const char*, QString, QString>> switches{
         {k::isExam, QStringLiteral("Deploy Continuous Assessment Modules"), QStringLiteral("Exposes core midterm marks logs layers")},
         {k::isAssignment, QStringLiteral("Activate Homework Assignments Tracking"), QStringLiteral("Enables independent assignments sheets registers")},
         {k::isProject, QStringLiteral("Project Evaluation Parameters"), QStringLiteral("Maps practical research assignment scores vectors")},
         {k::isMidterm, QStringLiteral("Enforce Standalone Midterm Exam Sheets"), QStringLiteral("Isolates secondary milestone grading sequences")},
     };
-    for (int i = 0; i < switches.size(); ++i) {
-        const auto& [key, title, subtitle] = switches[i];
+    QList<QWidget*> rows;
+    for (const auto& [key, title, subtitle] : switches) {
         auto* toggle = new Switch();
         m_switches.insert(QString::fromLatin1(key), toggle);
-        grid->addWidget(switchRow(title, subtitle, toggle), i / 2, i % 2);
+        rows << switchRow(title, subtitle, toggle);
     }
     column->addSpacing(8);
-    column->addLayout(grid);
+    column->addLayout(twoColumnGrid(rows, 12));
     column->addStretch(1);
     return page;
 }
@@ -299,26 +312,16 @@ QWidget* AdminSchoolSettingsPage::buildAcademicWeightFormTab()
 QWidget* AdminSchoolSettingsPage::buildSocialFrameworkFormTab()
 {
     auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 20, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(heading(QStringLiteral("External Engagement Integrations Hub Links")));
-    column->addWidget(caption(QStringLiteral("Configure automated link redirection profiles served directly within "
-                                             "target parent communication workspaces.")));
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(24);
-    grid->setVerticalSpacing(18);
-    const QList<QWidget*> cells{
-        textField(k::telegramLink, QStringLiteral("Official Telegram channel / Community Resource URL")),
-        textField(k::whatsappLink, QStringLiteral("Ecosystem Help Desk Deep Link Pathway URL")),
-        textField(k::parentWhatsappLink, QStringLiteral("Parent-Teacher association Forum Grid Deep Link URL")),
-    };
-    for (int i = 0; i < cells.size(); ++i)
-        grid->addWidget(cells[i], i / 2, i % 2, Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addSpacing(8);
-    column->addLayout(grid);
+    QVBoxLayout* column = tabColumn(page, QStringLiteral("External Engagement Integrations Hub Links"),
+                                    QStringLiteral("Configure automated link redirection profiles served directly within "
+                                                   "target parent communication workspaces."));
+    column->addLayout(twoColumnGrid(
+        {
+            textField(k::telegramLink, QStringLiteral("Official Telegram channel / Community Resource URL")),
+            textField(k::whatsappLink, QStringLiteral("Ecosystem Help Desk Deep Link Pathway URL")),
+            textField(k::parentWhatsappLink, QStringLiteral("Parent-Teacher association Forum Grid Deep Link URL")),
+        },
+        18));
     column->addStretch(1);
     return page;
 }
@@ -326,13 +329,9 @@ QWidget* AdminSchoolSettingsPage::buildSocialFrameworkFormTab()
 QWidget* AdminSchoolSettingsPage::buildWhatsAppMessagingFormTab()
 {
     auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 20, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(heading(QStringLiteral("Programmatic WhatsApp Notification Engine Setup Constants")));
-    column->addWidget(caption(QStringLiteral("Define automated messaging targets and payload notification message "
-                                             "structures utilized by background background notification jobs.")));
-    column->addSpacing(8);
+    QVBoxLayout* column = tabColumn(page, QStringLiteral("Programmatic WhatsApp Notification Engine Setup Constants"),
+                                    QStringLiteral("Define automated messaging targets and payload notification message "
+                                                   "structures utilized by background background notification jobs."));
     column->addWidget(textField(k::whatsappNumber, QStringLiteral("Default Automated Gateway WhatsApp Communication Number")));
     m_template = new QPlainTextEdit();
     m_template->setTabChangesFocus(true);

@@ -300,55 +300,38 @@ QCoro::Task<void> DesktopUpdateManagementPage::submitUpdatePayload()
         }
         co_return;
     }
-    Json body = *d.body();
-    const bool editing = d.editingId.has_value();
-    m_busy = true;
-    applyState();
-    QPointer<DesktopUpdateManagementPage> self(this);
-    try {
-        QCoro::Task<ApiReply> request = ReleaseRecordService::save(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (ReleaseRecordService::succeeded(reply, true)) {
-            showToast(editing ? kAdjusted : kCreated);
-            clearFormFields();
-            QCoro::Task<void> reload = fetchHistoryRecordsLog();
-            co_await std::move(reload);
-            if (!Navigator::isMounted(self))
-                co_return;
-        } else {
-            const QString message = ReleaseRecordService::refusalMessage(reply);
-            showToast(message.isEmpty() ? kSaveRefused : message, true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Saving a release record"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return;
-        showToast(kSaveFailed + QString::fromUtf8(e.what()), true);
-    }
-    m_busy = false;
-    applyState();
+    Action save;
+    save.request = [body = *d.body()] { return ReleaseRecordService::save(body); };
+    save.done = d.editingId ? kAdjusted : kCreated;
+    save.refused = kSaveRefused;
+    save.failed = kSaveFailed;
+    save.createdToo = true;
+    save.onSuccess = [this] { clearFormFields(); };
+    QCoro::Task<void> running = runAction(std::move(save));
+    co_await std::move(running);
 }
 
 QCoro::Task<void> DesktopUpdateManagementPage::publishReleaseNode(qint64 id)
 {
-    return runRowAction([id] { return ReleaseRecordService::publish(id); },
-                        {QStringLiteral("Target deployment build node is now marked production live."),
-                         QStringLiteral("Toggle execution pipeline error."),
-                         QStringLiteral("Error executing state publish trigger: ")});
+    Action publish;
+    publish.request = [id] { return ReleaseRecordService::publish(id); };
+    publish.done = QStringLiteral("Target deployment build node is now marked production live.");
+    publish.refused = QStringLiteral("Toggle execution pipeline error.");
+    publish.failed = QStringLiteral("Error executing state publish trigger: ");
+    return runAction(std::move(publish));
 }
 
 QCoro::Task<void> DesktopUpdateManagementPage::deleteReleaseRecord(qint64 id)
 {
-    return runRowAction([id] { return ReleaseRecordService::remove(id); },
-                        {QStringLiteral("System build release removed from log matrix history cleanly."),
-                         QStringLiteral("Failed removal parsing routine."),
-                         QStringLiteral("Error dropping deployment matrix row entry: ")});
+    Action remove;
+    remove.request = [id] { return ReleaseRecordService::remove(id); };
+    remove.done = QStringLiteral("System build release removed from log matrix history cleanly.");
+    remove.refused = QStringLiteral("Failed removal parsing routine.");
+    remove.failed = QStringLiteral("Error dropping deployment matrix row entry: ");
+    return runAction(std::move(remove));
 }
 
-QCoro::Task<void> DesktopUpdateManagementPage::runRowAction(std::function<QCoro::Task<ApiReply>()> request,
-                                                           ActionTexts texts)
+QCoro::Task<void> DesktopUpdateManagementPage::runAction(Action action)
 {
     if (m_busy)
         co_return;
@@ -356,25 +339,27 @@ QCoro::Task<void> DesktopUpdateManagementPage::runRowAction(std::function<QCoro:
     applyState();
     QPointer<DesktopUpdateManagementPage> self(this);
     try {
-        QCoro::Task<ApiReply> sending = request();
+        QCoro::Task<ApiReply> sending = action.request();
         const ApiReply reply = co_await std::move(sending);
         if (!Navigator::isMounted(self))
             co_return;
-        if (ReleaseRecordService::succeeded(reply)) {
-            showToast(texts.done);
+        if (ReleaseRecordService::succeeded(reply, action.createdToo)) {
+            showToast(action.done);
+            if (action.onSuccess)
+                action.onSuccess();
             QCoro::Task<void> reload = fetchHistoryRecordsLog();
             co_await std::move(reload);
             if (!Navigator::isMounted(self))
                 co_return;
         } else {
             const QString message = ReleaseRecordService::refusalMessage(reply);
-            showToast(message.isEmpty() ? texts.refused : message, true);
+            showToast(message.isEmpty() ? action.refused : message, true);
         }
     } catch (const std::exception& e) {
-        log::exception(QStringLiteral("A release record action"), QString::fromUtf8(e.what()));
+        log::exception(QStringLiteral("A release record request"), QString::fromUtf8(e.what()));
         if (!Navigator::isMounted(self))
             co_return;
-        showToast(texts.failed + QString::fromUtf8(e.what()), true);
+        showToast(action.failed + QString::fromUtf8(e.what()), true);
     }
     m_busy = false;
     applyState();

@@ -65,12 +65,18 @@ private:
     QCoro::Task<void> submitUpdatePayload();
     QCoro::Task<void> publishReleaseNode(qint64 id);
     QCoro::Task<void> deleteReleaseRecord(qint64 id);
-    struct ActionTexts {
+    // A request of the page and how it is reported: the toast of a success (then onSuccess,
+    // then the list is read again), the fallback of a refusal without "message", and the
+    // prefix of a failure's text.
+    struct Action {
+        std::function<QCoro::Task<ApiReply>()> request;
         QString done;
         QString refused;
         QString failed;
+        bool createdToo = false; // HTTP 201 succeeds too
+        std::function<void()> onSuccess;
     };
-    QCoro::Task<void> runRowAction(std::function<QCoro::Task<ApiReply>()> request, ActionTexts texts);
+    QCoro::Task<void> runAction(Action action);
     void hydrateFormFieldsForEdit(const Json& row);
     void clearFormFields();
     void displayContextPayloadModal(const Json& row);
