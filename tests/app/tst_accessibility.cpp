@@ -118,8 +118,8 @@ void openAs(const QString& route)
         testenv::seedTeacher();
     else if (route.startsWith(QStringLiteral("/student")))
         testenv::seedStudent();
-    else
-        testenv::seedAdmin();
+    else // the role every administrator route opens for
+        testenv::seedAdmin(testenv::roleSeed(QStringLiteral("Global Admin"), QStringLiteral("administrator")));
 }
 
 } // namespace

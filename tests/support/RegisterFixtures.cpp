@@ -33,6 +33,16 @@ QString toastText(QWidget* w)
     return t ? t->text() : QString();
 }
 
+QString takeToast(QWidget* w, QColor* color)
+{
+    Toast* t = Toast::current(w);
+    const QString text = t ? t->text() : QString();
+    if (t && color)
+        *color = t->color();
+    clearToasts(w);
+    return text;
+}
+
 bool toastIsError(QWidget* w)
 {
     Toast* t = Toast::current(w);

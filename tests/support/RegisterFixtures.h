@@ -12,6 +12,7 @@
 #include "core/Json.h"
 #include "ui/dialogs/ModalDialog.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ void choose(QComboBox* combo, const QString& text);
 // the red one.
 QString toastText(QWidget* w);
 bool toastIsError(QWidget* w);
+// The text of the snack bar on show ("" when none) and its colour into color when given;
+// then clears every snack bar, so the next one shows at once.
+QString takeToast(QWidget* w, QColor* color = nullptr);
 
 // The texts of column c, top to bottom.
 QStringList columnTexts(brackenloft::RegistryTable* table, int c);

@@ -43,7 +43,8 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where)
     }
     // Some reads carry no "status" at all: only a refusal is worth a banner.
     const Json* status = json::find(reply.body, "status");
-    const bool refusedByBody = status && !(status->is_string() && status->get_ref<const std::string&>() == "success");
+    const bool refusedByBody = status && !(status->is_string() && status->get_ref<const std::string&>() == "success")
+                               && !(status->is_boolean() && status->get<bool>());
     if (response.status != 200 || refusedByBody)
         log::errorResponse(where, response.status, response.body);
     co_return reply;

@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
@@ -84,6 +85,75 @@ QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields)
     return out;
 }
 
+MultipartForm::MultipartForm() = default;
+
+MultipartForm& MultipartForm::addField(const QString& name, const QString& value)
+{
+    m_fields.append({name, QString(), value.toUtf8(), QByteArray()});
+    return *this;
+}
+
+MultipartForm& MultipartForm::addFile(const QString& name, const QString& fileName, const QByteArray& bytes,
+                                      const QByteArray& contentType)
+{
+    m_files.append({name, fileName, bytes, contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType});
+    return *this;
+}
+
+QByteArray MultipartForm::quotedName(const QString& name)
+{
+    QByteArray out = name.toUtf8();
+    out.replace('"', "%22");
+    out.replace('\r', "%0D");
+    out.replace('\n', "%0A");
+    return out;
+}
+
+QByteArray MultipartForm::boundary() const
+{
+    const auto clashes = [this](const QByteArray& candidate) {
+        const QByteArray delimiter = "--" + candidate;
+        for (const QList<Part>* parts : {&m_fields, &m_files})
+            for (const Part& p : *parts)
+                if (p.bytes.contains(delimiter) || quotedName(p.name).contains(delimiter)
+                    || quotedName(p.fileName).contains(delimiter))
+                    return true;
+        return false;
+    };
+    while (m_boundary.isEmpty() || clashes(m_boundary)) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        m_boundary = "----BrackenloftFormBoundary"
+                     + QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+    }
+    return m_boundary;
+}
+
+QByteArray MultipartForm::contentType() const
+{
+    return "multipart/form-data; boundary=" + boundary();
+}
+
+QByteArray MultipartForm::body() const
+{
+    const QByteArray delimiter = "--" + boundary();
+    QByteArray out;
+    for (const Part& p : m_fields) {
+        out += delimiter + "\r\n";
+        out += "Content-Disposition: form-data; name=\"" + quotedName(p.name) + "\"\r\n\r\n";
+        out += p.bytes + "\r\n";
+    }
+    for (const Part& p : m_files) {
+        out += delimiter + "\r\n";
+        out += "Content-Disposition: form-data; name=\"" + quotedName(p.name) + "\"; filename=\""
+               + quotedName(p.fileName) + "\"\r\n";
+        out += "Content-Type: " + p.contentType + "\r\n\r\n";
+        out += p.bytes + "\r\n";
+    }
+    out += delimiter + "--\r\n";
+    return out;
+}
+
 QString segment(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -111,6 +181,17 @@ HttpRequest HttpRequest::withJson(QByteArray method, const QString& url, const J
     r.url = url;
     r.headers = std::move(headers);
     r.body = json::dump(body);
+    return r;
+}
+
+HttpRequest HttpRequest::multipart(QByteArray method, const QString& url, const MultipartForm& form, HttpHeaders headers)
+{
+    HttpRequest r;
+    r.method = std::move(method);
+    r.url = url;
+    r.body = form.body();
+    r.headers = std::move(headers);
+    r.headers.append({QByteArray("Content-Type"), form.contentType()});
     return r;
 }
 

@@ -4,6 +4,7 @@
 // Requests carry their headers in the order a screen lists them, an ordered query that
 // percent-encodes every key and value, and a time-out: a total limit where the screen
 // gives one, otherwise an idle limit (no byte moving for Config::idleTimeoutMs).
+// Multipart uploads are built with MultipartForm.
 // Transport failures raise HttpError whose text sorts into the frames' error kinds:
 // "Failed host lookup" / "Connection refused" / "Network is unreachable" (network),
 // "... timed out" (time-out), "ClientException: ..." (network, anything else).
@@ -45,6 +46,43 @@ private:
 // application/x-www-form-urlencoded serializer of the URL standard: UTF-8, space as "+",
 // everything but ASCII alphanumerics and *-._ percent-encoded.
 QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields);
+// A multipart/form-data body: the text fields in the order added, then the file parts in
+// the order added. A file part carries its field name, the file's own name and
+// "application/octet-stream" unless a type is named. In the quoted names a '"', CR or LF
+// goes out as %22, %0D or %0A, so a file name can never end its header early.
+//
+//   MultipartForm form;
+//   form.addFile("logo", "crest.png", bytes);
+//   HttpRequest r = HttpRequest::multipart("POST", Http::api("/api/updateSchoolLogo"), form, headers);
+class MultipartForm {
+public:
+    MultipartForm();
+
+    MultipartForm& addField(const QString& name, const QString& value);
+    MultipartForm& addFile(const QString& name, const QString& fileName, const QByteArray& bytes,
+                           const QByteArray& contentType = QByteArray());
+
+    // The boundary; random per form and absent from every part's content.
+    QByteArray boundary() const;
+    // "multipart/form-data; boundary=<boundary>"
+    QByteArray contentType() const;
+    QByteArray body() const;
+
+    // A name as it is written inside the quotes of Content-Disposition.
+    static QByteArray quotedName(const QString& name);
+
+private:
+    struct Part {
+        QString name;
+        QString fileName;
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+    QList<Part> m_fields;
+    QList<Part> m_files;
+    mutable QByteArray m_boundary;
+};
+
 // One path segment built from data ("/api/editClass/" + segment(id)).
 QString segment(const QString& value);
 QString segment(qint64 value);
@@ -60,6 +98,8 @@ struct HttpRequest {
 
     static HttpRequest get(const QString& url, Query query = Query(), HttpHeaders headers = {});
     static HttpRequest withJson(QByteArray method, const QString& url, const Json& body, HttpHeaders headers);
+    // The caller's headers in their order, then the form's "Content-Type" with its boundary.
+    static HttpRequest multipart(QByteArray method, const QString& url, const MultipartForm& form, HttpHeaders headers);
 };
 
 struct HttpResponse {

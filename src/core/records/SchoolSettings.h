@@ -12,8 +12,10 @@
 #include "core/Json.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <string_view>
@@ -99,6 +101,77 @@ private:
     bool m_isRecord = false;
 };
 
+// The settings page's form: 18 texts and 4 switches, filled from a record and written back
+// as the whole record. The session and the term are texts here too (the page edits them
+// through drop-downs).
+class SchoolSettingsForm {
+public:
+    // The keys of the texts in the form's order, and of the switches.
+    static const std::array<const char*, 18>& textKeys();
+    static const std::array<const char*, 4>& switchKeys();
+    // The 23 keys of the whole-record write, in the order they are sent.
+    static const std::array<const char*, 23>& bodyKeys();
+    // The four weights, and the value a field shows when its key is missing or null.
+    static bool isWeight(std::string_view key);
+    static QString shownWhenMissing(std::string_view key);
+
+    static inline const QString kWholeNumberMessage = QStringLiteral("Enter a whole number");
+    static inline const QString kDateMessage = QStringLiteral("Enter a date as YYYY-MM-DD");
+
+    // Every text and switch at its value when the key is missing, switches off.
+    SchoolSettingsForm();
+    // The form as a record fills it: the text form of each value, or the value shown when
+    // it is missing; a resumption date written with a time of day gives its date only; a
+    // switch is on when its text form is "1".
+    static SchoolSettingsForm filledFrom(const SchoolSettings& record);
+
+    QString text(std::string_view key) const;
+    void setText(std::string_view key, const QString& text);
+    bool isOn(std::string_view key) const;
+    void setOn(std::string_view key, bool on);
+
+    struct Problem {
+        const char* key;
+        QString message;
+    };
+    // What keeps the form from being saved, in the form's order: a weight that is no whole
+    // number (an optional sign and digits after trimming, within 64 bits) and a resumption
+    // date that is neither empty nor a calendar date "yyyy-MM-dd" after trimming.
+    QList<Problem> problems() const;
+    // The whole-record write: id as given, texts trimmed, weights as integers, switches 1
+    // or 0, no school_logo. nullopt while problems() is not empty.
+    std::optional<Json> body(const Json& id) const;
+
+    // An exact calendar date "yyyy-MM-dd" and nothing else.
+    static bool isPlainDate(QStringView text);
+
+private:
+    std::array<QString, 18> m_texts;
+    std::array<bool, 4> m_switches{};
+};
+
+// A logo file as the upload sends it: the file's own name and the bytes read from it.
+struct LogoFile {
+    enum class Status { Ready, NotAnImage, TooLarge, Unreadable };
+    Status status = Status::Unreadable;
+    QString fileName;
+    QByteArray bytes;
+};
+
+// What the logo upload's reply says.
+struct LogoUploadReply {
+    enum class Outcome {
+        Uploaded,   // HTTP 200 and "status" "success": logoUrl is the reply's "logo"
+        Refused,    // any other reply: message is its "message", empty when it has none
+        Unreadable, // not JSON, or a "message" that is not text
+    };
+    Outcome outcome = Outcome::Unreadable;
+    std::optional<QString> logoUrl;
+    QString message;
+
+    static LogoUploadReply read(const HttpResponse& response);
+};
+
 // The outcome of a read: the HTTP status, and the record when the status was 200 and the
 // body a JSON object. Each reader words its own failure.
 struct SchoolSettingsRead {
@@ -126,6 +199,25 @@ public:
                                                    std::optional<QDate> resumptionDate);
     static Json sessionBody(qint64 id, const std::optional<QString>& runningSession,
                             const std::optional<QString>& runningTerm, const std::optional<QDate>& resumptionDate);
+
+    // The whole-record write (SchoolSettingsForm::body): PUT /api/updateSettings?school_id=
+    // with "Content-Type" then "Authorization". Success is HTTP 200; the reply's body is not
+    // read. Transport failures raise HttpError.
+    static QCoro::Task<HttpResponse> update(Json body);
+
+    // The largest logo file the upload sends.
+    static constexpr qint64 kMaxLogoBytes = 2097152;
+    // Reads the logo file at path: its extension must be png, jpg or jpeg (any letter
+    // case) and it may hold at most kMaxLogoBytes; what is read is what is sent. Reads no
+    // more than one byte past the limit.
+    static LogoFile readLogoFile(const QString& path);
+    // POST /api/updateSchoolLogo?school_id= with "Authorization" alone and a multipart form
+    // whose one file part "logo" carries the file's name and bytes. Transport failures
+    // raise HttpError.
+    static QCoro::Task<HttpResponse> uploadLogo(LogoFile file);
+
+private:
+    static QCoro::Task<HttpResponse> write(Json body, HeaderStyle style);
 };
 
 } // namespace brackenloft

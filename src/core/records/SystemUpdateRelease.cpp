@@ -51,6 +51,39 @@ QString SystemUpdateRelease::platformOrDefault() const
     return platform.value_or(QStringLiteral("desktop"));
 }
 
+QList<SystemUpdateReleaseDraft::Problem> SystemUpdateReleaseDraft::problems() const
+{
+    QList<Problem> out;
+    if (versionCode.trimmed().isEmpty())
+        out.append({Field::VersionCode, kMissingCode});
+    else if (!json::parseWholeNumber(versionCode))
+        out.append({Field::VersionCode, kCodeNotWhole});
+    if (versionName.trimmed().isEmpty())
+        out.append({Field::VersionName, kMissingName});
+    if (redirectUrl.trimmed().isEmpty())
+        out.append({Field::RedirectUrl, kMissingLink});
+    return out;
+}
+
+std::optional<Json> SystemUpdateReleaseDraft::body() const
+{
+    if (!problems().isEmpty())
+        return std::nullopt;
+    const QString shownTitle = title.trimmed();
+    Json body = Json::object();
+    body["platform"] = json::toStd(platform);
+    body["version_code"] = *json::parseWholeNumber(versionCode);
+    body["version_name"] = json::toStd(versionName.trimmed());
+    body["title"] = json::toStd(shownTitle.isEmpty() ? kDefaultTitle : shownTitle);
+    body["message"] = json::toStd(message);
+    body["redirect_url"] = json::toStd(redirectUrl.trimmed());
+    body["force_update"] = forceUpdate ? 1 : 0;
+    body["is_active"] = editingId ? 0 : 1;
+    if (editingId)
+        body["id"] = *editingId;
+    return body;
+}
+
 SystemUpdateCheckReply SystemUpdateCheckReply::read(const QByteArray& body)
 {
     const std::optional<Json> decoded = json::parse(body);

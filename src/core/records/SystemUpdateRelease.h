@@ -6,6 +6,7 @@
 #include "core/Json.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -27,6 +28,39 @@ struct SystemUpdateRelease {
 
     // The platform, "desktop" when the record names none.
     QString platformOrDefault() const;
+};
+
+// The release form as its save sends it (POST "/api/system-update/save"): a new record, or
+// the record with editingId.
+struct SystemUpdateReleaseDraft {
+    std::optional<qint64> editingId; // the record being edited; none for a new record
+    QString platform = QStringLiteral("desktop");
+    QString versionCode;
+    QString versionName;
+    QString title;
+    QString message;                 // the editor's document as its rich-text string
+    QString redirectUrl;
+    bool forceUpdate = false;
+
+    static inline const QString kMissingCode = QStringLiteral("Missing code metric");
+    static inline const QString kCodeNotWhole = QStringLiteral("Version code must be a whole number");
+    static inline const QString kMissingName = QStringLiteral("Missing build name");
+    static inline const QString kMissingLink = QStringLiteral("Redirect target link required");
+    static inline const QString kDefaultTitle = QStringLiteral("New Update Available");
+
+    enum class Field { VersionCode, VersionName, RedirectUrl };
+    struct Problem {
+        Field field;
+        QString message;
+    };
+    // The required fields that are blank after trimming, and a version code that is no
+    // whole number (an optional sign and digits after trimming, within 64 bits).
+    QList<Problem> problems() const;
+    // {platform, version_code, version_name, title, message, redirect_url, force_update,
+    // is_active} in this order, then id when a record is edited: texts trimmed, a blank
+    // title as kDefaultTitle, is_active 1 for a new record and 0 for an edited one.
+    // nullopt while problems() is not empty.
+    std::optional<Json> body() const;
 };
 
 // The update check's reading of its reply body, stricter than the list's: the release is

@@ -83,6 +83,19 @@ std::optional<Json> decodeOperations(const QString& text)
     return decoded;
 }
 
+Json operationsForEditing(const std::optional<QString>& stored)
+{
+    if (!stored || stored->trimmed().isEmpty())
+        return Json::array();
+    if (std::optional<Json> ops = decodeOperations(*stored)) {
+        if (ops->empty() || isBuildableDocument(*ops))
+            return std::move(*ops);
+    }
+    Json plain = Json::array();
+    plain.push_back({{"insert", json::toStd(*stored)}});
+    return plain;
+}
+
 bool isBuildableDocument(const Json& ops)
 {
     if (!ops.is_array() || ops.empty())

@@ -54,6 +54,13 @@ QString emptyDocumentDelta();
 // nullopt otherwise (including the empty text).
 std::optional<Json> decodeOperations(const QString& text);
 
+// The edit-loading rule of every rich-text editor, so that an edit never loses stored
+// notes: stored text that decodes to a buildable list (isBuildableDocument) gives those
+// operations; missing or blank text and an empty list give an empty list (an empty
+// document); any other text (plain text, broken JSON, a list the editor cannot build) gives
+// one insert holding the text exactly as stored.
+Json operationsForEditing(const std::optional<QString>& stored);
+
 // Whether an editor document can be built from ops: a non-empty list whose every element
 // is an insert operation (an object whose "insert" is a string or an object). An empty
 // list, a retain or delete, or any other element means no document: the caller starts

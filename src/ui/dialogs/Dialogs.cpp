@@ -4,8 +4,11 @@
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +23,36 @@ namespace {
 
 const char kBusyText[] = "brackenloftBusyText";
 const char kBusyMinWidth[] = "brackenloftBusyMinWidth";
+const char kBusyIcon[] = "brackenloftBusyIcon";
+
+// Keeps a button's spinner where the button draws its icon: the icon and the text are
+// centred together, the icon first.
+class IconSpinnerPlacer : public QObject {
+public:
+    IconSpinnerPlacer(QPushButton* button, Spinner* spinner) : QObject(button), m_button(button), m_spinner(spinner)
+    {
+        setObjectName(QStringLiteral("ButtonSpinnerPlacer"));
+        button->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QSize icon = m_button->iconSize();
+        const int content = icon.width() + 4 + m_button->fontMetrics().horizontalAdvance(m_button->text());
+        const int x = std::max(0, (m_button->width() - content) / 2);
+        m_spinner->move(x + (icon.width() - m_spinner->width()) / 2, (m_button->height() - m_spinner->height()) / 2);
+    }
+    QPushButton* m_button;
+    Spinner* m_spinner;
+};
 
 QString whatOf(std::exception_ptr error)
 {
@@ -97,6 +130,41 @@ void setButtonBusy(QPushButton* button, bool busy)
         button->setMinimumWidth(button->property(kBusyMinWidth).toInt());
         button->setProperty(kBusyText, QVariant());
         button->setProperty(kBusyMinWidth, QVariant());
+        button->setEnabled(true);
+    }
+}
+
+void setButtonBusyWithText(QPushButton* button, bool busy, const QString& busyText)
+{
+    if (!button || busy == isButtonBusy(button))
+        return;
+    if (busy) {
+        button->setProperty(kBusyText, button->text());
+        button->setProperty(kBusyIcon, QVariant::fromValue(button->icon()));
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(button->text());
+        if (!busyText.isEmpty())
+            button->setText(busyText);
+        // A blank icon keeps the text where it was; the spinner turns in its place.
+        QPixmap blank(button->iconSize() * button->devicePixelRatio());
+        blank.setDevicePixelRatio(button->devicePixelRatio());
+        blank.fill(Qt::transparent);
+        button->setIcon(QIcon(blank));
+        const QString variant = button->property("variant").toString();
+        const bool onPrimary = variant.isEmpty() || variant == QLatin1String("danger");
+        auto* spinner = new Spinner(std::min(16, button->iconSize().height()),
+                                    onPrimary ? QColor(Qt::white) : theme::scheme().primary, button);
+        spinner->setObjectName(QStringLiteral("ButtonSpinner"));
+        new IconSpinnerPlacer(button, spinner);
+        spinner->show();
+        button->setEnabled(false);
+    } else {
+        delete button->findChild<QObject*>(QStringLiteral("ButtonSpinnerPlacer"), Qt::FindDirectChildrenOnly);
+        delete button->findChild<Spinner*>(QStringLiteral("ButtonSpinner"), Qt::FindDirectChildrenOnly);
+        button->setText(button->property(kBusyText).toString());
+        button->setIcon(button->property(kBusyIcon).value<QIcon>());
+        button->setProperty(kBusyText, QVariant());
+        button->setProperty(kBusyIcon, QVariant());
         button->setEnabled(true);
     }
 }

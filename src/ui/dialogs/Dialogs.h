@@ -28,6 +28,9 @@ namespace brackenloft {
 // Shows a small spinner in place of a push button's text and disables it (busy), or gives
 // the text back. The button keeps its width, its colour and its accessible name.
 void setButtonBusy(QPushButton* button, bool busy);
+// The same, keeping a text: a small spinner takes the place of the button's icon, the text
+// stays (or reads busyText while busy), and the button is disabled.
+void setButtonBusyWithText(QPushButton* button, bool busy, const QString& busyText = QString());
 bool isButtonBusy(const QPushButton* button);
 
 // A form in a dialog, 500 wide by default, with "Cancel" (closes, result Rejected) and a

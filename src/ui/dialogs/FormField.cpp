@@ -3,13 +3,30 @@
 #include "ui/Theme.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brackenloft {
 
+namespace {
+
+const char kBoxName[] = "LabelledField";
+const char kMessageName[] = "FieldMessage";
+
+QLabel* messageLabel(const QWidget* field)
+{
+    QWidget* box = field ? field->parentWidget() : nullptr;
+    if (!box || box->objectName() != QLatin1String(kBoxName))
+        return nullptr;
+    return box->findChild<QLabel*>(QLatin1String(kMessageName), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
 QWidget* labelledField(const QString& caption, QWidget* field)
 {
     auto* box = new QWidget();
+    box->setObjectName(QLatin1String(kBoxName));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -18,8 +35,35 @@ QWidget* labelledField(const QString& caption, QWidget* field)
     label->setBuddy(field);
     column->addWidget(label);
     column->addWidget(field);
+    auto* message = new QLabel(box);
+    message->setObjectName(QLatin1String(kMessageName));
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().error.name()));
+    message->hide();
+    column->addWidget(message);
     field->setAccessibleName(caption);
     return box;
+}
+
+void setFieldMessage(QWidget* field, const QString& message)
+{
+    QLabel* label = messageLabel(field);
+    if (!label)
+        return;
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
+    const bool error = !message.isEmpty();
+    if (field->property("error").toBool() != error) {
+        field->setProperty("error", error);
+        field->style()->unpolish(field);
+        field->style()->polish(field);
+    }
+}
+
+QString fieldMessage(const QWidget* field)
+{
+    const QLabel* label = messageLabel(field);
+    return label ? label->text() : QString();
 }
 
 } // namespace brackenloft

@@ -30,6 +30,16 @@ FrameState adminPageFrameState(const QString& title, std::function<void()> onRet
     return state;
 }
 
+FrameState adminQuietFrameState(const QString& title, std::function<void()> onRetry)
+{
+    FrameState state = adminPageFrameState(title, std::move(onRetry));
+    state.messageCount = 0;
+    state.notificationCount = 0;
+    state.messageItems.clear();
+    state.notificationItems.clear();
+    return state;
+}
+
 RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
 {
     setAccessibleName(m_setup.title);

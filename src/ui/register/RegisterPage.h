@@ -47,6 +47,8 @@ class StatCardRow;
 // action, the counters 3 and 5 with one "New Message" and one "System Alert", header
 // actions that do nothing, "Admin" / "Basic Admin".
 FrameState adminPageFrameState(const QString& title, std::function<void()> onRetry);
+// The same for the administrator pages whose header lists nothing: counts 0, no entries.
+FrameState adminQuietFrameState(const QString& title, std::function<void()> onRetry);
 
 class RegisterPage : public QWidget {
     Q_OBJECT

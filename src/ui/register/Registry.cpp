@@ -343,6 +343,7 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent)
         b->setToolTip(a.tooltip);
         b->setAccessibleName(a.tooltip);
         b->setCursor(Qt::PointingHandCursor);
+        b->setEnabled(a.enabled);
         if (a.onClick)
             QObject::connect(b, &QToolButton::clicked, box, a.onClick);
         row->addWidget(b);
@@ -540,6 +541,12 @@ void RegistryTable::setPagerShown(bool shown)
     refreshState();
 }
 
+void RegistryTable::setHeadingsWhenEmpty(bool shown)
+{
+    m_headingsWhenEmpty = shown;
+    refreshState();
+}
+
 void RegistryTable::setUpdating(bool updating)
 {
     m_updating = updating;
@@ -565,12 +572,12 @@ bool RegistryTable::isEmptyStateShown() const
 void RegistryTable::refreshState()
 {
     const bool empty = m_table->rowCount() == 0;
-    m_table->setVisible(!empty);
-    m_empty->setVisible(empty);
+    m_table->setVisible(!empty || m_headingsWhenEmpty);
+    m_empty->setVisible(empty && !m_headingsWhenEmpty);
     m_pager->setVisible(!empty && m_pagerShown);
     m_chip->setVisible(!empty && m_updating);
     m_veil->setVisible(!empty && m_veiled);
-    if (!empty) {
+    if (!empty || m_headingsWhenEmpty) {
         fitHeight();
         if (m_updating) {
             m_chip->adjustSize();

@@ -167,6 +167,7 @@ struct RowAction {
     QColor color;
     QString tooltip;
     std::function<void()> onClick;
+    bool enabled = true;
 
     static RowAction view(const QString& tooltip, std::function<void()> onClick);   // blue eye
     static RowAction edit(const QString& tooltip, std::function<void()> onClick);   // orange pencil
@@ -206,6 +207,9 @@ public:
     void setMinimumTableWidth(int pixels);
     // Whether the pager shows under a non-empty table (default true).
     void setPagerShown(bool shown);
+    // Without rows: the table with its heading row and no rows in place of the empty text
+    // (default false).
+    void setHeadingsWhenEmpty(bool shown);
 
     // The dark "Updating..." chip at the table's top right corner (silent reloads).
     void setUpdating(bool updating);
@@ -240,6 +244,7 @@ private:
     int m_rowHeight = 56;
     int m_minTableWidth = 0;
     bool m_pagerShown = true;
+    bool m_headingsWhenEmpty = false;
     bool m_updating = false;
     bool m_veiled = false;
 };

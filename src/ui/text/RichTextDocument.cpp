@@ -481,21 +481,117 @@ void loadDocument(QTextDocument* doc, const QString& richTextString)
     loadDocument(doc, decodeOperations(richTextString).value_or(Json::array()));
 }
 
-Json documentToDelta(const QTextDocument* doc)
+void loadForEditing(QTextDocument* doc, const std::optional<QString>& stored)
+{
+    loadDocument(doc, operationsForEditing(stored));
+}
+
+QTextCharFormat changedCharFormat(const QTextCharFormat& format, const QTextBlock& block, const InlineChange& change)
+{
+    const QTextBlockFormat line = block.blockFormat();
+    Json attrs = inlineAttributes(format);
+    if (isCodeBlock(line))
+        attrs.erase("code"); // the block's font, not the run's
+    change(attrs);
+    QTextCharFormat f = charFormatFor(attrs);
+    styleForLine(f, QTextBlockFormat(), line, basePointSize(block.document()));
+    return f;
+}
+
+void changeInlineAttributes(QTextCursor& cursor, const InlineChange& change)
+{
+    QTextDocument* doc = cursor.document();
+    if (!doc || !cursor.hasSelection())
+        return;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    struct Span { int from; int to; QTextCharFormat format; };
+    std::vector<Span> spans;
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            const QTextCharFormat f = fragment.charFormat();
+            if (from >= to || f.hasProperty(EmbedProperty) || f.isImageFormat())
+                continue;
+            spans.push_back({from, to, changedCharFormat(f, b, change)});
+        }
+    }
+    cursor.beginEditBlock();
+    for (const Span& span : spans) {
+        QTextCursor range(doc);
+        range.setPosition(span.from);
+        range.setPosition(span.to, QTextCursor::KeepAnchor);
+        range.setCharFormat(span.format);
+    }
+    cursor.endEditBlock();
+}
+
+void insertOperations(QTextCursor& cursor, const Json& ops)
+{
+    QTextDocument* doc = cursor.document();
+    if (!doc || !isBuildableDocument(ops))
+        return;
+    ensureEmbedHandler(doc);
+    const qreal basePt = basePointSize(doc);
+    const std::vector<Line> lines = linesOf(ops);
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    const Json ownLine = lineAttributes(cursor.block());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        const LineFormat line = lineFormatFor(last ? ownLine : lines[i].attributes);
+        for (const Run& run : lines[i].runs) {
+            QTextCharFormat f = charFormatFor(run.attributes);
+            styleForLine(f, QTextBlockFormat(), cursor.blockFormat(), basePt);
+            if (run.embed.is_object())
+                insertEmbed(cursor, run.embed, f);
+            else
+                cursor.insertText(run.text, f);
+        }
+        if (!last) {
+            // The line ends here: what followed the cursor moves on with the break, and the
+            // ended line takes its own attributes.
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            applyToBlock(cursor.block().previous(), line, basePt);
+        } else if (lines.size() > 1) {
+            applyToBlock(cursor.block(), line, basePt);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+namespace {
+
+// The operations of the characters [from, to) of doc: every line touched ends with its
+// "\n" and line attributes.
+Json rangeToDelta(const QTextDocument* doc, int from, int to)
 {
     DeltaWriter writer;
     if (doc) {
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (block.position() + block.length() <= from)
+                continue;
+            if (block.position() >= to && block.position() > from)
+                break;
             const bool inCodeBlock = isCodeBlock(block.blockFormat());
             for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
                     continue;
+                const int start = std::max(from, fragment.position());
+                const int end = std::min(to, fragment.position() + fragment.length());
+                if (start >= end)
+                    continue;
                 const QTextCharFormat f = fragment.charFormat();
                 Json attrs = inlineAttributes(f);
                 if (inCodeBlock)
                     attrs.erase("code");
-                const QString text = fragment.text();
+                const QString text = fragment.text().mid(start - fragment.position(), end - start);
                 const bool embedded = f.hasProperty(EmbedProperty) || f.isImageFormat();
                 if (!embedded) {
                     writer.insert(json::toStd(text), attrs);
@@ -523,6 +619,18 @@ Json documentToDelta(const QTextDocument* doc)
     if (ops.empty())
         ops.push_back({{"insert", "\n"}});
     return ops;
+}
+
+} // namespace
+
+Json documentToDelta(const QTextDocument* doc)
+{
+    return rangeToDelta(doc, 0, doc ? doc->characterCount() : 0);
+}
+
+Json selectionToDelta(const QTextCursor& cursor)
+{
+    return rangeToDelta(cursor.document(), cursor.selectionStart(), cursor.selectionEnd());
 }
 
 QString documentToRichText(const QTextDocument* doc)

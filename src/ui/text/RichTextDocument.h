@@ -21,6 +21,8 @@
 
 #include <QString>
 #include <QTextDocument>
+#include <functional>
+#include <optional>
 
 class QTextBlock;
 class QTextCharFormat;
@@ -48,9 +50,14 @@ protected:
 // completed. The load is not undoable and leaves the document unmodified; placing the
 // editor's cursor (at the start) is the editor's business.
 void loadDocument(QTextDocument* doc, const Json& ops);
-// The editors' loading rule: decode the text as JSON and require a list; anything else
-// (missing, empty, plain text, not a list) gives an empty document, silently.
+// The strict reading of a rich-text string: decode the text as JSON and require a
+// buildable list; anything else (empty, plain text, not a list) gives an empty document,
+// silently. Editors load stored text with loadForEditing instead.
 void loadDocument(QTextDocument* doc, const QString& richTextString);
+// The editors' loading rule (operationsForEditing): a stored document loads as that
+// document, missing, blank or "[]" content opens empty, and any other text loads as the
+// text as stored, so that saving an edit never wipes notes the editor could not read.
+void loadForEditing(QTextDocument* doc, const std::optional<QString>& stored);
 
 // The document as its delta: insert operations in document order, consecutive runs with
 // equal attributes merged, every line ended by "\n" carrying the line's attributes. An
@@ -67,6 +74,23 @@ Json inlineAttributes(const QTextCharFormat& format);
 QTextCharFormat charFormatFor(const Json& attributes);
 // The line attributes of a block.
 Json lineAttributes(const QTextBlock& block);
+// Changes the inline attributes of the cursor's selection: change receives the attributes
+// of each run (unknown ones included) and edits them; the runs keep the look of their
+// line (heading size, code font). Embeds keep their formats. One undo step.
+using InlineChange = std::function<void(Json& attributes)>;
+void changeInlineAttributes(QTextCursor& cursor, const InlineChange& change);
+// The same change applied to one character format of a run in block (the format for
+// typing at the cursor when nothing is selected).
+QTextCharFormat changedCharFormat(const QTextCharFormat& format, const QTextBlock& block, const InlineChange& change);
+
+// Inserts delta operations at the cursor (replacing its selection) as a paste does: every
+// line but the last ends with its own line attributes; the last runs on into the line at
+// the cursor, which keeps its attributes. One undo step.
+void insertOperations(QTextCursor& cursor, const Json& ops);
+// The delta of the cursor's selection (a copy): its runs, every line it touches ended by
+// "\n" with the line's attributes.
+Json selectionToDelta(const QTextCursor& cursor);
+
 // Replaces the line attributes of every block the cursor touches (its block, or all blocks
 // of its selection) by attributes; list lines join the list of the preceding lines of the
 // same kind and depth; the blocks' text is restyled for headings and code blocks.

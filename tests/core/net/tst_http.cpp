@@ -126,6 +126,68 @@ private Q_SLOTS:
         QCOMPARE(second.requests().size(), 0);
     }
 
+    // Text fields first, then the files, whatever order they were added in; each file with
+    // its own name (", CR and LF escaped) and type; the caller's headers before the body's
+    // Content-Type. The bytes arrive as they were, delimiter look-alikes included.
+    void multipartUpload_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("type");     // empty: not named by the caller
+        QTest::addColumn<QString>("sentName");    // as it reaches the server
+        QTest::addColumn<QByteArray>("sentType");
+        QTest::newRow("plain name") << "crest.png" << QByteArray() << "crest.png" << QByteArray("application/octet-stream");
+        QTest::newRow("named type") << "notes.pdf" << QByteArray("application/pdf") << "notes.pdf" << QByteArray("application/pdf");
+        QTest::newRow("quote") << "my \"best\".png" << QByteArray() << "my %22best%22.png" << QByteArray("application/octet-stream");
+        QTest::newRow("line breaks") << "a\r\nContent-Type: text/html.png" << QByteArray() << "a%0D%0AContent-Type: text/html.png" << QByteArray("application/octet-stream");
+        QTest::newRow("unicode") << QString::fromUtf8("Ọ̀ṣun logo.jpg") << QByteArray() << QString::fromUtf8("Ọ̀ṣun logo.jpg") << QByteArray("application/octet-stream");
+    }
+    void multipartUpload()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, type);
+        QFETCH(QString, sentName);
+        QFETCH(QByteArray, sentType);
+        FakeBackend backend;
+        backend.on("POST", QStringLiteral("/api/upload"), FakeReply::json({{"status", "success"}}));
+        const QByteArray bytes = QByteArray("\x00\x01\r\n--boundary\r\n\xff", 17) + QByteArray(70000, 'z');
+        MultipartForm form;
+        form.addFile(QStringLiteral("document"), fileName, bytes, type);
+        form.addField(QStringLiteral("title"), QString::fromUtf8("Week 1 — notes"));
+        form.addFile(QStringLiteral("cover"), QStringLiteral("c.png"), QByteArray("C"));
+        form.addField(QStringLiteral("class_id"), QStringLiteral("7"));
+        QVERIFY(!bytes.contains("--" + form.boundary()));
+        const HttpRequest request = HttpRequest::multipart("POST", backend.baseUrl() + "/api/upload", form,
+                                                           {{"Authorization", "Bearer t"}, {"Accept", "application/json"}});
+        const HttpResponse r = testenv::await(Http::send(request));
+        QCOMPARE(r.status, 200);
+        const RecordedRequest& rec = backend.lastRequest();
+        QList<QByteArray> names;
+        for (const QByteArray& n : rec.headerNames())
+            if (n == "Authorization" || n == "Accept" || n == "Content-Type")
+                names << n;
+        QCOMPARE(names, (QList<QByteArray>{"Authorization", "Accept", "Content-Type"}));
+        QCOMPARE(rec.header("Content-Type"), form.contentType());
+        QCOMPARE(rec.body, form.body());
+        const QList<MultipartPart> parts = rec.multipartParts();
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[0].name, QStringLiteral("title"));
+        QVERIFY(!parts[0].hasFileName);
+        QCOMPARE(QString::fromUtf8(parts[0].body), QString::fromUtf8("Week 1 — notes"));
+        QCOMPARE(parts[1].name, QStringLiteral("class_id"));
+        QCOMPARE(parts[1].body, QByteArray("7"));
+        QCOMPARE(parts[2].name, QStringLiteral("document"));
+        QVERIFY(parts[2].hasFileName);
+        QCOMPARE(parts[2].fileName, sentName);
+        QCOMPARE(parts[2].contentType, sentType);
+        QCOMPARE(parts[2].body, bytes);
+        QCOMPARE(parts[3].name, QStringLiteral("cover"));
+        QCOMPARE(parts[3].fileName, QStringLiteral("c.png"));
+        QCOMPARE(parts[3].body, QByteArray("C"));
+        // Each part's headers are exactly its disposition (and type for a file).
+        QCOMPARE(parts[2].headers.size(), 2);
+        QCOMPARE(parts[0].headers.size(), 1);
+    }
+
     void errorStatusIsAResultNotAFailure()
     {
         FakeBackend backend;

@@ -3,6 +3,8 @@
 #include "core/Session.h"
 #include "support/PageHarness.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brackenloft;
@@ -41,7 +43,7 @@ private Q_SLOTS:
 
     void valuesReadLeniently()
     {
-        const char* record = R"({"id": "9", "school_name": "Hill Top", "school_phone": 803, "school_address": null, "running_session": "2025-2026", "running_term": "", "exam": 50.5, "is_exam": 1, "is_assignment": "1", "is_project": true, "is_midterm": "01", "school_logo": "https://cdn/logo.png", "tagline": {"a": 1}})";
+        const char* record = R"({"id": "9", "school_name": "Hill Top", "school_phone": 803, "school_address": null, "running_session": "2025-2026", "running_term": "", "exam": 50.5, "is_exam": 1, "is_assignment": "1", "is_project": true, "is_midterm": "01", "school_logo": "https:\/\/cdn\/logo.png", "tagline": {"a": 1}})";
         const SchoolSettings s = SchoolSettings::fromJson(parsed(record));
         QVERIFY(s.isRecord());
         QVERIFY(s.idValue() == Json("9"));
@@ -228,6 +230,203 @@ private Q_SLOTS:
         QVERIFY(lower.indexOf("authorization") >= 0);
         QVERIFY(lower.indexOf("authorization") < lower.indexOf("content-type"));
         QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+    }
+
+    // A record fills the form with the text forms of its values, or the values shown when
+    // a key is missing; the write sends the 23 keys in order.
+    void formFillsAndWritesTheWholeRecord_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("none of the keys") << QByteArray("{}")
+            << QByteArray(R"({"id":null,"school_name":"","school_address":"","school_phone":"","tagline":"","running_session":"2024-2025","running_term":"First Term","term_resumption_date":"","latitude":"","longitude":"","continous_assessment":30,"exam":50,"assignment":10,"project":10,"is_exam":0,"is_assignment":0,"is_project":0,"is_midterm":0,"telegram_link":"","whatsapp_link":"","parent_whatsapp_link":"","whatsapp_number":"","custom_whatsapp_messsage":""})");
+        QTest::newRow("every key, loosely typed") << QByteArray(R"({"school_logo":"https:\/\/cdn\/l.png","custom_whatsapp_messsage":"Dear parent,\n  pay  ","whatsapp_number":2348000,"parent_whatsapp_link":null,"whatsapp_link":" https:\/\/wa.me\/1 ","telegram_link":"t","is_midterm":"1","is_project":true,"is_assignment":"0","is_exam":1,"project":"+5","assignment":"-3","exam":" 60 ","continous_assessment":25,"longitude":3.38,"latitude":"6.52","term_resumption_date":"2025-09-08T10:00:00Z","running_term":"Second Term","running_session":"2025-2026","tagline":" Light ","school_phone":"0803","school_address":"1 Road","school_name":"  Hill Top  ","id":"9"})")
+            << QByteArray(R"({"id":"9","school_name":"Hill Top","school_address":"1 Road","school_phone":"0803","tagline":"Light","running_session":"2025-2026","running_term":"Second Term","term_resumption_date":"2025-09-08","latitude":"6.52","longitude":"3.38","continous_assessment":25,"exam":60,"assignment":-3,"project":5,"is_exam":1,"is_assignment":0,"is_project":0,"is_midterm":1,"telegram_link":"t","whatsapp_link":"https:\/\/wa.me\/1","parent_whatsapp_link":"","whatsapp_number":"2348000","custom_whatsapp_messsage":"Dear parent,\n  pay"})");
+        QTest::newRow("numeric id, session outside the list") << QByteArray(R"({"id":4,"running_session":"1999-2000","running_term":"Fourth Term","exam":999999999999})")
+            << QByteArray(R"({"id":4,"school_name":"","school_address":"","school_phone":"","tagline":"","running_session":"1999-2000","running_term":"Fourth Term","term_resumption_date":"","latitude":"","longitude":"","continous_assessment":30,"exam":999999999999,"assignment":10,"project":10,"is_exam":0,"is_assignment":0,"is_project":0,"is_midterm":0,"telegram_link":"","whatsapp_link":"","parent_whatsapp_link":"","whatsapp_number":"","custom_whatsapp_messsage":""})");
+    }
+    void formFillsAndWritesTheWholeRecord()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, body);
+        const SchoolSettings read = SchoolSettings::fromJson(*json::parse(record));
+        const SchoolSettingsForm form = SchoolSettingsForm::filledFrom(read);
+        QVERIFY(form.problems().isEmpty());
+        const std::optional<Json> sent = form.body(read.idValue());
+        QVERIFY(sent);
+        QCOMPARE(json::dump(*sent), json::dump(*json::parse(body)));
+        QCOMPARE(sent->size(), size_t(23));
+        QVERIFY(!sent->contains("school_logo"));
+    }
+
+    void formShowsTheStoredTexts()
+    {
+        const SchoolSettings read = SchoolSettings::fromJson(parsed(R"({"exam":25.5,"is_exam":"1","term_resumption_date":"2025-09-08 23:30:00","latitude":6.5})"));
+        const SchoolSettingsForm form = SchoolSettingsForm::filledFrom(read);
+        QCOMPARE(form.text(settingskeys::exam), QStringLiteral("25.5"));
+        QCOMPARE(form.text(settingskeys::project), QStringLiteral("10"));
+        QCOMPARE(form.text(settingskeys::latitude), QStringLiteral("6.5"));
+        QCOMPARE(form.text(settingskeys::termResumptionDate), QStringLiteral("2025-09-08"));
+        QVERIFY(form.isOn(settingskeys::isExam));
+        // A stored decimal weight is never sent as the default: the form refuses to save.
+        QCOMPARE(form.problems().size(), 1);
+        QCOMPARE(form.problems().first().key, settingskeys::exam);
+        QVERIFY(!form.body(Json(1)));
+        // A date that is no date stays as stored, for the administrator to correct.
+        const SchoolSettingsForm odd = SchoolSettingsForm::filledFrom(SchoolSettings::fromJson(parsed(R"({"term_resumption_date":"next monday"})")));
+        QCOMPARE(odd.text(settingskeys::termResumptionDate), QStringLiteral("next monday"));
+    }
+
+    // Weights must be whole numbers within 64 bits; the date empty or a real yyyy-MM-dd.
+    void formProblems_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString whole = SchoolSettingsForm::kWholeNumberMessage;
+        const QString date = SchoolSettingsForm::kDateMessage;
+        QTest::newRow("weight blank") << "exam" << "  " << whole;
+        QTest::newRow("weight decimal") << "exam" << "25.5" << whole;
+        QTest::newRow("weight letters") << "project" << "ten" << whole;
+        QTest::newRow("weight sign only") << "assignment" << "-" << whole;
+        QTest::newRow("weight past 64 bits") << "continous_assessment" << "9223372036854775808" << whole;
+        QTest::newRow("weight largest") << "continous_assessment" << "9223372036854775807" << QString();
+        QTest::newRow("weight negative") << "exam" << " -20 " << QString();
+        QTest::newRow("weight plus") << "exam" << "+20" << QString();
+        QTest::newRow("date empty") << "term_resumption_date" << "   " << QString();
+        QTest::newRow("date padded") << "term_resumption_date" << " 2025-09-08 " << QString();
+        QTest::newRow("date impossible") << "term_resumption_date" << "2025-02-30" << date;
+        QTest::newRow("date short") << "term_resumption_date" << "2025-9-8" << date;
+        QTest::newRow("date with time") << "term_resumption_date" << "2025-09-08T10:00:00Z" << date;
+        QTest::newRow("date words") << "term_resumption_date" << "Monday" << date;
+        QTest::newRow("latitude free text") << "latitude" << "north" << QString();
+    }
+    void formProblems()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        SchoolSettingsForm form;
+        const std::string k = key.toStdString();
+        form.setText(k, text);
+        const QList<SchoolSettingsForm::Problem> problems = form.problems();
+        if (message.isEmpty()) {
+            QVERIFY(problems.isEmpty());
+            const Json body = *form.body(Json());
+            if (SchoolSettingsForm::isWeight(k))
+                QCOMPARE(body[k].get<qint64>(), *json::parseWholeNumber(text));
+            else
+                QCOMPARE(json::toQString(body[k].get<std::string>()), text.trimmed());
+        } else {
+            QCOMPARE(problems.size(), 1);
+            QCOMPARE(QString::fromLatin1(problems.first().key), key);
+            QCOMPARE(problems.first().message, message);
+            QVERIFY(!form.body(Json()));
+        }
+    }
+
+    void logoFileIsCheckedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("status");
+        QTest::newRow("png at the limit") << "crest.png" << qint64(2097152) << int(LogoFile::Status::Ready);
+        QTest::newRow("one byte over") << "crest.png" << qint64(2097153) << int(LogoFile::Status::TooLarge);
+        QTest::newRow("capital JPEG") << "CREST.JPEG" << qint64(10) << int(LogoFile::Status::Ready);
+        QTest::newRow("mixed Jpg") << "crest.Jpg" << qint64(10) << int(LogoFile::Status::Ready);
+        QTest::newRow("gif") << "crest.gif" << qint64(10) << int(LogoFile::Status::NotAnImage);
+        QTest::newRow("no extension") << "crest" << qint64(10) << int(LogoFile::Status::NotAnImage);
+        QTest::newRow("png in the middle") << "crest.png.exe" << qint64(10) << int(LogoFile::Status::NotAnImage);
+        QTest::newRow("missing file") << "gone.png" << qint64(-1) << int(LogoFile::Status::Unreadable);
+    }
+    void logoFileIsCheckedBeforeSending()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QByteArray bytes;
+        if (size >= 0) {
+            bytes = QByteArray(size, 'x');
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const LogoFile file = SchoolSettingsService::readLogoFile(path);
+        QCOMPARE(int(file.status), status);
+        QCOMPARE(file.fileName, name);
+        QCOMPARE(file.bytes, status == int(LogoFile::Status::Ready) ? bytes : QByteArray());
+    }
+
+    void logoReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("logo"); // null: none
+        QTest::addColumn<QString>("message");
+        using O = LogoUploadReply::Outcome;
+        QTest::newRow("stored") << 200 << QByteArray(R"({"status":"success","logo":"https:\/\/cdn\/a.png"})") << int(O::Uploaded) << "https://cdn/a.png" << "";
+        QTest::newRow("stored without logo") << 200 << QByteArray(R"({"status":"success"})") << int(O::Uploaded) << QString() << "";
+        QTest::newRow("refused with message") << 422 << QByteArray(R"({"status":"error","message":"Too big"})") << int(O::Refused) << QString() << "Too big";
+        QTest::newRow("refused with 200") << 200 << QByteArray(R"({"status":"failed"})") << int(O::Refused) << QString() << "";
+        QTest::newRow("success word, other status") << 201 << QByteArray(R"({"status":"success","logo":"x"})") << int(O::Refused) << QString() << "";
+        QTest::newRow("message not text") << 400 << QByteArray(R"({"message":{"logo":"bad"}})") << int(O::Unreadable) << QString() << "";
+        QTest::newRow("not json") << 500 << QByteArray("<html>") << int(O::Unreadable) << QString() << "";
+    }
+    void logoReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, outcome);
+        QFETCH(QString, logo);
+        QFETCH(QString, message);
+        HttpResponse response;
+        response.status = status;
+        response.body = body;
+        const LogoUploadReply reply = LogoUploadReply::read(response);
+        QCOMPARE(int(reply.outcome), outcome);
+        QCOMPARE(reply.logoUrl.has_value(), !logo.isNull());
+        QCOMPARE(reply.logoUrl.value_or(QString()), logo);
+        QCOMPARE(reply.message, message);
+    }
+
+    // The whole-record write and the logo upload as the backend receives them.
+    void writeAndUploadRequests()
+    {
+        testenv::seedAdmin();
+        backend.on("PUT", QStringLiteral("/api/updateSettings"), FakeReply::empty(200));
+        backend.on("POST", QStringLiteral("/api/updateSchoolLogo"), FakeReply::json({{"status", "success"}}));
+        SchoolSettingsForm form;
+        form.setText(settingskeys::schoolName, QStringLiteral("Hill"));
+        const HttpResponse written = testenv::await(SchoolSettingsService::update(*form.body(Json(5))));
+        QCOMPARE(written.status, 200);
+        const RecordedRequest put = backend.lastRequest();
+        QCOMPARE(put.method, QByteArray("PUT"));
+        QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(testenv::apiHeaderNames(put), (QList<QByteArray>{"Content-Type", "Authorization"}));
+        QCOMPARE(put.header("Authorization"), QByteArray("Bearer test-token"));
+        QCOMPARE(json::string(*put.jsonBody(), "school_name"), QStringLiteral("Hill"));
+
+        LogoFile file;
+        file.status = LogoFile::Status::Ready;
+        file.fileName = QStringLiteral("crest \"new\".png");
+        file.bytes = QByteArray("\x89PNG\r\n--\0bytes", 15);
+        const HttpResponse uploaded = testenv::await(SchoolSettingsService::uploadLogo(file));
+        QCOMPARE(uploaded.status, 200);
+        const RecordedRequest post = backend.lastRequest();
+        QCOMPARE(post.method, QByteArray("POST"));
+        QCOMPARE(post.path, QStringLiteral("/api/updateSchoolLogo"));
+        QCOMPARE(post.rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(testenv::apiHeaderNames(post), (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QVERIFY(post.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        const QList<MultipartPart> parts = post.multipartParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts[0].name, QStringLiteral("logo"));
+        QCOMPARE(parts[0].fileName, QStringLiteral("crest %22new%22.png"));
+        QCOMPARE(parts[0].contentType, QByteArray("application/octet-stream"));
+        QCOMPARE(parts[0].body, file.bytes);
     }
 };
 

@@ -34,6 +34,8 @@ private slots:
     void safeDecode();
     void editorLoading_data();
     void editorLoading();
+    void operationsForEditing_data();
+    void operationsForEditing();
 };
 
 // `text` is the rich-text string handed over as text; a row with `isText` false hands the
@@ -181,6 +183,34 @@ void TestRichText::editorLoading()
     const std::optional<Json> ops = rt::decodeOperations(input);
     QCOMPARE(ops.has_value(), isList);
     QCOMPARE(rt::isBuildableDocument(ops.value_or(Json())), buildable);
+}
+
+// What an editor opens for stored text: the document it holds, nothing for empty content,
+// and the text as stored for anything else, so an edit never wipes it.
+void TestRichText::operationsForEditing_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QString>("ops");
+
+    QTest::newRow("missing") << std::optional<QString>() << "[]";
+    QTest::newRow("empty") << some("") << "[]";
+    QTest::newRow("blank") << some(" \n\t ") << "[]";
+    QTest::newRow("empty list") << some("[]") << "[]";
+    QTest::newRow("empty list, spaced") << some(" [ ] ") << "[]";
+    QTest::newRow("document") << some(R"([{"insert":"Fixes"},{"insert":"\n","attributes":{"header":2}}])")
+                              << R"([{"insert":"Fixes"},{"insert":"\n","attributes":{"header":2}}])";
+    QTest::newRow("plain text, kept as stored") << some("  Bug fixes\nand more ") << R"([{"insert":"  Bug fixes\nand more "}])";
+    QTest::newRow("broken JSON") << some(R"([{"insert":"a")") << "[{\"insert\":\"[{\\\"insert\\\":\\\"a\\\"\"}]";
+    QTest::newRow("list it cannot build") << some(R"([{"retain":3}])") << "[{\"insert\":\"[{\\\"retain\\\":3}]\"}]";
+    QTest::newRow("numbers") << some("[1,2]") << R"([{"insert":"[1,2]"}])";
+    QTest::newRow("object") << some(R"({"insert":"x"})") << "[{\"insert\":\"{\\\"insert\\\":\\\"x\\\"}\"}]";
+}
+
+void TestRichText::operationsForEditing()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QString, ops);
+    QCOMPARE(dumped(rt::operationsForEditing(stored)), ops);
 }
 
 QTEST_MAIN(TestRichText)
