@@ -4,6 +4,7 @@
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
+#include "modules/admin/pages/students/AdminStudentScreen.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
 
 namespace brackenloft {
@@ -16,6 +17,7 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-class-category"), [](const RouteContext&) { return new AdminClassCategoryScreen(); });
     routes.insert(QStringLiteral("/admin-subjects"), [](const RouteContext&) { return new AdminSubjectsScreen(); });
     routes.insert(QStringLiteral("/admin-sessions"), [](const RouteContext&) { return new AdminSessionScreen(); });
+    routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     return routes;
 }
 

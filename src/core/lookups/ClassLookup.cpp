@@ -1,0 +1,50 @@
+#include "core/lookups/ClassLookup.h"
+
+#include "core/Session.h"
+
+namespace brackenloft {
+
+namespace {
+
+std::optional<QString> textOrNone(const Json& record, const char* key)
+{
+    const Json* v = json::find(record, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    return json::textForm(*v);
+}
+
+} // namespace
+
+ClassOption ClassOption::fromJson(const Json& record)
+{
+    return {textOrNone(record, "class_id"), textOrNone(record, "name")};
+}
+
+QList<ClassOption> ClassOption::listFrom(const Json& records)
+{
+    QList<ClassOption> out;
+    if (!records.is_array())
+        return out;
+    out.reserve(qsizetype(records.size()));
+    for (const Json& record : records)
+        out.append(fromJson(record));
+    return out;
+}
+
+namespace lookups {
+
+QCoro::Task<ApiReply> fetchAdminClasses(HeaderStyle style)
+{
+    Query query;
+    query.add(QStringLiteral("school_id"), Session::schoolId()).add(QStringLiteral("admin_id"), Session::adminId());
+    return api::get(QStringLiteral("/api/getAdminClasses"), std::move(query), style);
+}
+
+QList<ClassOption> classOptions(const Json& body)
+{
+    return ClassOption::listFrom(json::array(body, "data"));
+}
+
+} // namespace lookups
+} // namespace brackenloft
