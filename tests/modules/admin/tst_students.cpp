@@ -708,7 +708,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("error");
         QTest::newRow("reset") << FakeReply::json(Json{{"success", true}}) << "Password for Bola Ade updated to default: Reset-7731 cleanly." << false;
         QTest::newRow("reset under HTTP 500") << FakeReply::json(Json{{"success", true}}, 500) << "Password for Bola Ade updated to default: Reset-7731 cleanly." << false;
-        QTest::newRow("refused with message") << FakeReply::json(Json{{"success", false}, {"message", "Not allowed"}}, 403) << "Not allowed" << true;
+        // The refusal echoes the password: it stays off the debug console all the same.
+        QTest::newRow("refused with message") << FakeReply::json(Json{{"success", false}, {"message", "Not allowed"}, {"newPassword", kPassword.toStdString()}}, 403)
+                                              << "Not allowed" << true;
         QTest::newRow("refused without message") << FakeReply::json(Json{{"success", false}}) << "Administrative mutation rejected." << true;
         QTest::newRow("success as text") << FakeReply::json(Json{{"success", "true"}}) << "Administrative mutation rejected." << true;
         QTest::newRow("reply no object") << FakeReply::json(Json::array({1})) << "Network pipe connection drop drop error." << true;
@@ -995,6 +997,40 @@ private Q_SLOTS:
             QTest::qWait(100);
             QCOMPARE(apiRequests().size(), 0);
         }
+    }
+
+    // Writes a picture of the page when BRACKENLOFT_SCREENSHOT names a PNG file
+    // (BRACKENLOFT_SCREENSHOT_STATE: list (default), edit, fees, reset or page).
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        const QString state = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT_STATE", QStringLiteral("list"));
+        Json rows = threeStudents();
+        rows[0]["payment"] = {{"total_fee", 150000}, {"amount_paid", 120000}, {"balance_due", 30000}};
+        rows[0]["payment_breakdown"] = Json::array({Json{{"academic_year", "2024-2025"}, {"term", "First Term"}, {"total_fee", 75000},
+                                                         {"amount_paid", 60000}, {"balance_due", 15000}},
+                                                    Json{{"academic_year", "2024-2025"}, {"term", "Second Term"}, {"total_fee", 75000},
+                                                         {"amount_paid", 60000}, {"balance_due", 15000}}});
+        answerLoads(listReply(rows, 12, 118));
+        PageHarness w;
+        w.host.resize(1500, 1000);
+        AdminStudentScreen* s = openLoaded(w);
+        QVERIFY(s);
+        if (state == QLatin1String("edit"))
+            testenv::click(rowButton(s, 1, "Edit Student"));
+        else if (state == QLatin1String("fees"))
+            testenv::click(button(s->table()->cellWidget(0, 4), "Outstanding Details"));
+        else if (state == QLatin1String("reset"))
+            testenv::click(rowButton(s, 1, "Reset Password to Default"));
+        else if (state == QLatin1String("page")) {
+            backend.on("GET", kList, FakeReply::silence());
+            backend.on("GET", kExport, FakeReply::silence());
+            testenv::click(s->csvButton());
+            testenv::click(s->table()->pager()->numberButtons().at(1));
+        }
+        QVERIFY(w.grabTo(path, 400));
     }
 };
 

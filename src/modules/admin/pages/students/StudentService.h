@@ -65,7 +65,8 @@ public:
     static QCoro::Task<ApiReply> deleteStudent(QString studentId);
     // POST /api/resetStudentPasswordForce?school_id=&student_id= with {"newPassword": the
     // default reset password}. The decoded reply object whatever the HTTP status; a reply
-    // that is no JSON object raises BadReply.
+    // that is no JSON object raises BadReply. Nothing of the request or the reply goes to
+    // the debug console.
     static QCoro::Task<Json> resetStudentPassword(QString studentId);
 
     // GET /api/students/export?school_id=: the whole register's "data" (empty when absent).
