@@ -166,6 +166,14 @@ QString string(const Json& object, std::string_view key, const QString& fallback
     return fallback;
 }
 
+std::optional<QString> optionalText(const Json& object, std::string_view key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    return textForm(*v);
+}
+
 qint64 integer(const Json& object, std::string_view key, qint64 fallback)
 {
     const Json* v = find(object, key);

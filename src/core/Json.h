@@ -38,6 +38,8 @@ bool has(const Json& object, std::string_view key);
 // Text under key: a string as it is, a number or boolean in its text form; missing, null,
 // object or list give the fallback.
 QString string(const Json& object, std::string_view key, const QString& fallback = {});
+// Text form of the value under key; nullopt when the key is missing or null.
+std::optional<QString> optionalText(const Json& object, std::string_view key);
 // Integer under key: an integer, a decimal without fraction, or a text holding a whole
 // number; anything else gives the fallback.
 qint64 integer(const Json& object, std::string_view key, qint64 fallback = 0);

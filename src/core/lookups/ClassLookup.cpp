@@ -4,21 +4,9 @@
 
 namespace brackenloft {
 
-namespace {
-
-std::optional<QString> textOrNone(const Json& record, const char* key)
-{
-    const Json* v = json::find(record, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    return json::textForm(*v);
-}
-
-} // namespace
-
 ClassOption ClassOption::fromJson(const Json& record)
 {
-    return {textOrNone(record, "class_id"), textOrNone(record, "name")};
+    return {json::optionalText(record, "class_id"), json::optionalText(record, "name")};
 }
 
 QList<ClassOption> ClassOption::listFrom(const Json& records)

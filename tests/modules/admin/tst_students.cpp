@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -461,6 +462,10 @@ private Q_SLOTS:
         QCOMPARE(lastList().queryValue("page"), QStringLiteral("3"));
         QVERIFY(s->frame()->isLoadingOverlayVisible());
         QVERIFY(s->table()->isVeiled());
+        // The veil lies over the whole table, heading and rows.
+        auto* veil = s->table()->table()->findChild<QWidget*>(QStringLiteral("TableVeil"));
+        QVERIFY(veil && veil->isVisibleTo(&w.host));
+        QCOMPARE(veil->geometry(), s->table()->table()->rect());
         QTRY_VERIFY(!s->isLoading());
         QVERIFY(!s->table()->isVeiled());
         // The page asked for decides the row numbers: the second row of page 3 is 22.

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kContentWidth = 450;
 
-std::optional<QString> textOrNone(const Json& row, const char* key)
-{
-    const Json* v = json::find(row, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    return json::textForm(*v);
-}
-
 QLineEdit* textField(const QString& value = QString())
 {
     auto* edit = new QLineEdit(value);
@@ -144,8 +136,8 @@ FormDialog* StudentEditModal::show(const QList<ClassOption>& classes, QWidget* c
         QString status;
     };
     auto chosen = std::make_shared<Chosen>();
-    chosen->sex = textOrNone(row, "sex");
-    chosen->classId = textOrNone(row, "class_id");
+    chosen->sex = json::optionalText(row, "sex");
+    chosen->classId = json::optionalText(row, "class_id");
     const QString status = text(row, "status");
     chosen->status = status == QLatin1String("1") || status.toLower() == QLatin1String("active") ? QStringLiteral("1")
                                                                                               : QStringLiteral("0");

@@ -4,10 +4,7 @@ namespace brackenloft::studentrecord {
 
 QString text(const Json& record, const char* key)
 {
-    const Json* v = json::find(record, key);
-    if (!v || v->is_null())
-        return QString();
-    return json::textForm(*v);
+    return json::optionalText(record, key).value_or(QString());
 }
 
 QString fullName(const Json& record)
