@@ -15,6 +15,7 @@ struct Config {
 
     QString secureStoreService;   // QtKeychain service name holding "authToken"
     QString preferencesPath;      // empty: the platform's native store; else an INI file
+    QString documentsPath;        // empty: the platform's documents folder (exports go under it)
 
     int postAttemptTimeoutMs = 10000;      // ApiService.post, per attempt
     QList<int> postRetryWaitsMs{2000, 4000};

@@ -166,6 +166,14 @@ QString string(const Json& object, std::string_view key, const QString& fallback
     return fallback;
 }
 
+std::optional<QString> optionalText(const Json& object, std::string_view key)
+{
+    const Json* v = find(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    return textForm(*v);
+}
+
 qint64 integer(const Json& object, std::string_view key, qint64 fallback)
 {
     const Json* v = find(object, key);
@@ -186,20 +194,29 @@ qint64 integer(const Json& object, std::string_view key, qint64 fallback)
     return fallback;
 }
 
+std::optional<double> numberValue(const Json& v)
+{
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d))
+            return d;
+        return std::nullopt;
+    }
+    if (v.is_string()) {
+        bool ok = false;
+        const double d = toQString(v.get_ref<const std::string&>()).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> number(const Json& object, std::string_view key)
 {
     const Json* v = find(object, key);
     if (!v)
         return std::nullopt;
-    if (v->is_number())
-        return v->get<double>();
-    if (v->is_string()) {
-        bool ok = false;
-        const double d = toQString(v->get_ref<const std::string&>()).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
+    return numberValue(*v);
 }
 
 double number(const Json& object, std::string_view key, double fallback)

@@ -38,10 +38,15 @@ bool has(const Json& object, std::string_view key);
 // Text under key: a string as it is, a number or boolean in its text form; missing, null,
 // object or list give the fallback.
 QString string(const Json& object, std::string_view key, const QString& fallback = {});
+// Text form of the value under key; nullopt when the key is missing or null.
+std::optional<QString> optionalText(const Json& object, std::string_view key);
 // Integer under key: an integer, a decimal without fraction, or a text holding a whole
 // number; anything else gives the fallback.
 qint64 integer(const Json& object, std::string_view key, qint64 fallback = 0);
-// Number under key: any JSON number, or a text holding one; else nullopt.
+// A value read as a number: any finite JSON number, or a text holding one (white space
+// around it ignored); else nullopt.
+std::optional<double> numberValue(const Json& value);
+// Number under key, read as numberValue; nullopt when the key is missing.
 std::optional<double> number(const Json& object, std::string_view key);
 double number(const Json& object, std::string_view key, double fallback);
 bool boolean(const Json& object, std::string_view key, bool fallback = false);

@@ -1,5 +1,8 @@
 #include "ui/Theme.h"
 
+#include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentFonts.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -208,6 +211,7 @@ void initResources()
 {
     static std::once_flag dataOnce;
     std::call_once(dataOnce, initUiResourceData);
+    documents::initFontResources();
 
     // Font registration needs the GUI application; retry on a later call if it is missing.
     static bool fontsRegistered = false;
@@ -219,9 +223,10 @@ void initResources()
     }
     fontsRegistered = true;
 
-    for (const char* path : {kNotoSansRegularFontPath, kNotoSansBoldFontPath}) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0)
-            qWarning("brackenloft::theme: could not load the embedded font %s", path);
+    try {
+        documents::textFontFamily();
+    } catch (const DocumentError& e) {
+        qWarning("brackenloft::theme: %s", e.what());
     }
     const int iconFontId = QFontDatabase::addApplicationFont(QString::fromLatin1(kMaterialIconsFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(iconFontId);

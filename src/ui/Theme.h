@@ -4,6 +4,8 @@
 // the palette, font and style sheet built from it, the embedded resources (fonts, logo)
 // and the named product colours that screens use again and again.
 
+#include "core/documents/DocumentFonts.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -126,8 +128,9 @@ inline constexpr int kThemeAnimationMs = 200;
 
 // Resource paths of the embedded files.
 inline constexpr char kMaterialIconsFontPath[] = ":/fonts/MaterialIcons-Regular.ttf";
-inline constexpr char kNotoSansRegularFontPath[] = ":/fonts/NotoSans-Regular.ttf";
-inline constexpr char kNotoSansBoldFontPath[] = ":/fonts/NotoSans-Bold.ttf";
+// The text fonts are the core library's (core/documents/DocumentFonts.h).
+inline constexpr const char* kNotoSansRegularFontPath = documents::kNotoSansRegularFontPath;
+inline constexpr const char* kNotoSansBoldFontPath = documents::kNotoSansBoldFontPath;
 inline constexpr char kLogoPath[] = ":/assets/images/logo.svg";
 
 // `color` with its alpha set to `opacity` (0 to 1, clamped).

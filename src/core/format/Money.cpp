@@ -162,9 +162,19 @@ double roundHalfAwayFromZero(double value, int decimals)
     return d.negative ? -magnitude : magnitude;
 }
 
+double toNum(const Json& value)
+{
+    return json::numberValue(value).value_or(0.0);
+}
+
 double amountOf(const Json& object, std::string_view key)
 {
     return json::number(object, key, 0.0);
+}
+
+QString format(const Json& value)
+{
+    return formatNumber(toNum(value), 0);
 }
 
 } // namespace brackenloft

@@ -51,8 +51,15 @@ QString formatNumber(double value, int decimals, bool grouping = true);
 // value rounded half away from zero to `decimals` fraction digits (decimal-exact, as above).
 double roundHalfAwayFromZero(double value, int decimals);
 
-// An amount from a reply: the value under key "turned into text and read as a real number":
-// a JSON number, or a text holding one; missing, null, other texts and other kinds give 0.
+// An amount from a reply: the value "turned into text and read as a real number": a JSON
+// number, or a text holding one; null, other texts and other kinds give 0.
+double toNum(const Json& value);
+// The same for the value under key; a missing key gives 0.
 double amountOf(const Json& object, std::string_view key);
+
+// A whole amount for the fee views: the value read by toNum, rounded half away from zero and
+// written with "," between groups of three digits, no sign and no decimals ("12,500",
+// "-300"; "0" for an unreadable value). formatNumber(toNum(value), 0).
+QString format(const Json& value);
 
 } // namespace brackenloft

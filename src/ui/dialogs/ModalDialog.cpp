@@ -1,6 +1,8 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/Theme.h"
 
+#include "ui/Icons.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -80,6 +82,28 @@ void ModalDialog::setMessage(const QString& text)
     m_message->setVisible(!text.isEmpty());
     if (!text.isEmpty())
         m_message->setAccessibleName(text);
+}
+
+void ModalDialog::setTitleIcon(const QString& iconName, const QColor& color)
+{
+    if (!m_titleIcon) {
+        // The title moves into a row behind the icon, where it stood.
+        auto* row = new QWidget(m_card);
+        row->setObjectName(QStringLiteral("ModalDialogTitleRow"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        m_titleIcon = new QLabel(row);
+        m_titleIcon->setObjectName(QStringLiteral("ModalDialogTitleIcon"));
+        const int at = m_cardLayout->indexOf(m_title);
+        m_cardLayout->removeWidget(m_title);
+        h->addWidget(m_titleIcon, 0, Qt::AlignVCenter);
+        h->addWidget(m_title, 1);
+        m_cardLayout->insertWidget(at, row);
+        m_title->setVisible(!m_options.title.isEmpty());
+    }
+    const int size = QFontMetrics(m_title->font()).height() + 4;
+    m_titleIcon->setPixmap(iconPixmap(iconName, color, size));
 }
 
 void ModalDialog::setContent(QWidget* content)

@@ -30,13 +30,16 @@ public:
         bool dismissOnBarrier = true;
         bool dismissOnEscape = true;
         int width = 0;      // 0: fits the content (280 to 560)
-        QColor titleColor;  // invalid: the theme's text colour
+        QColor titleColor = {}; // invalid: the theme's text colour
     };
 
     ModalDialog(QWidget* anyWidgetInWindow, Options options);
     ~ModalDialog() override;
 
     void setMessage(const QString& text);
+    // An icon in front of the title, in color ("receipt", "lock reset").
+    void setTitleIcon(const QString& iconName, const QColor& color);
+    QLabel* titleIconLabel() const { return m_titleIcon; }
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     QLabel* titleLabel() const { return m_title; }
@@ -75,6 +78,7 @@ private:
     QWidget* m_card = nullptr;
     QVBoxLayout* m_cardLayout = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_titleIcon = nullptr;
     QLabel* m_message = nullptr;
     QWidget* m_content = nullptr;
     QHBoxLayout* m_actions = nullptr;

@@ -2,12 +2,15 @@
 
 #include "core/Log.h"
 #include "ui/Navigator.h"
+#include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
 #include "ui/dialogs/Toast.h"
 
+#include <QComboBox>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace brackenloft {
@@ -45,7 +48,8 @@ RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_se
     setAccessibleName(m_setup.title);
     // A child until install() hands it to the frame.
     m_body = new RegistryPageBody(this);
-    m_header = m_body->addSection(new RegistryHeaderCard(m_setup.iconName, m_setup.title));
+    m_header = m_body->addSection(m_setup.makeHeader ? m_setup.makeHeader()
+                                                     : new RegistryHeaderCard(m_setup.iconName, m_setup.title));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &RegisterPage::refresh);
     m_stats = m_body->addSection(new StatCardRow());
     m_toolbar = m_body->addSection(new RegistryToolbar(m_setup.searchHint));
@@ -77,13 +81,18 @@ void RegisterPage::load(int page, const QString& search, Busy busy)
     runLoad(page, search, busy);
 }
 
+QCoro::Task<void> RegisterPage::fetch(int page, QString search, Busy busy)
+{
+    return runLoad(page, std::move(search), busy);
+}
+
 QCoro::Task<void> RegisterPage::runLoad(int page, QString search, Busy busy)
 {
     QPointer<RegisterPage> self(this);
     const QString where = m_setup.title; // the page may be gone when a failure is written
     const quint64 serial = ++m_serial;
     m_busy = busy;
-    if (busy == Busy::Loading)
+    if (busy == Busy::Loading || busy == Busy::PageChange)
         m_error.clear();
     applyState();
 
@@ -99,8 +108,10 @@ QCoro::Task<void> RegisterPage::runLoad(int page, QString search, Busy busy)
     if (!Navigator::isMounted(self) || serial != m_serial)
         co_return; // the page closed, or a newer load owns the list
     m_busy = Busy::None;
-    if (reply && reply->succeeded()) {
+    const bool succeeded = reply && (m_setup.listSucceeded ? m_setup.listSucceeded(*reply) : reply->succeeded());
+    if (succeeded) {
         try {
+            m_requestedPage = page;
             showPage(reply->body, search);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
@@ -120,26 +131,67 @@ void RegisterPage::refresh()
 {
     SearchField* field = m_toolbar->searchField();
     field->cancelPending();
-    m_search = field->text();
+    m_search = m_setup.trimSearch ? field->text().trimmed() : field->text();
     m_page = 1;
     load(1, m_search, Busy::Loading);
 }
 
 void RegisterPage::search(const QString& text)
 {
-    m_search = text;
+    m_search = m_setup.trimSearch ? text.trimmed() : text;
     m_page = 1;
     load(1, m_search, Busy::Searching);
 }
 
 void RegisterPage::goToPage(int page)
 {
-    load(page, m_search, Busy::Refreshing);
+    load(page, m_search, m_setup.pageChangeBusy);
 }
 
 void RegisterPage::reloadAfterWrite()
 {
-    load(m_page, m_search, Busy::Refreshing);
+    load(m_page, m_search, m_setup.reloadBusy);
+}
+
+// ---- filters -----------------------------------------------------------------------------
+
+QComboBox* RegisterPage::addFilter(const QString& label)
+{
+    auto* filter = new QComboBox();
+    filter->setPlaceholderText(label);
+    filter->setAccessibleName(label);
+    filter->setMinimumHeight(40);
+    filter->setCurrentIndex(-1);
+    m_toolbar->addWidget(filter, 1);
+    m_filters.append(filter);
+    connect(filter, &QComboBox::activated, this, [this] {
+        m_page = 1;
+        load(1, m_search, m_setup.reloadBusy);
+    });
+    return filter;
+}
+
+void RegisterPage::setFilterChoices(QComboBox* filter, const QList<QPair<QString, QString>>& choices)
+{
+    const std::optional<QString> chosen = filterValue(filter);
+    const QSignalBlocker quiet(filter);
+    filter->clear();
+    for (const auto& [text, value] : choices)
+        filter->addItem(text, value);
+    filter->setCurrentIndex(chosen ? filter->findData(*chosen) : -1);
+}
+
+std::optional<QString> RegisterPage::filterValue(const QComboBox* filter)
+{
+    if (!filter || filter->currentIndex() < 0)
+        return std::nullopt;
+    return filter->currentData().toString();
+}
+
+void RegisterPage::clearFilters()
+{
+    for (QComboBox* filter : std::as_const(m_filters))
+        filter->setCurrentIndex(-1);
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -164,6 +216,7 @@ void RegisterPage::applyState()
         m_frame->setErrorMessage(m_error);
     }
     m_table->setUpdating(isRefreshing());
+    m_table->setVeiled(isPageChange());
     drawState();
 }
 
@@ -189,6 +242,11 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
         ok = report.succeeded ? report.succeeded(reply) : reply.succeeded();
     } catch (const std::exception& e) {
         log::exception(report.where, QString::fromUtf8(e.what()));
+        if (report.raiseFailures) {
+            if (Navigator::isMounted(self))
+                showToast(this, report.failed, true, kToastMs);
+            throw;
+        }
     }
     if (!Navigator::isMounted(self))
         co_return false;
@@ -232,6 +290,33 @@ QCoro::Task<void> RegisterPage::askDelete(ConfirmDialog::Options options, std::f
     } catch (const std::exception& e) {
         log::exception(title, QString::fromUtf8(e.what()));
     }
+}
+
+} // namespace brackenloft
+
+namespace brackenloft {
+
+QCoro::Task<void> RegisterPage::runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write)
+{
+    QPointer<RegisterPage> self(this);
+    QPointer<ExportButton> busy(button);
+    if (busy)
+        busy->setExporting(true);
+    std::optional<QString> path;
+    try {
+        QCoro::Task<QString> written = write();
+        path = co_await std::move(written);
+    } catch (const std::exception& e) {
+        log::exception(format + QStringLiteral(" export"), QString::fromUtf8(e.what()));
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (path)
+        showToast(this, QStringLiteral("%1 exported successfully\n%2").arg(format, *path), ToastOptions::success());
+    else
+        showToast(this, QStringLiteral("%1 export failed").arg(format), ToastOptions::error());
+    if (busy)
+        busy->setExporting(false);
 }
 
 } // namespace brackenloft

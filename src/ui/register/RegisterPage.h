@@ -4,18 +4,28 @@
 // with "Refresh", a row of count cards, the toolbar with the search field, the table card
 // with its pager) and the list state they share.
 //
-// List state: the page shown and the number of pages, the search text, the error text and
-// one busy state: Loading (the frame's loading overlay; the error text is cleared first),
-// Refreshing (the table's "Updating..." chip) or Searching (no sign unless the page shows
-// one). Every load takes a serial: a reply that a newer load has overtaken, or that arrives
-// after the page has closed, is dropped.
+// List state: the page shown and the number of pages, the search text, the filters, the
+// error text and one busy state: Loading (the frame's loading overlay; the error text is
+// cleared first), PageChange (the loading overlay and a veil over the table; the error text
+// is cleared first), Refreshing (the table's "Updating..." chip), Searching (no sign unless
+// the page shows one) or Silent (no sign). Every load takes a serial: a reply that a newer
+// load has overtaken, or that arrives after the page has closed, is dropped; no load is
+// refused because another runs.
 //
 // Loads: "Refresh" and the frame's "Retry" load page 1 of what the search field shows (a
-// pending search wait is dropped) under the loading overlay; a search (the field's pause)
-// loads page 1 of the typed text; a page number or arrow loads that page, and a write's
-// success the page where it stands, silently. A refusal shows its "message" (or the page's
-// failure text) on the frame's error overlay, an exception its text; the rows of the last
-// good load stay behind it.
+// pending search wait is dropped) with the filters on screen, under the loading overlay; a
+// search (the field's pause) loads page 1 of the typed text; a page number or arrow loads
+// that page (the look of Setup::pageChangeBusy); a write's success reloads the page where it
+// stands and a filter's change loads page 1 (the look of Setup::reloadBusy). A refusal
+// (by Setup::listSucceeded) shows its "message" (or the page's failure text) on the frame's
+// error overlay, an exception its text; the rows of the last good load stay behind it.
+//
+// Filters: drop-downs beside the search (addFilter); nothing is chosen at first and none
+// has an entry for "all". fetchPage reads their values with filterValue when it builds the
+// request, so every load sends the filters on screen.
+//
+// Exports: runExport runs a whole-register export behind its ExportButton and tells the
+// outcome in a snack bar.
 //
 // A page derives from it: it hands a Setup to the constructor, adds its cards, columns and
 // toolbar controls, calls install() with its frame around body(), then starts its first
@@ -29,13 +39,19 @@
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
+
+class QComboBox;
 
 namespace brackenloft {
 
+class ExportButton;
 class PortalScaffold;
 class RegistryHeaderCard;
 class RegistryPageBody;
@@ -53,7 +69,7 @@ FrameState adminQuietFrameState(const QString& title, std::function<void()> onRe
 class RegisterPage : public QWidget {
     Q_OBJECT
 public:
-    enum class Busy { None, Loading, Refreshing, Searching };
+    enum class Busy { None, Loading, PageChange, Refreshing, Searching, Silent };
 
     struct Setup {
         QString title;         // the banner's and the frame's title, the page's accessible name
@@ -64,6 +80,15 @@ public:
         QString loadFailed;    // the error text of a refusal without "message"
         QString availableText; // the banner's line: "%1 Classes Available"
         QString totalText;     // the pager's text: "Total Classes: %1"
+        // The search text goes out trimmed (the field keeps what was typed).
+        bool trimSearch = false;
+        // How a page change and a reload (after a write, a filter's change) show.
+        Busy pageChangeBusy = Busy::Refreshing;
+        Busy reloadBusy = Busy::Refreshing;
+        // Whether a list reply is a success; unless told, ApiReply::succeeded.
+        bool (*listSucceeded)(const ApiReply&) = nullptr;
+        // Builds the banner; unless told, a RegistryHeaderCard with iconName and title.
+        std::function<RegistryHeaderCard*()> makeHeader = {};
     };
 
     // How long the snack bars of the writes stay.
@@ -81,9 +106,13 @@ public:
     QString searchText() const { return m_search; }
     QString errorMessage() const { return m_error; }
     // The list's busy state; a page with loads of its own adds them.
-    virtual bool isLoading() const { return m_busy == Busy::Loading; }
+    virtual bool isLoading() const { return m_busy == Busy::Loading || m_busy == Busy::PageChange; }
     virtual bool isRefreshing() const { return m_busy == Busy::Refreshing; }
     bool isSearching() const { return m_busy == Busy::Searching; }
+    bool isPageChange() const { return m_busy == Busy::PageChange; }
+    // Whether any load of the list runs.
+    bool isFetching() const { return m_busy != Busy::None; }
+    QList<QComboBox*> filters() const { return m_filters; }
 
 protected:
     explicit RegisterPage(Setup setup, QWidget* parent = nullptr);
@@ -98,17 +127,33 @@ protected:
     virtual QCoro::Task<ApiReply> fetchPage(int page, QString search) = 0;
     // Takes the body of a successful reply: reads it (raising BadReply before it changes
     // anything when it cannot), keeps and draws the rows and calls setPages.
+    // requestedPage() is the page the load asked for.
     virtual void showPage(const Json& body, const QString& search) = 0;
+    int requestedPage() const { return m_requestedPage; }
     // Draws the page's own parts of the state (banner line, counts ...); applyState ends
     // with it.
     virtual void drawState() {}
 
     // Starts one load of the list.
     void load(int page, const QString& search, Busy busy);
+    // The same, for a caller that waits for it to end.
+    QCoro::Task<void> fetch(int page, QString search, Busy busy);
     void refresh();
-    void search(const QString& text);
+    // The search field's pause: page 1 of text (trimmed when the page says so).
+    virtual void search(const QString& text);
     void goToPage(int page);
     void reloadAfterWrite();
+
+    // A drop-down filter in the toolbar's current row, showing label while nothing is
+    // chosen. Choosing an entry loads page 1 of the search in force.
+    QComboBox* addFilter(const QString& label);
+    // The filter's entries as (text, value); the chosen value stays chosen when it is
+    // among them.
+    void setFilterChoices(QComboBox* filter, const QList<QPair<QString, QString>>& choices);
+    // The chosen entry's value; nullopt when none is chosen.
+    static std::optional<QString> filterValue(const QComboBox* filter);
+    // Every filter shows nothing chosen again (loads nothing).
+    void clearFilters();
 
     // The page and page count of the last good load; redraws the pager.
     void setPages(int current, int pages);
@@ -128,12 +173,16 @@ protected:
         bool logReply = false; // the reply goes to the debug console in full
         bool (*succeeded)(const ApiReply&) = nullptr; // unless told, ApiReply::succeeded
         std::function<void()> then = {}; // after a success; unless told, reloadAfterWrite
+        // A transport failure or unreadable reply is raised again after its snack bar (a
+        // delete dialog then stays open); otherwise it counts as a refusal.
+        bool raiseFailures = false;
     };
     using Request = std::function<QCoro::Task<ApiReply>()>;
 
     // Sends the request made by request (called here, so it may raise too) and reports it:
     // the snack bar for kToastMs and, on success, `then`. A transport failure or a reply that
-    // cannot be read counts as a failure. Never raises; true on success.
+    // cannot be read counts as a failure. Never raises unless report.raiseFailures; true on
+    // success.
     QCoro::Task<bool> runWrite(Request request, WriteReport report);
     // The same as the action of a dialog's "Save" or "Delete"; it answers false without
     // sending anything once the page has closed.
@@ -143,6 +192,12 @@ protected:
                                                           WriteReport report);
     // Asks the delete question (confirmDelete) with action behind its "Delete".
     QCoro::Task<void> askDelete(ConfirmDialog::Options options, std::function<QCoro::Task<bool>()> action);
+
+    // Runs one export behind its button: the button shows "Exporting..." while write runs;
+    // write gives the written file's path. Then, if the page is still open, the green snack
+    // bar "<format> exported successfully", a line break and the path; on any failure the
+    // red "<format> export failed" (the failure goes to the debug console). Never raises.
+    QCoro::Task<void> runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write);
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 
@@ -150,6 +205,7 @@ private:
     QCoro::Task<void> runLoad(int page, QString search, Busy busy);
 
     Setup m_setup;
+    QList<QComboBox*> m_filters;
     PortalScaffold* m_frame = nullptr;
     RegistryPageBody* m_body = nullptr;
     RegistryHeaderCard* m_header = nullptr;
@@ -159,6 +215,7 @@ private:
 
     int m_page = 1;
     int m_pages = 1;
+    int m_requestedPage = 1;
     QString m_search;
     QString m_error;
     // The page opens loading: the overlay covers it until the first load has ended.

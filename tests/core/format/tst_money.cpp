@@ -139,27 +139,46 @@ private Q_SLOTS:
         QCOMPARE(roundHalfAwayFromZero(value, decimals), expected);
     }
 
+    // toNum and format (the fee views), and amountOf: one reading of a reply's amount.
     void amountsFromReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<double>("expected");
-        QTest::newRow("number") << QByteArray(R"({"v":25})") << 25.0;
-        QTest::newRow("decimal") << QByteArray(R"({"v":25.5})") << 25.5;
-        QTest::newRow("numeric text") << QByteArray(R"({"v":"1000"})") << 1000.0;
-        QTest::newRow("decimal text") << QByteArray(R"({"v":"2.5"})") << 2.5;
-        QTest::newRow("text with blanks") << QByteArray(R"({"v":" 980.75 "})") << 980.75;
-        QTest::newRow("not a number") << QByteArray(R"({"v":"abc"})") << 0.0;
-        QTest::newRow("grouped text") << QByteArray(R"({"v":"1,000"})") << 0.0;
-        QTest::newRow("null") << QByteArray(R"({"v":null})") << 0.0;
-        QTest::newRow("missing") << QByteArray(R"({})") << 0.0;
-        QTest::newRow("boolean") << QByteArray(R"({"v":true})") << 0.0;
-        QTest::newRow("list") << QByteArray(R"({"v":[1]})") << 0.0;
+        QTest::addColumn<QString>("formatted");
+        QTest::newRow("number") << QByteArray(R"({"v":25})") << 25.0 << "25";
+        QTest::newRow("decimal") << QByteArray(R"({"v":25.5})") << 25.5 << "26";
+        QTest::newRow("numeric text") << QByteArray(R"({"v":"1000"})") << 1000.0 << "1,000";
+        QTest::newRow("decimal text") << QByteArray(R"({"v":"2.5"})") << 2.5 << "3";
+        QTest::newRow("text with blanks") << QByteArray(R"({"v":" 980.75 "})") << 980.75 << "981";
+        QTest::newRow("millions") << QByteArray(R"({"v":1234567})") << 1234567.0 << "1,234,567";
+        QTest::newRow("grouping every three") << QByteArray(R"({"v":"12500.49"})") << 12500.49 << "12,500";
+        QTest::newRow("below one half") << QByteArray(R"({"v":"0.4"})") << 0.4 << "0";
+        QTest::newRow("negative") << QByteArray(R"({"v":-300})") << -300.0 << "-300";
+        QTest::newRow("negative thousands") << QByteArray(R"({"v":-1234567.5})") << -1234567.5 << "-1,234,568";
+        QTest::newRow("negative half away from zero") << QByteArray(R"({"v":-2.5})") << -2.5 << "-3";
+        QTest::newRow("negative that rounds to zero") << QByteArray(R"({"v":-0.4})") << -0.4 << "0";
+        QTest::newRow("exponent text") << QByteArray(R"({"v":"1e3"})") << 1000.0 << "1,000";
+        QTest::newRow("not a number") << QByteArray(R"({"v":"abc"})") << 0.0 << "0";
+        QTest::newRow("not finite text") << QByteArray(R"({"v":"Infinity"})") << 0.0 << "0";
+        QTest::newRow("nan text") << QByteArray(R"({"v":"NaN"})") << 0.0 << "0";
+        QTest::newRow("grouped text") << QByteArray(R"({"v":"1,000"})") << 0.0 << "0";
+        QTest::newRow("empty text") << QByteArray(R"({"v":""})") << 0.0 << "0";
+        QTest::newRow("null") << QByteArray(R"({"v":null})") << 0.0 << "0";
+        QTest::newRow("missing") << QByteArray(R"({})") << 0.0 << "0";
+        QTest::newRow("boolean") << QByteArray(R"({"v":true})") << 0.0 << "0";
+        QTest::newRow("list") << QByteArray(R"({"v":[1]})") << 0.0 << "0";
+        QTest::newRow("object") << QByteArray(R"({"v":{"a":1}})") << 0.0 << "0";
     }
     void amountsFromReplies()
     {
         QFETCH(QByteArray, reply);
         QFETCH(double, expected);
-        QCOMPARE(amountOf(*json::parse(reply), "v"), expected);
+        QFETCH(QString, formatted);
+        const Json body = *json::parse(reply);
+        QCOMPARE(amountOf(body, "v"), expected);
+        const Json value = json::has(body, "v") ? body["v"] : Json();
+        QCOMPARE(toNum(value), expected);
+        QCOMPARE(format(value), formatted);
     }
 };
 

@@ -91,14 +91,6 @@ QList<QPair<QString, QString>> categoryItems(const Json& categories)
     return items;
 }
 
-std::optional<QString> presetOf(const Json& record, const char* key)
-{
-    const Json* v = json::find(record, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    return json::textForm(*v);
-}
-
 } // namespace
 
 AdminClassesScreen::AdminClassesScreen(QWidget* parent)
@@ -296,8 +288,8 @@ void AdminClassesScreen::showEditClassModal(const Json& record)
     QComboBox* section = choice(tr("Section"));
     QComboBox* category = choice(tr("Category"));
     // The dialog's own choices start from the record.
-    fillChoice(section, sectionItems(m_sections), presetOf(record, "section_id"), text(record, "section"));
-    fillChoice(category, categoryItems(m_categories), presetOf(record, "category"), QString());
+    fillChoice(section, sectionItems(m_sections), json::optionalText(record, "section_id"), text(record, "section"));
+    fillChoice(category, categoryItems(m_categories), json::optionalText(record, "category"), QString());
     addField(column, tr("Class Name"), name);
     addField(column, tr("Description"), description);
     addField(column, tr("Section"), section);

@@ -19,14 +19,6 @@ QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body)
     return api::sendJson(std::move(method), std::move(path), std::move(body), HeaderStyle::AuthFirst, schoolQuery());
 }
 
-std::optional<QString> textOrNone(const Json& row, const char* key)
-{
-    const Json* v = json::find(row, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    return json::textForm(*v);
-}
-
 qint64 requiredInteger(const Json& body, const char* object, const char* key)
 {
     const Json* v = json::find(json::object(body, object), key);
@@ -58,7 +50,7 @@ QList<SubjectService::ClassChoice> SubjectService::readClassChoices(const Json& 
 {
     QList<ClassChoice> choices;
     for (const Json& row : json::array(body, "data")) {
-        const std::optional<QString> id = textOrNone(row, "class_id");
+        const std::optional<QString> id = json::optionalText(row, "class_id");
         if (!id || !row.is_object())
             continue;
         choices.append({*id, json::string(row, "name")});
@@ -90,10 +82,10 @@ SubjectService::SubjectPage SubjectService::readSubjectPage(const Json& body)
     page.pages = int(std::clamp<qint64>(requiredInteger(body, "pagination", "pages"), 1, std::numeric_limits<int>::max()));
     for (const Json& row : *data) {
         Subject s;
-        s.id = textOrNone(row, "subject_id").value_or(QString());
+        s.id = json::optionalText(row, "subject_id").value_or(QString());
         s.name = json::string(row, "subject_name");
-        s.classId = textOrNone(row, "class_id");
-        s.category = textOrNone(row, "subject_category");
+        s.classId = json::optionalText(row, "class_id");
+        s.category = json::optionalText(row, "subject_category");
         page.subjects.append(s);
     }
     return page;

@@ -1,0 +1,42 @@
+#include "core/documents/DocumentFonts.h"
+
+#include "core/documents/DocumentFile.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <mutex>
+
+// Q_INIT_RESOURCE declares a function at the enclosing scope, so it must run outside any
+// namespace.
+static void initCoreResourceData()
+{
+    Q_INIT_RESOURCE(brackenloft_core);
+}
+
+namespace brackenloft::documents {
+
+void initFontResources()
+{
+    static std::once_flag once;
+    std::call_once(once, initCoreResourceData);
+}
+
+QString textFontFamily()
+{
+    initFontResources();
+    static QString family;
+    if (!family.isEmpty())
+        return family;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw DocumentError(QStringLiteral("Fonts need a running GUI application"));
+    for (const char* path : {kNotoSansRegularFontPath, kNotoSansBoldFontPath}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty())
+            throw DocumentError(QStringLiteral("Cannot load the embedded font %1").arg(QLatin1String(path)));
+        family = families.constFirst();
+    }
+    return family;
+}
+
+} // namespace brackenloft::documents

@@ -1,0 +1,18 @@
+#pragma once
+// The text fonts compiled into the application (Noto Sans regular and bold): the font of the
+// application's look and of every generated PDF document, which embeds what it uses.
+#include <QString>
+
+namespace brackenloft::documents {
+
+inline constexpr char kNotoSansRegularFontPath[] = ":/fonts/NotoSans-Regular.ttf";
+inline constexpr char kNotoSansBoldFontPath[] = ":/fonts/NotoSans-Bold.ttf";
+
+// Makes the font files readable under their resource paths. Needs no application; safe to
+// call any number of times.
+void initFontResources();
+// Registers both fonts with the font database once (needs a QGuiApplication) and gives their
+// family ("Noto Sans"). Throws DocumentError when they cannot be registered.
+QString textFontFamily();
+
+} // namespace brackenloft::documents

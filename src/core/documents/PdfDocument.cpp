@@ -1,0 +1,384 @@
+#include "core/documents/PdfDocument.h"
+
+#include "core/documents/DocumentFonts.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <vector>
+
+namespace brackenloft {
+
+namespace {
+
+// One text laid out in lines of a given width, ready to draw.
+struct LaidText {
+    std::unique_ptr<QTextLayout> layout;
+    double height = 0;
+};
+
+QString withLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return text;
+}
+
+LaidText layText(const QString& text, const QFont& font, double width, Qt::Alignment alignment,
+                 const QPaintDevice* device)
+{
+    LaidText out;
+    out.layout = std::make_unique<QTextLayout>(withLineBreaks(text), font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    out.layout->setTextOption(option);
+    out.layout->setCacheEnabled(true);
+    out.layout->beginLayout();
+    double y = 0;
+    for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    out.layout->endLayout();
+    out.height = y;
+    return out;
+}
+
+// The columns' widths for a table across width.
+QList<double> columnWidths(const PdfTable& table, double width)
+{
+    const qsizetype n = table.headings.size();
+    QList<double> out;
+    if (n == 0)
+        return out;
+    double sum = 0;
+    const bool shares = table.widths.size() == n;
+    for (qsizetype i = 0; i < n; ++i)
+        sum += shares ? std::max(0.0, table.widths[i]) : 1.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double share = shares ? std::max(0.0, table.widths[i]) : 1.0;
+        out.append(sum > 0 ? width * share / sum : width / double(n));
+    }
+    return out;
+}
+
+} // namespace
+
+PdfPageSetup PdfPageSetup::a4(QPageLayout::Orientation orientation, double margin)
+{
+    return {QPageSize::A4, orientation, QMarginsF(margin, margin, margin, margin)};
+}
+
+PdfPageSetup PdfPageSetup::letter(QPageLayout::Orientation orientation, double margin)
+{
+    return {QPageSize::Letter, orientation, QMarginsF(margin, margin, margin, margin)};
+}
+
+QSizeF PdfPageSetup::pageSize() const
+{
+    // From the paper's own definition: A4 is 210 x 297 mm, 595.28 x 841.89 points.
+    const QPageSize size(paper);
+    QSizeF portrait = size.definitionSize();
+    switch (size.definitionUnits()) {
+    case QPageSize::Millimeter: portrait *= 72.0 / 25.4; break;
+    case QPageSize::Inch: portrait *= 72.0; break;
+    case QPageSize::Point: break;
+    default: portrait = size.size(QPageSize::Point); break;
+    }
+    return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+}
+
+QString pageOfText(int page, int pages)
+{
+    return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct PdfDocument::Impl {
+    PdfPageSetup setup;
+    QString family;
+    QBuffer buffer;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    QRectF content;
+    double cursor = 0;
+    int page = 1;
+    bool finished = false;
+    std::function<void(PdfDocument&)> hook;
+
+    // A table laid out for one width: its columns and its heading row.
+    struct TableRun {
+        const PdfTable& table;
+        QList<double> widths;
+        QList<QFont> fonts; // heading, body
+        std::vector<LaidText> heading;
+        double headingHeight = 0;
+    };
+
+    QFont font(const PdfTextStyle& style) const
+    {
+        QFont f(family);
+        f.setPointSizeF(style.size);
+        f.setBold(style.bold);
+        f.setItalic(style.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    // Lays out one row of texts in the run's columns; its height with the padding.
+    double layRow(const TableRun& run, const QStringList& texts, const QFont& f, Qt::Alignment alignment,
+                  std::vector<LaidText>& cells) const
+    {
+        cells.clear();
+        double tallest = 0;
+        for (qsizetype c = 0; c < run.widths.size(); ++c) {
+            const double inner = run.widths[c] - 2 * run.table.padding;
+            cells.push_back(layText(c < texts.size() ? texts[c] : QString(), f, inner, alignment, writer.get()));
+            tallest = std::max(tallest, cells.back().height);
+        }
+        return tallest + 2 * run.table.padding;
+    }
+
+    TableRun startTable(const PdfTable& table)
+    {
+        TableRun run{table, columnWidths(table, content.width()), {font(table.headingStyle), font(table.bodyStyle)}, {}, 0};
+        run.headingHeight = layRow(run, table.headings, run.fonts[0], table.headingAlignment, run.heading);
+        return run;
+    }
+
+    // Draws one row of laid cells with its top at cursor, height h, cut at limit.
+    void drawRow(const TableRun& run, const std::vector<LaidText>& cells, double h, const PdfTextStyle& style,
+                 const QColor& background, Qt::Alignment alignment, double limit)
+    {
+        const PdfTable& t = run.table;
+        const double top = cursor;
+        const double shown = std::min(h, limit - top);
+        const QRectF rowRect(content.left(), top, content.width(), shown);
+        painter.save();
+        painter.setClipRect(rowRect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
+        if (background.isValid())
+            painter.fillRect(rowRect, background);
+        painter.setPen(style.color);
+        double x = content.left();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const double inner = h - 2 * t.padding;
+            double y = top + t.padding;
+            if (alignment & Qt::AlignVCenter)
+                y += (inner - cells[c].height) / 2;
+            else if (alignment & Qt::AlignBottom)
+                y += inner - cells[c].height;
+            cells[c].layout->draw(&painter, QPointF(x + t.padding, y));
+            x += run.widths[qsizetype(c)];
+        }
+        if (t.ruleWidth > 0) {
+            painter.setPen(QPen(t.ruleColor, t.ruleWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(content.left(), top, content.width(), h));
+            double edge = content.left();
+            for (qsizetype c = 0; c + 1 < run.widths.size(); ++c) {
+                edge += run.widths[c];
+                painter.drawLine(QPointF(edge, top), QPointF(edge, top + h));
+            }
+        }
+        painter.restore();
+        cursor = top + shown;
+    }
+
+    void drawHeading(const TableRun& run)
+    {
+        drawRow(run, run.heading, run.headingHeight, run.table.headingStyle, run.table.headingBackground,
+                run.table.headingAlignment, content.bottom());
+    }
+};
+
+PdfDocument::PdfDocument(const PdfPageSetup& setup, const QString& title) : d(std::make_unique<Impl>())
+{
+    d->setup = setup;
+    d->family = documents::textFontFamily();
+    if (!d->buffer.open(QIODevice::WriteOnly))
+        throw DocumentError(QStringLiteral("Cannot start the PDF document"));
+    d->writer = std::make_unique<QPdfWriter>(&d->buffer);
+    d->writer->setResolution(72); // one device unit is one point
+    d->writer->setCreator(QStringLiteral("Brackenloft Desktop"));
+    if (!title.isEmpty())
+        d->writer->setTitle(title);
+    QPageLayout layout(QPageSize(setup.paper), setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode);
+    if (!d->writer->setPageLayout(layout))
+        throw DocumentError(QStringLiteral("Cannot set the PDF page format"));
+    if (!d->painter.begin(d->writer.get()))
+        throw DocumentError(QStringLiteral("Cannot start the PDF document"));
+    const QSizeF size = setup.pageSize();
+    d->content = QRectF(QPointF(0, 0), size).marginsRemoved(setup.margins);
+    d->cursor = d->content.top();
+}
+
+PdfDocument::~PdfDocument()
+{
+    if (d->painter.isActive())
+        d->painter.end();
+}
+
+const PdfPageSetup& PdfDocument::setup() const
+{
+    return d->setup;
+}
+
+QRectF PdfDocument::contentRect() const
+{
+    return d->content;
+}
+
+int PdfDocument::pageNumber() const
+{
+    return d->page;
+}
+
+void PdfDocument::newPage()
+{
+    if (d->finished)
+        throw DocumentError(QStringLiteral("The PDF document is finished"));
+    if (!d->writer->newPage())
+        throw DocumentError(QStringLiteral("Cannot add a page to the PDF document"));
+    ++d->page;
+    d->cursor = d->content.top();
+    if (d->hook)
+        d->hook(*this);
+}
+
+void PdfDocument::setPageHook(std::function<void(PdfDocument&)> hook)
+{
+    d->hook = std::move(hook);
+    if (d->hook)
+        d->hook(*this);
+}
+
+QPainter& PdfDocument::painter()
+{
+    return d->painter;
+}
+
+double PdfDocument::cursor() const
+{
+    return d->cursor;
+}
+
+void PdfDocument::setCursor(double y)
+{
+    d->cursor = y;
+}
+
+double PdfDocument::spaceLeft() const
+{
+    return d->content.bottom() - d->cursor;
+}
+
+QFont PdfDocument::font(const PdfTextStyle& style) const
+{
+    return d->font(style);
+}
+
+double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, double width) const
+{
+    return layText(text, d->font(style), width, Qt::AlignLeft, d->writer.get()).height;
+}
+
+double PdfDocument::drawText(const QRectF& box, const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
+{
+    const LaidText laid = layText(text, d->font(style), box.width(), alignment, d->writer.get());
+    double y = box.top();
+    if (alignment & Qt::AlignVCenter)
+        y += (box.height() - laid.height) / 2;
+    else if (alignment & Qt::AlignBottom)
+        y += box.height() - laid.height;
+    d->painter.save();
+    d->painter.setPen(style.color);
+    laid.layout->draw(&d->painter, QPointF(box.left(), y));
+    d->painter.restore();
+    return laid.height;
+}
+
+void PdfDocument::placeText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
+{
+    const QRectF box(d->content.left(), d->cursor, d->content.width(), 0);
+    d->cursor += drawText(box, text, style, alignment & Qt::AlignHorizontal_Mask);
+}
+
+double PdfDocument::placeTable(const PdfTable& table, const QList<QStringList>& rows)
+{
+    if (table.headings.isEmpty())
+        return 0;
+    const double top = d->cursor;
+    const Impl::TableRun run = d->startTable(table);
+    d->drawHeading(run);
+    std::vector<LaidText> cells;
+    for (const QStringList& row : rows) {
+        if (d->cursor >= d->content.bottom())
+            break;
+        const double h = d->layRow(run, row, run.fonts[1], table.bodyAlignment, cells);
+        d->drawRow(run, cells, h, table.bodyStyle, table.bodyBackground, table.bodyAlignment, d->content.bottom());
+    }
+    return d->cursor - top;
+}
+
+void PdfDocument::flowText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
+{
+    const double h = textHeight(text, style, d->content.width());
+    if (h > spaceLeft() && d->cursor > d->content.top())
+        newPage();
+    placeText(text, style, alignment);
+}
+
+void PdfDocument::flowGap(double points)
+{
+    d->cursor = std::min(d->cursor + std::max(0.0, points), d->content.bottom());
+}
+
+void PdfDocument::flowTable(const PdfTable& table, const QList<QStringList>& rows)
+{
+    if (table.headings.isEmpty())
+        return;
+    const Impl::TableRun run = d->startTable(table);
+    std::vector<LaidText> cells;
+    qsizetype next = 0;
+    double firstHeight = 0;
+    if (!rows.isEmpty())
+        firstHeight = d->layRow(run, rows.first(), run.fonts[1], table.bodyAlignment, cells);
+    // The heading never stands alone at a page's foot.
+    if (run.headingHeight + firstHeight > spaceLeft() && d->cursor > d->content.top())
+        newPage();
+    d->drawHeading(run);
+    bool rowOnPage = false;
+    for (; next < rows.size(); ++next) {
+        const double h = next == 0 ? firstHeight
+                                   : d->layRow(run, rows[next], run.fonts[1], table.bodyAlignment, cells);
+        if (h > spaceLeft() && rowOnPage) {
+            newPage();
+            d->drawHeading(run);
+            rowOnPage = false;
+        }
+        // A row taller than a whole page is cut at the foot.
+        d->drawRow(run, cells, h, table.bodyStyle, table.bodyBackground, table.bodyAlignment, d->content.bottom());
+        rowOnPage = true;
+    }
+}
+
+QByteArray PdfDocument::finish()
+{
+    if (d->finished)
+        throw DocumentError(QStringLiteral("The PDF document is finished"));
+    d->finished = true;
+    if (!d->painter.end())
+        throw DocumentError(QStringLiteral("Cannot finish the PDF document"));
+    d->buffer.close();
+    return d->buffer.data();
+}
+
+} // namespace brackenloft

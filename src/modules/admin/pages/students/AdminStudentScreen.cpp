@@ -1,0 +1,322 @@
+#include "modules/admin/pages/students/AdminStudentScreen.h"
+
+#include "core/Config.h"
+#include "core/Log.h"
+#include "modules/admin/layout/AdminScaffold.h"
+#include "modules/admin/pages/students/StudentExportService.h"
+#include "modules/admin/pages/students/StudentHeader.h"
+#include "modules/admin/pages/students/StudentOutstandingModal.h"
+#include "modules/admin/pages/students/StudentRecord.h"
+#include "ui/Icons.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/Toast.h"
+#include "ui/register/ExportButton.h"
+#include "ui/register/ProcessingOverlay.h"
+#include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace brackenloft {
+
+namespace {
+
+enum Column { SerialColumn, NameColumn, ClassColumn, StatusColumn, DebtColumn, ActionsColumn };
+
+// The status cell: a green check and "Active", or a red cross and "Inactive".
+QWidget* statusCell(bool active)
+{
+    const QColor color = active ? theme::material::green : theme::material::red;
+    auto* cell = new QWidget();
+    cell->setObjectName(QStringLiteral("StatusCell"));
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(6);
+    auto* mark = new QLabel(cell);
+    mark->setPixmap(iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), color, 18));
+    auto* word = new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), cell);
+    word->setObjectName(QStringLiteral("StatusWord"));
+    word->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::cssRgba(color)));
+    row->addWidget(mark);
+    row->addWidget(word);
+    row->addStretch(1);
+    return cell;
+}
+
+// Resumes with the path of the whole register written by write.
+QCoro::Task<QString> exportWith(QString (*write)(const Json&))
+{
+    QCoro::Task<Json> fetched = StudentController::getAllStudents();
+    const Json records = co_await std::move(fetched);
+    co_return write(records);
+}
+
+} // namespace
+
+AdminStudentScreen::AdminStudentScreen(QWidget* parent)
+    : RegisterPage({.title = QStringLiteral("Student Management"),
+                    .iconName = QStringLiteral("school"),
+                    .searchHint = QStringLiteral("Search students..."),
+                    .searchPauseMs = kSearchPauseMs,
+                    .emptyText = QStringLiteral("No Student Members Found"),
+                    .loadFailed = QStringLiteral("Failed to load students"),
+                    .availableText = QStringLiteral("%1 Students Registered"),
+                    .totalText = QStringLiteral("Total Student: %1"),
+                    .trimSearch = true,
+                    .pageChangeBusy = Busy::PageChange,
+                    .reloadBusy = Busy::Silent,
+                    .listSucceeded = &StudentService::listSucceeded,
+                    .makeHeader = [] { return new studentregister::StudentHeader(); }},
+                   parent)
+{
+    m_totalCard = statCards()->addCard(QStringLiteral("Total Students"), QStringLiteral("groups"), theme::indigo);
+    m_activeCard = statCards()->addCard(QStringLiteral("Active"), QStringLiteral("check_circle"), theme::material::green);
+    m_inactiveCard = statCards()->addCard(QStringLiteral("Inactive"), QStringLiteral("cancel"), theme::material::red);
+    m_maleCard = statCards()->addCard(QStringLiteral("Male"), QStringLiteral("person"), theme::material::blue);
+    m_femaleCard = statCards()->addCard(QStringLiteral("Female"), QStringLiteral("face"), theme::material::pink);
+
+    // Three rows: the search and "Add Student"; the filters; the exports at the right.
+    m_addStudent = toolbar()->addButton(QStringLiteral("Add Student"), QStringLiteral("add"));
+    connect(m_addStudent, &QPushButton::clicked, this, &AdminStudentScreen::showAddStudentModal);
+    toolbar()->addRow();
+    m_sexFilter = addFilter(QStringLiteral("Sex"));
+    setFilterChoices(m_sexFilter, {{QStringLiteral("Male"), QStringLiteral("Male")},
+                                   {QStringLiteral("Female"), QStringLiteral("Female")}});
+    m_classFilter = addFilter(QStringLiteral("Class"));
+    toolbar()->addRow();
+    toolbar()->addWidget(new QWidget(), 1);
+    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
+    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
+    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
+    for (ExportButton* b : {m_pdf, m_excel, m_csv})
+        toolbar()->addWidget(b);
+    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(m_pdf, QStringLiteral("PDF"), &StudentExportService::exportPdf); });
+    connect(m_excel, &QPushButton::clicked, this,
+            [this] { exportAs(m_excel, QStringLiteral("Excel"), &StudentExportService::exportExcel); });
+    connect(m_csv, &QPushButton::clicked, this, [this] { exportAs(m_csv, QStringLiteral("CSV"), &StudentExportService::exportCsv); });
+
+    table()->setColumns({{QStringLiteral("S/N"), 0.07},
+                         {QStringLiteral("Student Name"), 0.32},
+                         {QStringLiteral("Class"), 0.17},
+                         {QStringLiteral("Status"), 0.14},
+                         {QStringLiteral("Debt"), 0.07},
+                         {QStringLiteral("Actions"), 0.23}});
+    table()->setMinimumTableWidth(900);
+    body()->column()->addStretch(1);
+    install(new AdminScaffold(body(), this));
+    init();
+}
+
+AdminStudentScreen::~AdminStudentScreen() = default;
+
+bool AdminStudentScreen::isProcessing() const
+{
+    return brackenloft::isProcessing(body());
+}
+
+// ---- loads -------------------------------------------------------------------------------
+
+QCoro::Task<void> AdminStudentScreen::init()
+{
+    QPointer<AdminStudentScreen> self(this);
+    QCoro::Task<void> first = fetch(1, QString(), Busy::Loading);
+    co_await std::move(first);
+    if (!Navigator::isMounted(self))
+        co_return;
+    QCoro::Task<std::optional<QList<ClassOption>>> lookup = StudentController::fetchClasses();
+    std::optional<QList<ClassOption>> classes = co_await std::move(lookup);
+    if (!Navigator::isMounted(self) || !classes)
+        co_return;
+    m_controller.classes = std::move(*classes);
+    applyClasses();
+}
+
+QCoro::Task<ApiReply> AdminStudentScreen::fetchPage(int page, QString search)
+{
+    return StudentService::fetchStudents(filterValue(m_classFilter), page, search, filterValue(m_sexFilter));
+}
+
+void AdminStudentScreen::showPage(const Json& body, const QString&)
+{
+    const int pages = m_controller.applyPage(body);
+    setPages(requestedPage(), pages);
+    applyTable();
+}
+
+void AdminStudentScreen::search(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        resetFiltersAndReload();
+    else
+        RegisterPage::search(text);
+}
+
+void AdminStudentScreen::resetFiltersAndReload()
+{
+    toolbar()->searchField()->cancelPending();
+    toolbar()->searchField()->clear();
+    clearFilters();
+    RegisterPage::search(QString());
+}
+
+// ---- drawing -----------------------------------------------------------------------------
+
+void AdminStudentScreen::drawState()
+{
+    showTotal(m_controller.totalStudents);
+    m_totalCard->setValue(m_controller.totalStudents);
+    m_activeCard->setValue(m_controller.activeCount);
+    m_inactiveCard->setValue(m_controller.inactiveCount);
+    m_maleCard->setValue(m_controller.maleCount);
+    m_femaleCard->setValue(m_controller.femaleCount);
+}
+
+void AdminStudentScreen::applyClasses()
+{
+    QList<QPair<QString, QString>> choices;
+    for (const ClassOption& c : std::as_const(m_controller.classes))
+        if (c.id)
+            choices.append({c.nameOr(QStringLiteral("Unknown")), *c.id});
+    setFilterChoices(m_classFilter, choices);
+}
+
+void AdminStudentScreen::applyTable()
+{
+    const Json& students = m_controller.students;
+    const qint64 offset = qint64(currentPage() - 1) * StudentService::pageSize;
+    QList<QStringList> rows;
+    for (const Json& s : students)
+        rows.append({QString::number(offset + rows.size() + 1), studentrecord::fullName(s).trimmed(),
+                     studentrecord::text(s, "class_name")});
+    table()->setRows(rows);
+    for (int r = 0; r < int(students.size()); ++r) {
+        const Json row = students[size_t(r)];
+        table()->setCellWidget(r, StatusColumn, statusCell(studentrecord::isActive(row)));
+        const bool owes = studentrecord::text(row, "is_outstanding") == QLatin1String("1");
+        table()->setCellWidget(
+            r, DebtColumn,
+            rowActions({RowAction{owes ? QStringLiteral("warning") : QStringLiteral("verified"),
+                                  owes ? theme::material::red : theme::material::green,
+                                  QStringLiteral("Outstanding Details"),
+                                  [this, row] { StudentOutstandingModal::show(this, row); }}}));
+        table()->setCellWidget(
+            r, ActionsColumn,
+            rowActions({RowAction::view(QStringLiteral("View Details"), [this, row] { StudentViewModal::show(this, row); }),
+                        RowAction::edit(QStringLiteral("Edit Student"), [this, row] { showEditStudentModal(row); }),
+                        RowAction::remove(QStringLiteral("Delete Student"), [this, row] { showDeleteDialog(row); }),
+                        RowAction{QStringLiteral("lock_reset"), theme::material::amber,
+                                  QStringLiteral("Reset Password to Default"),
+                                  [this, row] { handleStudentPasswordReset(row); }}}));
+    }
+}
+
+// ---- dialogs -----------------------------------------------------------------------------
+
+StudentSaveAction AdminStudentScreen::saveAction(std::function<QCoro::Task<ApiReply>(Json)> request, WriteReport report)
+{
+    QPointer<AdminStudentScreen> self(this);
+    return [self, request = std::move(request), report = std::move(report)](Json values) -> QCoro::Task<bool> {
+        if (!self)
+            return refused();
+        return self->runWrite([request, values] { return request(values); }, report);
+    };
+}
+
+void AdminStudentScreen::showAddStudentModal()
+{
+    StudentAddModal::show(m_controller.classes, this,
+                          saveAction([](Json values) { return StudentService::addStudent(std::move(values)); },
+                                     {.done = QStringLiteral("Student added successfully"),
+                                      .failed = QStringLiteral("Failed to add student"),
+                                      .where = QStringLiteral("addStudent")}));
+}
+
+void AdminStudentScreen::showEditStudentModal(const Json& row)
+{
+    const QString id = studentrecord::text(row, "student_id");
+    StudentEditModal::show(m_controller.classes, this, row,
+                           saveAction([id](Json values) { return StudentService::updateStudent(id, std::move(values)); },
+                                      {.done = QStringLiteral("Student updated successfully"),
+                                       .failed = QStringLiteral("Update failed"),
+                                       .where = QStringLiteral("updateStudent")}));
+}
+
+void AdminStudentScreen::showDeleteDialog(const Json& row)
+{
+    const QString id = studentrecord::text(row, "student_id");
+    askDelete({.title = QStringLiteral("Delete Student"),
+               .message = QStringLiteral("Are you sure you want to delete this student?"),
+               .dismissOnBarrier = false},
+              writeAction([id] { return StudentService::deleteStudent(id); },
+                          {.done = QStringLiteral("Student deleted successfully"),
+                           .failed = QStringLiteral("Delete failed"),
+                           .where = QStringLiteral("deleteStudent"),
+                           .raiseFailures = true}));
+}
+
+QCoro::Task<void> AdminStudentScreen::handleStudentPasswordReset(Json row)
+{
+    QPointer<AdminStudentScreen> self(this);
+    const QString name = studentrecord::shortName(row);
+    const QString id = studentrecord::text(row, "student_id");
+    const QString password = config().defaultResetPassword;
+
+    auto* dialog = new ModalDialog(this, {.title = QStringLiteral("Reset Student Password"), .dismissOnBarrier = false});
+    dialog->setTitleIcon(QStringLiteral("lock_reset"), theme::material::amber);
+    dialog->setMessage(QStringLiteral("Are you sure you want to restore the password for %1 back to the default "
+                                      "administrative credentials \"%2\"?")
+                           .arg(name, password));
+    QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
+    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::material::grey600)));
+    QPushButton* confirm = dialog->addButton(QStringLiteral("Reset Now"), ModalDialog::Accepted);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                               .arg(theme::cssRgba(theme::material::amber), theme::cssRgba(Qt::white)));
+    try {
+        QCoro::Task<int> asked = dialog->exec();
+        const int answer = co_await std::move(asked);
+        if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
+            co_return;
+
+        auto outcome = std::make_shared<std::optional<Json>>();
+        std::function<QCoro::Task<void>()> action = [id, outcome]() -> QCoro::Task<void> {
+            try {
+                QCoro::Task<Json> reset = StudentService::resetStudentPassword(id);
+                *outcome = co_await std::move(reset);
+            } catch (const std::exception& e) {
+                log::exception(QStringLiteral("resetStudentPassword"), QString::fromUtf8(e.what()));
+            }
+        };
+        QCoro::Task<void> loading = runLoading(body(), std::move(action));
+        co_await std::move(loading);
+        if (!Navigator::isMounted(self))
+            co_return;
+        if (!*outcome) {
+            showToast(this, QStringLiteral("Network pipe connection drop drop error."), true, kToastMs);
+        } else if (const Json* ok = json::find(**outcome, "success"); ok && ok->is_boolean() && ok->get<bool>()) {
+            showToast(this, QStringLiteral("Password for %1 updated to default: %2 cleanly.").arg(name, password), false,
+                      kToastMs);
+        } else {
+            const ApiReply refusal{0, **outcome};
+            showToast(this, refusal.message(QStringLiteral("Administrative mutation rejected.")), true, kToastMs);
+        }
+    } catch (const std::exception& e) {
+        log::exception(QStringLiteral("Password reset"), QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- exports -----------------------------------------------------------------------------
+
+void AdminStudentScreen::exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&))
+{
+    if (button->isExporting())
+        return;
+    runExport(button, format, [write] { return exportWith(write); });
+}
+
+} // namespace brackenloft

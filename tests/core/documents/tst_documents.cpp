@@ -1,0 +1,426 @@
+#include "core/Config.h"
+#include "core/documents/CsvWriter.h"
+#include "core/documents/DocumentFile.h"
+#include "core/documents/PdfDocument.h"
+#include "core/documents/ReportFrame.h"
+#include "core/documents/XlsxWorkbook.h"
+#include "support/PdfReader.h"
+#include "support/TestEnv.h"
+#include "support/XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brackenloft;
+
+Q_DECLARE_METATYPE(FileNameForm)
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The page on which text first stands; -1 when none holds it.
+int pageOf(const testpdf::Pdf& pdf, const QString& text)
+{
+    for (int p = 0; p < pdf.pages.size(); ++p)
+        if (pdf.pages[p].text.contains(text))
+            return p;
+    return -1;
+}
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testenv::init(); }
+    void cleanup() { config().documentsPath.clear(); }
+
+    // ---- names and the file call ---------------------------------------------------------
+
+    void nameForms_data()
+    {
+        QTest::addColumn<FileNameForm>("form");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        const auto reg = FileNameForm::Register;
+        const auto ext = FileNameForm::DefaultExtension;
+        const auto clean = FileNameForm::Cleaned;
+        QTest::newRow("register first") << reg << "students_report.csv" << 0 << "students_report.csv";
+        QTest::newRow("register second") << reg << "students_report.csv" << 1 << "students_report_1.csv";
+        QTest::newRow("register third") << reg << "students_report.csv" << 2 << "students_report_2.csv";
+        QTest::newRow("register, stem before the first stop") << reg << "a.b.csv" << 1 << "a_1.csv";
+        QTest::newRow("register without a stop") << reg << "report" << 1 << "report_1.report";
+        QTest::newRow("default extension kept") << ext << "ledger_all.pdf" << 2 << "ledger_all_2.pdf";
+        QTest::newRow("default extension, first try as given") << ext << "ledger" << 0 << "ledger";
+        QTest::newRow("default extension added") << ext << "ledger" << 1 << "ledger_1.pdf";
+        QTest::newRow("cleaned first") << clean << "JSS 1/A" << 0 << "JSS_1_A.pdf";
+        QTest::newRow("cleaned second") << clean << "JSS 1/A" << 1 << "JSS_1_A_1.pdf";
+        QTest::newRow("cleaned keeps ascii word characters") << clean << "Ab-9_z" << 0 << "Ab-9_z.pdf";
+        // Letters outside ASCII are no word characters here; each UTF-16 unit becomes one "_".
+        QTest::newRow("cleaned letters with marks") << clean << QString::fromUtf8("Ọ́la.é") << 0 << "__la__.pdf";
+        QTest::newRow("cleaned beyond the basic plane") << clean << QString::fromUtf8("a😀b") << 0 << "a__b.pdf";
+        QTest::newRow("cleaned path parts") << clean << "../x" << 3 << "___x_3.pdf";
+        QTest::newRow("fixed") << FileNameForm::Fixed << "bank_sheet.xlsx" << 4 << "bank_sheet.xlsx";
+    }
+    void nameForms()
+    {
+        QFETCH(FileNameForm, form);
+        QFETCH(QString, name);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(documents::candidateName(name, form, n), expected);
+    }
+
+    void writeDocumentTakesTheFirstFreeName()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const auto write = [&](const QByteArray& bytes) {
+            return documents::writeDocument(folder, "students_report.csv", FileNameForm::Register, bytes);
+        };
+        QCOMPARE(write("one"), folder + "/students_report.csv");
+        QCOMPARE(write("two"), folder + "/students_report_1.csv");
+        QCOMPARE(write("three"), folder + "/students_report_2.csv");
+        QCOMPARE(readAll(folder + "/students_report.csv"), QByteArray("one"));
+        QCOMPARE(readAll(folder + "/students_report_2.csv"), QByteArray("three"));
+        // The first name is free again: it is taken again, the others stay.
+        QVERIFY(QFile::remove(folder + "/students_report.csv"));
+        QCOMPARE(write("four"), folder + "/students_report.csv");
+        QCOMPARE(filesIn(folder), (QStringList{"students_report.csv", "students_report_1.csv", "students_report_2.csv"}));
+        QCOMPARE(readAll(folder + "/students_report_1.csv"), QByteArray("two"));
+
+        // The cleaned form.
+        QCOMPARE(documents::writeDocument(folder, "JSS 1/A", FileNameForm::Cleaned, "a"), folder + "/JSS_1_A.pdf");
+        QCOMPARE(documents::writeDocument(folder, "JSS 1/A", FileNameForm::Cleaned, "b"), folder + "/JSS_1_A_1.pdf");
+    }
+
+    void fixedNameReplacesTheFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = documents::writeDocument(dir.path(), "sheet.csv", FileNameForm::Fixed, "old");
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(documents::writeDocument(dir.path(), "sheet.csv", FileNameForm::Fixed, "new content"), path);
+        QCOMPARE(readAll(path), QByteArray("new content"));
+        QCOMPARE(filesIn(dir.path()), QStringList{"sheet.csv"}); // no temporary file is left
+    }
+
+    void failuresLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<FileNameForm>("form");
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("parent folder in the name") << "../escape.csv" << FileNameForm::Register << false;
+        QTest::newRow("sub-folder in the name") << "a/b.csv" << FileNameForm::Fixed << false;
+        QTest::newRow("backslash in the name") << "a\\b.csv" << FileNameForm::DefaultExtension << false;
+        QTest::newRow("empty name") << "" << FileNameForm::Register << false;
+        QTest::newRow("dot dot") << ".." << FileNameForm::Fixed << false;
+        QTest::newRow("folder missing") << "x.csv" << FileNameForm::Register << true;
+        QTest::newRow("folder missing, fixed") << "x.csv" << FileNameForm::Fixed << true;
+    }
+    void failuresLeaveNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(FileNameForm, form);
+        QFETCH(bool, missingFolder);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("inner"));
+        const QString folder = dir.path() + (missingFolder ? "/absent" : "/inner");
+        QVERIFY_THROWS_EXCEPTION(DocumentError, documents::writeDocument(folder, name, form, "bytes"));
+        QCOMPARE(filesIn(dir.path() + "/inner"), QStringList());
+        QCOMPARE(filesIn(dir.path()), QStringList());
+        QVERIFY(!QFileInfo::exists(dir.path() + "/absent"));
+    }
+
+    void exportFolderIsCreatedUnderTheDocumentsFolder()
+    {
+        QTemporaryDir dir;
+        config().documentsPath = dir.path() + "/My Documents/deeper";
+        QCOMPARE(documents::documentsFolder(), dir.path() + "/My Documents/deeper");
+        const QString folder = documents::exportFolder();
+        QCOMPARE(folder, dir.path() + "/My Documents/deeper/brackenloft-exports");
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(documents::exportFolder(), folder); // it stays
+
+        // A file where the folder should be: the folder cannot be made.
+        config().documentsPath = dir.path() + "/file";
+        QFile blocker(dir.path() + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY_THROWS_EXCEPTION(DocumentError, documents::exportFolder());
+    }
+
+    // ---- CSV -----------------------------------------------------------------------------
+
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "Ada Obi" << false << "Ada Obi";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("comma") << "Obi, Ada" << false << "\"Obi, Ada\"";
+        QTest::newRow("quote doubled") << "say \"hi\"" << false << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line feed") << "a\nb" << false << "\"a\nb\"";
+        QTest::newRow("carriage return inside") << "a\rb" << false << "\"a\rb\"";
+        QTest::newRow("tab inside stays bare") << "a\tb" << false << "a\tb";
+        QTest::newRow("formula") << "=SUM(A1:A9)" << false << "'=SUM(A1:A9)";
+        QTest::newRow("plus") << "+2348012345678" << false << "'+2348012345678";
+        QTest::newRow("minus") << "-5" << false << "'-5";
+        QTest::newRow("at") << "@cmd" << false << "'@cmd";
+        QTest::newRow("leading tab") << "\tx" << false << "'\tx";
+        QTest::newRow("leading carriage return") << "\rx" << false << "\"'\rx\"";
+        QTest::newRow("formula with comma, then quoted") << "=1,2" << false << "\"'=1,2\"";
+        QTest::newRow("formula with quote") << "=\"a\"" << false << "\"'=\"\"a\"\"\"";
+        QTest::newRow("equals later is harmless") << "a=b" << false << "a=b";
+        QTest::newRow("number keeps its minus") << "-1500.00" << true << "-1500.00";
+        QTest::newRow("number with grouping is quoted") << "1,500.00" << true << "\"1,500.00\"";
+        QTest::newRow("diacritics") << QString::fromUtf8("Ọlá Adébáyọ̀") << false << QString::fromUtf8("Ọlá Adébáyọ̀");
+    }
+    void csvFields()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        QFETCH(QString, field);
+        QCOMPARE(CsvWriter::field(number ? CsvCell::number(value) : CsvCell::text(value)), field);
+    }
+
+    void csvBytesAndLineEnds()
+    {
+        CsvWriter csv;
+        QCOMPARE(csv.bytes(), QByteArray());
+        csv.addTextRow({"S/N", "Name"});
+        csv.addRow({CsvCell::number(1), CsvCell::text(QString::fromUtf8("Ọla, Ade"))});
+        csv.addRow({CsvCell::number(-2), CsvCell::text("-x")});
+        QCOMPARE(csv.rowCount(), 3);
+        QCOMPARE(csv.bytes(), QByteArray("S/N,Name\r\n1,\"\xE1\xBB\x8Cla, Ade\"\r\n-2,'-x"));
+
+        CsvWriter unix("\n", true);
+        unix.addTextRow({"a", "b"});
+        unix.addTextRow({"c"});
+        QCOMPARE(unix.bytes(), QByteArray("a,b\nc\n"));
+    }
+
+    // ---- XLSX ----------------------------------------------------------------------------
+
+    void workbookReadsBack()
+    {
+        XlsxWorkbook book;
+        QCOMPARE(book.addSheet("Sheet1"), 0);
+        QCOMPARE(book.addSheet("Students"), 1);
+        book.writeTextRow(1, 0, {"S/N", "Name", "Note"});
+        book.writeTextRow(1, 1, {"1", QString::fromUtf8("Adébáyọ̀, \"Ọla\""), "=1+1"});
+        book.writeNumber(1, 2, 0, 2.5);
+        book.writeText(1, 2, 1, "");
+        const QByteArray bytes = book.save();
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.save());
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.writeText(1, 0, 0, "late"));
+
+        const std::optional<testxlsx::Workbook> read = testxlsx::readWorkbook(bytes);
+        QVERIFY(read);
+        QCOMPARE(read->sheetNames, (QStringList{"Sheet1", "Students"}));
+        QVERIFY(read->sheets["Sheet1"].isEmpty());
+        const QList<QStringList>& rows = read->sheets["Students"];
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QStringList{"S/N", "Name", "Note"}));
+        QCOMPARE(rows[1], (QStringList{"1", QString::fromUtf8("Adébáyọ̀, \"Ọla\""), "=1+1"}));
+        QCOMPARE(rows[2], QStringList{"2.5"});
+        // Texts are text cells, the number a number, the formula-looking text no formula.
+        const auto& cells = read->cells["Students"];
+        QCOMPARE(cells[1][0].type, QStringLiteral("s"));
+        QCOMPARE(cells[1][2].type, QStringLiteral("s"));
+        QCOMPARE(cells[2][0].type, QString());
+        QVERIFY(!readAllEntries(bytes).contains("<f>"));
+    }
+
+    void workbookRefusesWhatItCannotWrite()
+    {
+        XlsxWorkbook book;
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.addSheet("a/b"));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.addSheet(QString(32, 'x')));
+        const int sheet = book.addSheet("Data");
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.addSheet("data")); // names are case-blind
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.writeText(sheet, 0, 0, QString(32768, 'y')));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.writeText(sheet, 1048576, 0, "beyond the last row"));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, book.writeText(7, 0, 0, "no such sheet"));
+        book.writeText(sheet, 0, 0, QString(32767, 'z'));
+        QCOMPARE(testxlsx::readWorkbook(book.save())->sheets["Data"][0][0].size(), 32767);
+    }
+
+    // ---- PDF -----------------------------------------------------------------------------
+
+    void pageFormats_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("A4 portrait") << int(QPageSize::A4) << false << QSizeF(595.28, 841.89);
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << QSizeF(841.89, 595.28);
+        QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << QSizeF(612, 792);
+        QTest::newRow("Letter landscape") << int(QPageSize::Letter) << true << QSizeF(792, 612);
+    }
+    void pageFormats()
+    {
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        QFETCH(QSizeF, size);
+        const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        const PdfPageSetup setup = paper == QPageSize::A4 ? PdfPageSetup::a4(orientation, 20) : PdfPageSetup::letter(orientation, 20);
+        QVERIFY(qAbs(setup.pageSize().width() - size.width()) < 0.01);
+        QVERIFY(qAbs(setup.pageSize().height() - size.height()) < 0.01);
+        PdfDocument doc(setup);
+        QCOMPARE(doc.contentRect(), QRectF(20, 20, setup.pageSize().width() - 40, setup.pageSize().height() - 40));
+        doc.placeText("Format", {});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QCOMPARE(pdf.pages.size(), 1);
+        QVERIFY2(qAbs(pdf.pages[0].size.width() - size.width()) < 1 && qAbs(pdf.pages[0].size.height() - size.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(pdf.pages[0].size.width()).arg(pdf.pages[0].size.height())));
+    }
+
+    // The flowing table: the heading row on every page, each row whole on one page, every
+    // row once, the title on the first page only, the font embedded.
+    void flowingTableRepeatsItsHeadingAndKeepsRowsWhole()
+    {
+        const auto id = [](int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); };
+        QList<QStringList> rows;
+        for (int i = 1; i <= 90; ++i) {
+            // Every fifth row wraps over three lines in its narrow column.
+            const QString name = i % 5 ? "Name" + id(i) : QStringLiteral("Top%1 wrapping words Mid%1 more words Low%1").arg(id(i));
+            rows.append({QString::number(i), name, "Class" + id(i)});
+        }
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 56.69), "Flow");
+        doc.flowText("Flowing Title", {.size = 20, .bold = true});
+        doc.flowGap(20);
+        doc.flowTable({.headings = {"S/N", "Student", "Class"}, .widths = {1, 1.2, 3}}, rows);
+        const int pages = doc.pageNumber();
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QVERIFY(pdf.loaded);
+        QCOMPARE(pdf.pages.size(), pages);
+        QVERIFY(pages >= 3);
+        for (int p = 0; p < pdf.pages.size(); ++p) {
+            QVERIFY2(pdf.pages[p].text.contains("S/N") && pdf.pages[p].text.contains("Student"), qPrintable(QString::number(p)));
+            QCOMPARE(pdf.pages[p].text.contains("Flowing Title"), p == 0);
+        }
+        int last = 0;
+        for (int i = 1; i <= 90; ++i) {
+            const int at = pageOf(pdf, (i % 5 ? "Name" : "Top") + id(i));
+            QVERIFY2(at >= last, qPrintable(id(i)));
+            last = at;
+            QCOMPARE(pageOf(pdf, "Class" + id(i)), at);
+            if (i % 5 == 0) {
+                QCOMPARE(pageOf(pdf, "Mid" + id(i)), at);
+                QCOMPARE(pageOf(pdf, "Low" + id(i)), at);
+            }
+        }
+        QVERIFY2(pdf.embeddedFonts.contains("NotoSans-Regular"), qPrintable(pdf.embeddedFonts.join(", ")));
+        QVERIFY2(pdf.embeddedFonts.contains("NotoSans-Bold"), qPrintable(pdf.embeddedFonts.join(", ")));
+    }
+
+    void aRowTallerThanAPageIsCutAndTheFlowGoesOn()
+    {
+        QString huge;
+        for (int i = 0; i < 400; ++i)
+            huge += QStringLiteral("word%1 ").arg(i);
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69));
+        doc.flowTable({.headings = {"A", "B"}}, {{"before", "x"}, {huge, "tall"}, {"after", "y"}});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QCOMPARE(pdf.pages.size(), 3);
+        QCOMPARE(pageOf(pdf, "before"), 0);
+        QCOMPARE(pageOf(pdf, "tall"), 1);
+        QCOMPARE(pageOf(pdf, "after"), 2);
+        QVERIFY(!pdf.pages[1].text.contains("word399"));
+    }
+
+    void reportFrameCutsRowsIntoPages_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QStringList>("pageRows"); // the rows' first and last on each page
+        QTest::newRow("seven rows, three a page") << 7 << QStringList{"R1-R3", "R4-R6", "R7-R7"};
+        QTest::newRow("exactly two pages") << 6 << QStringList{"R1-R3", "R4-R6"};
+        QTest::newRow("one page") << 2 << QStringList{"R1-R2"};
+        QTest::newRow("no rows") << 0 << QStringList{"-"};
+    }
+    void reportFrameCutsRowsIntoPages()
+    {
+        QFETCH(int, rowCount);
+        QFETCH(QStringList, pageRows);
+        QList<QStringList> rows;
+        for (int i = 1; i <= rowCount; ++i)
+            rows.append({QStringLiteral("R%1").arg(i), QStringLiteral("v%1").arg(i)});
+        const PdfTable table{.headings = {"Row", "Value"}, .bodyStyle = {.size = 7}, .headingBackground = Qt::darkBlue,
+                             .bodyAlignment = Qt::AlignLeft | Qt::AlignVCenter, .ruleWidth = 0.5};
+        ReportFrame frame;
+        frame.rowsPerPage = 3;
+        QStringList drawn;
+        frame.firstHead = [](PdfDocument& doc, const ReportPage&) { doc.placeText("FIRST HEAD", {.size = 16, .bold = true}); };
+        frame.continuationHead = [](PdfDocument& doc, const ReportPage& p) {
+            doc.placeText("CONTINUATION (" + pageOfText(p.page, p.pages) + ")", {.size = 8, .italic = true});
+        };
+        frame.rows = [&](PdfDocument& doc, const ReportPage& p) {
+            doc.placeTable(table, rows.mid(p.firstRow, p.rowCount));
+            drawn << (p.rowCount ? rows[p.firstRow][0] + "-" + rows[p.firstRow + p.rowCount - 1][0] : QStringLiteral("-"));
+        };
+        frame.pageFoot = [](PdfDocument& doc, const ReportPage& p) { doc.placeText(pageOfText(p.page, p.pages), {.size = 7}, Qt::AlignRight); };
+        frame.lastFoot = [&](PdfDocument& doc, const ReportPage&) { doc.placeText(QStringLiteral("TOTAL ROWS %1").arg(rowCount), {.size = 9}); };
+        frame.decorate = [](PdfDocument& doc, const ReportPage& p) {
+            doc.drawText(QRectF(0, 0, 200, 20), QStringLiteral("MARK%1").arg(p.page), {.size = 6});
+        };
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
+        drawReportFrame(doc, frame, rowCount);
+        QCOMPARE(drawn, pageRows);
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        const int pages = int(pageRows.size());
+        QCOMPARE(pdf.pages.size(), pages);
+        for (int p = 0; p < pages; ++p) {
+            const QString& text = pdf.pages[p].text;
+            const bool last = p == pages - 1;
+            QCOMPARE(text.contains("FIRST HEAD"), p == 0);
+            QCOMPARE(text.contains(QStringLiteral("CONTINUATION (Page %1 of %2)").arg(p + 1).arg(pages)), p > 0);
+            QCOMPARE(text.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)), p > 0 || !last);
+            QCOMPARE(text.contains("TOTAL ROWS"), last);
+            QVERIFY(text.contains("Row") && text.contains("Value"));
+            QVERIFY(text.contains(QStringLiteral("MARK%1").arg(p + 1)));
+        }
+        if (rowCount > 0)
+            QVERIFY(pdf.pages.last().text.contains(QStringLiteral("v%1").arg(rowCount)));
+    }
+
+    void reportFramePlaces()
+    {
+        ReportFrame frame;
+        frame.rowsPerPage = 35;
+        QCOMPARE(frame.pageCount(35), 1);
+        QCOMPARE(frame.pageCount(36), 2);
+        QCOMPARE(frame.pageCount(70), 2);
+        const ReportPage second = frame.pageAt(2, 36);
+        QCOMPARE((QList<int>{second.page, second.pages, second.firstRow, second.rowCount}), (QList<int>{2, 2, 35, 1}));
+        QVERIFY(second.isLast() && !second.isFirst());
+        frame.rowsPerPage = 0;
+        QVERIFY_THROWS_EXCEPTION(DocumentError, frame.pageCount(3));
+    }
+
+private:
+    static QByteArray readAllEntries(const QByteArray& xlsx)
+    {
+        QByteArray all;
+        for (const QByteArray& b : testxlsx::unzip(xlsx).value_or(QMap<QString, QByteArray>()))
+            all += b;
+        return all;
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

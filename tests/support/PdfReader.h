@@ -1,0 +1,30 @@
+#pragma once
+// Reads back a generated PDF for tests with the poppler tools (pdfinfo, pdftotext -layout,
+// pdffonts): its pages' sizes and texts and the fonts it embeds.
+//
+//   const testpdf::Pdf pdf = testpdf::read(bytes);
+//   QCOMPARE(pdf.pages.size(), 3);
+//   QVERIFY(pdf.pages[1].text.contains("S/N"));
+#include <QByteArray>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace testpdf {
+
+struct Page {
+    QSizeF size; // points
+    QString text; // laid out as on the page, line by line
+};
+
+struct Pdf {
+    bool loaded = false;
+    QList<Page> pages;
+    // The fonts whose program the file carries ("NotoSans-Bold"), a subset prefix removed.
+    QStringList embeddedFonts;
+};
+
+Pdf read(const QByteArray& bytes);
+
+} // namespace testpdf
