@@ -147,6 +147,22 @@ private Q_SLOTS:
         QTest::newRow("middle of 10") << 5 << 10 << true << true;
         QTest::newRow("last of 10") << 10 << 10 << true << false;
     }
+    // No pages at all: the rule that shows none leaves four disabled arrows; the default
+    // rule counts the empty register as one page.
+    void pagerWithoutPages()
+    {
+        QCOMPARE(brackenloft::windowedPageNumbersOrNone(1, 0), QList<int>());
+        QCOMPARE(brackenloft::windowedPageNumbersOrNone(2, 9), brackenloft::windowedPageNumbers(2, 9));
+        auto* pager = new NumberedPager(host);
+        pager->setNumbering(&brackenloft::windowedPageNumbersOrNone);
+        pager->setPages(1, 0);
+        QVERIFY(pager->shownEntries().isEmpty());
+        for (QToolButton* arrow : {pager->firstButton(), pager->previousButton(), pager->nextButton(), pager->lastButton()})
+            QVERIFY(!arrow->isEnabled());
+        pager->setNumbering(nullptr);
+        QCOMPARE(pager->shownEntries(), QStringList{QStringLiteral("1")});
+    }
+
     void pagerEnablesArrowsAndAsksForPages()
     {
         QFETCH(int, current);

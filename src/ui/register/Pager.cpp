@@ -34,6 +34,13 @@ QList<int> windowedPageNumbers(int current, int pages)
     return out;
 }
 
+QList<int> windowedPageNumbersOrNone(int current, int pages)
+{
+    if (pages <= 0)
+        return {};
+    return windowedPageNumbers(current, pages);
+}
+
 namespace {
 
 QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* parent)
@@ -85,8 +92,14 @@ NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
 
 void NumberedPager::setPages(int current, int pages)
 {
-    m_pages = qMax(1, pages);
-    m_current = qBound(1, current, m_pages);
+    m_pages = qMax(0, pages);
+    m_current = qBound(1, current, qMax(1, m_pages));
+    rebuild();
+}
+
+void NumberedPager::setNumbering(PageNumbering numbering)
+{
+    m_numbering = numbering ? numbering : &windowedPageNumbers;
     rebuild();
 }
 
@@ -130,7 +143,7 @@ void NumberedPager::rebuild()
             w->deleteLater();
         delete item;
     }
-    for (int page : windowedPageNumbers(m_current, m_pages)) {
+    for (int page : m_numbering(m_current, m_pages)) {
         if (page == kPageEllipsis) {
             auto* dots = new QLabel(QStringLiteral("..."), this);
             dots->setAccessibleName(tr("More pages"));

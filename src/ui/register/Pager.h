@@ -25,14 +25,22 @@ inline constexpr int kPageEllipsis = 0;
 // to clamp(current + 1, 3, pages - 1), "..." when current < pages - 2, and pages. "..." is
 // kPageEllipsis. Fewer than one page counts as one; current is held within 1 .. pages.
 QList<int> windowedPageNumbers(int current, int pages);
+// windowedPageNumbers, but no number at all when there are no pages (the parent register).
+QList<int> windowedPageNumbersOrNone(int current, int pages);
+
+// The rule a NumberedPager draws its numbers by.
+using PageNumbering = QList<int> (*)(int current, int pages);
 
 class NumberedPager : public QWidget {
     Q_OBJECT
 public:
     explicit NumberedPager(QWidget* parent = nullptr);
 
-    // Current page (from 1) and number of pages; redraws the numbers and the arrows.
+    // Current page (from 1) and number of pages (0 allowed); redraws the numbers and the
+    // arrows. With no pages every arrow is disabled.
     void setPages(int current, int pages);
+    // The numbering rule; windowedPageNumbers unless set.
+    void setNumbering(PageNumbering numbering);
     int currentPage() const { return m_current; }
     int pageCount() const { return m_pages; }
     // The semi-bold text at the left ("Total Classes: 12"); empty hides it.
@@ -57,6 +65,7 @@ private:
 
     int m_current = 1;
     int m_pages = 1;
+    PageNumbering m_numbering = &windowedPageNumbers;
     QLabel* m_total = nullptr;
     QToolButton* m_first = nullptr;
     QToolButton* m_previous = nullptr;

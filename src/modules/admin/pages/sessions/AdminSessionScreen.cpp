@@ -1,5 +1,7 @@
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 
+#include "core/lookups/SessionLists.h"
+
 #include "core/Log.h"
 #include "core/records/SchoolSettings.h"
 #include "modules/admin/layout/AdminScaffold.h"
@@ -39,20 +41,17 @@ AdminSessionScreen::~AdminSessionScreen() = default;
 
 QStringList AdminSessionScreen::generateSessions(int currentYear)
 {
-    QStringList sessions;
-    for (int i = 0; i < 20; ++i)
-        sessions << QStringLiteral("%1-%2").arg(currentYear - 5 + i).arg(currentYear - 4 + i);
-    return sessions;
+    return sessions::generateSessions(currentYear);
 }
 
 QStringList AdminSessionScreen::generateSessions()
 {
-    return generateSessions(QDate::currentDate().year());
+    return sessions::generateSessions();
 }
 
 QStringList AdminSessionScreen::termOptions()
 {
-    return {QStringLiteral("First Term"), QStringLiteral("Second Term"), QStringLiteral("Third Term")};
+    return sessions::termOptions();
 }
 
 void AdminSessionScreen::buildPage()

@@ -1,0 +1,50 @@
+#pragma once
+// The signed-in teacher's lookups: the teacher's own classes, the subjects the teacher takes
+// in one class, and the classes of the same section as a class (the targets of a copy).
+// Each returns the decoded reply; callers apply their own success test and keep their
+// previous list on a failure.
+//
+//   auto request = lookups::fetchStaffClasses(HeaderStyle::JsonFirst);
+//   const ApiReply reply = co_await std::move(request);
+//   if (reply.succeeded()) classes = lookups::classOptions(reply.body);
+#include "core/Json.h"
+#include "core/net/Api.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace brackenloft {
+
+// One subject record as a drop-down offers it: shown by its name, chosen by its id in text form.
+struct SubjectOption {
+    std::optional<QString> id;   // "subject_id" in text form; none when missing or null
+    std::optional<QString> name; // "subject_name" in text form; none when missing or null
+
+    QString nameOr(const QString& fallback) const { return name.value_or(fallback); }
+
+    static SubjectOption fromJson(const Json& record);
+    // One option per element of a list of subject records, in order; anything but a list
+    // gives none.
+    static QList<SubjectOption> listFrom(const Json& records);
+
+    bool operator==(const SubjectOption&) const = default;
+};
+
+namespace lookups {
+
+// GET /api/getStaffClasses?school_id=&staff_id=
+QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style);
+// GET /api/getSubjectByStaffClassId/<classId>?school_id=&staff_id=
+QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style);
+// GET /api/staff/section-sibling-classes?school_id=&staff_id=&current_class_id=
+QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle style);
+
+// The subjects of a lookup reply: its "data" list; empty when missing or no list.
+QList<SubjectOption> subjectOptions(const Json& body);
+// "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.
+std::optional<QString> formTeacherClassId(const Json& body);
+
+} // namespace lookups
+} // namespace brackenloft
