@@ -64,7 +64,7 @@ bool offersPress(QAccessibleInterface* iface)
     return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
 }
 
-// The widgets of root that show the pointing hand (they set it themselves) but that a screen
+// The enabled widgets of root that show the pointing hand (they set it themselves) but that a screen
 // reader cannot press: no press action, or out of its reach in the tree.
 QStringList clickablesWithoutPress(QWidget* root)
 {
@@ -74,7 +74,8 @@ QStringList clickablesWithoutPress(QWidget* root)
     QStringList out;
     const auto widgets = root->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(root->window()) || !w->testAttribute(Qt::WA_SetCursor)
+        // A disabled control cannot be clicked either: Qt offers it no action.
+        if (!w->isVisibleTo(root->window()) || !w->isEnabled() || !w->testAttribute(Qt::WA_SetCursor)
             || w->cursor().shape() != Qt::PointingHandCursor)
             continue;
         const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());

@@ -243,6 +243,10 @@ SidebarButton* lineToClick(Sidebar* sidebar, const RouteMap& routes, const QStri
     return other ? other : own;
 }
 
+// Pages whose design has no error overlay: they tell a failed load in their own way (the
+// release records in a toast and an empty list).
+const QStringList kToldWithoutOverlay{QStringLiteral("/admin-updates")};
+
 QtMessageHandler previousHandler = nullptr;
 // The pages write a diagnostic for every failed request; only warnings and worse are shown.
 void quietDebug(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -340,7 +344,7 @@ private Q_SLOTS:
             for (qsizetype i = sentBefore; i < backend.requests().size(); ++i)
                 loaded = loaded || backend.requests().at(i).path != logoPath;
             auto* frame = page->findChild<PortalScaffold*>();
-            if (frame && loaded && unreadable(kind))
+            if (frame && loaded && unreadable(kind) && !kToldWithoutOverlay.contains(route))
                 QVERIFY2(frame->isErrorOverlayVisible(), where + ": a failed load shows no error overlay");
             for (const QString& t : shownTexts(page)) {
                 QVERIFY2(!t.contains(QLatin1String(kMarker)) && !t.contains(QLatin1String("<html")),
