@@ -1,10 +1,12 @@
 #include "ui/dialogs/FeeRows.h"
 
+#include "core/format/Money.h"
 #include "ui/Theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace brackenloft::feerows {
 
@@ -63,6 +65,34 @@ QFrame* divider()
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::scheme().outlineVariant)));
     return line;
+}
+
+const Json& field(const Json& object, const char* key)
+{
+    static const Json none;
+    const Json* v = json::find(object, key);
+    return v ? *v : none;
+}
+
+QFrame* summary(const QString& objectName, const QString& heading, const Json& payment, const QColor& settledColor)
+{
+    QFrame* card = box(objectName);
+    auto* s = new QVBoxLayout(card);
+    s->setContentsMargins(14, 12, 14, 12);
+    s->setSpacing(4);
+    if (!heading.isEmpty()) {
+        QLabel* title = plainLabel(heading, card);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        s->addWidget(title);
+    }
+    s->addWidget(row(QStringLiteral("Total Fee"), format(field(payment, "total_fee"))));
+    s->addWidget(row(QStringLiteral("Amount Paid"), format(field(payment, "amount_paid"))));
+    s->addWidget(divider());
+    const Json& due = field(payment, "balance_due");
+    s->addWidget(row(QStringLiteral("Balance Due"), format(due), true, isOwed(due) ? theme::scheme().error : settledColor));
+    return card;
 }
 
 } // namespace brackenloft::feerows

@@ -383,6 +383,24 @@ void RegisterPage::exportRegister(ExportButton* button, const QString& format, s
     runExport(button, format, [fetchAll = std::move(fetchAll), write] { return fetchAndWrite(fetchAll, write); });
 }
 
+RegisterPage::ExportButtons RegisterPage::addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers)
+{
+    m_toolbar->addRow();
+    m_toolbar->addWidget(new QWidget(), 1);
+    const ExportButtons buttons{new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red),
+                                new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green),
+                                new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo)};
+    const QList<QPair<ExportButton*, QString (*)(const Json&)>> formats{
+        {buttons.pdf, writers.pdf}, {buttons.excel, writers.excel}, {buttons.csv, writers.csv}};
+    for (const auto& [button, write] : formats) {
+        m_toolbar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, button, write, fetchAll] {
+            exportRegister(button, button->idleText(), fetchAll, write);
+        });
+    }
+    return buttons;
+}
+
 QCoro::Task<void> RegisterPage::resetPasswordToDefault(QString title, QString name, std::function<QCoro::Task<Json>()> reset)
 {
     QPointer<RegisterPage> self(this);

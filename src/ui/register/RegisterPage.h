@@ -215,6 +215,20 @@ protected:
     // export runs ignores the click.
     void exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
                         QString (*write)(const Json&));
+    // The register's export buttons at the right of a new toolbar row: "PDF" (red), "Excel"
+    // (green) and "CSV" (indigo), each writing the whole register read by fetchAll with its
+    // writer (exportRegister).
+    struct ExportWriters {
+        QString (*pdf)(const Json&) = nullptr;
+        QString (*excel)(const Json&) = nullptr;
+        QString (*csv)(const Json&) = nullptr;
+    };
+    struct ExportButtons {
+        ExportButton* pdf = nullptr;
+        ExportButton* excel = nullptr;
+        ExportButton* csv = nullptr;
+    };
+    ExportButtons addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers);
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 

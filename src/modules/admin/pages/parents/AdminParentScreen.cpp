@@ -95,20 +95,12 @@ AdminParentScreen::AdminParentScreen(QWidget* parent)
     // Two rows: the search and "Add Parent"; the exports at the right.
     m_addParent = toolbar()->addButton(QStringLiteral("Add Parent"), QStringLiteral("add"));
     connect(m_addParent, &QPushButton::clicked, this, &AdminParentScreen::showAddParentModal);
-    toolbar()->addRow();
-    toolbar()->addWidget(new QWidget(), 1);
-    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
-    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
-    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
-    for (ExportButton* b : {m_pdf, m_excel, m_csv})
-        toolbar()->addWidget(b);
-    connect(m_pdf, &QPushButton::clicked, this,
-            [this] { exportRegister(m_pdf, QStringLiteral("PDF"), &ParentController::getAllParents, &ParentExportService::exportPdf); });
-    connect(m_excel, &QPushButton::clicked, this, [this] {
-        exportRegister(m_excel, QStringLiteral("Excel"), &ParentController::getAllParents, &ParentExportService::exportExcel);
-    });
-    connect(m_csv, &QPushButton::clicked, this,
-            [this] { exportRegister(m_csv, QStringLiteral("CSV"), &ParentController::getAllParents, &ParentExportService::exportCsv); });
+    const ExportButtons exports = addExportButtons(
+        &ParentController::getAllParents,
+        {&ParentExportService::exportPdf, &ParentExportService::exportExcel, &ParentExportService::exportCsv});
+    m_pdf = exports.pdf;
+    m_excel = exports.excel;
+    m_csv = exports.csv;
 
     table()->setColumns({{QStringLiteral("S/N"), 0.06},
                          {QStringLiteral("Parent Name"), 0.30},

@@ -11,7 +11,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr int kWidth = 500;
+constexpr int kWidth = 450; // the form inside the 500-pixel dialog
 
 } // namespace
 

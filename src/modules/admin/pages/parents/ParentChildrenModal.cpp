@@ -8,6 +8,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/FeeRows.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/widgets/Spinner.h"
 
@@ -24,14 +25,6 @@ namespace brackenloft {
 namespace {
 
 constexpr int kWidth = 500;
-
-QLabel* plain(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
 
 QString orNotAvailable(const Json& child, const char* key)
 {
@@ -127,7 +120,7 @@ void ParentChildrenModal::drawChildren()
         delete item;
     }
     if (m_children.empty()) {
-        QLabel* none = plain(QStringLiteral("No children found"), m_list);
+        QLabel* none = feerows::plainLabel(QStringLiteral("No children found"), m_list);
         none->setObjectName(QStringLiteral("NoChildren"));
         none->setAlignment(Qt::AlignCenter);
         theme::setTextLook(none, theme::text::empty);
@@ -145,12 +138,12 @@ void ParentChildrenModal::drawChildren()
         line->addWidget(avatar, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
-        QLabel* name = plain(childName(child), card);
+        QLabel* name = feerows::plainLabel(childName(child), card);
         name->setObjectName(QStringLiteral("ChildName"));
         theme::setTextLook(name, theme::text::itemHeading);
-        QLabel* cls = plain(QStringLiteral("Class: ") + orNotAvailable(child, "grade_name"), card);
+        QLabel* cls = feerows::plainLabel(QStringLiteral("Class: ") + orNotAvailable(child, "grade_name"), card);
         cls->setObjectName(QStringLiteral("ChildClass"));
-        QLabel* sex = plain(QStringLiteral("Sex: ") + orNotAvailable(child, "sex"), card);
+        QLabel* sex = feerows::plainLabel(QStringLiteral("Sex: ") + orNotAvailable(child, "sex"), card);
         sex->setObjectName(QStringLiteral("ChildSex"));
         theme::setTextLook(cls, theme::text::muted);
         theme::setTextLook(sex, theme::text::muted);
@@ -270,7 +263,7 @@ QCoro::Task<bool> submit(QPointer<QWidget> dialog, QString parentId, Json childr
 FormDialog* AddChildrenModal::show(QWidget* context, const QString& parentId)
 {
     auto* picker = new StudentPicker(StudentPicker::ChosenLook::Wrapping);
-    picker->setFixedWidth(kWidth - 48);
+    picker->setFixedWidth(kWidth - 50);
     auto* dialog = new FormDialog(context, {.title = QStringLiteral("Add Children to Parent")}, picker);
     QPointer<QWidget> alive(dialog);
     QPointer<StudentPicker> list(picker);

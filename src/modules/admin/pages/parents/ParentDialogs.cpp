@@ -4,6 +4,7 @@
 #include "modules/admin/pages/parents/ParentService.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/FeeRows.h"
 #include "ui/dialogs/FormField.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr int kEditWidth = 500;
+constexpr int kEditWidth = 450;
 constexpr int kViewWidth = 450;
 constexpr int kViewLabelWidth = 140;
 
@@ -39,14 +40,6 @@ QLineEdit* phoneField(const QString& value)
     return edit;
 }
 
-QLabel* plain(const QString& text, QWidget* parent = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
-
 // The value under key as received, "N/A" when missing.
 QString shown(const Json& row, const char* key)
 {
@@ -61,11 +54,11 @@ QWidget* viewRow(const QString& label, const QString& value)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
-    QLabel* l = plain(label, line);
+    QLabel* l = feerows::plainLabel(label, line);
     l->setObjectName(QStringLiteral("ParentViewLabel"));
     l->setFixedWidth(kViewLabelWidth);
     theme::setTextLook(l, theme::TextLook{theme::material::grey700});
-    QLabel* v = plain(value, line);
+    QLabel* v = feerows::plainLabel(value, line);
     v->setObjectName(QStringLiteral("ParentViewValue"));
     v->setAccessibleName(label);
     theme::setTextLook(v, theme::TextLook{QColor(), 0, 500});
@@ -76,7 +69,7 @@ QWidget* viewRow(const QString& label, const QString& value)
 
 QLabel* sectionTitle(const QString& text)
 {
-    QLabel* l = plain(text);
+    QLabel* l = feerows::plainLabel(text);
     l->setObjectName(QStringLiteral("ParentViewSection"));
     theme::setTextLook(l, theme::text::itemHeading);
     return l;
@@ -139,17 +132,17 @@ ModalDialog* ParentViewModal::show(QWidget* context, const Json& row)
 
     auto* title = new QHBoxLayout();
     title->setSpacing(12);
-    QLabel* avatar = plain(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), body);
+    QLabel* avatar = feerows::plainLabel(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), body);
     avatar->setObjectName(QStringLiteral("ParentAvatar"));
     avatar->setWordWrap(false);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(44, 44);
     theme::setTint(avatar, theme::indigo, 22);
     theme::setTextLook(avatar, theme::TextLook{Qt::white, 18, 700});
-    QLabel* nameLabel = plain(name, body);
+    QLabel* nameLabel = feerows::plainLabel(name, body);
     nameLabel->setObjectName(QStringLiteral("ParentName"));
     theme::setTextLook(nameLabel, theme::TextLook{QColor(), 18, 600});
-    QLabel* pill = plain(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), body);
+    QLabel* pill = feerows::plainLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), body);
     pill->setObjectName(QStringLiteral("ParentStatusPill"));
     pill->setWordWrap(false);
     pill->setContentsMargins(10, 4, 10, 4);

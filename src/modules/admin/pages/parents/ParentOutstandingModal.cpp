@@ -25,13 +25,6 @@ constexpr QColor kSettledBalance = theme::argb(0xFF388E3C);
 constexpr QColor kSettledText = theme::argb(0xFF2E7D32);
 constexpr QColor kSettledBadge = theme::argb(0xFFE8F5E9);
 
-const Json& valueOf(const Json& object, const char* key)
-{
-    static const Json none;
-    const Json* v = json::find(object, key);
-    return v ? *v : none;
-}
-
 QColor balanceColor(const Json& balance)
 {
     return isOwed(balance) ? theme::scheme().error : kSettledBalance;
@@ -149,16 +142,7 @@ ParentOutstandingModal::ParentOutstandingModal(QWidget* context, const Json& det
     }
 
     // The summary over every record, whatever the term.
-    QFrame* summary = feerows::box(QStringLiteral("FeeSummary"));
-    auto* s = new QVBoxLayout(summary);
-    s->setContentsMargins(14, 12, 14, 12);
-    s->setSpacing(4);
-    s->addWidget(feerows::row(QStringLiteral("Total Fee"), format(valueOf(payment, "total_fee"))));
-    s->addWidget(feerows::row(QStringLiteral("Amount Paid"), format(valueOf(payment, "amount_paid"))));
-    s->addWidget(feerows::divider());
-    const Json& due = valueOf(payment, "balance_due");
-    s->addWidget(feerows::row(QStringLiteral("Balance Due"), format(due), true, balanceColor(due)));
-    column->addWidget(summary);
+    column->addWidget(feerows::summary(QStringLiteral("FeeSummary"), QString(), payment, kSettledBalance));
 
     m_heading = plainLabel(QString(), body);
     m_heading->setObjectName(QStringLiteral("BreakdownHeading"));
@@ -204,7 +188,7 @@ void ParentOutstandingModal::drawRecords()
         if (!m_term.isEmpty() && termOf(record) != m_term)
             continue;
         ++shown;
-        const Json& balance = valueOf(record, "balance_due");
+        const Json& balance = feerows::field(record, "balance_due");
         const bool owed = isOwed(balance);
         QFrame* box = feerows::box(QStringLiteral("RecordBox"));
         auto* b = new QVBoxLayout(box);
@@ -230,8 +214,8 @@ void ParentOutstandingModal::drawRecords()
         theme::setTextLook(when, theme::text::muted);
         b->addWidget(when);
         b->addWidget(feerows::divider());
-        b->addWidget(feerows::row(QStringLiteral("Total Fee"), format(valueOf(record, "total_fee"))));
-        b->addWidget(feerows::row(QStringLiteral("Paid"), format(valueOf(record, "amount_paid"))));
+        b->addWidget(feerows::row(QStringLiteral("Total Fee"), format(feerows::field(record, "total_fee"))));
+        b->addWidget(feerows::row(QStringLiteral("Paid"), format(feerows::field(record, "amount_paid"))));
         b->addWidget(feerows::row(QStringLiteral("Balance"), format(balance), true, balanceColor(balance)));
         m_boxes->addWidget(box);
     }

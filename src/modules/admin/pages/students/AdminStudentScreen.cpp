@@ -82,17 +82,12 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
     setFilterChoices(m_sexFilter, {{QStringLiteral("Male"), QStringLiteral("Male")},
                                    {QStringLiteral("Female"), QStringLiteral("Female")}});
     m_classFilter = addFilter(QStringLiteral("Class"));
-    toolbar()->addRow();
-    toolbar()->addWidget(new QWidget(), 1);
-    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
-    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
-    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
-    for (ExportButton* b : {m_pdf, m_excel, m_csv})
-        toolbar()->addWidget(b);
-    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(m_pdf, QStringLiteral("PDF"), &StudentExportService::exportPdf); });
-    connect(m_excel, &QPushButton::clicked, this,
-            [this] { exportAs(m_excel, QStringLiteral("Excel"), &StudentExportService::exportExcel); });
-    connect(m_csv, &QPushButton::clicked, this, [this] { exportAs(m_csv, QStringLiteral("CSV"), &StudentExportService::exportCsv); });
+    const ExportButtons exports = addExportButtons(
+        &StudentController::getAllStudents,
+        {&StudentExportService::exportPdf, &StudentExportService::exportExcel, &StudentExportService::exportCsv});
+    m_pdf = exports.pdf;
+    m_excel = exports.excel;
+    m_csv = exports.csv;
 
     table()->setColumns({{QStringLiteral("S/N"), 0.07},
                          {QStringLiteral("Student Name"), 0.32},
@@ -232,13 +227,6 @@ QCoro::Task<void> AdminStudentScreen::handleStudentPasswordReset(Json row)
     const QString id = studentrecord::text(row, "student_id");
     return resetPasswordToDefault(QStringLiteral("Reset Student Password"), studentrecord::shortName(row),
                                   [id] { return StudentService::resetStudentPassword(id); });
-}
-
-// ---- exports -----------------------------------------------------------------------------
-
-void AdminStudentScreen::exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&))
-{
-    exportRegister(button, format, &StudentController::getAllStudents, write);
 }
 
 } // namespace brackenloft

@@ -23,13 +23,6 @@ QColor balanceColor(const Json& balance)
     return StudentOutstandingModal::isOwed(balance) ? theme::scheme().error : theme::scheme().onSurface;
 }
 
-const Json& valueOf(const Json& object, const char* key)
-{
-    static const Json none;
-    const Json* v = json::find(object, key);
-    return v ? *v : none;
-}
-
 } // namespace
 
 bool StudentOutstandingModal::isOwed(const Json& balance)
@@ -76,24 +69,13 @@ StudentOutstandingModal::StudentOutstandingModal(QWidget* anyWidgetInWindow, con
     feerows::setTextColor(cls, theme::scheme().onSurfaceVariant);
     column->addWidget(cls);
 
-    QFrame* summary = feerows::box(QStringLiteral("SessionSummary"));
-    auto* s = new QVBoxLayout(summary);
-    s->setContentsMargins(14, 12, 14, 12);
-    s->setSpacing(4);
-    QLabel* summaryTitle = plainLabel(QStringLiteral("Session Summary"), summary);
-    QFont bold = summaryTitle->font();
-    bold.setBold(true);
-    summaryTitle->setFont(bold);
-    s->addWidget(summaryTitle);
-    s->addWidget(feerows::row(QStringLiteral("Total Fee"), format(valueOf(payment, "total_fee"))));
-    s->addWidget(feerows::row(QStringLiteral("Amount Paid"), format(valueOf(payment, "amount_paid"))));
-    s->addWidget(feerows::divider());
-    const Json& due = valueOf(payment, "balance_due");
-    s->addWidget(feerows::row(QStringLiteral("Balance Due"), format(due), true, balanceColor(due)));
-    column->addWidget(summary);
+    column->addWidget(feerows::summary(QStringLiteral("SessionSummary"), QStringLiteral("Session Summary"), payment,
+                                       theme::scheme().onSurface));
 
     QLabel* heading = plainLabel(QStringLiteral("Term Breakdown"));
     heading->setObjectName(QStringLiteral("BreakdownHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
     heading->setFont(bold);
     column->addWidget(heading);
 
@@ -125,9 +107,9 @@ StudentOutstandingModal::StudentOutstandingModal(QWidget* anyWidgetInWindow, con
         titleRow->addWidget(when, 1);
         t->addLayout(titleRow);
         t->addWidget(feerows::divider());
-        t->addWidget(feerows::row(QStringLiteral("Total Fee"), format(valueOf(record, "total_fee")), false, {}, true));
-        t->addWidget(feerows::row(QStringLiteral("Amount Paid"), format(valueOf(record, "amount_paid")), false, {}, true));
-        const Json& balance = valueOf(record, "balance_due");
+        t->addWidget(feerows::row(QStringLiteral("Total Fee"), format(feerows::field(record, "total_fee")), false, {}, true));
+        t->addWidget(feerows::row(QStringLiteral("Amount Paid"), format(feerows::field(record, "amount_paid")), false, {}, true));
+        const Json& balance = feerows::field(record, "balance_due");
         t->addWidget(feerows::row(QStringLiteral("Balance Due"), format(balance), true, balanceColor(balance), true));
         termColumn->addWidget(term);
     }
