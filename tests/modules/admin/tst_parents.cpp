@@ -458,16 +458,23 @@ private Q_SLOTS:
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
         QCOMPARE(box->text(), QStringLiteral(" ann "));
 
+        // A page change: the frame's overlay and the veil over the table.
         backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeParents(), 5, 50)), 300));
+        testenv::click(s->table()->pager()->numberButtons().at(1));
+        QTRY_VERIFY(s->table()->isVeiled());
+        QVERIFY(s->frame()->isLoadingOverlayVisible());
+        auto* veil = s->table()->table()->findChild<QWidget*>(QStringLiteral("TableVeil"));
+        QVERIFY(veil && veil->isVisibleTo(&w.host));
+        QCOMPARE(veil->geometry(), s->table()->table()->rect());
+        QTRY_VERIFY(!s->isLoading());
+        QVERIFY(!s->table()->isVeiled());
+        QCOMPARE(backend.count("GET", kList), 4);
+        QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=2&limit=10&search=ann"));
+
         testenv::click(s->headerCard()->refreshButton());
-        QTRY_COMPARE(backend.count("GET", kList), 4);
+        QTRY_COMPARE(backend.count("GET", kList), 5);
         QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=1&limit=10&search=ann"));
         QVERIFY(s->frame()->isLoadingOverlayVisible());
-        QTRY_VERIFY(!s->isLoading());
-        // A page change keeps the search in force.
-        testenv::click(s->table()->pager()->numberButtons().at(1));
-        QTRY_COMPARE(backend.count("GET", kList), 5);
-        QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=2&limit=10&search=ann"));
         QTRY_VERIFY(!s->isLoading());
 
         box->selectAll();
