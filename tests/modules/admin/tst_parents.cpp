@@ -780,7 +780,7 @@ private Q_SLOTS:
         findNamed<QLineEdit>(d, "Password")->setText(" p w ");
         findNamed<QLineEdit>(d, "Alternate Phone")->setText("+234 1");
         backend.on("POST", "/api/addParent", FakeReply::json(okReply(), 201));
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeParents(), 5, 51)), 300));
+        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeParents(), 5, 51)), 2000));
         testenv::click(d->saveButton());
         QTRY_COMPARE(backend.count("POST", "/api/addParent"), 1);
         Json expected{{"parent", {{"firstName", "Ada"}, {"lastName", ""}, {"email", ""}, {"password", "p w"}, {"phone", ""},
