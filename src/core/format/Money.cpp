@@ -177,4 +177,9 @@ QString format(const Json& value)
     return formatNumber(toNum(value), 0);
 }
 
+bool isOwed(const Json& balance)
+{
+    return toNum(balance) > 0;
+}
+
 } // namespace brackenloft

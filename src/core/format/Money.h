@@ -61,5 +61,7 @@ double amountOf(const Json& object, std::string_view key);
 // written with "," between groups of three digits, no sign and no decimals ("12,500",
 // "-300"; "0" for an unreadable value). formatNumber(toNum(value), 0).
 QString format(const Json& value);
+// Whether a fee balance is owed: toNum above 0, unrounded ("0.4" is owed though it reads "0").
+bool isOwed(const Json& balance);
 
 } // namespace brackenloft

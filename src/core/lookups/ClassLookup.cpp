@@ -1,5 +1,6 @@
 #include "core/lookups/ClassLookup.h"
 
+#include "core/Log.h"
 #include "core/Session.h"
 
 namespace brackenloft {
@@ -32,6 +33,18 @@ QCoro::Task<ApiReply> fetchAdminClasses(HeaderStyle style)
 QList<ClassOption> classOptions(const Json& body)
 {
     return ClassOption::listFrom(json::array(body, "data"));
+}
+
+QCoro::Task<std::optional<QList<ClassOption>>> tryAdminClasses(HeaderStyle style)
+{
+    try {
+        QCoro::Task<ApiReply> request = fetchAdminClasses(style);
+        const ApiReply reply = co_await std::move(request);
+        co_return classOptions(reply.body);
+    } catch (const std::exception& e) {
+        log::exception(QStringLiteral("fetchClasses"), QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
 }
 
 } // namespace lookups

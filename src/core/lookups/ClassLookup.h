@@ -39,6 +39,9 @@ namespace lookups {
 QCoro::Task<ApiReply> fetchAdminClasses(HeaderStyle style);
 // The classes of a lookup reply: its "data" list; empty when "data" is missing or no list.
 QList<ClassOption> classOptions(const Json& body);
+// The lookup read as classOptions with no success test; nullopt after a transport failure
+// or an unreadable reply, which goes to the debug console (the caller keeps what it had).
+QCoro::Task<std::optional<QList<ClassOption>>> tryAdminClasses(HeaderStyle style);
 
 } // namespace lookups
 } // namespace brackenloft

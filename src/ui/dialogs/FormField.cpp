@@ -2,7 +2,10 @@
 
 #include "ui/Theme.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -64,6 +67,44 @@ QString fieldMessage(const QWidget* field)
 {
     const QLabel* label = messageLabel(field);
     return label ? label->text() : QString();
+}
+
+QLineEdit* formLineEdit(const QString& value)
+{
+    auto* edit = new QLineEdit(value);
+    edit->setMinimumHeight(40);
+    return edit;
+}
+
+QComboBox* formChoice(const QString& label, const QList<QPair<QString, QVariant>>& entries, int index)
+{
+    auto* box = new QComboBox();
+    box->setPlaceholderText(label);
+    box->setMinimumHeight(40);
+    for (const auto& [text, value] : entries)
+        box->addItem(text, value);
+    box->setCurrentIndex(index);
+    return box;
+}
+
+QVBoxLayout* formColumn(QWidget* form)
+{
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    return column;
+}
+
+QWidget* scrollingForm(QWidget* form, int width, const QString& objectName)
+{
+    auto* scroll = new QScrollArea();
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    scroll->setFixedWidth(width);
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), 420));
+    return scroll;
 }
 
 } // namespace brackenloft

@@ -6,13 +6,30 @@
 //
 //   column->addWidget(labelledField(tr("Subject Name"), nameEdit));
 //   setFieldMessage(nameEdit, tr("Enter a name"));  // setFieldMessage(nameEdit, {}) clears it
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace brackenloft {
 
 QWidget* labelledField(const QString& caption, QWidget* field);
+
+// A one-line text field of the register dialogs (40 high) holding value.
+QLineEdit* formLineEdit(const QString& value = QString());
+// A drop-down of (text, value) entries showing label while nothing is chosen, with entry
+// index chosen (-1: none).
+QComboBox* formChoice(const QString& label, const QList<QPair<QString, QVariant>>& entries, int index);
+// The column of a dialog's form: no margins but 8 at the right (room for the scroll bar),
+// 12 between fields.
+QVBoxLayout* formColumn(QWidget* form);
+// The form in a vertically scrolling area of the given width, at most 420 high at first.
+QWidget* scrollingForm(QWidget* form, int width, const QString& objectName);
 
 // Shows message under a field laid out by labelledField and marks the field as in error;
 // an empty message removes both. Does nothing for a field not laid out by labelledField.

@@ -1,17 +1,23 @@
 #include "ui/register/RegisterPage.h"
 
+#include "core/Config.h"
 #include "core/Log.h"
 #include "ui/Navigator.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/ProcessingOverlay.h"
 #include "ui/register/SearchField.h"
+#include "ui/Icons.h"
+#include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
 
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace brackenloft {
 
@@ -138,9 +144,24 @@ void RegisterPage::refresh()
 
 void RegisterPage::search(const QString& text)
 {
+    if (m_setup.emptySearchResets && text.trimmed().isEmpty()) {
+        resetFiltersAndReload(Busy::Searching);
+        return;
+    }
     m_search = m_setup.trimSearch ? text.trimmed() : text;
     m_page = 1;
     load(1, m_search, Busy::Searching);
+}
+
+QCoro::Task<void> RegisterPage::resetFiltersAndReload(Busy busy)
+{
+    SearchField* field = m_toolbar->searchField();
+    field->cancelPending();
+    field->clear();
+    clearFilters();
+    m_search.clear();
+    m_page = 1;
+    return fetch(1, QString(), busy);
 }
 
 void RegisterPage::goToPage(int page)
@@ -250,13 +271,19 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
     }
     if (!Navigator::isMounted(self))
         co_return false;
-    showToast(this, ok ? report.done : report.failed, !ok, kToastMs);
     if (ok) {
-        if (report.then)
+        if (report.thenAwait) {
+            QCoro::Task<void> after = report.thenAwait();
+            co_await std::move(after);
+            if (!Navigator::isMounted(self))
+                co_return true;
+        } else if (report.then) {
             report.then();
-        else
+        } else {
             reloadAfterWrite();
+        }
     }
+    showToast(this, ok ? report.done : report.failed, !ok, kToastMs);
     co_return ok;
 }
 
@@ -270,15 +297,28 @@ std::function<QCoro::Task<bool>()> RegisterPage::writeAction(Request request, Wr
     };
 }
 
+template <typename Arg>
+std::function<QCoro::Task<bool>(Arg)> RegisterPage::actionTaking(std::function<QCoro::Task<ApiReply>(Arg)> request,
+                                                                 WriteReport report)
+{
+    QPointer<RegisterPage> self(this);
+    return [self, request = std::move(request), report = std::move(report)](Arg arg) -> QCoro::Task<bool> {
+        if (!self)
+            return refused();
+        return self->runWrite([request, arg] { return request(arg); }, report);
+    };
+}
+
 std::function<QCoro::Task<bool>(QString)> RegisterPage::writeAction(
     std::function<QCoro::Task<ApiReply>(QString)> request, WriteReport report)
 {
-    QPointer<RegisterPage> self(this);
-    return [self, request = std::move(request), report = std::move(report)](QString text) -> QCoro::Task<bool> {
-        if (!self)
-            return refused();
-        return self->runWrite([request, text] { return request(text); }, report);
-    };
+    return actionTaking<QString>(std::move(request), std::move(report));
+}
+
+std::function<QCoro::Task<bool>(Json)> RegisterPage::valuesAction(std::function<QCoro::Task<ApiReply>(Json)> request,
+                                                                  WriteReport report)
+{
+    return actionTaking<Json>(std::move(request), std::move(report));
 }
 
 QCoro::Task<void> RegisterPage::askDelete(ConfirmDialog::Options options, std::function<QCoro::Task<bool>()> action)
@@ -317,6 +357,96 @@ QCoro::Task<void> RegisterPage::runExport(ExportButton* button, QString format, 
         showToast(this, QStringLiteral("%1 export failed").arg(format), ToastOptions::error());
     if (busy)
         busy->setExporting(false);
+}
+
+} // namespace brackenloft
+
+namespace brackenloft {
+
+namespace {
+
+// Resumes with the path of the whole register written by write.
+QCoro::Task<QString> fetchAndWrite(std::function<QCoro::Task<Json>()> fetchAll, QString (*write)(const Json&))
+{
+    QCoro::Task<Json> fetched = fetchAll();
+    const Json records = co_await std::move(fetched);
+    co_return write(records);
+}
+
+} // namespace
+
+void RegisterPage::exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
+                                  QString (*write)(const Json&))
+{
+    if (button->isExporting())
+        return;
+    runExport(button, format, [fetchAll = std::move(fetchAll), write] { return fetchAndWrite(fetchAll, write); });
+}
+
+RegisterPage::ExportButtons RegisterPage::addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers)
+{
+    m_toolbar->addRow();
+    m_toolbar->addWidget(new QWidget(), 1);
+    const ExportButtons buttons{new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red),
+                                new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green),
+                                new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo)};
+    const QList<QPair<ExportButton*, QString (*)(const Json&)>> formats{
+        {buttons.pdf, writers.pdf}, {buttons.excel, writers.excel}, {buttons.csv, writers.csv}};
+    for (const auto& [button, write] : formats) {
+        m_toolbar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, button, write, fetchAll] {
+            exportRegister(button, button->idleText(), fetchAll, write);
+        });
+    }
+    return buttons;
+}
+
+QCoro::Task<void> RegisterPage::resetPasswordToDefault(QString title, QString name, std::function<QCoro::Task<Json>()> reset)
+{
+    QPointer<RegisterPage> self(this);
+    const QString password = config().defaultResetPassword;
+
+    auto* dialog = new ModalDialog(this, {.title = title, .dismissOnBarrier = false});
+    dialog->setTitleIcon(QStringLiteral("lock_reset"), theme::material::amber);
+    dialog->setMessage(QStringLiteral("Are you sure you want to restore the password for %1 back to the default "
+                                      "administrative credentials \"%2\"?")
+                           .arg(name, password));
+    QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
+    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::material::grey600)));
+    QPushButton* confirm = dialog->addButton(QStringLiteral("Reset Now"), ModalDialog::Accepted);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                               .arg(theme::cssRgba(theme::material::amber), theme::cssRgba(Qt::white)));
+    try {
+        QCoro::Task<int> asked = dialog->exec();
+        const int answer = co_await std::move(asked);
+        if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
+            co_return;
+
+        auto outcome = std::make_shared<std::optional<Json>>();
+        std::function<QCoro::Task<void>()> action = [reset, outcome, title]() -> QCoro::Task<void> {
+            try {
+                QCoro::Task<Json> sent = reset();
+                *outcome = co_await std::move(sent);
+            } catch (const std::exception& e) {
+                log::exception(title, QString::fromUtf8(e.what()));
+            }
+        };
+        QCoro::Task<void> loading = runLoading(body(), std::move(action));
+        co_await std::move(loading);
+        if (!Navigator::isMounted(self))
+            co_return;
+        if (!*outcome) {
+            showToast(this, QStringLiteral("Network pipe connection drop drop error."), true, kToastMs);
+        } else if (const Json* ok = json::find(**outcome, "success"); ok && ok->is_boolean() && ok->get<bool>()) {
+            showToast(this, QStringLiteral("Password for %1 updated to default: %2 cleanly.").arg(name, password), false,
+                      kToastMs);
+        } else {
+            const ApiReply refusal{0, **outcome};
+            showToast(this, refusal.message(QStringLiteral("Administrative mutation rejected.")), true, kToastMs);
+        }
+    } catch (const std::exception& e) {
+        log::exception(title, QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace brackenloft

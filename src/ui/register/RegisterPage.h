@@ -82,6 +82,9 @@ public:
         QString totalText;     // the pager's text: "Total Classes: %1"
         // The search text goes out trimmed (the field keeps what was typed).
         bool trimSearch = false;
+        // A search for nothing (blanks only) empties the field and the filters and loads
+        // page 1 without search (the look of a search).
+        bool emptySearchResets = false;
         // How a page change and a reload (after a write, a filter's change) show.
         Busy pageChangeBusy = Busy::Refreshing;
         Busy reloadBusy = Busy::Refreshing;
@@ -143,6 +146,9 @@ protected:
     virtual void search(const QString& text);
     void goToPage(int page);
     void reloadAfterWrite();
+    // Empties the search field (a pending search wait dropped) and the filters, then loads
+    // page 1 without search with the look of busy; resumes when that load has ended.
+    QCoro::Task<void> resetFiltersAndReload(Busy busy);
 
     // A drop-down filter in the toolbar's current row, showing label while nothing is
     // chosen. Choosing an entry loads page 1 of the search in force.
@@ -173,6 +179,9 @@ protected:
         bool logReply = false; // the reply goes to the debug console in full
         bool (*succeeded)(const ApiReply&) = nullptr; // unless told, ApiReply::succeeded
         std::function<void()> then = {}; // after a success; unless told, reloadAfterWrite
+        // After a success in place of then: awaited before the snack bar (a reload whose
+        // rows should be on screen when the success is told).
+        std::function<QCoro::Task<void>()> thenAwait = {};
         // A transport failure or unreadable reply is raised again after its snack bar (a
         // delete dialog then stays open); otherwise it counts as a refusal.
         bool raiseFailures = false;
@@ -180,7 +189,7 @@ protected:
     using Request = std::function<QCoro::Task<ApiReply>()>;
 
     // Sends the request made by request (called here, so it may raise too) and reports it:
-    // the snack bar for kToastMs and, on success, `then`. A transport failure or a reply that
+    // on success `then` (or `thenAwait`), and the snack bar for kToastMs. A transport failure or a reply that
     // cannot be read counts as a failure. Never raises unless report.raiseFailures; true on
     // success.
     QCoro::Task<bool> runWrite(Request request, WriteReport report);
@@ -190,6 +199,9 @@ protected:
     // The same for a dialog whose action takes the text it gathered (a trimmed name).
     std::function<QCoro::Task<bool>(QString)> writeAction(std::function<QCoro::Task<ApiReply>(QString)> request,
                                                           WriteReport report);
+    // The same for a dialog whose action takes the values it gathered (a form's body).
+    std::function<QCoro::Task<bool>(Json)> valuesAction(std::function<QCoro::Task<ApiReply>(Json)> request,
+                                                       WriteReport report);
     // Asks the delete question (confirmDelete) with action behind its "Delete".
     QCoro::Task<void> askDelete(ConfirmDialog::Options options, std::function<QCoro::Task<bool>()> action);
 
@@ -198,11 +210,42 @@ protected:
     // bar "<format> exported successfully", a line break and the path; on any failure the
     // red "<format> export failed" (the failure goes to the debug console). Never raises.
     QCoro::Task<void> runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write);
+    // The same for one of the register's format buttons: reads the whole register with
+    // fetchAll and hands it to write, which gives the written file's path. A button whose
+    // export runs ignores the click.
+    void exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
+                        QString (*write)(const Json&));
+    // The register's export buttons at the right of a new toolbar row: "PDF" (red), "Excel"
+    // (green) and "CSV" (indigo), each writing the whole register read by fetchAll with its
+    // writer (exportRegister).
+    struct ExportWriters {
+        QString (*pdf)(const Json&) = nullptr;
+        QString (*excel)(const Json&) = nullptr;
+        QString (*csv)(const Json&) = nullptr;
+    };
+    struct ExportButtons {
+        ExportButton* pdf = nullptr;
+        ExportButton* excel = nullptr;
+        ExportButton* csv = nullptr;
+    };
+    ExportButtons addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers);
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 
+    // The reset of a password to the default of the build settings: the question titled
+    // title (an amber lock icon; "Cancel", "Reset Now"; the barrier does not close it) for
+    // name; on "Reset Now" reset runs under the "Processing..." overlay and its reply is told:
+    // "success" true (the boolean) the green "Password for <name> updated to default: <pw>
+    // cleanly.", otherwise the red "message" or "Administrative mutation rejected."; a
+    // failure the red "Network pipe connection drop drop error.". Never raises.
+    QCoro::Task<void> resetPasswordToDefault(QString title, QString name, std::function<QCoro::Task<Json>()> reset);
+
 private:
     QCoro::Task<void> runLoad(int page, QString search, Busy busy);
+    // writeAction for a dialog whose action takes one argument.
+    template <typename Arg>
+    std::function<QCoro::Task<bool>(Arg)> actionTaking(std::function<QCoro::Task<ApiReply>(Arg)> request,
+                                                       WriteReport report);
 
     Setup m_setup;
     QList<QComboBox*> m_filters;

@@ -49,6 +49,11 @@ protected:
     {
         m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
     }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        CoverLayer::resizeEvent(event);
+        coverResized();
+    }
 
 private:
     Spinner* m_spinner;
@@ -579,6 +584,10 @@ void RegistryTable::refreshState()
     m_veil->setVisible(!empty && m_veiled);
     if (!empty || m_headingsWhenEmpty) {
         fitHeight();
+        // The table's height may have changed while the veil was hidden: it covers the
+        // table as it stands now.
+        if (m_veiled)
+            m_veil->setGeometry(m_table->rect());
         if (m_updating) {
             m_chip->adjustSize();
             placeChip();

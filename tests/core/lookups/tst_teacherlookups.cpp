@@ -12,7 +12,7 @@ namespace {
 QList<QByteArray> firstTwoHeaders(const RecordedRequest& r)
 {
     QList<QByteArray> names;
-    for (const QByteArray& name : r.headerNames().mid(0, 2))
+    for (const QByteArray& name : testenv::apiHeaderNames(r))
         names << name.toLower();
     return names;
 }

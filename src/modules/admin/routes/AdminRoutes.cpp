@@ -3,6 +3,7 @@
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
+#include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
 #include "modules/admin/pages/students/AdminStudentScreen.h"
@@ -20,6 +21,7 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-subjects"), [](const RouteContext&) { return new AdminSubjectsScreen(); });
     routes.insert(QStringLiteral("/admin-sessions"), [](const RouteContext&) { return new AdminSessionScreen(); });
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
+    routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
     return routes;

@@ -49,14 +49,6 @@ QWidget* statusCell(bool active)
     return cell;
 }
 
-// Resumes with the path of the whole register written by write.
-QCoro::Task<QString> exportWith(QString (*write)(const Json&))
-{
-    QCoro::Task<Json> fetched = StudentController::getAllStudents();
-    const Json records = co_await std::move(fetched);
-    co_return write(records);
-}
-
 } // namespace
 
 AdminStudentScreen::AdminStudentScreen(QWidget* parent)
@@ -69,6 +61,7 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
                     .availableText = QStringLiteral("%1 Students Registered"),
                     .totalText = QStringLiteral("Total Student: %1"),
                     .trimSearch = true,
+                    .emptySearchResets = true,
                     .pageChangeBusy = Busy::PageChange,
                     .reloadBusy = Busy::Silent,
                     .listSucceeded = &StudentService::listSucceeded,
@@ -89,17 +82,12 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
     setFilterChoices(m_sexFilter, {{QStringLiteral("Male"), QStringLiteral("Male")},
                                    {QStringLiteral("Female"), QStringLiteral("Female")}});
     m_classFilter = addFilter(QStringLiteral("Class"));
-    toolbar()->addRow();
-    toolbar()->addWidget(new QWidget(), 1);
-    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
-    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
-    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
-    for (ExportButton* b : {m_pdf, m_excel, m_csv})
-        toolbar()->addWidget(b);
-    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(m_pdf, QStringLiteral("PDF"), &StudentExportService::exportPdf); });
-    connect(m_excel, &QPushButton::clicked, this,
-            [this] { exportAs(m_excel, QStringLiteral("Excel"), &StudentExportService::exportExcel); });
-    connect(m_csv, &QPushButton::clicked, this, [this] { exportAs(m_csv, QStringLiteral("CSV"), &StudentExportService::exportCsv); });
+    const ExportButtons exports = addExportButtons(
+        &StudentController::getAllStudents,
+        {&StudentExportService::exportPdf, &StudentExportService::exportExcel, &StudentExportService::exportCsv});
+    m_pdf = exports.pdf;
+    m_excel = exports.excel;
+    m_csv = exports.csv;
 
     table()->setColumns({{QStringLiteral("S/N"), 0.07},
                          {QStringLiteral("Student Name"), 0.32},
@@ -147,22 +135,6 @@ void AdminStudentScreen::showPage(const Json& body, const QString&)
     const int pages = m_controller.applyPage(body);
     setPages(requestedPage(), pages);
     applyTable();
-}
-
-void AdminStudentScreen::search(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        resetFiltersAndReload();
-    else
-        RegisterPage::search(text);
-}
-
-void AdminStudentScreen::resetFiltersAndReload()
-{
-    toolbar()->searchField()->cancelPending();
-    toolbar()->searchField()->clear();
-    clearFilters();
-    RegisterPage::search(QString());
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -218,20 +190,10 @@ void AdminStudentScreen::applyTable()
 
 // ---- dialogs -----------------------------------------------------------------------------
 
-StudentSaveAction AdminStudentScreen::saveAction(std::function<QCoro::Task<ApiReply>(Json)> request, WriteReport report)
-{
-    QPointer<AdminStudentScreen> self(this);
-    return [self, request = std::move(request), report = std::move(report)](Json values) -> QCoro::Task<bool> {
-        if (!self)
-            return refused();
-        return self->runWrite([request, values] { return request(values); }, report);
-    };
-}
-
 void AdminStudentScreen::showAddStudentModal()
 {
     StudentAddModal::show(m_controller.classes, this,
-                          saveAction([](Json values) { return StudentService::addStudent(std::move(values)); },
+                          valuesAction([](Json values) { return StudentService::addStudent(std::move(values)); },
                                      {.done = QStringLiteral("Student added successfully"),
                                       .failed = QStringLiteral("Failed to add student"),
                                       .where = QStringLiteral("addStudent")}));
@@ -241,7 +203,7 @@ void AdminStudentScreen::showEditStudentModal(const Json& row)
 {
     const QString id = studentrecord::text(row, "student_id");
     StudentEditModal::show(m_controller.classes, this, row,
-                           saveAction([id](Json values) { return StudentService::updateStudent(id, std::move(values)); },
+                           valuesAction([id](Json values) { return StudentService::updateStudent(id, std::move(values)); },
                                       {.done = QStringLiteral("Student updated successfully"),
                                        .failed = QStringLiteral("Update failed"),
                                        .where = QStringLiteral("updateStudent")}));
@@ -262,61 +224,9 @@ void AdminStudentScreen::showDeleteDialog(const Json& row)
 
 QCoro::Task<void> AdminStudentScreen::handleStudentPasswordReset(Json row)
 {
-    QPointer<AdminStudentScreen> self(this);
-    const QString name = studentrecord::shortName(row);
     const QString id = studentrecord::text(row, "student_id");
-    const QString password = config().defaultResetPassword;
-
-    auto* dialog = new ModalDialog(this, {.title = QStringLiteral("Reset Student Password"), .dismissOnBarrier = false});
-    dialog->setTitleIcon(QStringLiteral("lock_reset"), theme::material::amber);
-    dialog->setMessage(QStringLiteral("Are you sure you want to restore the password for %1 back to the default "
-                                      "administrative credentials \"%2\"?")
-                           .arg(name, password));
-    QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
-    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::material::grey600)));
-    QPushButton* confirm = dialog->addButton(QStringLiteral("Reset Now"), ModalDialog::Accepted);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                               .arg(theme::cssRgba(theme::material::amber), theme::cssRgba(Qt::white)));
-    try {
-        QCoro::Task<int> asked = dialog->exec();
-        const int answer = co_await std::move(asked);
-        if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
-            co_return;
-
-        auto outcome = std::make_shared<std::optional<Json>>();
-        std::function<QCoro::Task<void>()> action = [id, outcome]() -> QCoro::Task<void> {
-            try {
-                QCoro::Task<Json> reset = StudentService::resetStudentPassword(id);
-                *outcome = co_await std::move(reset);
-            } catch (const std::exception& e) {
-                log::exception(QStringLiteral("resetStudentPassword"), QString::fromUtf8(e.what()));
-            }
-        };
-        QCoro::Task<void> loading = runLoading(body(), std::move(action));
-        co_await std::move(loading);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (!*outcome) {
-            showToast(this, QStringLiteral("Network pipe connection drop drop error."), true, kToastMs);
-        } else if (const Json* ok = json::find(**outcome, "success"); ok && ok->is_boolean() && ok->get<bool>()) {
-            showToast(this, QStringLiteral("Password for %1 updated to default: %2 cleanly.").arg(name, password), false,
-                      kToastMs);
-        } else {
-            const ApiReply refusal{0, **outcome};
-            showToast(this, refusal.message(QStringLiteral("Administrative mutation rejected.")), true, kToastMs);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Password reset"), QString::fromUtf8(e.what()));
-    }
-}
-
-// ---- exports -----------------------------------------------------------------------------
-
-void AdminStudentScreen::exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&))
-{
-    if (button->isExporting())
-        return;
-    runExport(button, format, [write] { return exportWith(write); });
+    return resetPasswordToDefault(QStringLiteral("Reset Student Password"), studentrecord::shortName(row),
+                                  [id] { return StudentService::resetStudentPassword(id); });
 }
 
 } // namespace brackenloft

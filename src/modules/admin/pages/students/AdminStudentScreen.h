@@ -47,21 +47,16 @@ protected:
     QCoro::Task<ApiReply> fetchPage(int page, QString search) override;
     void showPage(const Json& body, const QString& search) override;
     void drawState() override;
-    void search(const QString& text) override;
 
 private:
     QCoro::Task<void> init();
     void applyClasses();
     void applyTable();
-    // Emptying the search box: no search, no filters, page 1, silently.
-    void resetFiltersAndReload();
-    StudentSaveAction saveAction(std::function<QCoro::Task<ApiReply>(Json)> request, WriteReport report);
 
     void showAddStudentModal();
     void showEditStudentModal(const Json& row);
     void showDeleteDialog(const Json& row);
     QCoro::Task<void> handleStudentPasswordReset(Json row);
-    void exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&));
 
     StudentController m_controller;
     StatCard* m_totalCard = nullptr;

@@ -1,6 +1,5 @@
 #include "modules/admin/pages/students/StudentController.h"
 
-#include "core/Log.h"
 
 namespace brackenloft {
 
@@ -18,14 +17,7 @@ int StudentController::applyPage(const Json& body)
 
 QCoro::Task<std::optional<QList<ClassOption>>> StudentController::fetchClasses()
 {
-    try {
-        QCoro::Task<QList<ClassOption>> lookup = StudentService::fetchClasses();
-        QList<ClassOption> fetched = co_await std::move(lookup);
-        co_return fetched;
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("fetchClasses"), QString::fromUtf8(e.what()));
-    }
-    co_return std::nullopt;
+    return lookups::tryAdminClasses(HeaderStyle::AuthFirst);
 }
 
 } // namespace brackenloft

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -17,25 +16,6 @@ namespace brackenloft {
 namespace {
 
 constexpr int kContentWidth = 450;
-
-QLineEdit* textField(const QString& value = QString())
-{
-    auto* edit = new QLineEdit(value);
-    edit->setMinimumHeight(40);
-    return edit;
-}
-
-// A drop-down of (text, value) entries, an invalid value standing for "none"; index shown.
-QComboBox* choice(const QString& label, const QList<QPair<QString, QVariant>>& entries, int index)
-{
-    auto* box = new QComboBox();
-    box->setPlaceholderText(label);
-    box->setMinimumHeight(40);
-    for (const auto& [text, value] : entries)
-        box->addItem(text, value);
-    box->setCurrentIndex(index);
-    return box;
-}
 
 // The chosen entry's value as the dialogs send it: none for an entry without a value.
 std::optional<QString> valueOf(const QComboBox* box, int index)
@@ -47,14 +27,7 @@ std::optional<QString> valueOf(const QComboBox* box, int index)
 // The form in the dialog's scrolling content, 450 wide.
 QWidget* scrolling(QWidget* form)
 {
-    auto* scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("StudentForm"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
-    scroll->setFixedWidth(kContentWidth);
-    scroll->setMinimumHeight(std::min(form->sizeHint().height(), 420));
-    return scroll;
+    return scrollingForm(form, kContentWidth, QStringLiteral("StudentForm"));
 }
 
 // The four name and e-mail fields of both dialogs.
@@ -73,14 +46,6 @@ struct NameFields {
     }
 };
 
-QVBoxLayout* formColumn(QWidget* form)
-{
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(12);
-    return column;
-}
-
 std::function<QCoro::Task<bool>()> saving(StudentSaveAction save, std::function<Json()> gather)
 {
     return [save = std::move(save), gather = std::move(gather)]() -> QCoro::Task<bool> {
@@ -95,13 +60,13 @@ FormDialog* StudentAddModal::show(const QList<ClassOption>& classes, QWidget* co
 {
     auto* form = new QWidget();
     QVBoxLayout* column = formColumn(form);
-    NameFields names{textField(), textField(), textField(), textField()};
+    NameFields names{formLineEdit(), formLineEdit(), formLineEdit(), formLineEdit()};
     names.addTo(column);
-    QLineEdit* password = textField();
+    QLineEdit* password = formLineEdit();
     password->setEchoMode(QLineEdit::Password);
     column->addWidget(labelledField(QStringLiteral("Password"), password));
 
-    QComboBox* sex = choice(QStringLiteral("Sex"), {{QStringLiteral("Male"), QStringLiteral("Male")},
+    QComboBox* sex = formChoice(QStringLiteral("Sex"), {{QStringLiteral("Male"), QStringLiteral("Male")},
                                                    {QStringLiteral("Female"), QStringLiteral("Female")}},
                             -1);
     column->addWidget(labelledField(QStringLiteral("Sex"), sex));
@@ -109,7 +74,7 @@ FormDialog* StudentAddModal::show(const QList<ClassOption>& classes, QWidget* co
     for (const ClassOption& c : classes)
         if (c.id) // a class without an id cannot be chosen
             classEntries.append({c.nameOr(QStringLiteral("Unknown")), *c.id});
-    QComboBox* cls = choice(QStringLiteral("Class"), classEntries, -1);
+    QComboBox* cls = formChoice(QStringLiteral("Class"), classEntries, -1);
     column->addWidget(labelledField(QStringLiteral("Class"), cls));
     column->addStretch(1);
 
@@ -144,8 +109,8 @@ FormDialog* StudentEditModal::show(const QList<ClassOption>& classes, QWidget* c
 
     auto* form = new QWidget();
     QVBoxLayout* column = formColumn(form);
-    NameFields names{textField(text(row, "first_name")), textField(text(row, "middle_name")),
-                     textField(text(row, "last_name")), textField(text(row, "email"))};
+    NameFields names{formLineEdit(text(row, "first_name")), formLineEdit(text(row, "middle_name")),
+                     formLineEdit(text(row, "last_name")), formLineEdit(text(row, "email"))};
     names.addTo(column);
 
     const QList<QPair<QString, QVariant>> sexEntries{{QStringLiteral("Not Specified"), QVariant()},
@@ -156,7 +121,7 @@ FormDialog* StudentEditModal::show(const QList<ClassOption>& classes, QWidget* c
         sexIndex = 1;
     else if (chosen->sex == QLatin1String("Female"))
         sexIndex = 2;
-    QComboBox* sex = choice(QStringLiteral("Sex"), sexEntries, sexIndex);
+    QComboBox* sex = formChoice(QStringLiteral("Sex"), sexEntries, sexIndex);
     column->addWidget(labelledField(QStringLiteral("Sex"), sex));
 
     QList<QPair<QString, QVariant>> classEntries{{QStringLiteral("Not Assigned"), QVariant()}};
@@ -168,10 +133,10 @@ FormDialog* StudentEditModal::show(const QList<ClassOption>& classes, QWidget* c
             classIndex = int(classEntries.size());
         classEntries.append({c.nameOr(QStringLiteral("Unknown Class")), *c.id});
     }
-    QComboBox* cls = choice(QStringLiteral("Class"), classEntries, classIndex);
+    QComboBox* cls = formChoice(QStringLiteral("Class"), classEntries, classIndex);
     column->addWidget(labelledField(QStringLiteral("Class"), cls));
 
-    QComboBox* state = choice(QStringLiteral("Status"), {{QStringLiteral("Active"), QStringLiteral("1")},
+    QComboBox* state = formChoice(QStringLiteral("Status"), {{QStringLiteral("Active"), QStringLiteral("1")},
                                                          {QStringLiteral("Inactive"), QStringLiteral("0")}},
                               chosen->status == QLatin1String("1") ? 0 : 1);
     column->addWidget(labelledField(QStringLiteral("Status"), state));

@@ -1,10 +1,12 @@
 #include "modules/admin/pages/students/StudentRecord.h"
 
+#include "core/records/RegisterReplies.h"
+
 namespace brackenloft::studentrecord {
 
 QString text(const Json& record, const char* key)
 {
-    return json::optionalText(record, key).value_or(QString());
+    return registers::text(record, key);
 }
 
 QString fullName(const Json& record)
@@ -15,17 +17,17 @@ QString fullName(const Json& record)
 
 QString shortName(const Json& record)
 {
-    return (text(record, "first_name") + QLatin1Char(' ') + text(record, "last_name")).trimmed();
+    return registers::shortName(record);
 }
 
 bool isActive(const Json& record)
 {
-    return text(record, "status") == QLatin1String("1");
+    return registers::isActive(record);
 }
 
 QString statusWord(const Json& record)
 {
-    return isActive(record) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+    return registers::statusWord(record);
 }
 
 } // namespace brackenloft::studentrecord

@@ -2,9 +2,8 @@
 
 #include "core/Config.h"
 #include "core/Session.h"
+#include "core/records/RegisterReplies.h"
 
-#include <algorithm>
-#include <limits>
 
 namespace brackenloft {
 
@@ -22,28 +21,7 @@ Json textOrNull(const std::optional<QString>& value)
     return value ? Json(json::toStd(*value)) : Json(nullptr);
 }
 
-// An integer of the reply; fallback when the key is absent or null, BadReply when it holds
-// anything but an integer.
-qint64 strictInteger(const Json& object, const char* key, qint64 fallback, const char* where)
-{
-    const Json* v = json::find(object, key);
-    if (!v || v->is_null())
-        return fallback;
-    if (v->is_number_integer() || (v->is_number_unsigned() && v->get<quint64>() <= quint64(std::numeric_limits<qint64>::max())))
-        return v->get<qint64>();
-    throw BadReply(QStringLiteral("Invalid students reply: \"%1\" is not an integer").arg(QLatin1String(where)));
-}
-
-const Json& objectOrEmpty(const Json& body, const char* key)
-{
-    static const Json empty = Json::object();
-    const Json* v = json::find(body, key);
-    if (!v || v->is_null())
-        return empty;
-    if (!v->is_object())
-        throw BadReply(QStringLiteral("Invalid students reply: \"%1\" is not an object").arg(QLatin1String(key)));
-    return *v;
-}
+const QString kNoun = QStringLiteral("students");
 
 } // namespace
 
@@ -67,21 +45,16 @@ bool StudentService::listSucceeded(const ApiReply& reply)
 
 StudentService::StudentPage StudentService::readStudentPage(const Json& body)
 {
+    using namespace registers;
     StudentPage page;
-    if (const Json* data = json::find(body, "data"); data && !data->is_null()) {
-        if (!data->is_array())
-            throw BadReply(QStringLiteral("Invalid students reply: \"data\" is not a list"));
-        page.students = *data;
-    }
-    const Json& pagination = objectOrEmpty(body, "pagination");
-    const qint64 pages = strictInteger(pagination, "pages", 1, "pagination.pages");
-    page.pages = int(std::clamp<qint64>(pages, 1, std::numeric_limits<int>::max()));
-    page.total = strictInteger(body, "total_students", 0, "total_students");
-    const Json& stats = objectOrEmpty(body, "stats");
-    page.active = strictInteger(stats, "active", 0, "stats.active");
-    page.inactive = strictInteger(stats, "inactive", 0, "stats.inactive");
-    page.male = strictInteger(stats, "male", 0, "stats.male");
-    page.female = strictInteger(stats, "female", 0, "stats.female");
+    page.students = listOrEmpty(body, "data", kNoun);
+    page.pages = pageCount(body, kNoun, 1);
+    page.total = strictInteger(body, "total_students", 0, kNoun, "total_students");
+    const Json& stats = objectOrEmpty(body, "stats", kNoun);
+    page.active = strictInteger(stats, "active", 0, kNoun, "stats.active");
+    page.inactive = strictInteger(stats, "inactive", 0, kNoun, "stats.inactive");
+    page.male = strictInteger(stats, "male", 0, kNoun, "stats.male");
+    page.female = strictInteger(stats, "female", 0, kNoun, "stats.female");
     return page;
 }
 
@@ -145,37 +118,13 @@ QCoro::Task<ApiReply> StudentService::deleteStudent(QString studentId)
 
 QCoro::Task<Json> StudentService::resetStudentPassword(QString studentId)
 {
-    if (studentId.isEmpty())
-        throw BadReply(QStringLiteral("the student has no id"));
-    Query query = schoolQuery();
-    query.add(QStringLiteral("student_id"), studentId);
-    Json body = Json::object();
-    body["newPassword"] = json::toStd(config().defaultResetPassword);
-    HttpHeaders headers = co_await api::headers(kHeaders);
-    HttpRequest request = HttpRequest::withJson("POST", Http::api(QStringLiteral("/api/resetStudentPasswordForce")), body,
-                                                std::move(headers));
-    request.query = std::move(query);
-    // Sent past api::send, which writes refusals to the debug console: the reply of a
-    // password reset may carry the password.
-    const HttpResponse response = co_await Http::send(std::move(request));
-    std::optional<Json> reply = response.json();
-    if (!reply || !reply->is_object())
-        throw BadReply(QStringLiteral("The password reset reply is not a JSON object (HTTP %1)").arg(response.status));
-    co_return std::move(*reply);
+    return registers::resetPasswordForce(QStringLiteral("/api/resetStudentPasswordForce"), QStringLiteral("student_id"),
+                                         std::move(studentId));
 }
 
 QCoro::Task<Json> StudentService::fetchAllStudents()
 {
-    QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/students/export"), schoolQuery(), kHeaders);
-    const ApiReply reply = co_await std::move(request);
-    if (reply.status != 200)
-        throw BadReply(QStringLiteral("Failed to fetch students: %1").arg(reply.status));
-    const Json* data = json::find(reply.body, "data");
-    if (!data || data->is_null())
-        co_return Json::array();
-    if (!data->is_array())
-        throw BadReply(QStringLiteral("Invalid students export reply: \"data\" is not a list"));
-    co_return *data;
+    return registers::fetchWholeRegister(QStringLiteral("/api/students/export"), kNoun);
 }
 
 } // namespace brackenloft

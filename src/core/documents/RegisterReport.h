@@ -1,0 +1,43 @@
+#pragma once
+// The whole-register files of the registers (students, parents): one heading row and one
+// row per record, as CSV, as a workbook whose first sheet ("Sheet1") stays empty and whose
+// second sheet holds the rows (text cells only), and as an A4 landscape PDF with 2 cm
+// margins: the title at 20 points bold, a 20-point gap and the ruled table whose heading
+// repeats on every page. writeRegisterFile puts the bytes in the export folder under the
+// register form of unique names.
+//
+//   RegisterReport report{.title = "Parents Report", .sheet = "Parents", .headings = {...},
+//                         .pdfHeadings = {"S/N", ...}, .pdfRowNumbers = true};
+//   report.rows.append({CsvCell::text(name), ...});
+//   const QString path = documents::writeRegisterFile("parents_report.csv", documents::registerCsv(report));
+#include "core/documents/CsvWriter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace brackenloft {
+
+struct RegisterReport {
+    QString title;           // the PDF's title ("Students Report")
+    QString sheet;           // the workbook's data sheet ("Students")
+    QStringList headings;    // of the CSV and the sheet
+    QStringList pdfHeadings; // of the PDF table
+    // The PDF puts the row number (from 1) before each row's cells (the CSV and the sheet
+    // do not unless the rows hold it).
+    bool pdfRowNumbers = false;
+    QList<QList<CsvCell>> rows = {};
+};
+
+namespace documents {
+
+QByteArray registerCsv(const RegisterReport& report);
+QByteArray registerXlsx(const RegisterReport& report);
+QByteArray registerPdf(const RegisterReport& report);
+// Writes bytes into the export folder as name (or its next free form); the written path.
+// Raises DocumentError and leaves no file on failure.
+QString writeRegisterFile(const QString& name, const QByteArray& bytes);
+
+} // namespace documents
+} // namespace brackenloft
