@@ -11,6 +11,7 @@
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/PasswordResetDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/ProcessingOverlay.h"
@@ -28,26 +29,6 @@ namespace brackenloft {
 namespace {
 
 enum Column { SerialColumn, NameColumn, ClassColumn, StatusColumn, DebtColumn, ActionsColumn };
-
-// The status cell: a green check and "Active", or a red cross and "Inactive".
-QWidget* statusCell(bool active)
-{
-    const QColor color = active ? theme::material::green : theme::material::red;
-    auto* cell = new QWidget();
-    cell->setObjectName(QStringLiteral("StatusCell"));
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto* mark = new QLabel(cell);
-    mark->setPixmap(iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), color, 18));
-    auto* word = new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), cell);
-    word->setObjectName(QStringLiteral("StatusWord"));
-    word->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::cssRgba(color)));
-    row->addWidget(mark);
-    row->addWidget(word);
-    row->addStretch(1);
-    return cell;
-}
 
 // Resumes with the path of the whole register written by write.
 QCoro::Task<QString> exportWith(QString (*write)(const Json&))
@@ -267,20 +248,10 @@ QCoro::Task<void> AdminStudentScreen::handleStudentPasswordReset(Json row)
     const QString id = studentrecord::text(row, "student_id");
     const QString password = config().defaultResetPassword;
 
-    auto* dialog = new ModalDialog(this, {.title = QStringLiteral("Reset Student Password"), .dismissOnBarrier = false});
-    dialog->setTitleIcon(QStringLiteral("lock_reset"), theme::material::amber);
-    dialog->setMessage(QStringLiteral("Are you sure you want to restore the password for %1 back to the default "
-                                      "administrative credentials \"%2\"?")
-                           .arg(name, password));
-    QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
-    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::material::grey600)));
-    QPushButton* confirm = dialog->addButton(QStringLiteral("Reset Now"), ModalDialog::Accepted);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                               .arg(theme::cssRgba(theme::material::amber), theme::cssRgba(Qt::white)));
     try {
-        QCoro::Task<int> asked = dialog->exec();
-        const int answer = co_await std::move(asked);
-        if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
+        QCoro::Task<bool> asked = askPasswordReset(this, QStringLiteral("Reset Student Password"), name, password);
+        const bool yes = co_await std::move(asked);
+        if (!yes || !Navigator::isMounted(self))
             co_return;
 
         auto outcome = std::make_shared<std::optional<Json>>();

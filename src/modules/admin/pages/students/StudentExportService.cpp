@@ -1,9 +1,7 @@
 #include "modules/admin/pages/students/StudentExportService.h"
 
-#include "core/documents/CsvWriter.h"
 #include "core/documents/DocumentFile.h"
-#include "core/documents/PdfDocument.h"
-#include "core/documents/XlsxWorkbook.h"
+#include "core/documents/RegisterListing.h"
 #include "modules/admin/pages/students/StudentRecord.h"
 
 namespace brackenloft {
@@ -31,46 +29,36 @@ QString write(const QString& name, const QByteArray& bytes)
     return documents::writeDocument(documents::exportFolder(), name, FileNameForm::Register, bytes);
 }
 
+// The register as the three files hold it.
+RegisterListing listingOf(const Json& records)
+{
+    RegisterListing listing{.title = kTitle,
+                            .headings = {QStringLiteral("S/N"), QStringLiteral("Student Name"), QStringLiteral("Class"),
+                                         QStringLiteral("Status")},
+                            .pdfHeadings = {QStringLiteral("S/N"), QStringLiteral("Student"), QStringLiteral("Class"),
+                                            QStringLiteral("Status")},
+                            .sheetName = QStringLiteral("Students"),
+                            .leadingBlankSheet = true};
+    for (const Json& record : listOf(records))
+        listing.rows.append(rowTexts(listing.rows.size(), record));
+    return listing;
+}
+
 } // namespace
 
 QByteArray StudentExportService::csvBytes(const Json& records)
 {
-    CsvWriter csv;
-    csv.addTextRow({QStringLiteral("S/N"), QStringLiteral("Student Name"), QStringLiteral("Class"), QStringLiteral("Status")});
-    qsizetype i = 0;
-    for (const Json& record : listOf(records)) {
-        const QStringList texts = rowTexts(i++, record);
-        csv.addRow({CsvCell::number(texts[0]), CsvCell::text(texts[1]), CsvCell::text(texts[2]), CsvCell::text(texts[3])});
-    }
-    return csv.bytes();
+    return documents::listingCsv(listingOf(records));
 }
 
 QByteArray StudentExportService::excelBytes(const Json& records)
 {
-    XlsxWorkbook book;
-    book.addSheet(QStringLiteral("Sheet1")); // the workbook's first sheet stays empty
-    const int sheet = book.addSheet(QStringLiteral("Students"));
-    book.writeTextRow(sheet, 0, {QStringLiteral("S/N"), QStringLiteral("Student Name"), QStringLiteral("Class"), QStringLiteral("Status")});
-    int row = 0;
-    for (const Json& record : listOf(records)) {
-        book.writeTextRow(sheet, row + 1, rowTexts(row, record));
-        ++row;
-    }
-    return book.save();
+    return documents::listingXlsx(listingOf(records));
 }
 
 QByteArray StudentExportService::pdfBytes(const Json& records)
 {
-    QList<QStringList> rows;
-    rows.reserve(qsizetype(listOf(records).size()));
-    for (const Json& record : listOf(records))
-        rows.append(rowTexts(rows.size(), record));
-    PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), kTitle);
-    doc.flowText(kTitle, {.size = 20, .bold = true});
-    doc.flowGap(20);
-    doc.flowTable({.headings = {QStringLiteral("S/N"), QStringLiteral("Student"), QStringLiteral("Class"), QStringLiteral("Status")}},
-                  rows);
-    return doc.finish();
+    return documents::listingPdf(listingOf(records));
 }
 
 QString StudentExportService::exportCsv(const Json& records)

@@ -151,17 +151,12 @@ QCoro::Task<Json> StudentService::resetStudentPassword(QString studentId)
     query.add(QStringLiteral("student_id"), studentId);
     Json body = Json::object();
     body["newPassword"] = json::toStd(config().defaultResetPassword);
-    HttpHeaders headers = co_await api::headers(kHeaders);
-    HttpRequest request = HttpRequest::withJson("POST", Http::api(QStringLiteral("/api/resetStudentPasswordForce")), body,
-                                                std::move(headers));
-    request.query = std::move(query);
-    // Sent past api::send, which writes refusals to the debug console: the reply of a
-    // password reset may carry the password.
-    const HttpResponse response = co_await Http::send(std::move(request));
-    std::optional<Json> reply = response.json();
-    if (!reply || !reply->is_object())
-        throw BadReply(QStringLiteral("The password reset reply is not a JSON object (HTTP %1)").arg(response.status));
-    co_return std::move(*reply);
+    QCoro::Task<ApiReply> sent = api::sendJsonQuiet("POST", QStringLiteral("/api/resetStudentPasswordForce"),
+                                                    std::move(body), kHeaders, std::move(query));
+    ApiReply reply = co_await std::move(sent);
+    if (!reply.body.is_object())
+        throw BadReply(QStringLiteral("The password reset reply is not a JSON object (HTTP %1)").arg(reply.status));
+    co_return std::move(reply.body);
 }
 
 QCoro::Task<Json> StudentService::fetchAllStudents()
