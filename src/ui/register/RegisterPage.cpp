@@ -7,6 +7,7 @@
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
 #include "ui/dialogs/Toast.h"
+#include "ui/Theme.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -317,6 +318,41 @@ QCoro::Task<void> RegisterPage::runExport(ExportButton* button, QString format, 
         showToast(this, QStringLiteral("%1 export failed").arg(format), ToastOptions::error());
     if (busy)
         busy->setExporting(false);
+}
+
+} // namespace brackenloft
+
+namespace brackenloft {
+
+namespace {
+
+QCoro::Task<QString> loadAndWrite(std::function<QCoro::Task<Json>()> load, QString (*write)(const Json&))
+{
+    QCoro::Task<Json> loading = load();
+    const Json records = co_await std::move(loading);
+    co_return write(records);
+}
+
+} // namespace
+
+RegisterPage::ExportRow RegisterPage::addExportRow(std::function<QCoro::Task<Json>()> load, RecordsWriter pdf,
+                                                   RecordsWriter excel, RecordsWriter csv)
+{
+    m_toolbar->addRow();
+    m_toolbar->addWidget(new QWidget(), 1);
+    const ExportRow row{new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red),
+                        new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green),
+                        new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo)};
+    const QList<QPair<ExportButton*, RecordsWriter>> formats{{row.pdf, pdf}, {row.excel, excel}, {row.csv, csv}};
+    for (const auto& [button, write] : formats) {
+        m_toolbar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, button, write, load] {
+            if (button->isExporting())
+                return;
+            runExport(button, button->idleText(), [load, write] { return loadAndWrite(load, write); });
+        });
+    }
+    return row;
 }
 
 } // namespace brackenloft

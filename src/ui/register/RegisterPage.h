@@ -198,6 +198,18 @@ protected:
     // bar "<format> exported successfully", a line break and the path; on any failure the
     // red "<format> export failed" (the failure goes to the debug console). Never raises.
     QCoro::Task<void> runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write);
+    // The whole-register exports. A writer takes the records and gives the written file's path.
+    using RecordsWriter = QString (*)(const Json& records);
+    struct ExportRow {
+        ExportButton* pdf = nullptr;
+        ExportButton* excel = nullptr;
+        ExportButton* csv = nullptr;
+    };
+    // A further toolbar row with the outlined "PDF" (red), "Excel" (green) and "CSV"
+    // (indigo) at its right. A press (ignored while that format runs) loads the records
+    // afresh with load and hands them to the format's writer behind runExport.
+    ExportRow addExportRow(std::function<QCoro::Task<Json>()> load, RecordsWriter pdf, RecordsWriter excel,
+                           RecordsWriter csv);
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 

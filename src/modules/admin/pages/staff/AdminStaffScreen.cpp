@@ -30,17 +30,6 @@ enum Column { SerialColumn, NameColumn, EmailColumn, RoleColumn, StatusColumn, A
 
 constexpr int kEmailPixels = 13;
 
-// Resumes with the path of the whole register written by write; raises when the list could
-// not be loaded, so no file is written from a failed load.
-QCoro::Task<QString> exportWith(QPointer<StaffController> controller, QString (*write)(const Json&))
-{
-    if (!controller)
-        throw BadReply(QStringLiteral("the register has closed"));
-    QCoro::Task<Json> loading = controller->loadForExport();
-    const Json records = co_await std::move(loading);
-    co_return write(records);
-}
-
 } // namespace
 
 AdminStaffScreen::AdminStaffScreen(QWidget* parent)
@@ -78,17 +67,13 @@ AdminStaffScreen::AdminStaffScreen(QWidget* parent)
         if (Navigator* nav = Navigator::of(this))
             nav->pushNamed(QStringLiteral("/admin-staff-payroll"));
     });
-    toolbar()->addRow();
-    toolbar()->addWidget(new QWidget(), 1);
-    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
-    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
-    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
-    for (ExportButton* b : {m_pdf, m_excel, m_csv})
-        toolbar()->addWidget(b);
-    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(m_pdf, QStringLiteral("PDF"), &StaffExportService::exportPdf); });
-    connect(m_excel, &QPushButton::clicked, this,
-            [this] { exportAs(m_excel, QStringLiteral("Excel"), &StaffExportService::exportExcel); });
-    connect(m_csv, &QPushButton::clicked, this, [this] { exportAs(m_csv, QStringLiteral("CSV"), &StaffExportService::exportCsv); });
+    // A failed load of the whole list writes no file.
+    const ExportRow exports =
+        addExportRow([controller = m_controller] { return controller->loadForExport(); }, &StaffExportService::exportPdf,
+                     &StaffExportService::exportExcel, &StaffExportService::exportCsv);
+    m_pdf = exports.pdf;
+    m_excel = exports.excel;
+    m_csv = exports.csv;
 
     table()->setColumns({{QStringLiteral("S/N"), 0.06},
                          {QStringLiteral("Staff Name"), 0.25},
@@ -358,16 +343,6 @@ QCoro::Task<void> AdminStaffScreen::resetStaffPassword(QString staffId, QString 
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Password reset"), QString::fromUtf8(e.what()));
     }
-}
-
-// ---- exports -----------------------------------------------------------------------------
-
-void AdminStaffScreen::exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&))
-{
-    if (button->isExporting())
-        return;
-    QPointer<StaffController> controller(m_controller);
-    runExport(button, format, [controller, write] { return exportWith(controller, write); });
 }
 
 } // namespace brackenloft

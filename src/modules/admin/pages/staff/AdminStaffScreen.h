@@ -65,7 +65,6 @@ private:
     QCoro::Task<void> showEditStaffModal(Json record);
     void showDeleteDialog(const Json& record);
     QCoro::Task<void> resetStaffPassword(QString staffId, QString name);
-    void exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&));
 
     StaffController* m_controller = nullptr;
     Json m_rows = Json::array();

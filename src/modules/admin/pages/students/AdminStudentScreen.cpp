@@ -30,14 +30,6 @@ namespace {
 
 enum Column { SerialColumn, NameColumn, ClassColumn, StatusColumn, DebtColumn, ActionsColumn };
 
-// Resumes with the path of the whole register written by write.
-QCoro::Task<QString> exportWith(QString (*write)(const Json&))
-{
-    QCoro::Task<Json> fetched = StudentController::getAllStudents();
-    const Json records = co_await std::move(fetched);
-    co_return write(records);
-}
-
 } // namespace
 
 AdminStudentScreen::AdminStudentScreen(QWidget* parent)
@@ -70,17 +62,11 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
     setFilterChoices(m_sexFilter, {{QStringLiteral("Male"), QStringLiteral("Male")},
                                    {QStringLiteral("Female"), QStringLiteral("Female")}});
     m_classFilter = addFilter(QStringLiteral("Class"));
-    toolbar()->addRow();
-    toolbar()->addWidget(new QWidget(), 1);
-    m_pdf = new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red);
-    m_excel = new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green);
-    m_csv = new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo);
-    for (ExportButton* b : {m_pdf, m_excel, m_csv})
-        toolbar()->addWidget(b);
-    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAs(m_pdf, QStringLiteral("PDF"), &StudentExportService::exportPdf); });
-    connect(m_excel, &QPushButton::clicked, this,
-            [this] { exportAs(m_excel, QStringLiteral("Excel"), &StudentExportService::exportExcel); });
-    connect(m_csv, &QPushButton::clicked, this, [this] { exportAs(m_csv, QStringLiteral("CSV"), &StudentExportService::exportCsv); });
+    const ExportRow exports = addExportRow([] { return StudentController::getAllStudents(); }, &StudentExportService::exportPdf,
+                                           &StudentExportService::exportExcel, &StudentExportService::exportCsv);
+    m_pdf = exports.pdf;
+    m_excel = exports.excel;
+    m_csv = exports.csv;
 
     table()->setColumns({{QStringLiteral("S/N"), 0.07},
                          {QStringLiteral("Student Name"), 0.32},
@@ -279,15 +265,6 @@ QCoro::Task<void> AdminStudentScreen::handleStudentPasswordReset(Json row)
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Password reset"), QString::fromUtf8(e.what()));
     }
-}
-
-// ---- exports -----------------------------------------------------------------------------
-
-void AdminStudentScreen::exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&))
-{
-    if (button->isExporting())
-        return;
-    runExport(button, format, [write] { return exportWith(write); });
 }
 
 } // namespace brackenloft

@@ -61,7 +61,6 @@ private:
     void showEditStudentModal(const Json& row);
     void showDeleteDialog(const Json& row);
     QCoro::Task<void> handleStudentPasswordReset(Json row);
-    void exportAs(ExportButton* button, const QString& format, QString (*write)(const Json&));
 
     StudentController m_controller;
     StatCard* m_totalCard = nullptr;
