@@ -69,6 +69,18 @@ QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, Heade
     co_return reply;
 }
 
+QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, HeaderStyle style, Query query)
+{
+    HttpHeaders h = co_await headers(style);
+    HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
+    request.query = std::move(query);
+    const HttpResponse response = co_await Http::send(std::move(request));
+    std::optional<Json> decoded = response.json();
+    if (!decoded)
+        throw BadReply(QStringLiteral("The reply of %1 is not JSON (HTTP %2)").arg(path).arg(response.status));
+    co_return ApiReply{response.status, std::move(*decoded)};
+}
+
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style)
 {
     HttpHeaders h = co_await headers(style);

@@ -47,6 +47,10 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where);
 QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style);
 QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query = Query());
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style);
+// sendJson for a request whose body or reply may carry a password (the forced resets):
+// nothing of it goes to the debug console. A reply that is not JSON raises BadReply,
+// whatever its status.
+QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, HeaderStyle style, Query query);
 // A request that must not go out (a record without an id): raises BadReply(why) where the
 // task is awaited, and nothing is sent.
 QCoro::Task<ApiReply> refuse(QString why);

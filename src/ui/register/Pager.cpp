@@ -93,8 +93,13 @@ NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
 void NumberedPager::setPages(int current, int pages)
 {
     m_pages = qMax(0, pages);
-    m_current = qBound(1, current, qMax(1, m_pages));
+    m_current = m_keepBeyondLast && current > m_pages ? current : qBound(1, current, qMax(1, m_pages));
     rebuild();
+}
+
+void NumberedPager::setKeepsPageBeyondLast(bool keep)
+{
+    m_keepBeyondLast = keep;
 }
 
 void NumberedPager::setNumbering(PageNumbering numbering)

@@ -41,6 +41,10 @@ public:
     void setPages(int current, int pages);
     // The numbering rule; windowedPageNumbers unless set.
     void setNumbering(PageNumbering numbering);
+    // Whether a current page beyond the last stays as given (no number highlighted, first
+    // and previous enabled, previous asking for current - 1) instead of being held to the
+    // last page (the default).
+    void setKeepsPageBeyondLast(bool keep);
     int currentPage() const { return m_current; }
     int pageCount() const { return m_pages; }
     // The semi-bold text at the left ("Total Classes: 12"); empty hides it.
@@ -66,6 +70,7 @@ private:
     int m_current = 1;
     int m_pages = 1;
     PageNumbering m_numbering = &windowedPageNumbers;
+    bool m_keepBeyondLast = false;
     QLabel* m_total = nullptr;
     QToolButton* m_first = nullptr;
     QToolButton* m_previous = nullptr;

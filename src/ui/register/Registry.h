@@ -175,6 +175,9 @@ struct RowAction {
 };
 // The icon buttons of one row, side by side, for the table's actions column.
 QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
+// The status cell of the person registers: a green check and "Active", or a red cross and
+// "Inactive", the word semi-bold (the label "StatusWord").
+QWidget* statusCell(bool active);
 
 struct RegistryColumn {
     QString title;

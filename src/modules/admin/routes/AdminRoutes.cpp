@@ -6,6 +6,7 @@
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
+#include "modules/admin/pages/staff/AdminStaffScreen.h"
 #include "modules/admin/pages/students/AdminStudentScreen.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
 #include "modules/admin/pages/updates/DesktopUpdateManagementPage.h"
@@ -20,6 +21,7 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-class-category"), [](const RouteContext&) { return new AdminClassCategoryScreen(); });
     routes.insert(QStringLiteral("/admin-subjects"), [](const RouteContext&) { return new AdminSubjectsScreen(); });
     routes.insert(QStringLiteral("/admin-sessions"), [](const RouteContext&) { return new AdminSessionScreen(); });
+    routes.insert(QStringLiteral("/admin-staff"), [](const RouteContext&) { return new AdminStaffScreen(); });
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
