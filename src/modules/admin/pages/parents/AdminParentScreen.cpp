@@ -31,7 +31,7 @@ namespace {
 enum Column { SerialColumn, NameColumn, PhoneColumn, ChildrenColumn, StatusColumn, ActionsColumn };
 
 // The status cell: a green check when active, a red cross otherwise.
-QWidget* statusCell(bool active)
+QWidget* statusMarkCell(bool active)
 {
     auto* cell = new QWidget();
     cell->setObjectName(QStringLiteral("StatusCell"));
@@ -180,7 +180,7 @@ void AdminParentScreen::applyTable()
         table()->setCellWidget(r, ChildrenColumn,
                                childrenCell(json::optionalText(row, "children_count").value_or(QStringLiteral("0")),
                                             [this, row] { openChildren(row); }));
-        table()->setCellWidget(r, StatusColumn, statusCell(parentrecord::isActive(row)));
+        table()->setCellWidget(r, StatusColumn, statusMarkCell(parentrecord::isActive(row)));
         const bool owes = parentrecord::text(row, "is_outstanding") == QLatin1String("1");
         table()->setCellWidget(
             r, ActionsColumn,

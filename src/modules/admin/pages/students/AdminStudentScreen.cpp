@@ -29,26 +29,6 @@ namespace {
 
 enum Column { SerialColumn, NameColumn, ClassColumn, StatusColumn, DebtColumn, ActionsColumn };
 
-// The status cell: a green check and "Active", or a red cross and "Inactive".
-QWidget* statusCell(bool active)
-{
-    const QColor color = active ? theme::material::green : theme::material::red;
-    auto* cell = new QWidget();
-    cell->setObjectName(QStringLiteral("StatusCell"));
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto* mark = new QLabel(cell);
-    mark->setPixmap(iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), color, 18));
-    auto* word = new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), cell);
-    word->setObjectName(QStringLiteral("StatusWord"));
-    word->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::cssRgba(color)));
-    row->addWidget(mark);
-    row->addWidget(word);
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
 AdminStudentScreen::AdminStudentScreen(QWidget* parent)
