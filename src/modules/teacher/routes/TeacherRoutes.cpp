@@ -1,5 +1,6 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
+#include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 
 namespace brackenloft {
 
@@ -7,6 +8,7 @@ RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
+    routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
     return routes;
 }
 
