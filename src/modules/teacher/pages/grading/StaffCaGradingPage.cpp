@@ -7,6 +7,7 @@
 #include "core/records/CaGrading.h"
 #include "core/Session.h"
 #include "modules/teacher/layout/StaffScaffold.h"
+#include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PendingWrites.h"
@@ -80,21 +81,6 @@ QWidget* metricTile(const QString& caption, const QString& iconName, QLabel** va
     return tile;
 }
 
-QWidget* labelled(const QString& caption, QWidget* field)
-{
-    auto* box = new QWidget();
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* label = new QLabel(caption);
-    theme::setTextLook(label, theme::text::fieldLabel);
-    label->setBuddy(field);
-    field->setAccessibleName(caption);
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
-}
-
 QString nameOf(const Json& row)
 {
     QStringList parts;
@@ -164,10 +150,10 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
     m_termBox = new QComboBox();
     m_classBox = new QComboBox();
     m_subjectBox = new QComboBox();
-    chooserRow->addWidget(labelled(QStringLiteral("Academic Session"), m_sessionBox), 1);
-    chooserRow->addWidget(labelled(QStringLiteral("Term Assessment"), m_termBox), 1);
-    chooserRow->addWidget(labelled(QStringLiteral("Target Class"), m_classBox), 1);
-    chooserRow->addWidget(labelled(QStringLiteral("Subject Ledger"), m_subjectBox), 1);
+    chooserRow->addWidget(labelledField(QStringLiteral("Academic Session"), m_sessionBox), 1);
+    chooserRow->addWidget(labelledField(QStringLiteral("Term Assessment"), m_termBox), 1);
+    chooserRow->addWidget(labelledField(QStringLiteral("Target Class"), m_classBox), 1);
+    chooserRow->addWidget(labelledField(QStringLiteral("Subject Ledger"), m_subjectBox), 1);
     m_subjectBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_subjectBox->setMinimumContentsLength(8);
     chooserColumn->addLayout(chooserRow);
