@@ -282,7 +282,8 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::fetchTemplateRequiredContext(boo
     const QString search = m_search->text();
     const std::optional<QString> filter = m_filterSubject;
     QCoro::Task<ApiReply> classes = EarlyYearsService::fetchClasses();
-    QCoro::Task<ApiReply> subjects = lookups::fetchLoginStaffSubjects(HeaderStyle::JsonFirst);
+    QCoro::Task<ApiReply> subjectLookup = lookups::fetchLoginStaffSubjects(HeaderStyle::JsonFirst);
+    QCoro::Task<ApiReply> subjects = EarlyYearsService::requireJson(std::move(subjectLookup));
     QCoro::Task<ApiReply> ledger = EarlyYearsService::fetchTemplatePage(page, kPageSize, search, filter);
     auto all = whenAll(std::move(classes), std::move(subjects), std::move(ledger));
     auto [classReply, subjectReply, ledgerReply] = co_await std::move(all);

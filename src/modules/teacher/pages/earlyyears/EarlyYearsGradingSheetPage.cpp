@@ -43,14 +43,6 @@ constexpr QColor kChipText = theme::argb(0xFF475569);
 constexpr theme::TextLook kBannerTitle{theme::argb(0xFF0F172A), 22, 800};
 constexpr theme::TextLook kStudentName{theme::argb(0xFF0F172A), 14, 700};
 
-QCoro::Task<ApiReply> requireJson(QCoro::Task<ApiReply> request)
-{
-    ApiReply reply = co_await std::move(request);
-    if (reply.body.is_null())
-        throw BadReply(QStringLiteral("FormatException: the reply (HTTP %1) is not JSON").arg(reply.status));
-    co_return reply;
-}
-
 } // namespace
 
 QColor EarlyYearsGradingSheetPage::milestoneColor(const QString& word)
@@ -204,7 +196,7 @@ QCoro::Task<void> EarlyYearsGradingSheetPage::fetchInitialStaffContext()
     } else {
         try {
             QCoro::Task<ApiReply> lookup = lookups::fetchLoginStaffSubjects(HeaderStyle::JsonFirst);
-            QCoro::Task<ApiReply> request = requireJson(std::move(lookup));
+            QCoro::Task<ApiReply> request = EarlyYearsService::requireJson(std::move(lookup));
             const ApiReply reply = co_await std::move(request);
             if (!Navigator::isMounted(self))
                 co_return;
@@ -304,7 +296,7 @@ QCoro::Task<void> EarlyYearsGradingSheetPage::loadGradingWorksheetMatrix()
         co_return;
     }
     QCoro::Task<ApiReply> studentLookup = lookups::fetchStudentsOfClass(classId, HeaderStyle::JsonFirst);
-    QCoro::Task<ApiReply> students = requireJson(std::move(studentLookup));
+    QCoro::Task<ApiReply> students = EarlyYearsService::requireJson(std::move(studentLookup));
     QCoro::Task<ApiReply> statements = EarlyYearsService::fetchSubjectStatements(subjectId);
     auto both = whenAll(std::move(students), std::move(statements));
     auto [studentReply, statementReply] = co_await std::move(both);

@@ -13,28 +13,27 @@ Query idsQuery()
     return query;
 }
 
-// A reply whose body is not JSON is a failed request, whatever its status.
-QCoro::Task<ApiReply> requireJson(QCoro::Task<ApiReply> request)
+QCoro::Task<ApiReply> getJson(QString path, Query query)
+{
+    QCoro::Task<ApiReply> request = api::get(std::move(path), std::move(query), HeaderStyle::JsonFirst);
+    return EarlyYearsService::requireJson(std::move(request));
+}
+
+QCoro::Task<ApiReply> postJson(QString path, Json body)
+{
+    QCoro::Task<ApiReply> request = api::sendJson("POST", std::move(path), std::move(body), HeaderStyle::JsonFirst);
+    return EarlyYearsService::requireJson(std::move(request));
+}
+
+} // namespace
+
+QCoro::Task<ApiReply> EarlyYearsService::requireJson(QCoro::Task<ApiReply> request)
 {
     ApiReply reply = co_await std::move(request);
     if (reply.body.is_null())
         throw BadReply(QStringLiteral("FormatException: the reply (HTTP %1) is not JSON").arg(reply.status));
     co_return reply;
 }
-
-QCoro::Task<ApiReply> getJson(QString path, Query query)
-{
-    QCoro::Task<ApiReply> request = api::get(std::move(path), std::move(query), HeaderStyle::JsonFirst);
-    return requireJson(std::move(request));
-}
-
-QCoro::Task<ApiReply> postJson(QString path, Json body)
-{
-    QCoro::Task<ApiReply> request = api::sendJson("POST", std::move(path), std::move(body), HeaderStyle::JsonFirst);
-    return requireJson(std::move(request));
-}
-
-} // namespace
 
 QStringList EarlyYearsService::learningAreas()
 {
@@ -96,7 +95,7 @@ QCoro::Task<ApiReply> EarlyYearsService::deleteTemplateDetail(QString id)
 {
     QCoro::Task<ApiReply> request =
         api::del(QStringLiteral("/api/deleteEarlyYearsTemplateDetail/") + segment(id), Query(), HeaderStyle::JsonFirst);
-    return requireJson(std::move(request));
+    return EarlyYearsService::requireJson(std::move(request));
 }
 
 QCoro::Task<ApiReply> EarlyYearsService::copyTemplate(Json body)

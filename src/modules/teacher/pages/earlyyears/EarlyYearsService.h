@@ -40,6 +40,8 @@ public:
     static QCoro::Task<ApiReply> fetchScores(QString subjectId, QString session, QString term, QString studentIds);
     static QCoro::Task<ApiReply> saveScores(Json body);
 
+    // The reply of request, or BadReply when its body is not JSON (whatever its status).
+    static QCoro::Task<ApiReply> requireJson(QCoro::Task<ApiReply> request);
     // "status" is the boolean true.
     static bool statusTrue(const ApiReply& reply);
     // HTTP 200 (or 201 where allowed) and "status" the boolean true.
