@@ -62,7 +62,8 @@ QCoro::Task<void> MyApp::flushThenClose()
 {
     QPointer<MyApp> self(this);
     m_flushing = true;
-    co_await PendingWrites::flushAll();
+    QCoro::Task<void> flushing = PendingWrites::flushAll();
+    co_await std::move(flushing);
     if (!self)
         co_return;
     m_flushing = false;

@@ -69,7 +69,8 @@ QCoro::Task<void> logout(QWidget* page)
     } reset;
 
     // Writes pages still hold go out first, while the token is stored.
-    co_await PendingWrites::flushAll();
+    QCoro::Task<void> flushing = PendingWrites::flushAll();
+    co_await std::move(flushing);
 
     try {
         // "Content-Type" then "Authorization"; without a stored token the request goes

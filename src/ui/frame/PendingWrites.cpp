@@ -23,24 +23,11 @@ QMap<int, PendingWrites::Flush>& registry()
 
 int g_nextId = 1;
 
-// Counts running flushes and signals when the last has ended.
-class FlushCounter : public QObject {
-    Q_OBJECT
-public:
-    int running = 0;
-    void finishOne()
-    {
-        if (--running == 0)
-            Q_EMIT allFinished();
-    }
-Q_SIGNALS:
-    void allFinished();
-};
-
-QCoro::Task<void> runOne(PendingWrites::Flush flush, QPointer<FlushCounter> counter)
+QCoro::Task<void> runOne(PendingWrites::Flush flush, QPointer<detail::FlushCounter> counter)
 {
     try {
-        co_await flush();
+        QCoro::Task<void> task = flush();
+        co_await std::move(task);
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Sending unsent writes"), QString::fromUtf8(e.what()));
     }
@@ -73,14 +60,15 @@ QCoro::Task<void> PendingWrites::flushAll()
     if (flushes.isEmpty())
         co_return;
     // The counter outlives a wait that timed out: late finishes find it deleted later.
-    auto* counter = new FlushCounter();
+    auto* counter = new detail::FlushCounter();
     counter->running = int(flushes.size());
-    QPointer<FlushCounter> guard(counter);
+    QPointer<detail::FlushCounter> guard(counter);
     for (const Flush& flush : flushes)
         runOne(flush, guard);
     if (guard && guard->running > 0) {
         const auto wait = std::chrono::milliseconds(qMax(0, config().pendingWritesWaitMs));
-        co_await qCoro(counter, &FlushCounter::allFinished, wait);
+        auto waiting = qCoro(counter, &detail::FlushCounter::allFinished, wait);
+        co_await std::move(waiting);
     }
     if (guard)
         guard->deleteLater();
@@ -88,4 +76,3 @@ QCoro::Task<void> PendingWrites::flushAll()
 
 } // namespace brackenloft
 
-#include "PendingWrites.moc"

@@ -8,11 +8,27 @@
 //   m_pendingId = PendingWrites::add([guard]() -> QCoro::Task<void> { ... send, await ... });
 //   ...
 //   PendingWrites::remove(m_pendingId); // nothing left to send, or the page is gone
-#include <QtGlobal>
+#include <QObject>
 #include <functional>
 #include <qcoro/qcorotask.h>
 
 namespace brackenloft {
+
+namespace detail {
+// Counts the flushes of one flushAll still running; signals when the last has ended.
+class FlushCounter : public QObject {
+    Q_OBJECT
+public:
+    int running = 0;
+    void finishOne()
+    {
+        if (--running == 0)
+            Q_EMIT allFinished();
+    }
+Q_SIGNALS:
+    void allFinished();
+};
+} // namespace detail
 
 class PendingWrites {
 public:

@@ -17,6 +17,8 @@
 
 using namespace brackenloft;
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace {
 
 const QString kClasses = QStringLiteral("/api/getStaffClasses");

@@ -16,6 +16,7 @@
 #include "ui/register/Pager.h"
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/Registry.h"
+#include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrapLayout.h"
@@ -207,7 +208,8 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     m_empty->setAlignment(Qt::AlignCenter);
     theme::setTextLook(m_empty, theme::text::empty);
     ledgerColumn->addWidget(m_empty);
-    m_table = new QTableWidget(0, 5);
+    m_table = new RegistryTableView();
+    m_table->setColumnCount(5);
     m_table->setHorizontalHeaderLabels({QStringLiteral("Domain Area"), QStringLiteral("Linked Subject"),
                                         QStringLiteral("Competency Statement Metric"), QStringLiteral("Class Scope Context"),
                                         QStringLiteral("Action Controls")});
@@ -317,7 +319,7 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::fetchTemplateRequiredContext(boo
                     m_ledger.push_back(row);
             if (json::has(reply.body, "pagination")) {
                 const qint64 total = json::integer(json::object(reply.body, "pagination"), "total_pages", 1);
-                m_totalPages = int(qBound<qint64>(1, total, 1000000));
+                m_totalPages = int(qBound(qint64(1), total, qint64(1000000)));
             }
             pastLastPage = clampPage && m_ledger.empty() && m_page > m_totalPages;
         }
@@ -534,7 +536,7 @@ ModalDialog* CreateEarlyYearsTemplatePage::viewTemplateDetailsModal(const Json& 
     theme::setTextLook(scaleCaption, kCaption);
     column->addWidget(scaleCaption);
     auto* chips = new QWidget();
-    auto* wrap = new WrapLayout(chips);
+    auto* wrap = new WrapLayout(chips, 8, 8);
     for (const QString& option : gradingOptionsOf(row))
         wrap->addWidget(chip(option));
     column->addWidget(chips);

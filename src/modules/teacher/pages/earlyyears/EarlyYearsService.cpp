@@ -51,7 +51,8 @@ QCoro::Task<bool> EarlyYearsService::hasSession()
 {
     if (Session::schoolId() <= 0 || Session::staffId() <= 0)
         co_return false;
-    const std::optional<QString> token = co_await Session::token();
+    QCoro::Task<std::optional<QString>> reading = Session::token();
+    const std::optional<QString> token = co_await std::move(reading);
     co_return token && !token->isEmpty();
 }
 

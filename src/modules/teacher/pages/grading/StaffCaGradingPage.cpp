@@ -15,6 +15,7 @@
 #include "ui/Navigator.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 
@@ -183,7 +184,8 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
     auto* gridColumn = new QVBoxLayout(gridCard);
     gridColumn->setContentsMargins(12, 12, 12, 12);
     m_gridStack = new QStackedWidget();
-    m_grid = new QTableWidget(0, ColumnCount);
+    m_grid = new RegistryTableView();
+    m_grid->setColumnCount(ColumnCount);
     m_grid->setAccessibleName(QStringLiteral("Result Entry Sheet"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("S/N"), QStringLiteral("Student Profile"), QStringLiteral("CA (30)"),
                                        QStringLiteral("Project (10)"), QStringLiteral("Assignment (10)"),
@@ -246,7 +248,7 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
 StaffCaGradingPage::~StaffCaGradingPage()
 {
     // Saves still waiting go out now; their replies only reach the debug console.
-    const QList<QCoro::Task<void>> sent = flushPendingSaves();
+    const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
     Q_UNUSED(sent);
     if (m_pendingWritesId)
         PendingWrites::remove(m_pendingWritesId);
@@ -308,7 +310,7 @@ QCoro::Task<void> StaffCaGradingPage::loadSubjectsForClass(QString classId)
         m_subjectBox->setCurrentIndex(-1);
         m_subjectId.reset();
         // The old sheet goes: its waiting saves leave first, under their own sheet.
-        const QList<QCoro::Task<void>> sent = flushPendingSaves();
+        const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
         Q_UNUSED(sent);
         ++m_sheetSerial; // a sheet still on its way belongs to the old subject
         m_sheetLoading = false;
@@ -335,7 +337,7 @@ QCoro::Task<void> StaffCaGradingPage::fetchAcademicResults()
         if (!Navigator::isMounted(self) || serial != m_sheetSerial)
             co_return;
         if (reply.status == 200) {
-            const QList<QCoro::Task<void>> sent = flushPendingSaves();
+            const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
             Q_UNUSED(sent);
             Json rows = Json::array();
             for (const Json& row : json::array(reply.body, "students")) {
@@ -371,7 +373,7 @@ void StaffCaGradingPage::chooseClass(int index)
 {
     if (index < 0 || index >= m_classes.size())
         return;
-    const QList<QCoro::Task<void>> sent = flushPendingSaves();
+    const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
     Q_UNUSED(sent);
     const ClassOption& option = m_classes.at(index);
     m_classId = option.id.value_or(QString());
@@ -384,7 +386,7 @@ void StaffCaGradingPage::chooseSubject(int index)
 {
     if (index < 0 || index >= m_subjects.size())
         return;
-    const QList<QCoro::Task<void>> sent = flushPendingSaves();
+    const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
     Q_UNUSED(sent);
     m_subjectId = m_subjects.at(index).id.value_or(QString());
     fetchAcademicResults();
@@ -394,7 +396,7 @@ void StaffCaGradingPage::chooseSession(int index)
 {
     if (index < 0)
         return;
-    const QList<QCoro::Task<void>> sent = flushPendingSaves();
+    const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
     Q_UNUSED(sent);
     m_session = m_sessionBox->itemText(index);
     fetchAcademicResults();
@@ -404,7 +406,7 @@ void StaffCaGradingPage::chooseTerm(int index)
 {
     if (index < 0)
         return;
-    const QList<QCoro::Task<void>> sent = flushPendingSaves();
+    const std::vector<QCoro::Task<void>> sent = flushPendingSaves();
     Q_UNUSED(sent);
     m_term = m_termBox->itemText(index);
     fetchAcademicResults();
@@ -445,9 +447,9 @@ void StaffCaGradingPage::fireSave(const QString& key)
     }
 }
 
-QList<QCoro::Task<void>> StaffCaGradingPage::flushPendingSaves()
+std::vector<QCoro::Task<void>> StaffCaGradingPage::flushPendingSaves()
 {
-    QList<QCoro::Task<void>> tasks;
+    std::vector<QCoro::Task<void>> tasks;
     const QStringList keys = m_pending.keys();
     for (const QString& key : keys) {
         QTimer* timer = m_pending.take(key);
@@ -458,7 +460,7 @@ QList<QCoro::Task<void>> StaffCaGradingPage::flushPendingSaves()
             if (studentIdOf(row) != studentId)
                 continue;
             Json body = CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row);
-            tasks.append(sendSave(QPointer<StaffCaGradingPage>(this), std::move(body)));
+            tasks.push_back(sendSave(QPointer<StaffCaGradingPage>(this), std::move(body)));
             break;
         }
     }
@@ -473,7 +475,7 @@ void StaffCaGradingPage::updatePendingRegistration()
         m_pendingWritesId = PendingWrites::add([self]() -> QCoro::Task<void> {
             if (!self)
                 co_return;
-            QList<QCoro::Task<void>> tasks = self->flushPendingSaves();
+            std::vector<QCoro::Task<void>> tasks = self->flushPendingSaves();
             for (QCoro::Task<void>& task : tasks)
                 co_await std::move(task);
         });

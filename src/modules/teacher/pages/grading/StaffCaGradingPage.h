@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <vector>
 #include <qcoro/qcorotask.h>
 
 class QComboBox;
@@ -79,7 +80,7 @@ private:
     void triggerFieldAutoSave(const QString& studentId, const QString& field);
     void fireSave(const QString& key);
     // Sends every pending save now; the returned tasks end with their replies.
-    QList<QCoro::Task<void>> flushPendingSaves();
+    std::vector<QCoro::Task<void>> flushPendingSaves();
     void updatePendingRegistration();
     static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, Json body);
 
