@@ -9,6 +9,7 @@
 #include "ui/widgets/NetworkImage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>

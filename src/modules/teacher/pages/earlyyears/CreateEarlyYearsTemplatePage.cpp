@@ -235,20 +235,7 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     ledgerColumn->addWidget(m_pager);
     body->addSection(ledgerCard, 1);
 
-    m_frame = new StaffScaffold(body, this);
-    FrameState state;
-    state.pageTitle = QStringLiteral("Initialize Assessment Template");
-    state.onRetry = [this] { reload(); };
-    state.isLoading = true;
-    state.onViewAllMessages = [] {};
-    state.onViewAllNotifications = [] {};
-    state.onProfile = [] {};
-    state.displayName = QStringLiteral("Teacher");
-    state.displayRole = QStringLiteral("Class Teacher");
-    m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = StaffScaffold::installOn(this, body, QStringLiteral("Initialize Assessment Template"), [this] { reload(); }, false);
 
     drawLedger();
     reload();
@@ -342,6 +329,20 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::fetchTemplateRequiredContext(boo
     applyFrame();
 }
 
+QCoro::Task<bool> CreateEarlyYearsTemplatePage::sessionOrExpire()
+{
+    QPointer<CreateEarlyYearsTemplatePage> self(this);
+    QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
+    const bool ready = co_await std::move(sessionCheck);
+    if (!Navigator::isMounted(self))
+        co_return false;
+    if (!ready) {
+        m_error = PortalDashboard::sessionExpiredMessage();
+        applyFrame();
+    }
+    co_return ready;
+}
+
 // ---- statement rows ----------------------------------------------------------------------
 
 void CreateEarlyYearsTemplatePage::fillSubjectBox(QComboBox* box) const
@@ -432,16 +433,9 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
         co_return;
     }
     QPointer<CreateEarlyYearsTemplatePage> self(this);
-    QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
+    QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady) {
-        if (Navigator::isMounted(self)) {
-            m_error = PortalDashboard::sessionExpiredMessage();
-            applyFrame();
-        }
-        co_return;
-    }
-    if (!Navigator::isMounted(self))
+    if (!sessionReady)
         co_return;
     Json metrics = Json::array();
     for (const MetricRow& row : m_rows) {
@@ -607,16 +601,9 @@ FormDialog* CreateEarlyYearsTemplatePage::showEditTemplateRowModal(const Json& r
 QCoro::Task<bool> CreateEarlyYearsTemplatePage::saveEditedRow(Json body)
 {
     QPointer<CreateEarlyYearsTemplatePage> self(this);
-    QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
+    QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady) {
-        if (Navigator::isMounted(self)) {
-            m_error = PortalDashboard::sessionExpiredMessage();
-            applyFrame();
-        }
-        co_return false;
-    }
-    if (!Navigator::isMounted(self))
+    if (!sessionReady)
         co_return false;
     ++m_busy;
     bool saved = false;
@@ -654,16 +641,9 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::confirmPurgeRowRecordDialog(QStr
     const int answer = co_await std::move(waiting);
     if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
         co_return;
-    QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
+    QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady) {
-        if (Navigator::isMounted(self)) {
-            m_error = PortalDashboard::sessionExpiredMessage();
-            applyFrame();
-        }
-        co_return;
-    }
-    if (!Navigator::isMounted(self))
+    if (!sessionReady)
         co_return;
     ++m_busy;
     ProcessingGuard busy(this);
@@ -696,16 +676,9 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::openCopyTemplateDialog()
         co_return;
     }
     QPointer<CreateEarlyYearsTemplatePage> self(this);
-    QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
+    QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady) {
-        if (Navigator::isMounted(self)) {
-            m_error = PortalDashboard::sessionExpiredMessage();
-            applyFrame();
-        }
-        co_return;
-    }
-    if (!Navigator::isMounted(self))
+    if (!sessionReady)
         co_return;
     const QString sourceClass = *m_classId;
     auto* dialog = new ModalDialog(this, {.title = QStringLiteral("Clone Configuration Structure"), .width = 500});

@@ -82,6 +82,9 @@ private:
     QCoro::Task<bool> saveEditedRow(Json body);
     QCoro::Task<void> executeTemplateCloningTransaction(QString targetClassId);
     void reload(bool clampPage = false);
+    // Whether a stored school id, staff id and token allow a request; else the frame shows
+    // the expired-session message. False too when the page has gone meanwhile.
+    QCoro::Task<bool> sessionOrExpire();
     bool validateForm();
     void fillSubjectBox(QComboBox* box) const;
     void drawClasses();

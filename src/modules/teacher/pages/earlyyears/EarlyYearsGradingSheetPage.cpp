@@ -142,20 +142,7 @@ EarlyYearsGradingSheetPage::EarlyYearsGradingSheetPage(QWidget* parent) : QWidge
     m_worksheetColumn->addWidget(m_grid);
     body->addSection(m_worksheet, 1);
 
-    m_frame = new StaffScaffold(body, this);
-    FrameState state;
-    state.pageTitle = QStringLiteral("Early Years Evaluation Processing");
-    state.onRetry = [this] { fetchInitialStaffContext(); };
-    state.isLoading = true;
-    state.onViewAllMessages = [] {};
-    state.onViewAllNotifications = [] {};
-    state.onProfile = [] {};
-    state.displayName = QStringLiteral("Teacher");
-    state.displayRole = QStringLiteral("Class Teacher");
-    m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = StaffScaffold::installOn(this, body, QStringLiteral("Early Years Evaluation Processing"), [this] { fetchInitialStaffContext(); }, false);
 
     drawWorksheet();
     fetchInitialStaffContext();

@@ -224,21 +224,7 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
     m_sheetVeil->hide();
     body->addSection(gridCard, 1);
 
-    m_frame = new StaffScaffold(body, this);
-    FrameState state;
-    state.pageTitle = QStringLiteral("Academic Gradebook Manager");
-    state.onRetry = [this] { fetchInitialWorkspace(); };
-    state.isLoading = true;
-    state.onViewAllMessages = [] {};
-    state.onViewAllNotifications = [] {};
-    state.onProfile = [] {};
-    state.onLogout = [] {};
-    state.displayName = QStringLiteral("Teacher");
-    state.displayRole = QStringLiteral("Class Teacher");
-    m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = StaffScaffold::installOn(this, body, QStringLiteral("Academic Gradebook Manager"), [this] { fetchInitialWorkspace(); }, true);
 
     drawTiles();
     drawGrid();
