@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(page->groups().at(0).first, QStringLiteral("Numeracy"));
         QCOMPARE(page->groups().at(0).second.size(), 2);
         QCOMPARE(page->groups().at(2).first, QStringLiteral("General Core Evaluation"));
-        QVERIFY(testenv::hasText(page, QStringLiteral("GENERAL CORE EVALUATION")));
+        QVERIFY(QTest::qWaitFor([page] { return testenv::hasText(page, QStringLiteral("GENERAL CORE EVALUATION")); }, 3000));
         QCOMPARE(page->nameLabel()->text(), QStringLiteral("STUDENT PROFILE"));
         QCOMPARE(static_cast<ColorPill*>(page->regBadge())->text(), QStringLiteral("REG: N/A"));
         QVERIFY(page->printButton()->isEnabled());

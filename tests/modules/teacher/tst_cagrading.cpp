@@ -1,5 +1,6 @@
 #include "core/Config.h"
 #include "core/records/CaGrading.h"
+#include "modules/teacher/layout/StaffScaffold.h"
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 #include "support/PageHarness.h"
@@ -223,9 +224,9 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("Second Term"));
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 5000));
         const Json body = *backend.requestsTo("POST", kSave).value(0).jsonBody();
-        QCOMPARE(body["term"], Json("First Term"));
-        QCOMPARE(body["results"][0]["student_id"], Json("8"));
-        QCOMPARE(body["results"][0]["ca"], Json(9));
+        QVERIFY(body["term"] == Json("First Term"));
+        QVERIFY(body["results"][0]["student_id"] == Json("8"));
+        QVERIFY(body["results"][0]["ca"] == Json(9));
         QCOMPARE(page->pendingSaveCount(), 0);
     }
 
@@ -247,7 +248,7 @@ private Q_SLOTS:
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
-        QTest::keyClicks(page->scoreCell(0, "project"), "5");
+        QTest::keyClicks(page->scoreCell(1, "project"), "5");
         testenv::click(page->findChild<StaffSideBar*>()->logoutButton());
         ModalDialog* confirm = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 3000));
@@ -256,7 +257,7 @@ private Q_SLOTS:
         int saveAt = -1, logoutAt = -1;
         for (int i = 0; i < backend.requests().size(); ++i) {
             const RecordedRequest& r = backend.requests().at(i);
-            if (r.path == kSave && saveAt < 0)
+            if (r.path == kSave && r.body.contains("\"project\":5") && saveAt < 0)
                 saveAt = i;
             if (r.path == QStringLiteral("/api/logout"))
                 logoutAt = i;
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(saveAt >= 0);
         QVERIFY(saveAt < logoutAt);
         QCOMPARE(backend.requests().at(saveAt).header("Authorization"), QByteArray("Bearer test-token"));
-        QCOMPARE(backend.requests().at(saveAt).jsonBody()->at("results")[0]["project"], Json(5));
+        QVERIFY(backend.requests().at(saveAt).jsonBody()->at("results")[0]["project"] == Json(5));
         QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 5000));
     }
 

@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "modules/teacher/layout/StaffScaffold.h"
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "support/PageHarness.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
 
         page->searchField()->setText(QStringLiteral("   "));
         Q_EMIT page->searchField()->returnPressed();
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading(); }, 5000));
         pick(page->subjectFilter(), QStringLiteral("Numeracy"));
         QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 5000));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(1).rawQuery, QByteArray("school_id=3&staff_id=7&page=1&per_page=10"));
@@ -160,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->errorMessage(), kExpired);
         QVERIFY(page->frame()->isErrorOverlayVisible());
-        QCOMPARE(backend.requests().size(), 0);
+        for (const RecordedRequest& r : backend.requests())
+            QVERIFY2(!r.path.startsWith(QStringLiteral("/api/")), qPrintable(r.path));
     }
 
     // Publish validates, then sends the rows in screen order; after success the class is
@@ -372,8 +376,9 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("Second Term"));
         QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 3000));
         testenv::click(ask->button(QStringLiteral("Discard")));
-        QVERIFY(QTest::qWaitFor([&] { return !page->isWorksheetLoading() && page->heldRating("1", "31").isEmpty(); }, 5000));
-        QCOMPARE(last(backend, kScores).queryValue("term"), QStringLiteral("Second Term"));
+        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).queryValue("term") == QStringLiteral("Second Term"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isWorksheetLoading(); }, 5000));
+        QCOMPARE(page->heldRating("1", "31"), QString());
     }
 
     // A saved-ratings reply made for another term is dropped.

@@ -158,7 +158,7 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     rowsCardColumn->addLayout(m_rowsColumn);
     auto* publishRow = new QHBoxLayout();
     publishRow->addStretch(1);
-    m_publish = new QPushButton(icon(QStringLiteral("publish"), Qt::white, 18), QStringLiteral("Publish Template Profile"));
+    m_publish = new QPushButton(icon(QStringLiteral("cloud_upload"), Qt::white, 18), QStringLiteral("Publish Template Profile"));
     m_publish->setAccessibleName(m_publish->text());
     connect(m_publish, &QPushButton::clicked, this, [this] { submitEarlyYearsTemplateForm(); });
     publishRow->addWidget(m_publish);
