@@ -271,6 +271,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
 
+    // Each row runs as a ctest test of its own: a new kind of reply goes in tst_hostilebackend.rows too.
     void everyRouteSurvives_data()
     {
         QTest::addColumn<int>("kindValue");

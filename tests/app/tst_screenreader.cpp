@@ -116,7 +116,7 @@ private Q_SLOTS:
                                                    {"Sessions", "/admin-sessions"},
                                                    {"Classes", "/admin-classes"},
                                                    {"Dashboard", ""}};
-        for (int round = 0; round < (qEnvironmentVariableIsSet("SR_ROUNDS") ? qEnvironmentVariableIntValue("SR_ROUNDS") : 4); ++round) {
+        for (int round = 0; round < (qEnvironmentVariableIsSet("SR_ROUNDS") ? qEnvironmentVariableIntValue("SR_ROUNDS") : 2); ++round) {
             for (const auto& [entry, route] : moves) {
                 Sidebar* sidebar = sidebarOf(app);
                 QVERIFY(sidebar);

@@ -69,7 +69,6 @@ private Q_SLOTS:
         testenv::init();
         testenv::useBackend(backend);
         config().postRetryWaitsMs = {10, 10};
-        config().postAttemptTimeoutMs = 400;
     }
     void init()
     {

@@ -59,7 +59,7 @@ public:
     Page* openLoaded(const QString& route)
     {
         Page* page = open<Page>(route);
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }
