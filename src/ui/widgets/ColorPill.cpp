@@ -14,8 +14,8 @@ QColor withAlpha(const QColor& color, double opacity)
 
 ColorPill::ColorPill(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
+    // Without a name of its own a screen reader reads the text, which may change.
     setText(text);
-    setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_text = QColor(0xFF475569);
