@@ -19,6 +19,7 @@
 #include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,7 +162,12 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
     m_search = new QLineEdit();
     m_search->setPlaceholderText(QStringLiteral("Filter worksheet matching student profiles..."));
     m_search->setAccessibleName(QStringLiteral("Filter worksheet matching student profiles..."));
-    m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18), QLineEdit::LeadingPosition);
+    QAction* searchIcon = m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18),
+                                               QLineEdit::LeadingPosition);
+    // The icon's own button gets a name a screen reader can say.
+    for (QObject* o : searchIcon->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != m_search)
+            w->setAccessibleName(QStringLiteral("Search"));
     chooserColumn->addWidget(m_search);
     body->addSection(choosers);
 
