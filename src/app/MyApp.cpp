@@ -6,7 +6,11 @@
 #include "modules/students/routes/StudentRoutes.h"
 #include "modules/teacher/routes/TeacherRoutes.h"
 
+#include "ui/frame/PendingWrites.h"
+
+#include <QCloseEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace brackenloft {
@@ -41,6 +45,30 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent)
     // Built inside the navigator: a page built on its own and moved in has every widget
     // re-styled on the move.
     m_navigator->setHome(new PortalSelectionScreen(m_navigator), QStringLiteral("/"));
+}
+
+void MyApp::closeEvent(QCloseEvent* event)
+{
+    if (m_writesFlushed || !PendingWrites::any()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (!m_flushing)
+        flushThenClose();
+}
+
+QCoro::Task<void> MyApp::flushThenClose()
+{
+    QPointer<MyApp> self(this);
+    m_flushing = true;
+    QCoro::Task<void> flushing = PendingWrites::flushAll();
+    co_await std::move(flushing);
+    if (!self)
+        co_return;
+    m_flushing = false;
+    m_writesFlushed = true;
+    close();
 }
 
 } // namespace brackenloft

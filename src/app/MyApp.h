@@ -4,6 +4,7 @@
 #include "ui/Navigator.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
@@ -20,8 +21,16 @@ public:
     static RouteMap buildRouteMap();
     Navigator* navigator() const { return m_navigator; }
 
+protected:
+    // With writes still held by a page, the window stays until they have been sent (or
+    // the wait bound has passed), then closes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QCoro::Task<void> flushThenClose();
     Navigator* m_navigator = nullptr;
+    bool m_writesFlushed = false;
+    bool m_flushing = false;
 };
 
 } // namespace brackenloft

@@ -21,6 +21,8 @@ struct Config {
     QList<int> postRetryWaitsMs{2000, 4000};
     int idleTimeoutMs = 30000;             // requests whose screen names no time-out
     int logoutTimeoutMs = 10000;
+    int pendingWritesWaitMs = 10000;       // logout and window close: longest wait for unsent writes
+    int gradeSaveDelayMs = 750;            // grade book: a cell saves this long after its last keystroke
     int updateCheckTimeoutMs = 30000;
 
     static Config& instance();

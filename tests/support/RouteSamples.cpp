@@ -4,7 +4,8 @@ namespace testenv {
 
 brackenloft::Json sampleArguments(const QString& route)
 {
-    Q_UNUSED(route); // no route of the tables reads arguments yet
+    if (route == QStringLiteral("/admin-view-earlyyears-reportcard"))
+        return {{"classId", "12"}, {"studentId", "7"}, {"session", "2025-2026"}, {"term", "First Term"}};
     return brackenloft::Json::object();
 }
 

@@ -28,6 +28,7 @@ void init()
     c.postAttemptTimeoutMs = 1500;
     c.idleTimeoutMs = 3000;
     c.logoutTimeoutMs = 1500;
+    c.pendingWritesWaitMs = 1500;
     c.updateCheckTimeoutMs = 3000;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         brackenloft::theme::applyTheme(*app);

@@ -50,6 +50,11 @@ QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle st
     return api::get(QStringLiteral("/api/staff/section-sibling-classes"), std::move(query), style);
 }
 
+QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style)
+{
+    return api::get(QStringLiteral("/api/getLoginStaffSubjects"), teacherQuery(), style);
+}
+
 QList<SubjectOption> subjectOptions(const Json& body)
 {
     return SubjectOption::listFrom(json::array(body, "data"));

@@ -41,6 +41,10 @@ QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style);
 // GET /api/staff/section-sibling-classes?school_id=&staff_id=&current_class_id=
 QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle style);
 
+// GET /api/getLoginStaffSubjects?school_id=&staff_id=: every subject the signed-in teacher
+// takes, each item also naming its class ("class_id", "class_name").
+QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style);
+
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.

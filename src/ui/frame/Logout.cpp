@@ -1,4 +1,5 @@
 #include "ui/frame/Logout.h"
+#include "ui/frame/PendingWrites.h"
 #include "core/Config.h"
 #include "core/net/Http.h"
 #include "core/Log.h"
@@ -66,6 +67,10 @@ QCoro::Task<void> logout(QWidget* page)
     struct Reset {
         ~Reset() { g_loggingOut = false; }
     } reset;
+
+    // Writes pages still hold go out first, while the token is stored.
+    QCoro::Task<void> flushing = PendingWrites::flushAll();
+    co_await std::move(flushing);
 
     try {
         // "Content-Type" then "Authorization"; without a stored token the request goes

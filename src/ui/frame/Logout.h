@@ -1,6 +1,6 @@
 #pragma once
 // The one logout of the application, run by every sidebar and every header account menu:
-// asks "Confirm Logout", tells the backend (with a time-out), clears the preferences store
+// asks "Confirm Logout", sends the writes pages still hold (PendingWrites), tells the backend (with a time-out), clears the preferences store
 // and this application's "authToken" whatever the backend said, and opens the portal
 // selection screen with nothing beneath.
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -173,6 +174,7 @@ PrevNextPager::PrevNextPager(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PrevNextPager"));
     auto* row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(12);
     m_previous = new QPushButton(icon(QStringLiteral("chevron_left"), theme::scheme().primary, 20), tr("Previous Page"), this);
@@ -206,6 +208,64 @@ void PrevNextPager::setPages(int current, int pages)
     m_current = qBound(1, current, m_pages);
     m_previous->setEnabled(m_current > 1);
     m_next->setEnabled(m_current < m_pages);
+    if (m_first) {
+        m_first->setEnabled(m_current > 1);
+        m_last->setEnabled(m_current < m_pages);
+        m_position->setText(QStringLiteral("%1 / %2").arg(m_current).arg(m_pages));
+    }
+}
+
+void PrevNextPager::setLabels(const QString& previous, const QString& next)
+{
+    m_previous->setText(previous);
+    m_previous->setAccessibleName(previous);
+    m_next->setText(next);
+    m_next->setAccessibleName(next);
+}
+
+void PrevNextPager::addFirstLast(const QString& first, const QString& last)
+{
+    if (m_first)
+        return;
+    m_first = new QPushButton(icon(QStringLiteral("first_page"), theme::scheme().primary, 20), first, this);
+    m_last = new QPushButton(icon(QStringLiteral("last_page"), theme::scheme().primary, 20), last, this);
+    for (QPushButton* b : {m_first, m_last}) {
+        b->setProperty("variant", "outlined");
+        b->setAccessibleName(b->text());
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    m_last->setLayoutDirection(Qt::RightToLeft);
+    m_position = new QLabel(this);
+    m_position->setAlignment(Qt::AlignCenter);
+    m_row->insertWidget(m_row->indexOf(m_previous), m_first);
+    m_row->insertWidget(m_row->indexOf(m_next), m_position);
+    m_row->addWidget(m_last);
+    connect(m_first, &QPushButton::clicked, this, [this] { Q_EMIT pageRequested(1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { Q_EMIT pageRequested(m_pages); });
+    setPages(m_current, m_pages);
+}
+
+void PrevNextPager::addRowsPerPage(const QString& caption, const QList<int>& choices, int current)
+{
+    if (m_rows)
+        return;
+    auto* label = new QLabel(caption, this);
+    m_rows = new QComboBox(this);
+    m_rows->setAccessibleName(caption.trimmed());
+    for (int n : choices)
+        m_rows->addItem(QString::number(n), n);
+    m_rows->setCurrentIndex(qMax(0, m_rows->findData(current)));
+    const int at = m_row->indexOf(m_first ? static_cast<QWidget*>(m_first) : m_previous);
+    m_row->insertWidget(at, label);
+    m_row->insertWidget(at + 1, m_rows);
+    connect(m_rows, &QComboBox::activated, this, [this](int index) {
+        Q_EMIT rowsPerPageChanged(m_rows->itemData(index).toInt());
+    });
+}
+
+int PrevNextPager::rowsPerPage() const
+{
+    return m_rows ? m_rows->currentData().toInt() : 0;
 }
 
 } // namespace brackenloft

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QWidget>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -81,25 +82,48 @@ private:
 
 // A text at the left ("Showing page 2 of 5 ...") and the outlined "Previous Page" and
 // "Next Page" buttons at the right; previous is enabled above page 1, next below the last.
+// Optional parts, each added once by the page that wants it: other button labels, "First
+// Page" / "Last Page" buttons around the pair with the position text "<p> / <n>" between
+// them, and a rows-per-page choice before the buttons.
+//
+//   pager->setLabels(tr("Previous Students"), tr("Next Students"));
+//   pager->addFirstLast(tr("First Page"), tr("Last Page"));
+//   pager->addRowsPerPage(tr("Rows per page: "), {5, 10, 15, 25, 50}, 15);
 class PrevNextPager : public QWidget {
     Q_OBJECT
 public:
     explicit PrevNextPager(QWidget* parent = nullptr);
     void setPages(int current, int pages);
     int currentPage() const { return m_current; }
+    int pageCount() const { return m_pages; }
     void setInfoText(const QString& text);
+    void setLabels(const QString& previous, const QString& next);
+    void addFirstLast(const QString& first, const QString& last);
+    void addRowsPerPage(const QString& caption, const QList<int>& choices, int current);
+    int rowsPerPage() const;
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
+    QPushButton* firstButton() const { return m_first; }
+    QPushButton* lastButton() const { return m_last; }
+    QLabel* positionLabel() const { return m_position; }
+    QComboBox* rowsPerPageBox() const { return m_rows; }
     QLabel* infoLabel() const { return m_label; }
 
 Q_SIGNALS:
     void pageRequested(int page);
+    // A rows-per-page choice; the page goes to page 1 itself.
+    void rowsPerPageChanged(int rows);
 
 private:
     int m_current = 1;
     int m_pages = 1;
+    QHBoxLayout* m_row = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_first = nullptr;
+    QPushButton* m_last = nullptr;
+    QLabel* m_position = nullptr;
+    QComboBox* m_rows = nullptr;
     QLabel* m_label = nullptr;
 };
 

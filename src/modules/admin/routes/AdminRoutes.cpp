@@ -4,6 +4,7 @@
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
+#include "modules/admin/pages/reports/AdminViewEarlyYearsReportCardPage.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
@@ -26,6 +27,17 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
+    routes.insert(QStringLiteral("/admin-view-earlyyears-reportcard"), [](const RouteContext& context) {
+        // "studentId", "session" and "term" in their text forms; without them no page.
+        QStringList values;
+        for (const char* key : {"studentId", "session", "term"}) {
+            const std::optional<QString> value = routeargs::textForm(context, key);
+            if (!value)
+                throw RouteArgumentError("the route " + context.name.toStdString() + " needs the argument \"" + key + "\"");
+            values << *value;
+        }
+        return new AdminViewEarlyYearsReportCardPage(values.at(0), values.at(1), values.at(2));
+    });
     return routes;
 }
 

@@ -9,6 +9,12 @@ class StaffScaffold : public PortalScaffold {
     Q_OBJECT
 public:
     explicit StaffScaffold(QWidget* pageBody, QWidget* parent = nullptr);
+
+    // The frame of a teacher work page: title, retry, loading at first, no counts or
+    // entries, header actions that do nothing, "Teacher" / "Class Teacher"; laid over the
+    // whole of page. withLogoutAction false hands the header no logout action.
+    static StaffScaffold* installOn(QWidget* page, QWidget* pageBody, const QString& title,
+                                    std::function<void()> onRetry, bool withLogoutAction);
 };
 
 } // namespace brackenloft

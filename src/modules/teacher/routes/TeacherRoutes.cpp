@@ -1,5 +1,8 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
+#include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
+#include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
+#include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 
 namespace brackenloft {
 
@@ -7,6 +10,10 @@ RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
+    routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
+    routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
+                  [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
+    routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });
     return routes;
 }
 

@@ -1,0 +1,291 @@
+#include "modules/admin/pages/reports/exports/EarlyYearsReportCardExportService.h"
+
+#include "core/Config.h"
+#include "core/documents/DocumentFile.h"
+#include "core/documents/PdfDocument.h"
+#include "core/documents/ReportFrame.h"
+#include "core/Log.h"
+#include "ui/widgets/NetworkImage.h"
+
+#include <QPainter>
+
+namespace brackenloft {
+
+namespace {
+
+const QColor kNavy(0xFF1A237E);
+const QColor kRule(0xFFE0E0E0);
+const QColor kBannerFill(0xFFF5F5F5);
+const QColor kNearBlack(0xFF212121);
+const QColor kDarkGrey(0xFF424242);
+const QColor kGrey(0xFF757575);
+const QColor kMidGrey(0xFF616161);
+const QColor kLightGrey(0xFF9E9E9E);
+const QColor kPaleGrey(0xFFBDBDBD);
+const QColor kLogoPlaceholder(0xFFE0E0E0);
+
+struct TableRow {
+    bool isHeaderBanner = false;
+    QString subjectTitleName;
+    Json data;
+};
+
+QString itemText(const Json& item, const char* key, const QString& fallback)
+{
+    return json::optionalText(item, key).value_or(fallback);
+}
+
+double rowHeight(PdfDocument& doc, const TableRow& row, const QList<double>& widths)
+{
+    if (row.isHeaderBanner)
+        return doc.textHeight(QStringLiteral("X"), {.size = 8, .bold = true}, widths[0]) + 10;
+    const double a = doc.textHeight(itemText(row.data, "topic_metric", QString()), {.size = 7.5}, widths[0] - 12);
+    const double b = doc.textHeight(itemText(row.data, "learning_area", QStringLiteral("General Milestone Matrix")),
+                                    {.size = 7}, widths[1] - 12);
+    const double c = doc.textHeight(QStringLiteral("X"), {.size = 7, .bold = true}, widths[2] - 12) + 6;
+    return qMax(a, qMax(b, c)) + 12;
+}
+
+void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
+{
+    const QRectF content = doc.contentRect();
+    const double total = content.width();
+    const QList<double> widths{total * 5.5 / 10, total * 2.5 / 10, total * 2.0 / 10};
+    const QList<double> xs{content.left(), content.left() + widths[0], content.left() + widths[0] + widths[1]};
+    QPainter& p = doc.painter();
+    auto cellRules = [&](double y, double h) {
+        p.setPen(QPen(kRule, 0.5));
+        p.setBrush(Qt::NoBrush);
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(QRectF(xs[c], y, widths[c], h));
+    };
+
+    // Heading row.
+    const PdfTextStyle head{.size = 8, .bold = true, .color = Qt::white};
+    const QStringList headings{QStringLiteral("Observed Skill Milestone Criterion"), QStringLiteral("Learning Domain Segment"),
+                               QStringLiteral("Milestone Rating")};
+    double h = 0;
+    for (int c = 0; c < 3; ++c)
+        h = qMax(h, doc.textHeight(headings[c], head, widths[c] - 12));
+    h += 12;
+    double y = doc.cursor();
+    p.fillRect(QRectF(content.left(), y, total, h), kNavy);
+    for (int c = 0; c < 3; ++c)
+        doc.drawText(QRectF(xs[c] + 6, y + 6, widths[c] - 12, h - 12), headings[c], head,
+                     c == 2 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    cellRules(y, h);
+    y += h;
+
+    for (const TableRow& row : rows) {
+        const double rh = rowHeight(doc, row, widths);
+        if (row.isHeaderBanner) {
+            p.fillRect(QRectF(content.left(), y, total, rh), kBannerFill);
+            p.fillRect(QRectF(xs[0] + 6, y + (rh - 8) / 2, 4, 8), kNavy);
+            doc.drawText(QRectF(xs[0] + 16, y + 5, widths[0] - 22, rh - 10),
+                         QStringLiteral("SUBJECT AREA: ") + row.subjectTitleName, {.size = 8, .bold = true, .color = kNavy});
+        } else {
+            doc.drawText(QRectF(xs[0] + 6, y + 6, widths[0] - 12, rh - 12), itemText(row.data, "topic_metric", QString()),
+                         {.size = 7.5, .color = kNearBlack});
+            doc.drawText(QRectF(xs[1] + 6, y + 6, widths[1] - 12, rh - 12),
+                         itemText(row.data, "learning_area", QStringLiteral("General Milestone Matrix")),
+                         {.size = 7, .color = kMidGrey});
+            const QString word = itemText(row.data, "milestone_grade", QStringLiteral("Unrated"));
+            const PdfTextStyle badgeStyle{.size = 7, .bold = true,
+                                          .color = EarlyYearsReportCardExportService::milestonePdfColor(word)};
+            const QString label = word.toUpper();
+            const QFontMetricsF fm(doc.font(badgeStyle));
+            const double bw = qMin(widths[2] - 12, fm.horizontalAdvance(label) + 12);
+            const double bh = fm.height() + 4;
+            const QRectF badge(xs[2] + (widths[2] - bw) / 2, y + (rh - bh) / 2, bw, bh);
+            p.setPen(Qt::NoPen);
+            p.setBrush(EarlyYearsReportCardExportService::milestonePastelBg(word));
+            p.drawRoundedRect(badge, 2, 2);
+            doc.drawText(badge, label, badgeStyle, Qt::AlignCenter);
+        }
+        cellRules(y, rh);
+        y += rh;
+    }
+    doc.setCursor(y);
+}
+
+// Two texts on one line: one at the left, one at the right; the cursor moves below both.
+void twoSided(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
+              const PdfTextStyle& rightStyle)
+{
+    const QRectF content = doc.contentRect();
+    const double y = doc.cursor();
+    const double half = content.width() / 2;
+    const double a = doc.drawText(QRectF(content.left(), y, half, 200), left, leftStyle);
+    const double b = doc.drawText(QRectF(content.left() + half, y, half, 200), right, rightStyle, Qt::AlignRight | Qt::AlignTop);
+    doc.setCursor(y + qMax(a, b));
+}
+
+} // namespace
+
+QString EarlyYearsReportCardExportService::pupilName(const Json& info)
+{
+    if (const std::optional<QString> name = json::optionalText(info, "name"))
+        return *name;
+    return (json::optionalText(info, "first_name").value_or(QString()) + QLatin1Char(' ')
+            + json::optionalText(info, "last_name").value_or(QString()))
+        .trimmed();
+}
+
+QString EarlyYearsReportCardExportService::registrationNumber(const Json& info)
+{
+    return json::optionalText(info, "reg_num").value_or(QStringLiteral("N/A"));
+}
+
+QString EarlyYearsReportCardExportService::baseName(const Json& info, const QString& term)
+{
+    return QStringLiteral("early_years_") + registrationNumber(info).toLower().replace(QLatin1Char('/'), QLatin1Char('_'))
+           + QLatin1Char('_') + pupilName(info).toLower().replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('_')
+           + QString(term).toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QColor EarlyYearsReportCardExportService::milestonePdfColor(const QString& word)
+{
+    const QString w = word.toLower();
+    if (w == QLatin1String("exceeding") || w == QLatin1String("excellent"))
+        return QColor(0xFF388E3C);
+    if (w == QLatin1String("meeting") || w == QLatin1String("good") || w == QLatin1String("very good"))
+        return QColor(0xFF1976D2);
+    if (w == QLatin1String("developing"))
+        return QColor(0xFFF57C00);
+    if (w == QLatin1String("needs support"))
+        return QColor(0xFFD32F2F);
+    return kGrey;
+}
+
+QColor EarlyYearsReportCardExportService::milestonePastelBg(const QString& word)
+{
+    const QString w = word.toLower();
+    if (w == QLatin1String("exceeding") || w == QLatin1String("excellent"))
+        return QColor(QStringLiteral("#E6F4EA"));
+    if (w == QLatin1String("meeting") || w == QLatin1String("good") || w == QLatin1String("very good"))
+        return QColor(QStringLiteral("#E8F0FE"));
+    if (w == QLatin1String("developing"))
+        return QColor(QStringLiteral("#FEF3E2"));
+    if (w == QLatin1String("needs support"))
+        return QColor(QStringLiteral("#FCE8E6"));
+    return QColor(QStringLiteral("#F1F3F4"));
+}
+
+QString EarlyYearsReportCardExportService::logoAddress(const QString& logo)
+{
+    if (logo.startsWith(QLatin1String("http")))
+        return logo;
+    return config().apiBaseUrl + logo;
+}
+
+QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std::optional<QImage>& logo,
+                                                     const QDateTime& now)
+{
+    const QString name = pupilName(card.studentInfo);
+    const QString reg = registrationNumber(card.studentInfo);
+
+    // Groups in order of first appearance, then a banner and the items of each.
+    QStringList order;
+    QHash<QString, QList<Json>> groups;
+    for (const Json& item : card.items) {
+        const QString subject = itemText(item, "subject_name", QStringLiteral("General Evaluation Domain"));
+        if (!groups.contains(subject))
+            order << subject;
+        groups[subject].append(item);
+    }
+    QList<TableRow> rows;
+    for (const QString& subject : order) {
+        rows.append({true, subject.toUpper(), Json()});
+        for (const Json& item : groups.value(subject))
+            rows.append({false, QString(), item});
+    }
+
+    PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 36), QStringLiteral("Early Years Report Card"));
+    ReportFrame frame;
+    frame.rowsPerPage = kRowsPerPage;
+    frame.firstHead = [&](PdfDocument& d, const ReportPage&) {
+        const QRectF content = d.contentRect();
+        QPainter& p = d.painter();
+        const double top = d.cursor();
+        // Left: the logo (or its grey square), then the school's name, address and phone.
+        if (logo && !logo->isNull()) {
+            const QRectF box(content.left(), top, 50, 45);
+            const QSizeF fitted = QSizeF(logo->size()).scaled(box.size(), Qt::KeepAspectRatio);
+            const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
+                                fitted.width(), fitted.height());
+            p.drawImage(target, *logo);
+        } else {
+            p.fillRect(QRectF(content.left(), top, 45, 45), kLogoPlaceholder);
+        }
+        const double textLeft = content.left() + 58;
+        const double leftWidth = content.width() * 0.55 - 58;
+        double y = top;
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolName.toUpper(), {.size = 13, .bold = true, .color = kNavy});
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolAddress, {.size = 8, .color = kGrey});
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolPhone, {.size = 8, .color = kGrey});
+        // Right.
+        const QRectF right(content.left() + content.width() * 0.55, top, content.width() * 0.45, 100);
+        double ry = top;
+        ry += d.drawText(right.translated(0, ry - top), QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM"),
+                         {.size = 8, .bold = true, .color = kGrey}, Qt::AlignRight | Qt::AlignTop);
+        ry += d.drawText(right.translated(0, ry - top), QStringLiteral("Early Years Developmental Milestone Assessment"),
+                         {.size = 7, .color = kLightGrey}, Qt::AlignRight | Qt::AlignTop);
+        ry += d.drawText(right.translated(0, ry - top), QStringLiteral("Extracted: ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         {.size = 7, .color = kLightGrey}, Qt::AlignRight | Qt::AlignTop);
+        y = qMax(qMax(y, ry), top + 45) + 10;
+        p.fillRect(QRectF(content.left(), y, content.width(), 1.5), kNavy);
+        d.setCursor(y + 1.5 + 10);
+        const double rowTop = d.cursor();
+        const double half = content.width() / 2;
+        double ly = rowTop;
+        ly += d.drawText(QRectF(content.left(), ly, half, 100), QStringLiteral("PUPIL: ") + name.toUpper(),
+                         {.size = 12, .bold = true, .color = Qt::black});
+        ly += d.drawText(QRectF(content.left(), ly, half, 100), QStringLiteral("REGISTRATION NUMBER: ") + reg,
+                         {.size = 9, .color = kDarkGrey});
+        double ry2 = rowTop;
+        ry2 += d.drawText(QRectF(content.left() + half, ry2, half, 100), QStringLiteral("ACADEMIC SESSION: ") + card.session,
+                          {.size = 9, .bold = true, .color = kNearBlack}, Qt::AlignRight | Qt::AlignTop);
+        ry2 += d.drawText(QRectF(content.left() + half, ry2, half, 100), QStringLiteral("EVALUATION TERM: ") + card.term.toUpper(),
+                          {.size = 9, .color = kGrey}, Qt::AlignRight | Qt::AlignTop);
+        d.setCursor(qMax(ly, ry2) + 16);
+    };
+    frame.continuationHead = [&](PdfDocument& d, const ReportPage& page) {
+        twoSided(d,
+                 QStringLiteral("EARLY YEARS MILESTONE EXTRACT CONTINUATION (%1)").arg(pageOfText(page.page, page.pages)),
+                 {.size = 8, .italic = true, .color = kLightGrey}, QStringLiteral("Pupil: ") + name, {.size = 8, .color = kLightGrey});
+        d.setCursor(d.cursor() + 10);
+    };
+    frame.rows = [&](PdfDocument& d, const ReportPage& page) { drawTable(d, rows.mid(page.firstRow, page.rowCount)); };
+    frame.pageFoot = [&](PdfDocument& d, const ReportPage& page) {
+        d.setCursor(d.cursor() + 8);
+        d.placeText(pageOfText(page.page, page.pages), {.size = 7, .color = kPaleGrey}, Qt::AlignRight);
+    };
+    frame.lastFoot = [&](PdfDocument& d, const ReportPage&) {
+        d.setCursor(d.cursor() + 12);
+        const QRectF content = d.contentRect();
+        d.painter().fillRect(QRectF(content.left(), d.cursor(), content.width(), 0.5), kRule);
+        d.setCursor(d.cursor() + 0.5 + 4);
+        twoSided(d, QStringLiteral("Total Development Criteria Evaluated: %1").arg(card.items.size()),
+                 {.size = 8, .italic = true, .color = kGrey},
+                 QStringLiteral("End of Early Years Portfolio Record Summary Extract Sheet."), {.size = 8, .color = kPaleGrey});
+    };
+    drawReportFrame(doc, frame, int(rows.size()));
+    return doc.finish();
+}
+
+QCoro::Task<QString> EarlyYearsReportCardExportService::exportEarlyYearsPdf(Card card)
+{
+    std::optional<QImage> logo;
+    if (!card.schoolLogo.isEmpty()) {
+        const QString address = logoAddress(card.schoolLogo);
+        QCoro::Task<std::optional<QImage>> loading = NetworkImage::load(address);
+        logo = co_await std::move(loading);
+        if (!logo)
+            log::line(QStringLiteral("Early Years Logo load failed: ") + address);
+    }
+    const QByteArray bytes = render(card, logo, QDateTime::currentDateTime());
+    const QString folder = documents::exportFolder();
+    co_return documents::writeDocument(folder, baseName(card.studentInfo, card.term), FileNameForm::Cleaned, bytes);
+}
+
+} // namespace brackenloft

@@ -1,0 +1,78 @@
+#include "ui/frame/PendingWrites.h"
+
+#include "core/Config.h"
+#include "core/Log.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+
+namespace brackenloft {
+
+namespace {
+
+QMap<int, PendingWrites::Flush>& registry()
+{
+    static QMap<int, PendingWrites::Flush> flushes;
+    return flushes;
+}
+
+int g_nextId = 1;
+
+QCoro::Task<void> runOne(PendingWrites::Flush flush, QPointer<detail::FlushCounter> counter)
+{
+    try {
+        QCoro::Task<void> task = flush();
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        log::exception(QStringLiteral("Sending unsent writes"), QString::fromUtf8(e.what()));
+    }
+    if (counter)
+        counter->finishOne();
+}
+
+} // namespace
+
+int PendingWrites::add(Flush flush)
+{
+    const int id = g_nextId++;
+    registry().insert(id, std::move(flush));
+    return id;
+}
+
+void PendingWrites::remove(int id)
+{
+    registry().remove(id);
+}
+
+bool PendingWrites::any()
+{
+    return !registry().isEmpty();
+}
+
+QCoro::Task<void> PendingWrites::flushAll()
+{
+    const QList<Flush> flushes = registry().values();
+    if (flushes.isEmpty())
+        co_return;
+    // The counter outlives a wait that timed out: late finishes find it deleted later.
+    auto* counter = new detail::FlushCounter();
+    counter->running = int(flushes.size());
+    QPointer<detail::FlushCounter> guard(counter);
+    for (const Flush& flush : flushes)
+        runOne(flush, guard);
+    if (guard && guard->running > 0) {
+        const auto wait = std::chrono::milliseconds(qMax(0, config().pendingWritesWaitMs));
+        auto waiting = qCoro(counter, &detail::FlushCounter::allFinished, wait);
+        co_await std::move(waiting);
+    }
+    if (guard)
+        guard->deleteLater();
+}
+
+} // namespace brackenloft
+

@@ -1,0 +1,63 @@
+#include "app/MyApp.h"
+#include "core/Config.h"
+#include "support/TestEnv.h"
+#include "ui/frame/PendingWrites.h"
+
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorotimer.h>
+
+using namespace brackenloft;
+using namespace std::chrono_literals;
+
+class TestPendingWrites : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testenv::init(); }
+
+    // The window's close waits for the writes pages still hold, then closes; a flush that
+    // never ends holds it only up to the wait bound.
+    void windowCloseWaitsForWrites_data()
+    {
+        QTest::addColumn<int>("flushMs");
+        QTest::addColumn<bool>("finishes");
+        QTest::newRow("sent") << 200 << true;
+        QTest::newRow("no answer") << 60000 << false;
+    }
+    void windowCloseWaitsForWrites()
+    {
+        QFETCH(int, flushMs);
+        QFETCH(bool, finishes);
+        config().pendingWritesWaitMs = 400;
+        auto finished = std::make_shared<bool>(false);
+        const int id = PendingWrites::add([finished, flushMs]() -> QCoro::Task<void> {
+            QCoro::Task<void> waiting = QCoro::sleepFor(std::chrono::milliseconds(flushMs));
+            co_await std::move(waiting);
+            *finished = true;
+        });
+        MyApp app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        app.close();
+        QVERIFY(app.isVisible()); // held while the writes go out
+        QVERIFY(QTest::qWaitFor([&] { return !app.isVisible(); }, 5000));
+        QCOMPARE(*finished, finishes);
+        PendingWrites::remove(id);
+        QVERIFY(!PendingWrites::any());
+    }
+
+    // Without held writes the window closes at once.
+    void closesAtOnceWithoutWrites()
+    {
+        MyApp app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        app.close();
+        QVERIFY(!app.isVisible());
+    }
+};
+
+QTEST_MAIN(TestPendingWrites)
+#include "tst_pendingwrites.moc"

@@ -1,0 +1,342 @@
+#include "core/Config.h"
+#include "core/records/CaGrading.h"
+#include "modules/teacher/layout/StaffScaffold.h"
+#include "modules/teacher/layout/StaffSideBar.h"
+#include "modules/teacher/pages/grading/StaffCaGradingPage.h"
+#include "support/PageHarness.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/dialogs/Toast.h"
+#include "ui/frame/PageFrame.h"
+#include "ui/register/Pager.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace brackenloft;
+
+Q_DECLARE_METATYPE(FakeReply)
+
+namespace {
+
+const QString kClasses = QStringLiteral("/api/getStaffClasses");
+const QString kSubjects = QStringLiteral("/api/getSubjectByStaffClassId/12");
+const QString kSheetPrefix = QStringLiteral("/api/getResults/");
+const QString kSave = QStringLiteral("/api/saveResults");
+
+Json classesReply()
+{
+    return {{"status", "success"},
+            {"data", Json::array({{{"class_id", 12}, {"name", "Primary 4"}}, {{"class_id", "13"}, {"name", "Primary 5"}}})}};
+}
+
+Json subjectsReply()
+{
+    return {{"status", "success"}, {"data", Json::array({{{"subject_id", 4}, {"subject_name", "Mathematics"}}})}};
+}
+
+Json student(int id, const char* first, const char* last, Json results)
+{
+    return {{"student_id", id}, {"first_name", first}, {"last_name", last}, {"results", std::move(results)}};
+}
+
+Json sheetReply()
+{
+    return {{"students", Json::array({student(7, "Joanna", "Ade", {{"ca", 20}, {"project", "8"}, {"assignment", 12.5}, {"exam", nullptr}, {"grade", "A"}}),
+                                      student(8, "Musa", "Bello", Json::object())})}};
+}
+
+Json manyStudents(int n)
+{
+    Json rows = Json::array();
+    for (int i = 1; i <= n; ++i)
+        rows.push_back(student(i, "Pupil", "Number", {{"ca", 10}}));
+    return {{"students", rows}};
+}
+
+void pick(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+QString toastText(QWidget* w)
+{
+    Toast* t = Toast::current(w);
+    return t ? t->text() : QString();
+}
+
+} // namespace
+
+class TestCaGrading : public testenv::BackendTest {
+    Q_OBJECT
+
+    void resetCase() override
+    {
+        testenv::seedTeacher();
+        config().gradeSaveDelayMs = 150;
+        config().pendingWritesWaitMs = 1500;
+        backend.on("GET", kClasses, FakeReply::json(classesReply()));
+        backend.onPrefix("GET", QStringLiteral("/api/getSubjectByStaffClassId/"), FakeReply::json(subjectsReply()));
+        backend.onPrefix("GET", kSheetPrefix, FakeReply::json(sheetReply()));
+        backend.on("POST", kSave, FakeReply::json({{"status", true}}));
+        backend.on("POST", "/api/logout", FakeReply::json({{"status", "success"}}));
+    }
+
+    // Opens the page and chooses class Primary 4, Mathematics, First Term and 2024-2025.
+    StaffCaGradingPage* openWithSheet(testenv::PageHarness& w)
+    {
+        auto* page = w.openLoaded<StaffCaGradingPage>(QStringLiteral("/teacher/ca-grading"));
+        if (!page)
+            return nullptr;
+        pick(page->classChoice(), QStringLiteral("Primary 4"));
+        if (!QTest::qWaitFor([page] { return page->subjectChoice()->count() == 1; }, 5000))
+            return nullptr;
+        pick(page->subjectChoice(), QStringLiteral("Mathematics"));
+        pick(page->termChoice(), QStringLiteral("First Term"));
+        pick(page->sessionChoice(), QStringLiteral("2024-2025"));
+        if (!QTest::qWaitFor([page] { return !page->isSheetLoading() && page->students().size() > 0; }, 5000))
+            return nullptr;
+        return page;
+    }
+
+private Q_SLOTS:
+    void gradeRule_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("remark");
+        const QList<std::tuple<int, const char*, const char*>> rows{
+            {74, "B", "Very Good"}, {75, "A", "Excellent"}, {59, "C", "Good"}, {60, "B", "Very Good"},
+            {49, "P", "Pass"},      {50, "C", "Good"},      {39, "F", "Fail"}, {40, "P", "Pass"}};
+        for (const auto& [total, grade, remark] : rows)
+            QTest::addRow("%d", total) << total << QString::fromLatin1(grade) << QString::fromLatin1(remark);
+    }
+    void gradeRule()
+    {
+        QFETCH(int, total);
+        QFETCH(QString, grade);
+        QFETCH(QString, remark);
+        const Json results{{"ca", total - 30}, {"exam", "20"}, {"project", 10}, {"assignment", nullptr}};
+        QCOMPARE(grading::total(results), qint64(total));
+        QCOMPARE(grading::deriveLetterGrade(results), grade);
+        QCOMPARE(grading::deriveRemark(results), remark);
+    }
+
+    // The four requests carry the exact paths, queries and headers; the tiles and rows follow.
+    void loadsTheSheet()
+    {
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        const RecordedRequest classes = backend.requestsTo("GET", kClasses).value(0);
+        QCOMPARE(classes.rawQuery, QByteArray("school_id=3&staff_id=7"));
+        QCOMPARE(testenv::apiHeaderNames(classes), (QList<QByteArray>{"Content-Type", "Authorization"}));
+        QCOMPARE(backend.requestsTo("GET", kSubjects).value(0).rawQuery, QByteArray("school_id=3&staff_id=7"));
+        RecordedRequest sheet;
+        for (const RecordedRequest& r : backend.requests())
+            if (r.path.startsWith(kSheetPrefix))
+                sheet = r;
+        QCOMPARE(sheet.rawPath, QByteArray("/api/getResults/12/4/First%20Term/2024-2025"));
+        QCOMPARE(sheet.rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(testenv::apiHeaderNames(sheet), (QList<QByteArray>{"Content-Type", "Authorization"}));
+
+        QCOMPARE(page->headerTitle()->text(), QStringLiteral("Result Entry Sheet: Primary 4"));
+        QCOMPARE(page->rosterTile()->text(), QStringLiteral("2 Checked"));
+        // (20 + 8 + 12.5) / 2 rows; one backend "A".
+        QCOMPARE(page->meanTile()->text(), QStringLiteral("20.3%"));
+        QCOMPARE(page->excellentTile()->text(), QStringLiteral("1 Students"));
+        QCOMPARE(page->grid()->rowCount(), 2);
+        QCOMPARE(page->grid()->item(0, 6)->text(), QStringLiteral("28")); // 12.5 reads 0 in the total
+        QCOMPARE(page->grid()->item(0, 7)->text(), QStringLiteral("F"));
+        QCOMPARE(page->grid()->item(1, 8)->text(), QStringLiteral("Fail"));
+        QCOMPARE(page->scoreCell(0, "exam")->text(), QString());
+        QCOMPARE(page->scoreCell(0, "assignment")->text(), QStringLiteral("12.5"));
+        QCOMPARE(page->pager()->infoLabel()->text(), QStringLiteral("Showing page 1 of 1 (Total 2 records)"));
+    }
+
+    // One save per cell after the last keystroke, the whole row, under the sheet's own
+    // choice; a decimal the sheet gave goes back unchanged; letters cannot be typed.
+    void typingSavesTheRow()
+    {
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QLineEdit* ca = page->scoreCell(0, "ca");
+        ca->selectAll();
+        QTest::keyClicks(ca, "abc");
+        QCOMPARE(ca->text(), QStringLiteral("20"));
+        ca->clear();
+        QTest::keyClicks(ca, "1");
+        QTest::keyClicks(ca, "2");
+        QTest::keyClicks(ca, "0"); // 120 is refused: the cell keeps 12
+        QCOMPARE(ca->text(), QStringLiteral("12"));
+        QCOMPARE(page->grid()->item(0, 6)->text(), QStringLiteral("20"));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(backend.count("POST", kSave), 1);
+        const RecordedRequest save = backend.requestsTo("POST", kSave).value(0);
+        QCOMPARE(testenv::apiHeaderNames(save), (QList<QByteArray>{"Content-Type", "Authorization"}));
+        QCOMPARE(save.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\",\"results\":"
+                                       "[{\"student_id\":\"7\",\"class_id\":\"12\",\"subject_id\":\"4\",\"ca\":12,"
+                                       "\"project\":8,\"assignment\":12.5,\"exam\":0,\"grade\":\"F\",\"remark\":\"Fail\"}]}"));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Change synced."); }, 5000));
+        QCOMPARE(Toast::current(page)->color(), ToastOptions::teal().color);
+    }
+
+    void saveOutcomes_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("status text") << FakeReply::json({{"status", "success"}}) << "Sync anomaly encountered.";
+        QTest::newRow("refused") << FakeReply::json({{"status", true}}, 500) << "Sync anomaly encountered.";
+        QTest::newRow("not json") << FakeReply::text("<html>") << "Network pipeline write error.";
+    }
+    void saveOutcomes()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        backend.on("POST", kSave, reply);
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QTest::keyClicks(page->scoreCell(1, "exam"), "45");
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == toast; }, 5000));
+        QCOMPARE(Toast::current(page)->color(), ToastOptions::error().color);
+        QCOMPARE(page->grid()->item(1, 6)->text(), QStringLiteral("45"));
+        QCOMPARE(page->grid()->item(1, 7)->text(), QStringLiteral("P"));
+    }
+
+    // A chooser change sends the waiting save at once, under the sheet it was typed on.
+    void chooserChangeSendsPendingSave()
+    {
+        config().gradeSaveDelayMs = 60000;
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QTest::keyClicks(page->scoreCell(1, "ca"), "9");
+        QCOMPARE(page->pendingSaveCount(), 1);
+        pick(page->termChoice(), QStringLiteral("Second Term"));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 5000));
+        const Json body = *backend.requestsTo("POST", kSave).value(0).jsonBody();
+        QVERIFY(body["term"] == Json("First Term"));
+        QVERIFY(body["results"][0]["student_id"] == Json("8"));
+        QVERIFY(body["results"][0]["ca"] == Json(9));
+        QCOMPARE(page->pendingSaveCount(), 0);
+    }
+
+    // The confirmed logout sends waiting saves with the token before its own request; a
+    // silent backend ends the wait at the bound.
+    void logoutSendsPendingSaves_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("answered") << false;
+        QTest::newRow("silent") << true;
+    }
+    void logoutSendsPendingSaves()
+    {
+        QFETCH(bool, silent);
+        config().gradeSaveDelayMs = 60000;
+        config().pendingWritesWaitMs = 400;
+        if (silent)
+            backend.on("POST", kSave, FakeReply::silence());
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QTest::keyClicks(page->scoreCell(1, "project"), "5");
+        testenv::click(page->findChild<StaffSideBar*>()->logoutButton());
+        ModalDialog* confirm = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 3000));
+        testenv::click(confirm->button(QStringLiteral("Logout")));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", "/api/logout") == 1; }, 5000));
+        int saveAt = -1, logoutAt = -1;
+        for (int i = 0; i < backend.requests().size(); ++i) {
+            const RecordedRequest& r = backend.requests().at(i);
+            if (r.path == kSave && r.body.contains("\"project\":5") && saveAt < 0)
+                saveAt = i;
+            if (r.path == QStringLiteral("/api/logout"))
+                logoutAt = i;
+        }
+        QVERIFY(saveAt >= 0);
+        QVERIFY(saveAt < logoutAt);
+        QCOMPARE(backend.requests().at(saveAt).header("Authorization"), QByteArray("Bearer test-token"));
+        QVERIFY(backend.requests().at(saveAt).jsonBody()->at("results")[0]["project"] == Json(5));
+        QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 5000));
+    }
+
+    // Local paging: 31 rows at 15 a page make 3 pages; 50 rows a page make one; the search
+    // matches any name part, trimmed and in any case, and goes to page 1.
+    void pagingAndSearch()
+    {
+        backend.onPrefix("GET", kSheetPrefix, FakeReply::json(manyStudents(31)));
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QCOMPARE(page->pageCount(), 3);
+        testenv::click(page->pager()->lastButton());
+        QCOMPARE(page->currentPage(), 3);
+        QCOMPARE(page->grid()->rowCount(), 1);
+        QCOMPARE(page->grid()->item(0, 0)->text(), QStringLiteral("31"));
+        QCOMPARE(page->pager()->positionLabel()->text(), QStringLiteral("3 / 3"));
+        QVERIFY(!page->pager()->nextButton()->isEnabled());
+        QComboBox* rows = page->pager()->rowsPerPageBox();
+        rows->setCurrentIndex(rows->findText("50"));
+        Q_EMIT rows->activated(rows->currentIndex());
+        QCOMPARE(page->currentPage(), 1);
+        QCOMPARE(page->pageCount(), 1);
+        page->searchField()->setText(QStringLiteral("  nUMB "));
+        QCOMPARE(page->grid()->rowCount(), 31);
+        page->searchField()->setText(QStringLiteral("zzz"));
+        QVERIFY(page->emptyText()->isVisible());
+        QVERIFY(page->pager()->isVisible());
+    }
+
+    // A sheet reply overtaken by a newer request is dropped.
+    void overtakenSheetIsDropped()
+    {
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        backend.on("GET", QStringLiteral("/api/getResults/12/4/Second Term/2024-2025"),
+                   FakeReply::delayed(FakeReply::json(manyStudents(3)), 400));
+        backend.on("GET", QStringLiteral("/api/getResults/12/4/Third Term/2024-2025"), FakeReply::json(manyStudents(5)));
+        pick(page->termChoice(), QStringLiteral("Second Term"));
+        pick(page->termChoice(), QStringLiteral("Third Term"));
+        QVERIFY(QTest::qWaitFor([&] { return page->students().size() == 5; }, 5000));
+        QTest::qWait(600);
+        QCOMPARE(page->students().size(), size_t(5));
+    }
+
+    void classListFailures_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << FakeReply::json({{"status", "error"}}, 403) << "Unable to fetch allocated class profiles." << "";
+        QTest::newRow("not json") << FakeReply::text("oops") << ""
+                                  << "Failed to synchronize class tracking structures with the server.";
+    }
+    void classListFailures()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        QFETCH(QString, error);
+        backend.on("GET", kClasses, reply);
+        testenv::PageHarness w;
+        auto* page = w.openLoaded<StaffCaGradingPage>(QStringLiteral("/teacher/ca-grading"));
+        QVERIFY(page);
+        QCOMPARE(page->errorMessage(), error);
+        QCOMPARE(page->frame()->isErrorOverlayVisible(), !error.isEmpty());
+        if (!toast.isEmpty())
+            QCOMPARE(toastText(page), toast);
+        QCOMPARE(page->classChoice()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestCaGrading)
+#include "tst_cagrading.moc"
