@@ -1,0 +1,38 @@
+#pragma once
+// What the fee pages share: their money texts, the invoice date cell, the frame values they
+// hand the administrator frame, and how a load that got no readable reply is told.
+#include "core/Json.h"
+#include "ui/frame/PageFrame.h"
+
+#include <QString>
+#include <functional>
+
+namespace brackenloft {
+
+namespace feekit {
+
+// The value under key, or null when object is no object or lacks it.
+const Json& field(const Json& object, const char* key);
+
+// "₦" + "#,###": whole naira, 0 as "₦0" (fee structures, generated invoices).
+QString wholeNaira(const Json& value);
+// "₦" + "#,###.00": 1000 as "₦1,000.00", 0.5 as "₦.50", 0 as "₦.00" (fee tracker).
+QString trackerNaira(double amount);
+// "₦" + "#,##0" (payment dialog): 0 as "₦0".
+QString dialogNaira(double amount);
+
+// The date of an ISO 8601 date-time as "yyyy-MM-dd": a text with a zone ("Z", an offset) is
+// read in UTC, one without as written; "-" when absent or unreadable.
+QString invoiceDate(const Json& value);
+
+// The frame values of the fee pages: adminQuietFrameState with the given counts.
+FrameState frameState(const QString& title, std::function<void()> onRetry, int messages = 0, int notifications = 0);
+
+// A load that got no readable reply (no connection, time-out, a body that is not JSON):
+// the red snack bar with the kind of failure as the frame words it.
+void toastLoadFailure(QWidget* page, const QString& failure);
+// Whether a refusal could not be read (its body is not JSON).
+bool unreadableRefusal(int status, const Json& body);
+
+} // namespace feekit
+} // namespace brackenloft
