@@ -4,6 +4,7 @@
 #include "modules/admin/pages/payment/LumpSumShares.h"
 #include "modules/admin/pages/payment/ParentFeeDetailDialog.h"
 #include "support/PageHarness.h"
+#include "FeeTestKit.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
@@ -16,6 +17,7 @@
 
 using namespace brackenloft;
 using namespace testenv;
+using namespace feetest;
 
 namespace {
 
@@ -160,29 +162,29 @@ private Q_SLOTS:
         backend.clear();
         QTest::keyClicks(s->searchField(), QStringLiteral("ad"));
         QTest::qWait(50);
-        QCOMPARE(backend.requests().size(), 0);
+        QCOMPARE(api(backend).size(), 0);
         backend.on("GET", kParents, FakeReply::json(parentsReply(3)));
         QTest::keyClicks(s->searchField(), QStringLiteral("a"));
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
+        QVERIFY(waitForApi(backend, 1));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
         QTRY_COMPARE(s->suggestions(), (QStringList{"Ada Obi", "Tunde Bello"}));
         QTRY_VERIFY(!s->isLoading());
         click(s->pager()->nextButton());
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=2"));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=2"));
         QTRY_VERIFY(!s->isLoading());
 
         // Refresh keeps the field's search.
         click(s->headerCard()->refreshButton());
-        QVERIFY(backend.waitForRequests(3));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
+        QVERIFY(waitForApi(backend, 3));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
         QTRY_VERIFY(!s->isLoading());
 
         // A suggestion loads that parent's fees and opens nothing.
         backend.on("GET", kFees, FakeReply::json(feesReply()));
         s->chooseSuggestion(QStringLiteral("Ada Obi"));
-        QVERIFY(backend.waitForRequests(4));
-        QCOMPARE(backend.lastRequest().rawPath, kFees.toUtf8());
+        QVERIFY(waitForApi(backend, 4));
+        QCOMPARE(lastApi(backend).rawPath, kFees.toUtf8());
         QTRY_COMPARE(s->heldFees().size(), 6);
         QVERIFY(!ModalDialog::topDialog(s));
     }
@@ -199,7 +201,7 @@ private Q_SLOTS:
         backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
         QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
         click(s->parentCards()[0]);
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(waitForApi(backend, 1));
         QVERIFY(s->isLoading());
         click(s->parentCards()[0]);
         click(s->parentCards()[1]);
@@ -209,7 +211,8 @@ private Q_SLOTS:
         const RecordedRequest load = backend.requestsTo("GET", kFees).first();
         QCOMPARE(load.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(load), QList<QByteArray>{"Authorization"});
-        auto* d = opened.first().first().value<ParentFeeDetailDialog*>();
+        auto* d = qobject_cast<ParentFeeDetailDialog*>(ModalDialog::topDialog(s));
+        QVERIFY(d);
         QTRY_COMPARE(d->view(), ParentFeeDetailDialog::View::BulkPayment);
         const RecordedRequest history = backend.requestsTo("GET", kHistory).first();
         QCOMPARE(history.rawQuery, QByteArray("school_id=3"));
@@ -271,18 +274,17 @@ private Q_SLOTS:
         d->amountField()->setText(QStringLiteral("1000"));
         click(d->processButton());
         click(d->processButton());
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(waitForApi(backend, 1));
         QVERIFY(isButtonBusy(d->processButton()));
         QVERIFY(!d->cancelButton()->isEnabled());
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); // the barrier does not close it
         QVERIFY(d->isOpen());
-        QTRY_VERIFY(Toast::current(&host));
-        QCOMPARE(Toast::current(&host)->text(), QStringLiteral("Failed to process: Exception: Duplicate"));
-        QCOMPARE(backend.requests().size(), 1);
+        QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Exception: Duplicate"));
+        QCOMPARE(api(backend).size(), 1);
         QVERIFY(d->isOpen());
         QCOMPARE(d->amountField()->text(), QStringLiteral("1000"));
 
-        const RecordedRequest first = backend.requests()[0];
+        const RecordedRequest first = api(backend)[0];
         QCOMPARE(first.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(first), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(first.header("Authorization"), QByteArray("Bearer tok-1"));
@@ -304,18 +306,18 @@ private Q_SLOTS:
         QCOMPARE(refs, (QStringList{refs[0], refs[0], refs[0]}));
 
         click(d->processButton()); // the same amount again: the same reference
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(lineReferences(*backend.requests()[1].jsonBody()), refs);
-        QTRY_COMPARE(Toast::current(&host)->text(), QStringLiteral("Failed to process: Error: 500"));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(lineReferences(*api(backend)[1].jsonBody()), refs);
+        QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Error: 500"));
         QTRY_VERIFY(d->processButton()->isEnabled());
 
         QTest::qWait(5);
         d->amountField()->setText(QStringLiteral("900"));
         click(d->processButton());
-        QVERIFY(backend.waitForRequests(3));
-        QVERIFY(lineReferences(*backend.requests()[2].jsonBody())[0] != refs[0]);
+        QVERIFY(waitForApi(backend, 3));
+        QVERIFY(lineReferences(*api(backend)[2].jsonBody())[0] != refs[0]);
         QTRY_VERIFY(!alive);
-        QCOMPARE(Toast::current(&host)->text(), QStringLiteral("Payment processed successfully"));
+        QCOMPARE(toastText(&host), QStringLiteral("Payment processed successfully"));
         QCOMPARE(Toast::current(&host)->color(), toastSuccessColor());
     }
 

@@ -2,6 +2,7 @@
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
 #include "support/PageHarness.h"
+#include "FeeTestKit.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/ErrorType.h"
@@ -18,6 +19,7 @@
 
 using namespace brackenloft;
 using namespace testenv;
+using namespace feetest;
 
 namespace {
 
@@ -101,15 +103,15 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(backend.count("GET", kFees), 0); // typing alone sends nothing
         QTest::keyClick(s->searchField(), Qt::Key_Return);
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
+        QVERIFY(waitForApi(backend, 1));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
         QTRY_COMPARE(s->pager()->text(), QStringLiteral("Page 2 of 4"));
         click(s->pager()->nextButton());
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&page=3&search=JSS%20one"));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=3&search=JSS%20one"));
 
         click(s->headerCard()->refreshButton());
-        QVERIFY(backend.waitForRequests(4));
+        QVERIFY(waitForApi(backend, 4));
         QCOMPARE(backend.requestsTo("GET", kFees).last().rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
         QTRY_VERIFY(!s->isLoading());
     }
@@ -145,8 +147,7 @@ private Q_SLOTS:
 
         // No class: refused before any request, the dialog stays.
         click(d->saveButton());
-        QTRY_VERIFY(Toast::current(s));
-        QCOMPARE(Toast::current(s)->text(), QStringLiteral("Select a class"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Select a class"));
         QCOMPARE(Toast::current(s)->color(), toastErrorColor());
         QVERIFY(d->isOpen());
 
@@ -154,17 +155,17 @@ private Q_SLOTS:
         combos[1]->setCurrentIndex(2);
         // The amount admits digits only; empty goes out as 0.
         click(d->saveButton());
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(waitForApi(backend, 1));
         QVERIFY(d->isSaving()); // open with its spinner until the reply
-        const RecordedRequest r = backend.lastRequest();
+        const RecordedRequest r = lastApi(backend);
         QCOMPARE(r.rawPath, QByteArray("/api/addFee"));
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("[{\"class_id\":7,\"fee_type\":\"Exam Fee\",\"amount\":0.0}]"));
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Fee saved successfully."));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
         QVERIFY(!d->isOpen());
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&page=1&search="));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search="));
     }
 
     // Editing: class id as text preselects, a fee type outside the twelve is added last, the
@@ -188,18 +189,18 @@ private Q_SLOTS:
         QCOMPARE(amount->text(), QStringLiteral("15000.5"));
 
         click(d->saveButton());
-        QVERIFY(backend.waitForRequests(1));
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Failed to save fee."));
+        QVERIFY(waitForApi(backend, 1));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Failed to save fee."));
         QVERIFY(d->isOpen());
         QCOMPARE(amount->text(), QStringLiteral("15000.5"));
-        const RecordedRequest r = backend.lastRequest();
+        const RecordedRequest r = lastApi(backend);
         QCOMPARE(r.method, QByteArray("PUT"));
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("{\"class_id\":7,\"fee_type\":\"Robotics Fee\",\"amount\":15000.5}"));
 
         click(d->saveButton());
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Fee saved successfully."));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
         QVERIFY(!d->isOpen());
     }
 

@@ -5,6 +5,7 @@
 #include "modules/admin/pages/payment/AdminGeneratedInvoicesTrackerScreen.h"
 #include "modules/admin/pages/payment/FeePageKit.h"
 #include "support/PageHarness.h"
+#include "FeeTestKit.h"
 #include "support/PdfReader.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
@@ -26,6 +27,7 @@
 
 using namespace brackenloft;
 using namespace testenv;
+using namespace feetest;
 
 namespace {
 
@@ -122,9 +124,9 @@ private Q_SLOTS:
                                                               invoice("x", "Ada", "abc", "bad")}))));
         auto* s = w.openLoaded<AdminGeneratedInvoicesScreen>(QStringLiteral("/admin-generated-fees"));
         QVERIFY(s);
-        QCOMPARE(backend.requests()[0].path, kClasses);
-        QCOMPARE(backend.requests()[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
-        const RecordedRequest list = backend.requests()[1];
+        QCOMPARE(api(backend)[0].path, kClasses);
+        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
+        const RecordedRequest list = api(backend)[1];
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
         QCOMPARE(apiHeaderNames(list), QList<QByteArray>{"Authorization"});
         QCOMPARE(s->frame()->state().pageTitle, QStringLiteral("Generated Invoices"));
@@ -145,13 +147,13 @@ private Q_SLOTS:
         choose(s->termFilter(), QStringLiteral("Second Term"));
         QTest::keyClicks(s->searchField(), QStringLiteral("Chidi Obi"));
         click(s->pager()->nextButton());
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.lastRequest().rawQuery,
+        QVERIFY(waitForApi(backend, 1));
+        QCOMPARE(lastApi(backend).rawQuery,
                  QByteArray("school_id=3&page=2&search=Chidi+Obi&class_name=SS+2&term=Second+Term&academic_year="));
-        QTRY_COMPARE(backend.requests().size(), 1);
+        QTRY_COMPARE(api(backend).size(), 1);
         click(s->resetButton());
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
         QVERIFY(s->searchField()->text().isEmpty());
         QCOMPARE(s->classFilter()->currentIndex(), -1);
 
@@ -190,24 +192,24 @@ private Q_SLOTS:
             QTest::qWait(30);
             QVERIFY(e->isOpen());
         }
-        QCOMPARE(backend.requests().size(), 0);
+        QCOMPARE(api(backend).size(), 0);
         field->setText(QStringLiteral("999.50"));
         click(e->saveButton());
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Update failed"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Update failed"));
         QVERIFY(e->isOpen());
         QCOMPARE(field->text(), QStringLiteral("999.50"));
-        const RecordedRequest put = backend.requests()[0];
+        const RecordedRequest put = api(backend)[0];
         QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(put), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(put.body, QByteArray("{\"amount\":999.5}"));
         field->setText(QStringLiteral("0"));
         click(e->saveButton());
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Fee updated successfully"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Fee updated successfully"));
         QVERIFY(!e->isOpen());
-        QCOMPARE(backend.requests()[1].body, QByteArray("{\"amount\":0.0}"));
+        QCOMPARE(api(backend)[1].body, QByteArray("{\"amount\":0.0}"));
 
         s->confirmDelete(s->records()[1]);
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Invalid record ID"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Invalid record ID"));
         QVERIFY(!ModalDialog::topDialog(s));
 
         backend.on("DELETE", QStringLiteral("/api/deleteGeneratedFee/31"), FakeReply::json(Json{{"status", "success"}}));
@@ -218,7 +220,7 @@ private Q_SLOTS:
                  QStringLiteral("Are you sure you want to delete this invoice?\n\nStudent: Chidi Obi\nFee Type: Tuition Fee\n"
                                 "Amount: ₦15,000\nTerm: First Term\nYear: 2025-2026\n\nThis action cannot be undone."));
         click(c->button(QStringLiteral("Delete")));
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Fee deleted successfully"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Fee deleted successfully"));
         const RecordedRequest del = backend.requestsTo("DELETE", QStringLiteral("/api/deleteGeneratedFee/31")).first();
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(del), QList<QByteArray>{"Authorization"});
@@ -280,13 +282,10 @@ private Q_SLOTS:
         QCOMPARE(s->table()->cellText(0, 2), QStringLiteral("₦1,000.00"));
         QCOMPARE(s->table()->cellText(0, 3), QStringLiteral("₦250.50"));
         QCOMPARE(s->table()->cellText(0, 6), QStringLiteral("2025-03-04"));
-        const QList<QPair<QString, QColor>> badges{{"Paid", theme::material::green},
-                                                   {"Outstanding", theme::material::orange},
-                                                   {"Unpaid", theme::material::red},
-                                                   {"Unpaid", theme::material::red}};
+        const QStringList badges{"Paid", "Outstanding", "Unpaid", "Unpaid"};
         for (int r = 0; r < badges.size(); ++r) {
             auto* badge = s->table()->cellWidget(r, 5)->findChild<QLabel*>(QStringLiteral("StatusBadge"));
-            QCOMPARE(badge->text(), badges[r].first);
+            QCOMPARE(badge->text(), badges[r]);
         }
 
         // "All" goes out as no status; a reply without metrics keeps the totals.
@@ -294,12 +293,12 @@ private Q_SLOTS:
         backend.on("GET", kTracker, FakeReply::json(trackerReply(Json::array(), false)));
         choose(s->statusFilter(), QStringLiteral("All"));
         click(s->applyButton());
-        QVERIFY(backend.waitForRequests(1));
-        QVERIFY(backend.lastRequest().rawQuery.endsWith("&status="));
+        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(lastApi(backend).rawQuery.endsWith("&status="));
         choose(s->statusFilter(), QStringLiteral("Outstanding"));
         click(s->applyButton());
-        QVERIFY(backend.waitForRequests(2));
-        QVERIFY(backend.lastRequest().rawQuery.endsWith("&status=Outstanding"));
+        QVERIFY(waitForApi(backend, 2));
+        QVERIFY(lastApi(backend).rawQuery.endsWith("&status=Outstanding"));
         QTRY_COMPARE(s->records().size(), 0);
         QCOMPARE(s->totalTexts(), (QStringList{"₦5,000.00", "₦.50", "₦.00"}));
 
@@ -371,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(two.contains(QStringLiteral("Scope: JSS 1 - ALL TERMS - ALL SESSIONS - STATUS: PAID")));
         QVERIFY(two.contains(QStringLiteral("Student 26")));
         QVERIFY(two.contains(QStringLiteral("UNPAID")));
-        QVERIFY(two.contains(QStringLiteral("Total Grouped Student Profiles: 26")));
+        QVERIFY2(two.contains(QStringLiteral("Total Grouped Student Profiles: 26")), qPrintable(two));
         QVERIFY(two.contains(QStringLiteral("End of Managed Audit Extract Ledger Summary.")));
         QVERIFY(!two.contains(QStringLiteral("TOTAL INVOICED")));
     }
@@ -394,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(pdf.pages.size(), 1);
         QVERIFY(pdf.pages[0].text.contains(QStringLiteral("TOTAL COLLECTED")));
         QVERIFY(pdf.pages[0].text.contains(QStringLiteral("Balance Due")));
-        QVERIFY(pdf.pages[0].text.contains(QStringLiteral("Total Grouped Student Profiles: 0")));
+        QVERIFY2(pdf.pages[0].text.contains(QStringLiteral("Total Grouped Student Profiles: 0")), qPrintable(pdf.pages[0].text));
         QCOMPARE(pdf.pages[0].size.toSize(), QSize(595, 842));
     }
 };

@@ -2,6 +2,7 @@
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/payment/AdminGenerateFeesScreen.h"
 #include "support/PageHarness.h"
+#include "FeeTestKit.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
@@ -15,6 +16,7 @@
 
 using namespace brackenloft;
 using namespace testenv;
+using namespace feetest;
 
 namespace {
 
@@ -63,12 +65,12 @@ private Q_SLOTS:
         PageHarness w;
         AdminGenerateFeesScreen* s = openLoaded(w);
         QVERIFY(s);
-        QCOMPARE(backend.requests().size(), 2);
-        QCOMPARE(backend.requests()[0].path, kSettings);
-        QCOMPARE(backend.requests()[0].rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(backend.requests()[1].path, kParents);
-        QCOMPARE(backend.requests()[1].rawQuery, QByteArray("school_id=3&admin_id=7"));
-        for (const RecordedRequest& r : backend.requests())
+        QCOMPARE(api(backend).size(), 2);
+        QCOMPARE(api(backend)[0].path, kSettings);
+        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(api(backend)[1].path, kParents);
+        QCOMPARE(api(backend)[1].rawQuery, QByteArray("school_id=3&admin_id=7"));
+        for (const RecordedRequest& r : api(backend))
             QCOMPARE(apiHeaderNames(r), QList<QByteArray>{"Authorization"});
         const FrameState& f = s->frame()->state();
         QCOMPARE(f.pageTitle, QStringLiteral("Generate Fees"));
@@ -112,13 +114,12 @@ private Q_SLOTS:
         r.delayMs = 200;
         backend.on("POST", QStringLiteral("/api/GenerateAllParentTermFees"), r);
         click(s->generateButton());
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(waitForApi(backend, 1));
         QVERIFY(isButtonBusy(s->generateButton()));
-        const RecordedRequest sent = backend.lastRequest();
+        const RecordedRequest sent = lastApi(backend);
         QCOMPARE(apiHeaderNames(sent), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(sent.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
-        QTRY_VERIFY(Toast::current(s));
-        QCOMPARE(Toast::current(s)->text(), text);
+        QTRY_COMPARE(toastText(s), text);
         QCOMPARE(Toast::current(s)->color(), colour);
         QVERIFY(!isButtonBusy(s->generateButton()));
     }
@@ -132,15 +133,15 @@ private Q_SLOTS:
         chooseMode(s, 2);
         QCOMPARE(s->generateButton()->text(), QStringLiteral("Generate For Selected Students"));
         click(s->generateButton());
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Please select a parent"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Please select a parent"));
         QCOMPARE(Toast::current(s)->options().durationMs, 4000);
 
         backend.clear();
         s->chooseParent(0);
         QTRY_COMPARE(s->childRows().size(), 2);
-        QCOMPARE(backend.requests()[0].rawPath, QByteArray("/api/get-children-by-parent/4"));
-        QCOMPARE(backend.requests()[0].rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(backend.requests()[1].rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
+        QCOMPARE(api(backend)[0].rawPath, QByteArray("/api/get-children-by-parent/4"));
+        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(api(backend)[1].rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
         QCheckBox* chidi = s->childRows()[0];
         QCOMPARE(chidi->text(), QStringLiteral("Chidi K Obi"));
         QVERIFY(chidi->isChecked());
@@ -149,18 +150,18 @@ private Q_SLOTS:
         QVERIFY(hasText(s, QStringLiteral(" Not Generated")));
         QCOMPARE(s->childRows()[1]->text(), QStringLiteral("Ebuka  Obi"));
         click(s->generateButton());
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Select at least one student"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Select at least one student"));
 
         s->childRows()[1]->setChecked(true);
         backend.clear();
         backend.on("POST", QStringLiteral("/api/generateParentStudentFees"), FakeReply::json(Json{{"status", "success"}, {"message", "Done"}}));
         click(s->generateButton());
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.requests()[0].body,
+        QVERIFY(waitForApi(backend, 1));
+        QCOMPARE(api(backend)[0].body,
                  QByteArray("{\"school_id\":3,\"parent_id\":4,\"student_ids\":[22],\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Done"));
-        QVERIFY(backend.waitForRequests(3)); // the markers again
-        QCOMPARE(backend.requests()[2].path, kStatus);
+        QTRY_COMPARE(toastText(s), QStringLiteral("Done"));
+        QVERIFY(waitForApi(backend, 3)); // the markers again
+        QCOMPARE(api(backend)[2].path, kStatus);
     }
 
     // A newer parent choice drops the older reply; a term change reloads the markers; a mode
@@ -184,8 +185,8 @@ private Q_SLOTS:
         backend.clear();
         s->termChoice()->setCurrentIndex(1);
         Q_EMIT s->termChoice()->activated(1);
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.requests()[1].rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
+        QVERIFY(waitForApi(backend, 2));
+        QCOMPARE(api(backend)[1].rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
         QTRY_VERIFY(!s->isBusy());
 
         QTest::keyClicks(s->parentSearch(), QStringLiteral("ada"));
@@ -203,7 +204,7 @@ private Q_SLOTS:
         // A refused children load says so.
         backend.on("GET", kChildren + "4", FakeReply::json(Json{{"status", "error"}}, 503));
         s->chooseParent(0);
-        QTRY_COMPARE(Toast::current(s)->text(), QStringLiteral("Error: Server error 503"));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Error: Server error 503"));
         QVERIFY(s->children().isEmpty());
     }
 
