@@ -8,7 +8,7 @@
 
 namespace feetest {
 
-inline QList<RecordedRequest> api(const FakeBackend& backend)
+inline QList<RecordedRequest> apiRequests(const FakeBackend& backend)
 {
     QList<RecordedRequest> out;
     for (const RecordedRequest& r : backend.requests())
@@ -20,12 +20,12 @@ inline QList<RecordedRequest> api(const FakeBackend& backend)
 // Waits until n requests to "/api/" have arrived.
 inline bool waitForApi(const FakeBackend& backend, int n, int timeoutMs = 5000)
 {
-    return QTest::qWaitFor([&] { return api(backend).size() >= n; }, timeoutMs);
+    return QTest::qWaitFor([&] { return apiRequests(backend).size() >= n; }, timeoutMs);
 }
 
 inline RecordedRequest lastApi(const FakeBackend& backend)
 {
-    const QList<RecordedRequest> all = api(backend);
+    const QList<RecordedRequest> all = apiRequests(backend);
     return all.isEmpty() ? RecordedRequest() : all.last();
 }
 

@@ -162,7 +162,7 @@ private Q_SLOTS:
         backend.clear();
         QTest::keyClicks(s->searchField(), QStringLiteral("ad"));
         QTest::qWait(50);
-        QCOMPARE(api(backend).size(), 0);
+        QCOMPARE(apiRequests(backend).size(), 0);
         backend.on("GET", kParents, FakeReply::json(parentsReply(3)));
         QTest::keyClicks(s->searchField(), QStringLiteral("a"));
         QVERIFY(waitForApi(backend, 1));
@@ -280,11 +280,11 @@ private Q_SLOTS:
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); // the barrier does not close it
         QVERIFY(d->isOpen());
         QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Exception: Duplicate"));
-        QCOMPARE(api(backend).size(), 1);
+        QCOMPARE(apiRequests(backend).size(), 1);
         QVERIFY(d->isOpen());
         QCOMPARE(d->amountField()->text(), QStringLiteral("1000"));
 
-        const RecordedRequest first = api(backend)[0];
+        const RecordedRequest first = apiRequests(backend)[0];
         QCOMPARE(first.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(first), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(first.header("Authorization"), QByteArray("Bearer tok-1"));
@@ -307,7 +307,7 @@ private Q_SLOTS:
 
         click(d->processButton()); // the same amount again: the same reference
         QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lineReferences(*api(backend)[1].jsonBody()), refs);
+        QCOMPARE(lineReferences(*apiRequests(backend)[1].jsonBody()), refs);
         QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Error: 500"));
         QTRY_VERIFY(d->processButton()->isEnabled());
 
@@ -315,7 +315,7 @@ private Q_SLOTS:
         d->amountField()->setText(QStringLiteral("900"));
         click(d->processButton());
         QVERIFY(waitForApi(backend, 3));
-        QVERIFY(lineReferences(*api(backend)[2].jsonBody())[0] != refs[0]);
+        QVERIFY(lineReferences(*apiRequests(backend)[2].jsonBody())[0] != refs[0]);
         QTRY_VERIFY(!alive);
         QCOMPARE(toastText(&host), QStringLiteral("Payment processed successfully"));
         QCOMPARE(Toast::current(&host)->color(), toastSuccessColor());

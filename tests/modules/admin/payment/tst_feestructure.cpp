@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(s);
         backend.clear();
         backend.on("POST", QStringLiteral("/api/addFee"), FakeReply::delayed(FakeReply::json(Json{{"status", "success"}}), 300));
-        FormDialog* d = s->showFeeDialog();
+        QPointer<FormDialog> d = s->showFeeDialog();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Add Fee"));
         auto combos = d->findChildren<QComboBox*>();
         QCOMPARE(combos.size(), 2);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("[{\"class_id\":7,\"fee_type\":\"Exam Fee\",\"amount\":0.0}]"));
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
-        QVERIFY(!d->isOpen());
+        QTRY_VERIFY(!d || !d->isOpen());
         QVERIFY(waitForApi(backend, 2));
         QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search="));
     }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         backend.clear();
         backend.enqueue("PUT", QStringLiteral("/api/editFee/12"), FakeReply::json(Json{{"status", "error"}}, 500));
         backend.on("PUT", QStringLiteral("/api/editFee/12"), FakeReply::json(Json{{"status", "success"}}));
-        FormDialog* d = s->showFeeDialog(s->fees().at(1));
+        QPointer<FormDialog> d = s->showFeeDialog(s->fees().at(1));
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Edit Fee"));
         auto combos = d->findChildren<QComboBox*>();
         QCOMPARE(combos[0]->currentText(), QStringLiteral("JSS 2"));
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
         click(d->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
-        QVERIFY(!d->isOpen());
+        QTRY_VERIFY(!d || !d->isOpen());
     }
 
     void deleteConfirmsAndReportsByStatus()

@@ -124,9 +124,9 @@ private Q_SLOTS:
                                                               invoice("x", "Ada", "abc", "bad")}))));
         auto* s = w.openLoaded<AdminGeneratedInvoicesScreen>(QStringLiteral("/admin-generated-fees"));
         QVERIFY(s);
-        QCOMPARE(api(backend)[0].path, kClasses);
-        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
-        const RecordedRequest list = api(backend)[1];
+        QCOMPARE(apiRequests(backend)[0].path, kClasses);
+        QCOMPARE(apiRequests(backend)[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
+        const RecordedRequest list = apiRequests(backend)[1];
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
         QCOMPARE(apiHeaderNames(list), QList<QByteArray>{"Authorization"});
         QCOMPARE(s->frame()->state().pageTitle, QStringLiteral("Generated Invoices"));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(waitForApi(backend, 1));
         QCOMPARE(lastApi(backend).rawQuery,
                  QByteArray("school_id=3&page=2&search=Chidi+Obi&class_name=SS+2&term=Second+Term&academic_year="));
-        QTRY_COMPARE(api(backend).size(), 1);
+        QTRY_COMPARE(apiRequests(backend).size(), 1);
         click(s->resetButton());
         QVERIFY(waitForApi(backend, 2));
         QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
@@ -183,7 +183,7 @@ private Q_SLOTS:
         backend.clear();
         backend.enqueue("PUT", QStringLiteral("/api/payments/updateFee/31"), FakeReply::json(Json{{"status", "error"}}, 500));
         backend.on("PUT", QStringLiteral("/api/payments/updateFee/31"), FakeReply::json(Json{{"status", "success"}}));
-        FormDialog* e = s->showEditDialog(s->records()[0]);
+        QPointer<FormDialog> e = s->showEditDialog(s->records()[0]);
         auto* field = e->findChild<QLineEdit*>();
         QCOMPARE(field->text(), QStringLiteral("15000"));
         for (const QString& bad : {QString(), QStringLiteral("15,000"), QStringLiteral("-5")}) {
@@ -192,21 +192,21 @@ private Q_SLOTS:
             QTest::qWait(30);
             QVERIFY(e->isOpen());
         }
-        QCOMPARE(api(backend).size(), 0);
+        QCOMPARE(apiRequests(backend).size(), 0);
         field->setText(QStringLiteral("999.50"));
         click(e->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Update failed"));
         QVERIFY(e->isOpen());
         QCOMPARE(field->text(), QStringLiteral("999.50"));
-        const RecordedRequest put = api(backend)[0];
+        const RecordedRequest put = apiRequests(backend)[0];
         QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(put), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(put.body, QByteArray("{\"amount\":999.5}"));
         field->setText(QStringLiteral("0"));
         click(e->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee updated successfully"));
-        QVERIFY(!e->isOpen());
-        QCOMPARE(api(backend)[1].body, QByteArray("{\"amount\":0.0}"));
+        QTRY_VERIFY(!e || !e->isOpen());
+        QCOMPARE(apiRequests(backend)[1].body, QByteArray("{\"amount\":0.0}"));
 
         s->confirmDelete(s->records()[1]);
         QTRY_COMPARE(toastText(s), QStringLiteral("Invalid record ID"));

@@ -65,12 +65,12 @@ private Q_SLOTS:
         PageHarness w;
         AdminGenerateFeesScreen* s = openLoaded(w);
         QVERIFY(s);
-        QCOMPARE(api(backend).size(), 2);
-        QCOMPARE(api(backend)[0].path, kSettings);
-        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(api(backend)[1].path, kParents);
-        QCOMPARE(api(backend)[1].rawQuery, QByteArray("school_id=3&admin_id=7"));
-        for (const RecordedRequest& r : api(backend))
+        QCOMPARE(apiRequests(backend).size(), 2);
+        QCOMPARE(apiRequests(backend)[0].path, kSettings);
+        QCOMPARE(apiRequests(backend)[0].rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(apiRequests(backend)[1].path, kParents);
+        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("school_id=3&admin_id=7"));
+        for (const RecordedRequest& r : apiRequests(backend))
             QCOMPARE(apiHeaderNames(r), QList<QByteArray>{"Authorization"});
         const FrameState& f = s->frame()->state();
         QCOMPARE(f.pageTitle, QStringLiteral("Generate Fees"));
@@ -139,14 +139,14 @@ private Q_SLOTS:
         backend.clear();
         s->chooseParent(0);
         QTRY_COMPARE(s->childRows().size(), 2);
-        QCOMPARE(api(backend)[0].rawPath, QByteArray("/api/get-children-by-parent/4"));
-        QCOMPARE(api(backend)[0].rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(api(backend)[1].rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
+        QCOMPARE(apiRequests(backend)[0].rawPath, QByteArray("/api/get-children-by-parent/4"));
+        QCOMPARE(apiRequests(backend)[0].rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
         QCheckBox* chidi = s->childRows()[0];
         QCOMPARE(chidi->text(), QStringLiteral("Chidi K Obi"));
         QVERIFY(chidi->isChecked());
         QVERIFY(!chidi->isEnabled());
-        QVERIFY(hasText(s, QStringLiteral(" Generated")));
+        QTRY_VERIFY(hasText(s, QStringLiteral(" Generated")));
         QVERIFY(hasText(s, QStringLiteral(" Not Generated")));
         QCOMPARE(s->childRows()[1]->text(), QStringLiteral("Ebuka  Obi"));
         click(s->generateButton());
@@ -157,11 +157,11 @@ private Q_SLOTS:
         backend.on("POST", QStringLiteral("/api/generateParentStudentFees"), FakeReply::json(Json{{"status", "success"}, {"message", "Done"}}));
         click(s->generateButton());
         QVERIFY(waitForApi(backend, 1));
-        QCOMPARE(api(backend)[0].body,
+        QCOMPARE(apiRequests(backend)[0].body,
                  QByteArray("{\"school_id\":3,\"parent_id\":4,\"student_ids\":[22],\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
         QTRY_COMPARE(toastText(s), QStringLiteral("Done"));
         QVERIFY(waitForApi(backend, 3)); // the markers again
-        QCOMPARE(api(backend)[2].path, kStatus);
+        QCOMPARE(apiRequests(backend)[2].path, kStatus);
     }
 
     // A newer parent choice drops the older reply; a term change reloads the markers; a mode
@@ -186,7 +186,7 @@ private Q_SLOTS:
         s->termChoice()->setCurrentIndex(1);
         Q_EMIT s->termChoice()->activated(1);
         QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(api(backend)[1].rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
+        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
         QTRY_VERIFY(!s->isBusy());
 
         QTest::keyClicks(s->parentSearch(), QStringLiteral("ada"));

@@ -130,15 +130,10 @@ QCoro::Task<void> AdminFeeCollectionScreen::fetchParents(int page, QString query
     ++m_running;
     m_loading = true;
     applyFrame();
-    QString failure;
-    std::optional<ApiReply> reply;
-    try {
-        auto request = FeeService::fetchParents(page, query);
-        reply = co_await std::move(request);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        log::exception(kTitle, failure);
-    }
+    auto call = feekit::attempt(FeeService::fetchParents(page, query), kTitle);
+    feekit::Attempt outcome = co_await std::move(call);
+    const std::optional<ApiReply>& reply = outcome.reply;
+    QString& failure = outcome.failure;
     if (!Navigator::isMounted(self))
         co_return;
     m_loading = --m_running > 0;
@@ -215,19 +210,13 @@ QCoro::Task<bool> AdminFeeCollectionScreen::fetchParentFees(qint64 parentId)
     ++m_running;
     m_loading = true;
     applyFrame();
-    bool loaded = false;
-    try {
-        auto request = FeeService::fetchParentFees(parentId);
-        const ApiReply reply = co_await std::move(request);
-        if (self && reply.status == 200) {
-            m_fees = FeeService::flattenFees(reply.body);
-            loaded = true;
-        }
-    } catch (const std::exception& e) {
-        log::exception(kTitle, QString::fromUtf8(e.what()));
-    }
+    auto call = feekit::attempt(FeeService::fetchParentFees(parentId), kTitle);
+    const feekit::Attempt outcome = co_await std::move(call);
     if (!Navigator::isMounted(self))
         co_return false;
+    const bool loaded = outcome.reply && outcome.reply->status == 200;
+    if (loaded)
+        m_fees = FeeService::flattenFees(outcome.reply->body);
     m_loading = --m_running > 0;
     applyFrame();
     co_return loaded;

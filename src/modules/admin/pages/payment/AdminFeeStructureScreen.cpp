@@ -129,15 +129,10 @@ QCoro::Task<void> AdminFeeStructureScreen::fetchFees(int page, QString search)
 {
     QPointer<AdminFeeStructureScreen> self(this);
     m_lastSearch = search;
-    QString failure;
-    std::optional<ApiReply> reply;
-    try {
-        auto request = FeeService::fetchFees(page, search);
-        reply = co_await std::move(request);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        log::exception(kTitle, failure);
-    }
+    auto call = feekit::attempt(FeeService::fetchFees(page, search), kTitle);
+    feekit::Attempt outcome = co_await std::move(call);
+    const std::optional<ApiReply>& reply = outcome.reply;
+    QString& failure = outcome.failure;
     if (!Navigator::isMounted(self))
         co_return;
     if (!reply) {
@@ -263,20 +258,11 @@ FormDialog* AdminFeeStructureScreen::showFeeDialog(const Json& fee)
 QCoro::Task<bool> AdminFeeStructureScreen::saveFee(qint64 classId, Json fee, QString feeType, double amount)
 {
     QPointer<AdminFeeStructureScreen> self(this);
-    int status = 0;
-    try {
-        if (fee.is_object()) {
-            auto request = FeeService::editFee(feekit::field(fee, "fee_id"), classId, feeType, amount);
-            const ApiReply reply = co_await std::move(request);
-            status = reply.status;
-        } else {
-            auto request = FeeService::addFee(classId, feeType, amount);
-            const ApiReply reply = co_await std::move(request);
-            status = reply.status;
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Save fee"), QString::fromUtf8(e.what()));
-    }
+    auto request = fee.is_object() ? FeeService::editFee(feekit::field(fee, "fee_id"), classId, feeType, amount)
+                                   : FeeService::addFee(classId, feeType, amount);
+    auto call = feekit::attempt(std::move(request), QStringLiteral("Save fee"));
+    const feekit::Attempt outcome = co_await std::move(call);
+    const int status = outcome.reply ? outcome.reply->status : 0;
     if (!Navigator::isMounted(self))
         co_return false;
     if (status != 200) {
@@ -309,14 +295,9 @@ QCoro::Task<void> AdminFeeStructureScreen::confirmDeleteFee(Json fee)
 QCoro::Task<void> AdminFeeStructureScreen::deleteFee(qint64 feeId)
 {
     QPointer<AdminFeeStructureScreen> self(this);
-    int status = 0;
-    try {
-        auto request = FeeService::deleteFee(feeId);
-        const ApiReply reply = co_await std::move(request);
-        status = reply.status;
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Delete fee"), QString::fromUtf8(e.what()));
-    }
+    auto call = feekit::attempt(FeeService::deleteFee(feeId), QStringLiteral("Delete fee"));
+    const feekit::Attempt outcome = co_await std::move(call);
+    const int status = outcome.reply ? outcome.reply->status : 0;
     if (!Navigator::isMounted(self))
         co_return;
     if (status != 200) {

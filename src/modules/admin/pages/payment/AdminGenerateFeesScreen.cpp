@@ -197,15 +197,10 @@ QCoro::Task<void> AdminGenerateFeesScreen::fetchAllParents()
     QPointer<AdminGenerateFeesScreen> self(this);
     m_loading = true;
     applyFrame();
-    QString failure;
-    std::optional<ApiReply> reply;
-    try {
-        auto request = FeeService::fetchParentsForFees();
-        reply = co_await std::move(request);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        log::exception(kTitle, failure);
-    }
+    auto call = feekit::attempt(FeeService::fetchParentsForFees(), kTitle);
+    feekit::Attempt outcome = co_await std::move(call);
+    const std::optional<ApiReply>& reply = outcome.reply;
+    QString& failure = outcome.failure;
     if (!Navigator::isMounted(self))
         co_return;
     m_loading = false;

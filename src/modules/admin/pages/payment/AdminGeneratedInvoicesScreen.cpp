@@ -223,15 +223,10 @@ QCoro::Task<void> AdminGeneratedInvoicesScreen::fetchInvoices(int page)
 {
     QPointer<AdminGeneratedInvoicesScreen> self(this);
     InvoiceFilter f = filter();
-    QString failure;
-    std::optional<ApiReply> reply;
-    try {
-        auto request = requestPage(page, std::move(f));
-        reply = co_await std::move(request);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        log::exception(m_setup.title, failure);
-    }
+    auto call = feekit::attempt(requestPage(page, std::move(f)), m_setup.title);
+    feekit::Attempt outcome = co_await std::move(call);
+    const std::optional<ApiReply>& reply = outcome.reply;
+    QString& failure = outcome.failure;
     if (!Navigator::isMounted(self))
         co_return;
     if (!reply)
@@ -365,14 +360,9 @@ FormDialog* AdminGeneratedInvoicesScreen::showEditDialog(const Json& record)
 QCoro::Task<bool> AdminGeneratedInvoicesScreen::updateFeeAmount(qint64 paymentId, double amount)
 {
     QPointer<AdminGeneratedInvoicesScreen> self(this);
-    int status = 0;
-    try {
-        auto request = FeeService::updateInvoiceAmount(paymentId, amount);
-        const ApiReply reply = co_await std::move(request);
-        status = reply.status;
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Update fee"), QString::fromUtf8(e.what()));
-    }
+    auto call = feekit::attempt(FeeService::updateInvoiceAmount(paymentId, amount), QStringLiteral("Update fee"));
+    const feekit::Attempt outcome = co_await std::move(call);
+    const int status = outcome.reply ? outcome.reply->status : 0;
     if (!Navigator::isMounted(self))
         co_return false;
     if (status != 200) {
@@ -411,14 +401,9 @@ QCoro::Task<void> AdminGeneratedInvoicesScreen::confirmDelete(Json record)
 QCoro::Task<void> AdminGeneratedInvoicesScreen::performDelete(qint64 paymentId)
 {
     QPointer<AdminGeneratedInvoicesScreen> self(this);
-    std::optional<int> status;
-    try {
-        auto request = FeeService::deleteInvoice(paymentId);
-        const ApiReply reply = co_await std::move(request);
-        status = reply.status;
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Delete invoice"), QString::fromUtf8(e.what()));
-    }
+    auto call = feekit::attempt(FeeService::deleteInvoice(paymentId), QStringLiteral("Delete invoice"));
+    const feekit::Attempt outcome = co_await std::move(call);
+    const std::optional<int> status = outcome.reply ? std::optional<int>(outcome.reply->status) : std::nullopt;
     if (!Navigator::isMounted(self) || !status)
         co_return; // a delete without a reply changes nothing and says nothing
     if (*status != 200) {

@@ -1,5 +1,6 @@
 #include "modules/admin/pages/payment/FeePageKit.h"
 
+#include "core/Log.h"
 #include "core/format/Money.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/ErrorType.h"
@@ -58,6 +59,19 @@ FrameState frameState(const QString& title, std::function<void()> onRetry, int m
 void toastLoadFailure(QWidget* page, const QString& failure)
 {
     showToast(page, errorTypeText(getErrorType(failure)), ToastOptions::error());
+}
+
+QCoro::Task<Attempt> attempt(QCoro::Task<ApiReply> request, QString where)
+{
+    Attempt out;
+    try {
+        ApiReply reply = co_await std::move(request);
+        out.reply = std::move(reply);
+    } catch (const std::exception& e) {
+        out.failure = QString::fromUtf8(e.what());
+        log::exception(where, out.failure);
+    }
+    co_return out;
 }
 
 bool unreadableRefusal(int status, const Json& body)

@@ -2,10 +2,13 @@
 // What the fee pages share: their money texts, the invoice date cell, the frame values they
 // hand the administrator frame, and how a load that got no readable reply is told.
 #include "core/Json.h"
+#include "core/net/Api.h"
 #include "ui/frame/PageFrame.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
@@ -31,6 +34,14 @@ FrameState frameState(const QString& title, std::function<void()> onRetry, int m
 // A load that got no readable reply (no connection, time-out, a body that is not JSON):
 // the red snack bar with the kind of failure as the frame words it.
 void toastLoadFailure(QWidget* page, const QString& failure);
+// One request awaited: its reply, or the text of its failure (no connection, a time-out, a
+// body that cannot be read), which also goes to the debug console under where.
+struct Attempt {
+    std::optional<ApiReply> reply;
+    QString failure;
+};
+QCoro::Task<Attempt> attempt(QCoro::Task<ApiReply> request, QString where);
+
 // Whether a refusal could not be read (its body is not JSON).
 bool unreadableRefusal(int status, const Json& body);
 

@@ -150,6 +150,8 @@ void ParentFeeDetailDialog::chooseView()
         next = buildEmptyModal();
     }
     m_body->layout()->replaceWidget(m_current, next);
+    next->show();
+    m_current->hide();
     m_current->deleteLater();
     m_loadingLabel = nullptr;
     m_current = next;
