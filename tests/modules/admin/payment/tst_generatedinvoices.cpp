@@ -347,7 +347,7 @@ private Q_SLOTS:
         const testpdf::Pdf pdf = testpdf::read(file.readAll());
         QVERIFY(pdf.loaded);
         QCOMPARE(pdf.pages.size(), 2);
-        const QString one = pdf.pages[0].text;
+        const QString one = pdf.pages[0].text.normalized(QString::NormalizationForm_KC); // ligatures as letters
         QVERIFY(one.contains(QStringLiteral("CLASS FEE COLLECTION TRACKER REPORT")));
         QVERIFY(one.contains(QStringLiteral("Scope Target: JSS 1 - ALL TERMS - ALL SESSIONS - STATUS: PAID")));
         QVERIFY(one.contains(QStringLiteral("Generated Timestamp: ")));
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(one.contains(QStringLiteral("OUTSTANDING")));
         QVERIFY(one.contains(QStringLiteral("Page 1 of 2")));
         QVERIFY(!one.contains(QStringLiteral("Total Grouped Student Profiles")));
-        const QString two = pdf.pages[1].text;
+        const QString two = pdf.pages[1].text.normalized(QString::NormalizationForm_KC);
         QVERIFY(two.contains(QStringLiteral("FEE COLLECTIONS CONTINUATION (Page 2 of 2)")));
         QVERIFY(two.contains(QStringLiteral("Scope: JSS 1 - ALL TERMS - ALL SESSIONS - STATUS: PAID")));
         QVERIFY(two.contains(QStringLiteral("Student 26")));
@@ -391,9 +391,10 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const testpdf::Pdf pdf = testpdf::read(file.readAll());
         QCOMPARE(pdf.pages.size(), 1);
-        QVERIFY(pdf.pages[0].text.contains(QStringLiteral("TOTAL COLLECTED")));
-        QVERIFY(pdf.pages[0].text.contains(QStringLiteral("Balance Due")));
-        QVERIFY2(pdf.pages[0].text.contains(QStringLiteral("Total Grouped Student Profiles: 0")), qPrintable(pdf.pages[0].text));
+        const QString text = pdf.pages[0].text.normalized(QString::NormalizationForm_KC);
+        QVERIFY(text.contains(QStringLiteral("TOTAL COLLECTED")));
+        QVERIFY(text.contains(QStringLiteral("Balance Due")));
+        QVERIFY2(text.contains(QStringLiteral("Total Grouped Student Profiles: 0")), qPrintable(text));
         QCOMPARE(pdf.pages[0].size.toSize(), QSize(595, 842));
     }
 };
