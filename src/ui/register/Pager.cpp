@@ -66,6 +66,16 @@ QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* p
     return b;
 }
 
+// An arrow that can be pressed shows the pointing hand; a disabled one shows none.
+void enableArrow(QToolButton* b, bool on)
+{
+    b->setEnabled(on);
+    if (on)
+        b->setCursor(Qt::PointingHandCursor);
+    else
+        b->unsetCursor();
+}
+
 } // namespace
 
 NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
@@ -170,10 +180,10 @@ void NumberedPager::rebuild()
         connect(b, &QPushButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
         m_numbers->addWidget(b);
     }
-    m_first->setEnabled(m_current >= 2);
-    m_previous->setEnabled(m_current >= 2);
-    m_next->setEnabled(m_current < m_pages);
-    m_last->setEnabled(m_current < m_pages);
+    enableArrow(m_first, m_current >= 2);
+    enableArrow(m_previous, m_current >= 2);
+    enableArrow(m_next, m_current < m_pages);
+    enableArrow(m_last, m_current < m_pages);
 }
 
 PrevNextPager::PrevNextPager(QWidget* parent) : QWidget(parent)
@@ -249,10 +259,10 @@ void PageOfPager::setPages(int current, int pages)
     m_pages = pages;
     m_label->setText(text());
     m_label->setAccessibleName(text());
-    m_first->setEnabled(m_current >= 2);
-    m_previous->setEnabled(m_current >= 2);
-    m_next->setEnabled(m_current < m_pages);
-    m_last->setEnabled(m_current < m_pages);
+    enableArrow(m_first, m_current >= 2);
+    enableArrow(m_previous, m_current >= 2);
+    enableArrow(m_next, m_current < m_pages);
+    enableArrow(m_last, m_current < m_pages);
 }
 
 QString PageOfPager::text() const

@@ -13,6 +13,7 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 
 #include <QCompleter>
 #include <QGridLayout>
@@ -54,10 +55,10 @@ AdminFeeCollectionScreen::AdminFeeCollectionScreen(QWidget* parent) : QWidget(pa
     auto* column = new QVBoxLayout(selector);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    m_search = new QLineEdit();
-    m_search->setPlaceholderText(QStringLiteral("Type at least 3 characters..."));
-    m_search->setAccessibleName(QStringLiteral("Search Parent"));
-    m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18), QLineEdit::LeadingPosition);
+    auto* search = new SearchField(QStringLiteral("Type at least 3 characters..."));
+    search->setAccessibleName(QStringLiteral("Search Parent"));
+    search->setPauseMs(0); // the type-ahead follows every edit (textEdited)
+    m_search = search;
     m_suggestions = new QStringListModel(this);
     m_completer = new QCompleter(m_suggestions, this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -137,8 +138,8 @@ QCoro::Task<void> AdminFeeCollectionScreen::fetchParents(int page, QString query
     if (!Navigator::isMounted(self))
         co_return;
     m_loading = --m_running > 0;
-    if (reply && feekit::unreadableRefusal(reply->status, reply->body))
-        failure = QStringLiteral("Server error %1").arg(reply->status);
+    if (reply && feekit::unreadable(*reply))
+        failure = feekit::unreadableText(*reply);
     if (!failure.isEmpty()) {
         feekit::toastLoadFailure(this, failure);
         m_error = failure;

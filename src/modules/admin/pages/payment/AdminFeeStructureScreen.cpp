@@ -139,8 +139,8 @@ QCoro::Task<void> AdminFeeStructureScreen::fetchFees(int page, QString search)
         loadFailed(failure);
         co_return;
     }
-    if (feekit::unreadableRefusal(reply->status, reply->body)) {
-        loadFailed(QStringLiteral("Server error %1").arg(reply->status));
+    if (feekit::unreadable(*reply)) {
+        loadFailed(feekit::unreadableText(*reply));
         co_return;
     }
     if (!reply->succeeded())

@@ -13,6 +13,7 @@
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,9 +110,10 @@ AdminGenerateFeesScreen::AdminGenerateFeesScreen(QWidget* parent) : QWidget(pare
     auto* parentColumn = new QVBoxLayout(m_parentBox);
     parentColumn->setContentsMargins(0, 0, 0, 0);
     parentColumn->setSpacing(14);
-    m_search = new QLineEdit();
-    m_search->setAccessibleName(QStringLiteral("Search Parent"));
-    m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18), QLineEdit::LeadingPosition);
+    auto* search = new SearchField(QStringLiteral("Search Parent"));
+    search->setPlaceholderText(QString());
+    search->setPauseMs(0); // every change filters at once (textEdited)
+    m_search = search;
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { applySearch(text); });
     parentColumn->addWidget(labelledField(QStringLiteral("Search Parent"), m_search));
     m_parentChoice = new QComboBox();
@@ -204,7 +206,9 @@ QCoro::Task<void> AdminGenerateFeesScreen::fetchAllParents()
     if (!Navigator::isMounted(self))
         co_return;
     m_loading = false;
-    if (reply && reply->status == 200) {
+    if (reply && feekit::unreadable(*reply))
+        failure = feekit::unreadableText(*reply);
+    if (failure.isEmpty() && reply->status == 200) {
         m_parents.clear();
         for (const Json& p : json::array(reply->body, "data"))
             m_parents << p;
@@ -222,7 +226,7 @@ QCoro::Task<void> AdminGenerateFeesScreen::fetchAllParents()
         applySearch(m_searchText);
     } else {
         m_error = QStringLiteral("Failed to load parents: ")
-                  + (reply ? QStringLiteral("Server error %1").arg(reply->status) : failure);
+                  + (failure.isEmpty() ? QStringLiteral("Server error %1").arg(reply->status) : failure);
     }
     applyFrame();
     drawChildren();

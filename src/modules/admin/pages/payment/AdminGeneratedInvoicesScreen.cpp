@@ -13,6 +13,7 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -79,10 +80,9 @@ void AdminGeneratedInvoicesScreen::build()
     m_filterRow = new QHBoxLayout(filters);
     m_filterRow->setContentsMargins(16, 12, 16, 12);
     m_filterRow->setSpacing(12);
-    m_search = new QLineEdit();
-    m_search->setPlaceholderText(QStringLiteral("Search by student name..."));
-    m_search->setAccessibleName(QStringLiteral("Search by student name..."));
-    m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18), QLineEdit::LeadingPosition);
+    auto* search = new SearchField(QStringLiteral("Search by student name..."));
+    search->setPauseMs(0); // typing and Enter send nothing: the filter buttons fetch
+    m_search = search;
     m_search->setFixedWidth(220);
     m_filterRow->addWidget(m_search);
     m_classChoice = addFilter(QStringLiteral("Select Class"), {});
@@ -237,8 +237,8 @@ QCoro::Task<void> AdminGeneratedInvoicesScreen::fetchInvoices(int page)
 
 void AdminGeneratedInvoicesScreen::takeReply(const ApiReply& reply)
 {
-    if (feekit::unreadableRefusal(reply.status, reply.body)) {
-        setError(loadFailureText(QStringLiteral("Server error %1").arg(reply.status)));
+    if (feekit::unreadable(reply)) {
+        setError(loadFailureText(feekit::unreadableText(reply)));
         return;
     }
     if (reply.succeeded())

@@ -146,6 +146,10 @@ void AdminGeneratedInvoicesTrackerScreen::takeReply(const ApiReply& reply)
         setError(QStringLiteral("Server error status code: %1").arg(reply.status));
         return;
     }
+    if (feekit::unreadable(reply)) {
+        setError(loadFailureText(feekit::unreadableText(reply)));
+        return;
+    }
     if (!reply.succeeded())
         return;
     const Json* metrics = json::find(reply.body, "metrics");

@@ -74,9 +74,15 @@ QCoro::Task<Attempt> attempt(QCoro::Task<ApiReply> request, QString where)
     co_return out;
 }
 
-bool unreadableRefusal(int status, const Json& body)
+bool unreadable(const ApiReply& reply)
 {
-    return status != 200 && body.is_null();
+    return reply.status == 200 ? !reply.body.is_object() : reply.body.is_null();
+}
+
+QString unreadableText(const ApiReply& reply)
+{
+    return reply.status == 200 ? QStringLiteral("FormatException: the reply is not a JSON object")
+                               : QStringLiteral("Server error %1").arg(reply.status);
 }
 
 } // namespace brackenloft::feekit

@@ -42,8 +42,11 @@ struct Attempt {
 };
 QCoro::Task<Attempt> attempt(QCoro::Task<ApiReply> request, QString where);
 
-// Whether a refusal could not be read (its body is not JSON).
-bool unreadableRefusal(int status, const Json& body);
+// Whether a reply could not be read: a refusal whose body is not JSON, or a 200 reply whose
+// body is no JSON object.
+bool unreadable(const ApiReply& reply);
+// The failure text of such a reply.
+QString unreadableText(const ApiReply& reply);
 
 } // namespace feekit
 } // namespace brackenloft
