@@ -56,6 +56,7 @@ struct Host {
         RouteMap routes;
         for (const char* r : {"/admin-dashboard", "/admin-attendance", "/admin-classes", "/admin-students",
                               "/admin-employees", "/admin-administrators", "/admin-fees", "/admin-payment-history",
+                              "/admin-fee-collection", "/admin-class-fee-tracker",
                               "/admin-expense-history", "/admin-settings", "/admin-updates", "/teacher-dashboard",
                               "/teacher/classes", "/teacher/students", "/teacher/subjects", "/teacher/ca-grading"})
             routes.insert(QString::fromLatin1(r), adminPage);
@@ -140,6 +141,8 @@ private Q_SLOTS:
         QTest::newRow("administrator, register") << "admin" << "Basic Admin" << "administrator" << "/admin-students" << "";
         QTest::newRow("administrator, employees") << "admin" << "Basic Admin" << "administrator" << "/admin-employees" << kAdminRefusal;
         QTest::newRow("administrator, fees") << "admin" << "Basic Admin" << "administrator" << "/admin-payment-history" << kAdminRefusal;
+        QTest::newRow("administrator, fee collection") << "admin" << "Basic Admin" << "administrator" << "/admin-fee-collection" << kAdminRefusal;
+        QTest::newRow("global, fee tracker") << "admin" << "Global Admin" << "" << "/admin-class-fee-tracker" << "";
         QTest::newRow("administrator, settings") << "admin" << "Basic Admin" << "administrator" << "/admin-settings" << kAdminRefusal;
         QTest::newRow("super, employees") << "admin" << "Super Admin" << "coordinator" << "/admin-employees" << "";
         QTest::newRow("super, expenses") << "admin" << "Super Admin" << "" << "/admin-expense-history" << "";

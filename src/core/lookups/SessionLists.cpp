@@ -82,4 +82,12 @@ QStringList generateSessions()
     return generateSessions(QDate::currentDate().year());
 }
 
+QStringList academicYearsAround(int currentYear)
+{
+    QStringList out;
+    for (int start = currentYear - 2; start <= currentYear; ++start)
+        out << QStringLiteral("%1-%2").arg(start, 4, 10, QLatin1Char('0')).arg(start + 1, 4, 10, QLatin1Char('0'));
+    return out;
+}
+
 } // namespace brackenloft::sessions

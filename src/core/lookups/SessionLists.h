@@ -33,4 +33,8 @@ QStringList generateSessions(int currentYear);
 // The same for this year.
 QStringList generateSessions();
 
+// The three academic years around currentYear of the invoice and fee tracker filters:
+// (y-2)-(y-1), (y-1)-y and y-(y+1) ("2024-2025", "2025-2026", "2026-2027" for 2026).
+QStringList academicYearsAround(int currentYear);
+
 } // namespace brackenloft::sessions

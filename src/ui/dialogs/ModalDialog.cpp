@@ -157,16 +157,28 @@ void ModalDialog::setDismissible(bool onBarrier, bool onEscape)
     m_options.dismissOnEscape = onEscape;
 }
 
+void ModalDialog::placeCard()
+{
+    const int w = m_options.width > 0 ? m_options.width : qBound(280, m_card->sizeHint().width(), 560);
+    m_card->setFixedWidth(qMin(w, qMax(200, width() - 32)));
+    m_card->adjustSize();
+    m_card->move((width() - m_card->width()) / 2, qMax(16, (height() - m_card->height()) / 2));
+}
+
+void ModalDialog::setCardWidth(int width)
+{
+    m_options.width = width;
+    if (m_open)
+        placeCard();
+}
+
 void ModalDialog::open()
 {
     if (!parentWidget())
         return;
     m_previousFocus = QApplication::focusWidget();
     setGeometry(parentWidget()->rect());
-    const int w = m_options.width > 0 ? m_options.width : qBound(280, m_card->sizeHint().width(), 560);
-    m_card->setFixedWidth(qMin(w, qMax(200, width() - 32)));
-    m_card->adjustSize();
-    m_card->move((width() - m_card->width()) / 2, qMax(16, (height() - m_card->height()) / 2));
+    placeCard();
     raise();
     show();
     m_open = true;

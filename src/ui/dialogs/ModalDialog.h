@@ -51,6 +51,9 @@ public:
     QPushButton* button(const QString& text) const;
 
     void setDismissible(bool onBarrier, bool onEscape);
+    // Changes the card's width (0: fits the content, 280 to 560) and places the card again
+    // when the dialog is open (a dialog whose content changes its view).
+    void setCardWidth(int width);
 
     void open();
     void done(int result);
@@ -74,6 +77,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void placeCard();
+
     Options m_options;
     QWidget* m_card = nullptr;
     QVBoxLayout* m_cardLayout = nullptr;

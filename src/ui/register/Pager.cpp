@@ -42,6 +42,18 @@ QList<int> windowedPageNumbersOrNone(int current, int pages)
     return windowedPageNumbers(current, pages);
 }
 
+QList<int> edgeAndNeighbourPageNumbers(int current, int pages)
+{
+    QList<int> out;
+    for (int n = 1; n <= pages; ++n) {
+        if (n == 1 || n == pages || (n >= current - 1 && n <= current + 1))
+            out << n;
+        else if (n == 2 || n == pages - 1)
+            out << kPageEllipsis;
+    }
+    return out;
+}
+
 namespace {
 
 QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* parent)
@@ -53,6 +65,16 @@ QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* p
     b->setAccessibleName(tip);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+// An arrow that can be pressed shows the pointing hand; a disabled one shows none.
+void enableArrow(QToolButton* b, bool on)
+{
+    b->setEnabled(on);
+    if (on)
+        b->setCursor(Qt::PointingHandCursor);
+    else
+        b->unsetCursor();
 }
 
 } // namespace
@@ -164,10 +186,10 @@ void NumberedPager::rebuild()
         connect(b, &QPushButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
         m_numbers->addWidget(b);
     }
-    m_first->setEnabled(m_current >= 2);
-    m_previous->setEnabled(m_current >= 2);
-    m_next->setEnabled(m_current < m_pages);
-    m_last->setEnabled(m_current < m_pages);
+    enableArrow(m_first, m_current >= 2);
+    enableArrow(m_previous, m_current >= 2);
+    enableArrow(m_next, m_current < m_pages);
+    enableArrow(m_last, m_current < m_pages);
 }
 
 PrevNextPager::PrevNextPager(QWidget* parent) : QWidget(parent)
@@ -266,6 +288,51 @@ void PrevNextPager::addRowsPerPage(const QString& caption, const QList<int>& cho
 int PrevNextPager::rowsPerPage() const
 {
     return m_rows ? m_rows->currentData().toInt() : 0;
+}
+
+PageOfPager::PageOfPager(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PageOfPager"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(4);
+    m_first = arrowButton(QStringLiteral("first_page"), tr("First Page"), this);
+    m_previous = arrowButton(QStringLiteral("chevron_left"), tr("Previous Page"), this);
+    m_next = arrowButton(QStringLiteral("chevron_right"), tr("Next Page"), this);
+    m_last = arrowButton(QStringLiteral("last_page"), tr("Last Page"), this);
+    m_label = new QLabel(this);
+    theme::setTextLook(m_label, {QColor(), 0, 700});
+    row->addStretch(1);
+    row->addWidget(m_first);
+    row->addWidget(m_previous);
+    row->addSpacing(8);
+    row->addWidget(m_label);
+    row->addSpacing(8);
+    row->addWidget(m_next);
+    row->addWidget(m_last);
+    row->addStretch(1);
+    connect(m_first, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_pages); });
+    setPages(1, 1);
+}
+
+void PageOfPager::setPages(int current, int pages)
+{
+    m_current = current;
+    m_pages = pages;
+    m_label->setText(text());
+    m_label->setAccessibleName(text());
+    enableArrow(m_first, m_current >= 2);
+    enableArrow(m_previous, m_current >= 2);
+    enableArrow(m_next, m_current < m_pages);
+    enableArrow(m_last, m_current < m_pages);
+}
+
+QString PageOfPager::text() const
+{
+    return tr("Page %1 of %2").arg(m_current).arg(m_pages);
 }
 
 } // namespace brackenloft

@@ -28,6 +28,12 @@ inline constexpr int kPageEllipsis = 0;
 QList<int> windowedPageNumbers(int current, int pages);
 // windowedPageNumbers, but no number at all when there are no pages (the parent register).
 QList<int> windowedPageNumbersOrNone(int current, int pages);
+// Every page's node from 1 to pages, keeping only the numbered ones and the ellipses: a
+// number for the first and the last page and for those within one of current; otherwise
+// "..." (kPageEllipsis) for page 2 and page pages - 1; any other page has no node (10 pages
+// on page 5: 1, ..., 4, 5, 6, ..., 10; on page 1: 1, 2, ..., 10). Used by the fee collection
+// pager, which shows the current page and its neighbours only.
+QList<int> edgeAndNeighbourPageNumbers(int current, int pages);
 
 // The rule a NumberedPager draws its numbers by.
 using PageNumbering = QList<int> (*)(int current, int pages);
@@ -125,6 +131,35 @@ private:
     QLabel* m_position = nullptr;
     QComboBox* m_rows = nullptr;
     QLabel* m_label = nullptr;
+};
+
+// The compact pager: first, previous, the bold text "Page <page> of <pages>", next and last.
+// First and previous are enabled from page 2; next and last while the page is below the
+// page count. The numbers are shown as the backend reported them (never clamped).
+class PageOfPager : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageOfPager(QWidget* parent = nullptr);
+    void setPages(int current, int pages);
+    int currentPage() const { return m_current; }
+    int pageCount() const { return m_pages; }
+    QString text() const;
+    QToolButton* firstButton() const { return m_first; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* lastButton() const { return m_last; }
+
+Q_SIGNALS:
+    void pageRequested(int page);
+
+private:
+    int m_current = 1;
+    int m_pages = 1;
+    QLabel* m_label = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
 };
 
 } // namespace brackenloft

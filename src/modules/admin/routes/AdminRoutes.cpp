@@ -4,6 +4,11 @@
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
+#include "modules/admin/pages/payment/AdminFeeCollectionScreen.h"
+#include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
+#include "modules/admin/pages/payment/AdminGenerateFeesScreen.h"
+#include "modules/admin/pages/payment/AdminGeneratedInvoicesScreen.h"
+#include "modules/admin/pages/payment/AdminGeneratedInvoicesTrackerScreen.h"
 #include "modules/admin/pages/reports/AdminViewEarlyYearsReportCardPage.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
@@ -25,8 +30,14 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-staff"), [](const RouteContext&) { return new AdminStaffScreen(); });
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
+    routes.insert(QStringLiteral("/admin-fees"), [](const RouteContext&) { return new AdminFeeStructureScreen(); });
+    routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
+    routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
+    routes.insert(QStringLiteral("/admin-fee-collection"), [](const RouteContext&) { return new AdminFeeCollectionScreen(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
+    routes.insert(QStringLiteral("/admin-class-fee-tracker"),
+                  [](const RouteContext&) { return new AdminGeneratedInvoicesTrackerScreen(); });
     routes.insert(QStringLiteral("/admin-view-earlyyears-reportcard"), [](const RouteContext& context) {
         // "studentId", "session" and "term" in their text forms; without them no page.
         QStringList values;
