@@ -22,6 +22,7 @@ struct Config {
     int idleTimeoutMs = 30000;             // requests whose screen names no time-out
     int logoutTimeoutMs = 10000;
     int updateCheckTimeoutMs = 30000;
+    int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
 
     static Config& instance();
     static Config defaults();

@@ -39,4 +39,20 @@ QString textFontFamily()
     return family;
 }
 
+QString mathFontFamily()
+{
+    initFontResources();
+    static QString family;
+    if (!family.isEmpty())
+        return family;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw DocumentError(QStringLiteral("Fonts need a running GUI application"));
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kNotoSansMathFontPath));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty())
+        throw DocumentError(QStringLiteral("Cannot load the embedded font %1").arg(QLatin1String(kNotoSansMathFontPath)));
+    family = families.constFirst();
+    return family;
+}
+
 } // namespace brackenloft::documents

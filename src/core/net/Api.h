@@ -47,6 +47,8 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where);
 QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style);
 QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query = Query());
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style);
+// A request of any method without a body (a POST that only names its record in the path).
+QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style);
 // A request that must not go out (a record without an id): raises BadReply(why) where the
 // task is awaited, and nothing is sent.
 QCoro::Task<ApiReply> refuse(QString why);
