@@ -65,4 +65,8 @@ QStringList columnTexts(brackenloft::RegistryTable* table, int c);
 // The action button with this tooltip in row's last column of a register page's table.
 QAbstractButton* rowButton(brackenloft::RegisterPage* page, int row, const QString& tooltip);
 
+// The interactive controls (buttons, line edits, drop-downs) of root, shown and enabled, that a
+// screen reader could not name: "Class (objectName)" for each.
+QStringList unnamedControls(QWidget* root);
+
 } // namespace testenv

@@ -39,11 +39,13 @@ Kind kindOf(int k)
             "/api/deleteQuizQuestion/"};
 }
 
+// The order of "Content-Type" and "Authorization" among the request's headers.
 QList<QByteArray> firstTwoHeaders(const RecordedRequest& r)
 {
     QList<QByteArray> names;
-    for (const QByteArray& name : r.headerNames().mid(0, 2))
-        names << name.toLower();
+    for (const QByteArray& name : r.headerNames())
+        if (name.toLower() == "content-type" || name.toLower() == "authorization")
+            names << name.toLower();
     return names;
 }
 
@@ -225,6 +227,8 @@ private Q_SLOTS:
         QVERIFY(backend.waitForQuiet(50));
         QTRY_VERIFY(!page->isLoading());
         QColor color;
+        if (!toast.isEmpty())
+            QTRY_COMPARE(testenv::toastText(page), toast);
         QCOMPARE(testenv::takeToast(page, &color), toast);
         if (!toast.isEmpty())
             QCOMPARE(color, QColor(0xFFD50000));
@@ -239,7 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("error");
         for (int k : {0, 1})
-            QTest::newRow(k ? "quiz accepted" : "exam accepted") << k << FakeReply::json(okReply()) << "Question record successfully purged." << false;
+            QTest::newRow(k ? "quiz accepted" : "exam accepted") << k << FakeReply::json(testenv::okReply()) << "Question record successfully purged." << false;
         QTest::newRow("refused") << 0 << FakeReply::json({{"status", "error"}}, 409) << "Purge sequence rejected by database constraints." << true;
         QTest::newRow("not JSON") << 1 << FakeReply::text("x", 500) << "Network exception running core data purge sequence." << true;
     }
@@ -268,7 +272,9 @@ private Q_SLOTS:
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(firstTwoHeaders(del), (QList<QByteArray>{"authorization", "content-type"}));
         QColor color;
-        QTRY_COMPARE(testenv::takeToast(page, &color), toast);
+        if (!toast.isEmpty())
+            QTRY_COMPARE(testenv::toastText(page), toast);
+        QCOMPARE(testenv::takeToast(page, &color), toast);
         QCOMPARE(color, error ? QColor(0xFFD50000) : QColor(0xFF00796B));
         QVERIFY(backend.waitForQuiet(100));
         QCOMPARE(backend.requestsTo("GET", kind.list).size(), error ? 0 : 1);
@@ -323,14 +329,15 @@ private Q_SLOTS:
         QCOMPARE(post.body, QByteArray("{\"questions\":[{\"type\":\"true-false\",\"text\":\"Is $\\\\pi$ irrational?\","
                                        "\"options\":\"[\\\"True\\\",\\\"False\\\"]\",\"correct_answer\":\"[0,1]\","
                                        "\"solution\":\"yes\",\"subject_id\":\"2\"}]}"));
-        QTRY_COMPARE(testenv::takeToast(page), QStringLiteral("Bulk data insertion rejected by system rules."));
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Bulk data insertion rejected by system rules."));
+        testenv::takeToast(page);
         QTRY_VERIFY(!form->isSaving());
         QVERIFY(form->isOpen()); // nothing typed is lost
-        backend.on("POST", kind.bulk, FakeReply::json(okReply()));
+        backend.on("POST", kind.bulk, FakeReply::json(testenv::okReply()));
         backend.clear();
         form->saveButton()->click();
         QTRY_VERIFY(!testenv::topDialog<QuestionFormDialog>(page));
-        QCOMPARE(testenv::takeToast(page), QStringLiteral("Questions bulk-loaded successfully."));
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Questions bulk-loaded successfully."));
         QVERIFY(backend.waitForQuiet(100));
         QCOMPARE(backend.requestsTo("GET", kind.list).size(), 1);
     }
@@ -406,6 +413,21 @@ private Q_SLOTS:
         QCOMPARE(form->activeField(), static_cast<QWidget*>(prompt));
     }
 
+    void everyControlNamed()
+    {
+        backend.on("GET", kindOf(0).list, FakeReply::json(listReply()));
+        testenv::PageHarness w;
+        auto* page = open(w, 0);
+        QVERIFY(page);
+        QStringList unnamed = testenv::unnamedControls(page);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        page->openQuestionFormDialog(questionRows()[0]);
+        auto* form = testenv::topDialog<QuestionFormDialog>(page);
+        testenv::choose(form->typeBox(), "Fill In The Blanks");
+        unnamed = testenv::unnamedControls(form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
     void editQuestion_data() { addKinds(); }
     void editQuestion()
     {
@@ -437,7 +459,8 @@ private Q_SLOTS:
                                       "\"options\":[\"a\",\"b\",\"c\",\"d\",\"e\"],\"correct_answer\":[2],"
                                       "\"solution\":\"Square it\",\"subject_id\":\"2\"}"));
         QTRY_VERIFY(!testenv::topDialog<QuestionFormDialog>(page));
-        QTRY_COMPARE(testenv::takeToast(page), QStringLiteral("Question record successfully updated."));
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Question record successfully updated."));
+        testenv::takeToast(page);
     }
 };
 

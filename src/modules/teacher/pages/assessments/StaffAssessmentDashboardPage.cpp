@@ -19,6 +19,7 @@
 #include "ui/frame/ComingSoon.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 #include "ui/widgets/ProcessingVeil.h"
 
 #include <QComboBox>
@@ -41,7 +42,6 @@ constexpr QColor kIndigo700 = theme::material::indigo700;
 constexpr QColor kErrorRed = theme::material::red;
 constexpr QColor kBlueGrey700 = theme::argb(0xFF455A64);
 constexpr QColor kOrange800 = theme::argb(0xFFEF6C00);
-constexpr QColor kMutedGrey = theme::material::grey600;
 
 // A drop-down's entries with value chosen; a value not among them shows as an extra first
 // entry, and no value leaves the box blank.
@@ -82,6 +82,8 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     : QWidget(parent), m_kind(AssessmentKind::of(kind)), m_texts(AssessmentTexts::of(kind))
 {
     setAccessibleName(m_texts.frameTitle);
+    // Failed loads show as red snack bars here, not on the frame's error overlay.
+    setProperty("loadFailuresInSnackBars", true);
     auto* body = new RegistryPageBody();
     m_body = body;
     body->addSection(buildHeader());
@@ -90,10 +92,9 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     m_searchBar = new QWidget();
     auto* bar = new QHBoxLayout(m_searchBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    m_barSearch = new QLineEdit();
-    m_barSearch->setPlaceholderText(m_texts.searchBarHint);
-    m_barSearch->setAccessibleName(m_texts.searchBarHint);
-    m_barSearch->addAction(icon(QStringLiteral("search"), kMutedGrey, 18), QLineEdit::LeadingPosition);
+    auto* barSearch = new SearchField(m_texts.searchBarHint);
+    barSearch->setPauseMs(0); // the page's own pause drives both fields
+    m_barSearch = barSearch;
     m_recordsChip = chip(QString(), kIndigo700, theme::withAlpha(theme::material::indigo, 0.1));
     bar->addWidget(m_barSearch, 1);
     bar->addWidget(m_recordsChip);
@@ -198,9 +199,9 @@ QWidget* StaffAssessmentDashboardPage::buildFilters()
     m_sessionBox = new QComboBox();
     m_termBox = new QComboBox();
     fillChoices(m_termBox, sessions::termOptions(), std::nullopt);
-    m_filterSearch = new QLineEdit();
-    m_filterSearch->setPlaceholderText(tr("Search by Assessment Title or Class..."));
-    m_filterSearch->addAction(icon(QStringLiteral("search"), kMutedGrey, 18), QLineEdit::LeadingPosition);
+    auto* filterSearch = new SearchField(tr("Search by Assessment Title or Class..."));
+    filterSearch->setPauseMs(0);
+    m_filterSearch = filterSearch;
     labelled(tr("Academic Session"), m_sessionBox, 1);
     labelled(tr("Active Term"), m_termBox, 1);
     labelled(tr("Search by Assessment Title or Class..."), m_filterSearch, 2);

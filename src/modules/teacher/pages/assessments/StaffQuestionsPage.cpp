@@ -10,6 +10,7 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 #include "ui/text/MathMarkdown.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/SvgThumbnail.h"
@@ -200,11 +201,17 @@ QWidget* StaffQuestionsPage::buildFilters()
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
-    m_search = new QLineEdit();
-    m_search->setPlaceholderText(tr("Filter content or subject fields dynamically..."));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(icon(QStringLiteral("search"), theme::material::grey600, 18), QLineEdit::LeadingPosition);
+    auto* search = new SearchField(tr("Filter content or subject fields dynamically..."));
+    search->setPauseMs(0); // every keystroke redraws at once
+    search->setClearButtonEnabled(true);
+    if (auto* clear = search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setText(tr("Clear"));
+        clear->setToolTip(tr("Clear"));
+        for (QObject* w : clear->associatedObjects())
+            if (auto* button = qobject_cast<QWidget*>(w))
+                button->setAccessibleName(tr("Clear"));
+    }
+    m_search = search;
     connect(m_search, &QLineEdit::textChanged, this, [this] { drawGrid(); draw(); });
     row->addWidget(m_search, 1);
 
