@@ -567,8 +567,8 @@ private Q_SLOTS:
         form->saveButton()->click();
         QTRY_VERIFY(!testenv::topDialog<AssessmentFormDialog>(page));
         QTRY_COMPARE(testenv::toastText(page), kind.saved);
+        QTRY_COMPARE(backend.requestsTo("GET", kind.list).size(), 1);
         QVERIFY(backend.waitForQuiet(100));
-        QCOMPARE(backend.requestsTo("GET", kind.list).size(), 1);
     }
 
     void editForm_data() { addKinds(); }
@@ -652,8 +652,8 @@ private Q_SLOTS:
         QCOMPARE(posts.size(), 2);
         QCOMPARE(posts.last().body, QByteArray("{\"source_quiz_id\":7,\"target_class_id\":12}"));
         QCOMPARE(posts.last().rawQuery, QByteArray("school_id=3&staff_id=7"));
+        QTRY_COMPARE(backend.requestsTo("GET", kind.list).size(), 1);
         QVERIFY(backend.waitForQuiet(100));
-        QCOMPARE(backend.requestsTo("GET", kind.list).size(), 1);
     }
 
     void duplicateWithoutSiblings_data()

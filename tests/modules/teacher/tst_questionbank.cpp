@@ -276,8 +276,8 @@ private Q_SLOTS:
             QTRY_COMPARE(testenv::toastText(page), toast);
         QCOMPARE(testenv::takeToast(page, &color), toast);
         QCOMPARE(color, error ? QColor(0xFFD50000) : QColor(0xFF00796B));
+        QTRY_COMPARE(backend.requestsTo("GET", kind.list).size(), error ? 0 : 1);
         QVERIFY(backend.waitForQuiet(100));
-        QCOMPARE(backend.requestsTo("GET", kind.list).size(), error ? 0 : 1);
     }
 
     void newQuestion_data() { addKinds(); }
@@ -338,8 +338,8 @@ private Q_SLOTS:
         form->saveButton()->click();
         QTRY_VERIFY(!testenv::topDialog<QuestionFormDialog>(page));
         QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Questions bulk-loaded successfully."));
+        QTRY_COMPARE(backend.requestsTo("GET", kind.list).size(), 1);
         QVERIFY(backend.waitForQuiet(100));
-        QCOMPARE(backend.requestsTo("GET", kind.list).size(), 1);
     }
 
     void tickRules()
