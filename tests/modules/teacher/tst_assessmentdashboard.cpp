@@ -565,8 +565,8 @@ private Q_SLOTS:
         backend.clear();
         backend.on("POST", kind.create, FakeReply::json(testenv::okReply()));
         form->saveButton()->click();
-        QTRY_VERIFY(!testenv::topDialog<AssessmentFormDialog>(page));
         QTRY_COMPARE(testenv::toastText(page), kind.saved);
+        QTRY_VERIFY(!testenv::topDialog<AssessmentFormDialog>(page));
         QTRY_COMPARE(backend.requestsTo("GET", kind.list).size(), 1);
         QVERIFY(backend.waitForQuiet(100));
     }
