@@ -88,4 +88,13 @@ QStringList unnamedControls(QWidget* root)
     return out;
 }
 
+QList<QByteArray> sessionHeaderOrder(const RecordedRequest& r)
+{
+    QList<QByteArray> names;
+    for (const QByteArray& name : r.headerNames())
+        if (name.toLower() == "content-type" || name.toLower() == "authorization")
+            names << name.toLower();
+    return names;
+}
+
 } // namespace testenv

@@ -25,6 +25,21 @@ Query teacherQuery()
 
 } // namespace
 
+QCoro::Task<WriteOutcome> AssessmentService::outcome(QCoro::Task<ApiReply> request)
+{
+    WriteOutcome out;
+    try {
+        out.reply = co_await std::move(request);
+        if (out.reply.body.is_null())
+            out.failure = QStringLiteral("the reply is not JSON");
+        else
+            out.kind = out.reply.succeeded() ? WriteOutcome::Accepted : WriteOutcome::Refused;
+    } catch (const std::exception& e) {
+        out.failure = QString::fromUtf8(e.what());
+    }
+    co_return out;
+}
+
 QCoro::Task<ApiReply> AssessmentService::fetchTeacherList(const AssessmentKind& kind, TeacherListQuery list)
 {
     Query query = teacherQuery();

@@ -28,8 +28,20 @@ struct QuestionListQuery {
     QString type; // "all" or empty: no type key
 };
 
+// How a write of these pages ended: accepted (HTTP 200 and "success"), refused (any other
+// readable reply) or failed (no connection, a body that is not JSON, whatever its status).
+struct WriteOutcome {
+    enum Kind { Accepted, Refused, Failed };
+    Kind kind = Failed;
+    ApiReply reply;   // Accepted and Refused
+    QString failure;  // Failed: what went wrong, for the debug console
+};
+
 class AssessmentService {
 public:
+    // Awaits request and sorts its reply; never raises.
+    static QCoro::Task<WriteOutcome> outcome(QCoro::Task<ApiReply> request);
+
     // GET <list>?school_id=&staff_id=&term=&page=&limit=&search=
     static QCoro::Task<ApiReply> fetchTeacherList(const AssessmentKind& kind, TeacherListQuery query);
     // PUT <status><id>?school_id= {"status": 1|0}

@@ -63,16 +63,6 @@ Kind kindOf(int k)
             "Quiz table synchronized successfully.", "Are you sure you want to hide Assessment "};
 }
 
-// The order of "Content-Type" and "Authorization" among the request's headers.
-QList<QByteArray> firstTwoHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> names;
-    for (const QByteArray& name : r.headerNames())
-        if (name.toLower() == "content-type" || name.toLower() == "authorization")
-            names << name.toLower();
-    return names;
-}
-
 Json rows(const QString& idKey)
 {
     const std::string id = idKey.toStdString();
@@ -158,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(paths, (QStringList{"/api/getSettings", kind.list, "/api/getStaffClasses"}));
         const RecordedRequest list = backend.requestsTo("GET", kind.list).first();
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&staff_id=7&term=Second%20Term&page=1&limit=10&search="));
-        QCOMPARE(firstTwoHeaders(list), (QList<QByteArray>{"content-type", "authorization"}));
+        QCOMPARE(testenv::sessionHeaderOrder(list), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(backend.requestsTo("GET", "/api/getSettings").first().rawQuery, QByteArray("school_id=3"));
 
         // the frame gets the page's own values
@@ -438,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(sent.path, pathPrefix + id);
         QCOMPARE(sent.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(sent.body, body);
-        QCOMPARE(firstTwoHeaders(sent), (QList<QByteArray>{"content-type", "authorization"}));
+        QCOMPARE(testenv::sessionHeaderOrder(sent), (QList<QByteArray>{"content-type", "authorization"}));
         QTRY_VERIFY(!page->isProcessing());
         QColor color;
         QTRY_COMPARE(testenv::toastText(page), toast);
@@ -527,7 +517,7 @@ private Q_SLOTS:
         const RecordedRequest subjects = backend.requests().first();
         QCOMPARE(subjects.path, QStringLiteral("/api/getSubjectByStaffClassId/4"));
         QCOMPARE(subjects.rawQuery, QByteArray("school_id=3&staff_id=7"));
-        QCOMPARE(firstTwoHeaders(subjects), (QList<QByteArray>{"content-type", "authorization"}));
+        QCOMPARE(testenv::sessionHeaderOrder(subjects), (QList<QByteArray>{"content-type", "authorization"}));
         QTRY_COMPARE(form->subjectChips().size(), 2);
         QCOMPARE(form->subjectChips().at(1)->text(), QStringLiteral("Subject"));
 
@@ -548,7 +538,7 @@ private Q_SLOTS:
         QVERIFY(!form->cancelButton()->isEnabled());
         const RecordedRequest post = backend.requestsTo("POST", kind.create).first();
         QCOMPARE(post.rawQuery, QByteArray("school_id=3&staff_id=7"));
-        QCOMPARE(firstTwoHeaders(post), (QList<QByteArray>{"content-type", "authorization"}));
+        QCOMPARE(testenv::sessionHeaderOrder(post), (QList<QByteArray>{"content-type", "authorization"}));
         const QByteArray expected = "{\"title\":\"Mid-term\",\"class_id\":\"4\",\"term\":\"Second Term\",\"questionsPerSubject\":10,"
                                     "\"time_frame\":40,\"date\":\""
                                     + QDate::currentDate().toString("yyyy-MM-dd").toLatin1()

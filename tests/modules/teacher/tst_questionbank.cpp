@@ -39,16 +39,6 @@ Kind kindOf(int k)
             "/api/deleteQuizQuestion/"};
 }
 
-// The order of "Content-Type" and "Authorization" among the request's headers.
-QList<QByteArray> firstTwoHeaders(const RecordedRequest& r)
-{
-    QList<QByteArray> names;
-    for (const QByteArray& name : r.headerNames())
-        if (name.toLower() == "content-type" || name.toLower() == "authorization")
-            names << name.toLower();
-    return names;
-}
-
 Json questionRows()
 {
     Json list = Json::array();
@@ -113,7 +103,7 @@ private Q_SLOTS:
         const RecordedRequest r = backend.requests().first();
         QCOMPARE(r.path, kind.list);
         QCOMPARE(r.rawQuery, QByteArray("school_id=3&page=1&per_page=10"));
-        QCOMPARE(firstTwoHeaders(r), (QList<QByteArray>{"authorization", "content-type"}));
+        QCOMPARE(testenv::sessionHeaderOrder(r), (QList<QByteArray>{"authorization", "content-type"}));
 
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Question Bank Workbench"));
         QCOMPARE(page->subtitleLabel()->text(), QStringLiteral("Exam Matrix: Algebra (#5)"));
@@ -270,7 +260,7 @@ private Q_SLOTS:
         const RecordedRequest del = backend.requests().first();
         QCOMPARE(del.path, kind.deletePrefix + "0"); // a row without an id
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(firstTwoHeaders(del), (QList<QByteArray>{"authorization", "content-type"}));
+        QCOMPARE(testenv::sessionHeaderOrder(del), (QList<QByteArray>{"authorization", "content-type"}));
         QColor color;
         if (!toast.isEmpty())
             QTRY_COMPARE(testenv::toastText(page), toast);
@@ -325,7 +315,7 @@ private Q_SLOTS:
         const RecordedRequest post = backend.requests().first();
         QCOMPARE(post.path, kind.bulk);
         QCOMPARE(post.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(firstTwoHeaders(post), (QList<QByteArray>{"authorization", "content-type"}));
+        QCOMPARE(testenv::sessionHeaderOrder(post), (QList<QByteArray>{"authorization", "content-type"}));
         QCOMPARE(post.body, QByteArray("{\"questions\":[{\"type\":\"true-false\",\"text\":\"Is $\\\\pi$ irrational?\","
                                        "\"options\":\"[\\\"True\\\",\\\"False\\\"]\",\"correct_answer\":\"[0,1]\","
                                        "\"solution\":\"yes\",\"subject_id\":\"2\"}]}"));
@@ -454,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequests(1));
         const RecordedRequest put = backend.requests().first();
         QCOMPARE(put.path, kind.updatePrefix + "31");
-        QCOMPARE(firstTwoHeaders(put), (QList<QByteArray>{"authorization", "content-type"}));
+        QCOMPARE(testenv::sessionHeaderOrder(put), (QList<QByteArray>{"authorization", "content-type"}));
         QCOMPARE(put.body, QByteArray("{\"id\":31,\"type\":\"multiple-choice\",\"text\":\"What is $x^2$ at 3?\","
                                       "\"options\":[\"a\",\"b\",\"c\",\"d\",\"e\"],\"correct_answer\":[2],"
                                       "\"solution\":\"Square it\",\"subject_id\":\"2\"}"));

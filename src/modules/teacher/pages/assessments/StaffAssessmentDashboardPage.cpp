@@ -590,26 +590,17 @@ QCoro::Task<void> StaffAssessmentDashboardPage::updateExamStatusField(QString id
 {
     QPointer self(this);
     setProcessing(true);
-    try {
-        QCoro::Task<ApiReply> request = action == QLatin1String("ended")
-                                            ? AssessmentService::forceEnd(m_kind, id)
-                                            : AssessmentService::setStatus(m_kind, id, action == QLatin1String("published"));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            showToast(reply.message(tr("Workflow tracking state mutated successfully.")));
-            QCoro::Task<void> reload = fetchSettingsAndExams();
-            co_await std::move(reload);
-        } else {
-            showToast(reply.message(tr("Workflow transition request rejected.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("assessment status change"), QString::fromUtf8(e.what()));
-        if (Navigator::isMounted(self))
-            showToast(tr("Network pipeline interrupt rewriting operational parameters."), true);
+    QCoro::Task<ApiReply> request = action == QLatin1String("ended")
+                                        ? AssessmentService::forceEnd(m_kind, id)
+                                        : AssessmentService::setStatus(m_kind, id, action == QLatin1String("published"));
+    QCoro::Task<WriteOutcome> sending = AssessmentService::outcome(std::move(request));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (report(out, tr("Workflow tracking state mutated successfully."), tr("Workflow transition request rejected."),
+               tr("Network pipeline interrupt rewriting operational parameters."))) {
+        QCoro::Task<void> reload = fetchSettingsAndExams();
+        co_await std::move(reload);
     }
     if (Navigator::isMounted(self))
         setProcessing(false);
@@ -634,31 +625,37 @@ QCoro::Task<void> StaffAssessmentDashboardPage::deleteExamination(QString id)
 {
     QPointer self(this);
     setProcessing(true);
-    try {
-        QCoro::Task<ApiReply> request = AssessmentService::remove(m_kind, id);
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            auto matches = [this, &id](const Json& row) { return json::optionalText(row, m_kind.idKey) == id; };
-            m_assessments.removeIf(matches);
-            m_filtered.removeIf(matches);
-            draw();
-            showToast(reply.message(m_texts.deleteDone));
-            QCoro::Task<void> reload = fetchSettingsAndExams();
-            co_await std::move(reload);
-        } else {
-            showToast(reply.message(tr("Deletion protocol rejected.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("assessment delete"), QString::fromUtf8(e.what()));
-        if (Navigator::isMounted(self))
-            showToast(tr("Connection interrupt processing deletion protocol."), true);
+    QCoro::Task<WriteOutcome> sending = AssessmentService::outcome(AssessmentService::remove(m_kind, id));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (out.kind == WriteOutcome::Accepted) {
+        auto matches = [this, &id](const Json& row) { return json::optionalText(row, m_kind.idKey) == id; };
+        m_assessments.removeIf(matches);
+        m_filtered.removeIf(matches);
+        draw();
+    }
+    if (report(out, m_texts.deleteDone, tr("Deletion protocol rejected."),
+               tr("Connection interrupt processing deletion protocol."))) {
+        QCoro::Task<void> reload = fetchSettingsAndExams();
+        co_await std::move(reload);
     }
     if (Navigator::isMounted(self))
         setProcessing(false);
+}
+
+bool StaffAssessmentDashboardPage::report(const WriteOutcome& out, const QString& done, const QString& refused,
+                                          const QString& failed)
+{
+    switch (out.kind) {
+    case WriteOutcome::Accepted: showToast(out.reply.message(done)); return true;
+    case WriteOutcome::Refused: showToast(out.reply.message(refused), true); break;
+    case WriteOutcome::Failed:
+        log::exception(QStringLiteral("teacher assessment write"), out.failure);
+        showToast(failed, true);
+        break;
+    }
+    return false;
 }
 
 // ---- Form and duplication ---------------------------------------------------------------
@@ -678,26 +675,15 @@ QCoro::Task<bool> StaffAssessmentDashboardPage::submitExaminationForm(Json body,
 {
     QPointer self(this);
     setProcessing(true);
-    bool ok = false;
-    try {
-        QCoro::Task<ApiReply> request = AssessmentService::save(m_kind, std::move(body), id);
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return false;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            ok = true;
-            showToast(reply.message(m_texts.formSaved));
-            QCoro::Task<void> reload = fetchSettingsAndExams();
-            co_await std::move(reload);
-        } else {
-            showToast(reply.message(tr("Form submittal sequence rejected.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("assessment save"), QString::fromUtf8(e.what()));
-        if (Navigator::isMounted(self))
-            showToast(tr("Network execution fault writing testing matrix data structures."), true);
+    QCoro::Task<WriteOutcome> sending = AssessmentService::outcome(AssessmentService::save(m_kind, std::move(body), id));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!Navigator::isMounted(self))
+        co_return false;
+    const bool ok = report(out, m_texts.formSaved, tr("Form submittal sequence rejected."),
+                           tr("Network execution fault writing testing matrix data structures."));
+    if (ok) {
+        QCoro::Task<void> reload = fetchSettingsAndExams();
+        co_await std::move(reload);
     }
     if (Navigator::isMounted(self))
         setProcessing(false);

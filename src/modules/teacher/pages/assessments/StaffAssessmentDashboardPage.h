@@ -31,6 +31,7 @@ class QTimer;
 
 namespace brackenloft {
 
+struct WriteOutcome;
 class PortalScaffold;
 class PrevNextPager;
 class RegistryTable;
@@ -100,6 +101,9 @@ private:
     QCoro::Task<void> loadStaffClasses();
     QCoro::Task<void> updateExamStatusField(QString id, QString action);
     QCoro::Task<void> deleteExamination(QString id);
+    // Shows the snack bar of a write's outcome (the reply's "message" or these texts); true
+    // when it was accepted.
+    bool report(const WriteOutcome& out, const QString& done, const QString& refused, const QString& failed);
     void startReload();
     void applyLocalFilters();
     void onSearchEdited(const QString& text);

@@ -555,26 +555,30 @@ QCoro::Task<void> StaffQuestionsPage::deleteQuestion(QString questionId)
 {
     QPointer self(this);
     setLoading(true);
-    try {
-        QCoro::Task<ApiReply> task = AssessmentService::deleteQuestion(m_kind, questionId);
-        const ApiReply reply = co_await std::move(task);
-        if (!self)
-            co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            showToast(tr("Question record successfully purged."));
-            startLoad();
-        } else {
-            showToast(reply.message(tr("Purge sequence rejected by database constraints.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("question delete"), QString::fromUtf8(e.what()));
-        if (self)
-            showToast(tr("Network exception running core data purge sequence."), true);
+    QCoro::Task<WriteOutcome> sending = AssessmentService::outcome(AssessmentService::deleteQuestion(m_kind, questionId));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!self)
+        co_return;
+    report(out, tr("Question record successfully purged."), tr("Purge sequence rejected by database constraints."),
+           tr("Network exception running core data purge sequence."));
+    setLoading(false);
+}
+
+bool StaffQuestionsPage::report(const WriteOutcome& out, const QString& done, const QString& refused,
+                                const QString& failed)
+{
+    switch (out.kind) {
+    case WriteOutcome::Accepted:
+        showToast(done);
+        startLoad();
+        return true;
+    case WriteOutcome::Refused: showToast(out.reply.message(refused), true); break;
+    case WriteOutcome::Failed:
+        log::exception(QStringLiteral("question bank write"), out.failure);
+        showToast(failed, true);
+        break;
     }
-    if (self)
-        setLoading(false);
+    return false;
 }
 
 // ---- Form -------------------------------------------------------------------------------
@@ -592,30 +596,16 @@ QCoro::Task<bool> StaffQuestionsPage::submitQuestionsBulk(Json records)
     QPointer self(this);
     m_submitting = true;
     draw();
-    bool ok = false;
-    try {
-        QCoro::Task<ApiReply> task = AssessmentService::createQuestions(m_kind, m_assessmentId, std::move(records));
-        const ApiReply reply = co_await std::move(task);
-        if (!self)
-            co_return false;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            ok = true;
-            showToast(reply.message(tr("Questions bulk-loaded successfully.")));
-            startLoad();
-        } else {
-            showToast(reply.message(tr("Bulk data insertion rejected by system rules.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("question bulk create"), QString::fromUtf8(e.what()));
-        if (self)
-            showToast(tr("Network pipeline failure during batch data deployment."), true);
-    }
-    if (self) {
-        m_submitting = false;
-        draw();
-    }
+    QCoro::Task<WriteOutcome> sending =
+        AssessmentService::outcome(AssessmentService::createQuestions(m_kind, m_assessmentId, std::move(records)));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!self)
+        co_return false;
+    const QString done = out.reply.message(tr("Questions bulk-loaded successfully."));
+    const bool ok = report(out, done, tr("Bulk data insertion rejected by system rules."),
+                           tr("Network pipeline failure during batch data deployment."));
+    m_submitting = false;
+    draw();
     co_return ok;
 }
 
@@ -623,28 +613,15 @@ QCoro::Task<bool> StaffQuestionsPage::updateQuestionData(QString questionId, Jso
 {
     QPointer self(this);
     setLoading(true);
-    bool ok = false;
-    try {
-        QCoro::Task<ApiReply> task = AssessmentService::updateQuestion(m_kind, m_assessmentId, questionId, std::move(record));
-        const ApiReply reply = co_await std::move(task);
-        if (!self)
-            co_return false;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
-        if (reply.succeeded()) {
-            ok = true;
-            showToast(tr("Question record successfully updated."));
-            startLoad();
-        } else {
-            showToast(reply.message(tr("Update sequence rejected by database rules.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("question update"), QString::fromUtf8(e.what()));
-        if (self)
-            showToast(tr("Network exception running data mutation stream."), true);
-    }
-    if (self)
-        setLoading(false);
+    QCoro::Task<WriteOutcome> sending = AssessmentService::outcome(
+        AssessmentService::updateQuestion(m_kind, m_assessmentId, questionId, std::move(record)));
+    const WriteOutcome out = co_await std::move(sending);
+    if (!self)
+        co_return false;
+    // The reply's "message" is not used on success.
+    const bool ok = report(out, tr("Question record successfully updated."), tr("Update sequence rejected by database rules."),
+                           tr("Network exception running data mutation stream."));
+    setLoading(false);
     co_return ok;
 }
 

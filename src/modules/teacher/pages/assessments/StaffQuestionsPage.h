@@ -26,6 +26,7 @@ namespace brackenloft {
 
 class RegistryTable;
 class Spinner;
+struct WriteOutcome;
 
 class StaffQuestionsPage : public StandalonePage {
     Q_OBJECT
@@ -81,6 +82,9 @@ public:
 
 private:
     QCoro::Task<void> deleteQuestion(QString questionId);
+    // Shows the toast of a write's outcome (done on success, then a reload of the current
+    // page; the reply's "message" or refused; failed); true when it was accepted.
+    bool report(const WriteOutcome& out, const QString& done, const QString& refused, const QString& failed);
     void startLoad();
     void setLoading(bool on);
     void draw();
