@@ -24,6 +24,7 @@ struct Config {
     int pendingWritesWaitMs = 10000;       // logout and window close: longest wait for unsent writes
     int gradeSaveDelayMs = 750;            // grade book: a cell saves this long after its last keystroke
     int updateCheckTimeoutMs = 30000;
+    int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
 
     static Config& instance();
     static Config defaults();

@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "support/RegisterFixtures.h"
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -17,28 +18,6 @@ using namespace brackenloft;
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
-
-// The interactive controls of root that a screen reader could not name.
-QStringList unnamedControls(QWidget* root)
-{
-    QStringList out;
-    const auto widgets = root->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(root->window()) || !w->isEnabled())
-            continue;
-        const bool interactive = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
-                                 || qobject_cast<QComboBox*>(w);
-        if (!interactive)
-            continue;
-        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
-            continue; // an editable combo box's own line edit
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
-        if (name.isEmpty())
-            out << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
-    }
-    return out;
-}
 
 // Every interface a screen reader reaches from root by asking for children, depth first.
 QList<QAccessibleInterface*> accessibleTree(QWidget* root)
@@ -155,7 +134,7 @@ private Q_SLOTS:
         if (route != "/portal-selection")
             QVERIFY(app.navigator()->pushNamed(route, testenv::sampleArguments(route)));
         QTest::qWait(300);
-        const QStringList unnamed = unnamedControls(&app);
+        const QStringList unnamed = testenv::unnamedControls(&app);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         const QStringList unpressable = clickablesWithoutPress(&app);
         QVERIFY2(unpressable.isEmpty(), qPrintable(unpressable.join(", ")));

@@ -15,6 +15,7 @@
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/frame/Sidebar.h"
+#include "ui/dialogs/Toast.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QCoreApplication>
@@ -243,10 +244,6 @@ SidebarButton* lineToClick(Sidebar* sidebar, const RouteMap& routes, const QStri
     return other ? other : own;
 }
 
-// Pages whose design has no error overlay: they tell a failed load in their own way (the
-// release records in a toast and an empty list).
-const QStringList kToldWithoutOverlay{QStringLiteral("/admin-updates")};
-
 QtMessageHandler previousHandler = nullptr;
 // The pages write a diagnostic for every failed request; only warnings and worse are shown.
 void quietDebug(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -344,8 +341,12 @@ private Q_SLOTS:
             for (qsizetype i = sentBefore; i < backend.requests().size(); ++i)
                 loaded = loaded || backend.requests().at(i).path != logoPath;
             auto* frame = page->findChild<PortalScaffold*>();
-            if (frame && loaded && unreadable(kind) && !kToldWithoutOverlay.contains(route))
-                QVERIFY2(frame->isErrorOverlayVisible(), where + ": a failed load shows no error overlay");
+            // Pages whose loads report failures in a red snack bar (the examination and quiz
+            // dashboards, the release records) may show that instead.
+            const bool snackBar = page->property("loadFailuresInSnackBars").toBool() && Toast::current(page)
+                                  && !Toast::current(page)->text().isEmpty();
+            if (frame && loaded && unreadable(kind))
+                QVERIFY2(frame->isErrorOverlayVisible() || snackBar, where + ": a failed load shows no error overlay");
             for (const QString& t : shownTexts(page)) {
                 QVERIFY2(!t.contains(QLatin1String(kMarker)) && !t.contains(QLatin1String("<html")),
                     where + ": shows the raw reply: " + t.left(200).toUtf8());

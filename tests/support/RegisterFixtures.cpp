@@ -5,7 +5,10 @@
 #include "ui/register/Registry.h"
 #include "ui/dialogs/Toast.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -61,6 +64,37 @@ QAbstractButton* rowButton(RegisterPage* page, int row, const QString& tooltip)
 {
     RegistryTable* table = page->table();
     return button(table->cellWidget(row, table->table()->columnCount() - 1), tooltip);
+}
+
+// The interactive controls of root that a screen reader could not name.
+QStringList unnamedControls(QWidget* root)
+{
+    QStringList out;
+    const auto widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(root->window()) || !w->isEnabled())
+            continue;
+        const bool interactive = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                                 || qobject_cast<QComboBox*>(w);
+        if (!interactive)
+            continue;
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
+            continue; // an editable combo box's own line edit
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+        if (name.isEmpty())
+            out << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    return out;
+}
+
+QList<QByteArray> sessionHeaderOrder(const RecordedRequest& r)
+{
+    QList<QByteArray> names;
+    for (const QByteArray& name : r.headerNames())
+        if (name.toLower() == "content-type" || name.toLower() == "authorization")
+            names << name.toLower();
+    return names;
 }
 
 } // namespace testenv

@@ -10,6 +10,7 @@
 //   auto* d = testenv::topDialog<FormDialog>(&w.host);
 //   testenv::choose(testenv::findNamed<QComboBox>(d, "Section"), "Senior");
 #include "core/Json.h"
+#include "support/FakeBackend.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QColor>
@@ -64,5 +65,12 @@ QString takeToast(QWidget* w, QColor* color = nullptr);
 QStringList columnTexts(brackenloft::RegistryTable* table, int c);
 // The action button with this tooltip in row's last column of a register page's table.
 QAbstractButton* rowButton(brackenloft::RegisterPage* page, int row, const QString& tooltip);
+
+// The interactive controls (buttons, line edits, drop-downs) of root, shown and enabled, that a
+// screen reader could not name: "Class (objectName)" for each.
+QStringList unnamedControls(QWidget* root);
+
+// The order of "Content-Type" and "Authorization" among a request's headers, lower-cased.
+QList<QByteArray> sessionHeaderOrder(const RecordedRequest& r);
 
 } // namespace testenv

@@ -21,21 +21,40 @@ void initFontResources()
     std::call_once(once, initCoreResourceData);
 }
 
-QString textFontFamily()
+namespace {
+
+// Registers the font files once (needs a QGuiApplication) and gives the family of the last.
+QString registerFonts(std::initializer_list<const char*> paths)
 {
     initFontResources();
-    static QString family;
-    if (!family.isEmpty())
-        return family;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw DocumentError(QStringLiteral("Fonts need a running GUI application"));
-    for (const char* path : {kNotoSansRegularFontPath, kNotoSansBoldFontPath}) {
+    QString family;
+    for (const char* path : paths) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty())
             throw DocumentError(QStringLiteral("Cannot load the embedded font %1").arg(QLatin1String(path)));
         family = families.constFirst();
     }
+    return family;
+}
+
+} // namespace
+
+QString textFontFamily()
+{
+    static QString family;
+    if (family.isEmpty())
+        family = registerFonts({kNotoSansRegularFontPath, kNotoSansBoldFontPath});
+    return family;
+}
+
+QString mathFontFamily()
+{
+    static QString family;
+    if (family.isEmpty())
+        family = registerFonts({kNotoSansMathFontPath});
     return family;
 }
 

@@ -7,6 +7,8 @@ namespace brackenloft::documents {
 
 inline constexpr char kNotoSansRegularFontPath[] = ":/fonts/NotoSans-Regular.ttf";
 inline constexpr char kNotoSansBoldFontPath[] = ":/fonts/NotoSans-Bold.ttf";
+// The math font of TeX on screen and in the PDF documents: one embedded copy for both.
+inline constexpr char kNotoSansMathFontPath[] = ":/fonts/NotoSansMath-Regular.ttf";
 
 // Makes the font files readable under their resource paths. Needs no application; safe to
 // call any number of times.
@@ -14,5 +16,8 @@ void initFontResources();
 // Registers both fonts with the font database once (needs a QGuiApplication) and gives their
 // family ("Noto Sans"). Throws DocumentError when they cannot be registered.
 QString textFontFamily();
+// Registers the math font once (needs a QGuiApplication) and gives its family ("Noto Sans
+// Math"). Throws DocumentError when it cannot be registered.
+QString mathFontFamily();
 
 } // namespace brackenloft::documents

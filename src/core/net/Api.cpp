@@ -83,9 +83,16 @@ QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, 
 
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style)
 {
+    QCoro::Task<ApiReply> task = sendEmpty(QByteArrayLiteral("DELETE"), std::move(path), std::move(query), style);
+    ApiReply reply = co_await std::move(task);
+    co_return reply;
+}
+
+QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style)
+{
     HttpHeaders h = co_await headers(style);
     HttpRequest request;
-    request.method = "DELETE";
+    request.method = std::move(method);
     request.url = Http::api(path);
     request.query = std::move(query);
     request.headers = std::move(h);

@@ -51,6 +51,8 @@ QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style);
 // nothing of it goes to the debug console. A reply that is not JSON raises BadReply,
 // whatever its status.
 QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, HeaderStyle style, Query query);
+// A request of any method without a body (a POST that only names its record in the path).
+QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style);
 // A request that must not go out (a record without an id): raises BadReply(why) where the
 // task is awaited, and nothing is sent.
 QCoro::Task<ApiReply> refuse(QString why);

@@ -224,6 +224,22 @@ void PrevNextPager::setInfoText(const QString& text)
     m_label->setVisible(!text.isEmpty());
 }
 
+void PrevNextPager::setButtonTexts(const QString& previous, const QString& next)
+{
+    m_previous->setText(previous);
+    m_previous->setAccessibleName(previous);
+    m_next->setText(next);
+    m_next->setAccessibleName(next);
+}
+
+void PrevNextPager::setPagesUnclamped(int current, int pages)
+{
+    m_pages = qMax(1, pages);
+    m_current = qMax(1, current);
+    m_previous->setEnabled(m_current > 1);
+    m_next->setEnabled(m_current < m_pages);
+}
+
 void PrevNextPager::setPages(int current, int pages)
 {
     m_pages = qMax(1, pages);

@@ -100,6 +100,9 @@ class PrevNextPager : public QWidget {
 public:
     explicit PrevNextPager(QWidget* parent = nullptr);
     void setPages(int current, int pages);
+    // The same, keeping a current page past the last one (a list that shrank under it):
+    // previous stays enabled above page 1, so the pages before stay reachable.
+    void setPagesUnclamped(int current, int pages);
     int currentPage() const { return m_current; }
     int pageCount() const { return m_pages; }
     void setInfoText(const QString& text);
@@ -107,6 +110,8 @@ public:
     void addFirstLast(const QString& first, const QString& last);
     void addRowsPerPage(const QString& caption, const QList<int>& choices, int current);
     int rowsPerPage() const;
+    // Other words for the two buttons ("Previous" / "Next"); their accessible names follow.
+    void setButtonTexts(const QString& previous, const QString& next);
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* firstButton() const { return m_first; }

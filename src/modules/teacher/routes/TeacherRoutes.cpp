@@ -1,4 +1,5 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
+#include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
@@ -11,6 +12,8 @@ RouteMap TeacherRoutes::getRoutes()
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
     routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
+    routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
+    routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
                   [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
     routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });

@@ -74,6 +74,8 @@ QLabel* sectionTitle(const QString& text)
 DesktopUpdateManagementPage::DesktopUpdateManagementPage(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(kTitle);
+    // A failed load is told in a red snack bar; the page has no error overlay.
+    setProperty("loadFailuresInSnackBars", true);
     buildPage();
     fetchHistoryRecordsLog();
 }

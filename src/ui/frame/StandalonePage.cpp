@@ -1,0 +1,89 @@
+#include "ui/frame/StandalonePage.h"
+
+#include "ui/Icons.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+StandalonePage::StandalonePage(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setAccessibleName(title);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+
+    m_bar = new QWidget();
+    m_bar->setObjectName(QStringLiteral("StandaloneAppBar"));
+    m_bar->setFixedHeight(kBarHeight);
+    setBarColor(theme::seed);
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    row->setSpacing(8);
+    m_back = new QToolButton();
+    m_back->setIcon(icon(QStringLiteral("arrow_back"), Qt::white, 24));
+    m_back->setAutoRaise(true);
+    m_back->setToolTip(tr("Back"));
+    m_back->setAccessibleName(tr("Back"));
+    m_back->setCursor(Qt::PointingHandCursor);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (Navigator* nav = Navigator::of(this))
+            nav->pop();
+    });
+    row->addWidget(m_back);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    m_title = new QLabel(title);
+    theme::setTextLook(m_title, theme::text::onDark.withSize(17, 700));
+    m_subtitle = new QLabel();
+    m_subtitle->hide();
+    theme::setTextLook(m_subtitle, theme::text::onDarkSoft.withSize(12, 400));
+    texts->addStretch(1);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    m_actions = new QHBoxLayout();
+    m_actions->setSpacing(4);
+    row->addLayout(m_actions);
+    m_column->addWidget(m_bar);
+}
+
+void StandalonePage::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
+void StandalonePage::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void StandalonePage::setBarColor(const QColor& color)
+{
+    theme::setTint(m_bar, color, 0);
+}
+
+void StandalonePage::addAction(QWidget* action)
+{
+    m_actions->addWidget(action);
+}
+
+void StandalonePage::setBody(QWidget* body)
+{
+    if (m_body) {
+        m_column->removeWidget(m_body);
+        m_body->deleteLater();
+    }
+    m_body = body;
+    m_column->addWidget(body, 1);
+}
+
+} // namespace brackenloft

@@ -1,0 +1,598 @@
+#include "ui/text/MathMarkdown.h"
+
+#include "core/Log.h"
+#include "ui/platform/UrlLauncher.h"
+#include "ui/text/TexLayout.h"
+#include "ui/widgets/NetworkImage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCache>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextObjectInterface>
+#include <md4c.h>
+#include <vector>
+
+namespace brackenloft {
+
+namespace {
+
+constexpr int kTexObjectType = QTextFormat::UserObject + 16;
+constexpr int kTexSourceProperty = QTextFormat::UserProperty + 16;
+constexpr int kTexColorProperty = QTextFormat::UserProperty + 17;
+constexpr int kPendingImageProperty = QTextFormat::UserProperty + 18;
+constexpr QRgb kLinkColor = 0xFF1565C0;
+
+// Draws the formulas of a document: each is one object character whose format carries the
+// TeX source. The object sits on the text's baseline (see padding below).
+class TexObject : public QObject, public QTextObjectInterface {
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit TexObject(QObject* parent) : QObject(parent) {}
+
+    // Qt centres an inline object of AlignMiddle on half the x-height; the box is made tall
+    // enough that its baseline can sit exactly on the text's.
+    static qreal halfX(const QTextFormat& format) { return QFontMetrics(format.toCharFormat().font()).xHeight() / 2.0; }
+    static std::shared_ptr<const TexLayout> layoutOf(const QTextFormat& format)
+    {
+        const QTextCharFormat cf = format.toCharFormat();
+        return TexLayout::create(cf.property(kTexSourceProperty).toString(), cf.font(),
+                                 cf.property(kTexColorProperty).value<QColor>());
+    }
+    static qreal boxHeight(const TexLayout& layout, qreal half)
+    {
+        return qMax(2 * layout.ascent() - half, 2 * layout.descent() + half);
+    }
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    {
+        const auto layout = layoutOf(format);
+        if (!layout)
+            return {};
+        return {layout->width(), boxHeight(*layout, halfX(format))};
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    {
+        const auto layout = layoutOf(format);
+        if (!layout)
+            return;
+        const qreal half = halfX(format);
+        const qreal baseline = rect.top() + (boxHeight(*layout, half) + half) / 2;
+        layout->draw(painter, QPointF(rect.left(), baseline));
+    }
+};
+
+QString attributeText(const MD_ATTRIBUTE& attribute)
+{
+    return QString::fromUtf8(attribute.text, qsizetype(attribute.size));
+}
+
+QString decodeEntity(const QString& entity)
+{
+    // Only the entity itself is handed over: there is no markup in it to interpret.
+    const QString decoded = QTextDocumentFragment::fromHtml(entity).toPlainText();
+    return decoded.isEmpty() ? entity : decoded;
+}
+
+// Builds a document from md4c's callbacks.
+class Builder {
+public:
+    Builder(QTextDocument* doc, const MathMarkdownStyle& style) : m_doc(doc), m_cursor(doc), m_style(style)
+    {
+        QFont font = doc->defaultFont();
+        font.setPixelSize(style.pixelSize);
+        font.setWeight(QFont::Weight(style.weight));
+        font.setItalic(style.italic);
+        doc->setDefaultFont(font);
+        QTextCharFormat base;
+        base.setFont(font);
+        if (style.color.isValid())
+            base.setForeground(style.color);
+        m_formats.push_back(base);
+        m_cursor.setCharFormat(base);
+    }
+
+    QString plain;
+
+    int enterBlock(MD_BLOCKTYPE type, void* detail)
+    {
+        switch (type) {
+        case MD_BLOCK_UL: m_lists.push_back(0); break;
+        case MD_BLOCK_OL: m_lists.push_back(int(static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start)); break;
+        case MD_BLOCK_LI: {
+            newBlock();
+            QTextBlockFormat indent;
+            indent.setIndent(int(m_lists.size()));
+            m_cursor.mergeBlockFormat(indent);
+            QString mark = QStringLiteral("• ");
+            if (!m_lists.empty() && m_lists.back() > 0)
+                mark = QString::number(m_lists.back()++) + QStringLiteral(". ");
+            insertText(mark);
+            m_inItem = true;
+            break;
+        }
+        case MD_BLOCK_H: {
+            newBlock();
+            QTextCharFormat heading = m_formats.back();
+            const unsigned level = static_cast<MD_BLOCK_H_DETAIL*>(detail)->level;
+            heading.setFontWeight(QFont::Bold);
+            heading.setFontPointSize(0);
+            QFont f = heading.font();
+            f.setPixelSize(m_style.pixelSize + qMax(0, int(4 - level)) * 2);
+            heading.setFont(f);
+            m_formats.push_back(heading);
+            break;
+        }
+        case MD_BLOCK_P:
+            if (!m_inItem)
+                newBlock();
+            m_inItem = false;
+            break;
+        case MD_BLOCK_CODE: {
+            newBlock();
+            QTextCharFormat code = m_formats.back();
+            code.setFontFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+            m_formats.push_back(code);
+            break;
+        }
+        case MD_BLOCK_QUOTE: {
+            newBlock();
+            QTextBlockFormat quote;
+            quote.setIndent(1);
+            m_cursor.mergeBlockFormat(quote);
+            break;
+        }
+        case MD_BLOCK_HR:
+            newBlock();
+            insertText(QStringLiteral("———"));
+            break;
+        case MD_BLOCK_TR:
+            newBlock();
+            m_firstCell = true;
+            break;
+        case MD_BLOCK_TH:
+        case MD_BLOCK_TD:
+            if (!m_firstCell)
+                insertText(QStringLiteral("  |  "));
+            m_firstCell = false;
+            if (type == MD_BLOCK_TH) {
+                QTextCharFormat bold = m_formats.back();
+                bold.setFontWeight(QFont::Bold);
+                m_formats.push_back(bold);
+            }
+            break;
+        default: break;
+        }
+        return 0;
+    }
+
+    int leaveBlock(MD_BLOCKTYPE type)
+    {
+        switch (type) {
+        case MD_BLOCK_UL:
+        case MD_BLOCK_OL:
+            if (!m_lists.empty())
+                m_lists.pop_back();
+            break;
+        case MD_BLOCK_LI: m_inItem = false; break;
+        case MD_BLOCK_H:
+        case MD_BLOCK_CODE:
+        case MD_BLOCK_TH: m_formats.pop_back(); break;
+        default: break;
+        }
+        return 0;
+    }
+
+    int enterSpan(MD_SPANTYPE type, void* detail)
+    {
+        QTextCharFormat format = m_formats.back();
+        switch (type) {
+        case MD_SPAN_EM: format.setFontItalic(true); break;
+        case MD_SPAN_STRONG: format.setFontWeight(QFont::Bold); break;
+        case MD_SPAN_DEL: format.setFontStrikeOut(true); break;
+        case MD_SPAN_U: format.setFontUnderline(true); break;
+        case MD_SPAN_CODE:
+            format.setFontFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+            break;
+        case MD_SPAN_A: {
+            // An anchor only: it opens on a click, and only when it is an http(s) address.
+            format.setAnchor(true);
+            format.setAnchorHref(attributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
+            format.setForeground(QColor::fromRgba(kLinkColor));
+            format.setFontUnderline(true);
+            break;
+        }
+        case MD_SPAN_IMG:
+            m_image = attributeText(static_cast<MD_SPAN_IMG_DETAIL*>(detail)->src);
+            m_alt.clear();
+            m_inImage = true;
+            break;
+        case MD_SPAN_LATEXMATH:
+        case MD_SPAN_LATEXMATH_DISPLAY:
+            m_tex.clear();
+            m_inMath = true;
+            m_displayMath = type == MD_SPAN_LATEXMATH_DISPLAY;
+            break;
+        default: break;
+        }
+        m_formats.push_back(format);
+        return 0;
+    }
+
+    int leaveSpan(MD_SPANTYPE type)
+    {
+        m_formats.pop_back();
+        if (type == MD_SPAN_IMG) {
+            m_inImage = false;
+            insertImage();
+        } else if (type == MD_SPAN_LATEXMATH || type == MD_SPAN_LATEXMATH_DISPLAY) {
+            m_inMath = false;
+            insertMath();
+        }
+        return 0;
+    }
+
+    int text(MD_TEXTTYPE type, const QString& text)
+    {
+        QString shown = text;
+        switch (type) {
+        case MD_TEXT_NULLCHAR: shown = QString(QChar(0xFFFD)); break;
+        case MD_TEXT_BR: shown = QString(QChar::LineSeparator); break;
+        case MD_TEXT_SOFTBR: shown = QStringLiteral(" "); break;
+        case MD_TEXT_ENTITY: shown = decodeEntity(text); break;
+        default: break;
+        }
+        if (m_inMath)
+            m_tex += text;
+        else if (m_inImage)
+            m_alt += shown;
+        else
+            insertText(shown);
+        return 0;
+    }
+
+    std::vector<QString> pendingImages;
+
+private:
+    void newBlock()
+    {
+        if (m_started) {
+            m_cursor.insertBlock(QTextBlockFormat(), m_formats.front());
+            plain += QLatin1Char('\n');
+        }
+        m_started = true;
+    }
+
+    void insertText(const QString& text)
+    {
+        m_started = true;
+        m_cursor.insertText(text, m_formats.back());
+        plain += text;
+    }
+
+    void insertMath()
+    {
+        const QString tex = m_tex.trimmed();
+        QTextCharFormat format = m_formats.back();
+        const QColor color = format.foreground().style() != Qt::NoBrush
+                                 ? format.foreground().color()
+                                 : QGuiApplication::palette().color(QPalette::Text);
+        if (!TexLayout::create(tex, format.font(), color)) {
+            // Not within our subset: the formula shows as it was typed.
+            const QString delimiter = m_displayMath ? QStringLiteral("$$") : QStringLiteral("$");
+            insertText(delimiter + m_tex + delimiter);
+            return;
+        }
+        format.setObjectType(kTexObjectType);
+        format.setProperty(kTexSourceProperty, tex);
+        format.setProperty(kTexColorProperty, color);
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        m_started = true;
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        plain += tex;
+    }
+
+    void insertImage()
+    {
+        const QString alt = m_alt;
+        QTextCharFormat format = m_formats.back();
+        if (mathmarkdown::isOpenableLink(m_image)) {
+            // The alt text holds the place until the picture has been fetched.
+            format.setProperty(kPendingImageProperty, m_image);
+            pendingImages.push_back(m_image);
+        }
+        m_started = true;
+        m_cursor.insertText(alt, format);
+        plain += alt;
+    }
+
+    QTextDocument* m_doc;
+    QTextCursor m_cursor;
+    MathMarkdownStyle m_style;
+    std::vector<QTextCharFormat> m_formats;
+    std::vector<int> m_lists;
+    bool m_started = false;
+    bool m_inItem = false;
+    bool m_firstCell = true;
+    bool m_inMath = false;
+    bool m_displayMath = false;
+    bool m_inImage = false;
+    QString m_tex;
+    QString m_image;
+    QString m_alt;
+};
+
+struct Parsed {
+    std::unique_ptr<richtext::SafeTextDocument> doc;
+    QString plain;
+    QStringList images;
+};
+
+Parsed parse(const QString& markdown, const MathMarkdownStyle& style)
+{
+    Parsed out;
+    out.doc = std::make_unique<richtext::SafeTextDocument>();
+    out.doc->setDocumentMargin(0);
+    out.doc->documentLayout()->registerHandler(kTexObjectType, new TexObject(out.doc.get()));
+    Builder builder(out.doc.get(), style);
+    const QByteArray utf8 = (style.trim ? markdown.trimmed() : markdown).toUtf8();
+
+    MD_PARSER parser{};
+    parser.abi_version = 0;
+    parser.flags = MD_FLAG_LATEXMATHSPANS | MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH;
+    parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enterBlock(t, d); };
+    parser.leave_block = [](MD_BLOCKTYPE t, void*, void* u) { return static_cast<Builder*>(u)->leaveBlock(t); };
+    parser.enter_span = [](MD_SPANTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enterSpan(t, d); };
+    parser.leave_span = [](MD_SPANTYPE t, void*, void* u) { return static_cast<Builder*>(u)->leaveSpan(t); };
+    parser.text = [](MD_TEXTTYPE t, const MD_CHAR* text, MD_SIZE size, void* u) {
+        return static_cast<Builder*>(u)->text(t, QString::fromUtf8(text, qsizetype(size)));
+    };
+    if (md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, &builder) != 0) {
+        // md4c gives up only when it runs out of memory: show the text as it stands.
+        out.doc->clear();
+        out.doc->setPlainText(QString::fromUtf8(utf8));
+        out.plain = QString::fromUtf8(utf8);
+        return out;
+    }
+    out.plain = builder.plain;
+    for (const QString& url : builder.pendingImages)
+        out.images.append(url);
+    return out;
+}
+
+// Replaces the alt text of every pending image at url with the fetched picture.
+void placeImage(QTextDocument* doc, const QString& url, const QImage& image)
+{
+    doc->addResource(QTextDocument::ImageResource, QUrl(url), image);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.charFormat().property(kPendingImageProperty).toString() != url)
+                continue;
+            QTextCursor cursor(doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextImageFormat picture;
+            picture.setName(url);
+            const qreal scale = image.width() > 600 ? 600.0 / image.width() : 1.0;
+            picture.setWidth(image.width() * scale);
+            picture.setHeight(image.height() * scale);
+            cursor.insertImage(picture);
+            placeImage(doc, url, image); // the block's fragments changed: look again
+            return;
+        }
+    }
+}
+
+struct CachedDoc {
+    std::unique_ptr<richtext::SafeTextDocument> doc;
+};
+
+} // namespace
+
+namespace mathmarkdown {
+
+std::unique_ptr<richtext::SafeTextDocument> buildDocument(const QString& markdown, const MathMarkdownStyle& style)
+{
+    return parse(markdown, style).doc;
+}
+
+QString plainText(const QString& markdown)
+{
+    return parse(markdown, MathMarkdownStyle()).plain;
+}
+
+QStringList imageUrls(const QString& markdown)
+{
+    return parse(markdown, MathMarkdownStyle()).images;
+}
+
+bool isOpenableLink(const QString& href)
+{
+    const QUrl url(href, QUrl::StrictMode);
+    return url.isValid() && isWebUrl(url);
+}
+
+namespace {
+
+QTextDocument* cachedDocument(const QString& markdown, const MathMarkdownStyle& style, int width)
+{
+    static QCache<QString, CachedDoc> cache(300);
+    const QString key = QString::number(width) + QLatin1Char('|') + QString::number(style.pixelSize) + QLatin1Char('|')
+                        + QString::number(style.weight) + QLatin1Char('|') + style.color.name(QColor::HexArgb)
+                        + QLatin1Char('|') + QString::number(int(style.trim) + 2 * int(style.italic)) + QLatin1Char('|')
+                        + markdown;
+    if (CachedDoc* hit = cache.object(key))
+        return hit->doc.get();
+    auto* entry = new CachedDoc{parse(markdown, style).doc};
+    entry->doc->setTextWidth(width);
+    QTextDocument* doc = entry->doc.get();
+    cache.insert(key, entry);
+    return doc;
+}
+
+} // namespace
+
+void paint(QPainter* painter, const QRect& rect, const QString& markdown, const MathMarkdownStyle& style)
+{
+    QTextDocument* doc = cachedDocument(markdown, style, rect.width());
+    painter->save();
+    painter->translate(rect.topLeft());
+    const QRectF clip(0, 0, rect.width(), rect.height());
+    painter->setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette.setColor(QPalette::Text, style.color.isValid() ? style.color : QGuiApplication::palette().color(QPalette::Text));
+    doc->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+int heightForWidth(const QString& markdown, const MathMarkdownStyle& style, int width)
+{
+    return qCeil(cachedDocument(markdown, style, width)->size().height());
+}
+
+} // namespace mathmarkdown
+
+// ---- MathMarkdownView -------------------------------------------------------------------
+
+MathMarkdownView::MathMarkdownView(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuild();
+}
+
+MathMarkdownView::~MathMarkdownView() = default;
+
+void MathMarkdownView::setMarkdown(const QString& markdown)
+{
+    if (markdown == m_markdown && m_doc)
+        return;
+    m_markdown = markdown;
+    rebuild();
+}
+
+void MathMarkdownView::setStyle(const MathMarkdownStyle& style)
+{
+    m_style = style;
+    rebuild();
+}
+
+QTextDocument* MathMarkdownView::document() const
+{
+    return m_doc.get();
+}
+
+void MathMarkdownView::rebuild()
+{
+    ++m_generation;
+    Parsed parsed = parse(m_markdown, m_style);
+    m_doc = std::move(parsed.doc);
+    m_doc->setTextWidth(width() > 0 ? width() : -1);
+    setAccessibleName(parsed.plain);
+    updateGeometry();
+    update();
+    if (!parsed.images.isEmpty())
+        loadImages();
+}
+
+QCoro::Task<void> MathMarkdownView::loadImages()
+{
+    QPointer self(this);
+    const quint64 generation = m_generation;
+    const QStringList urls = mathmarkdown::imageUrls(m_markdown);
+    for (const QString& url : urls) {
+        QCoro::Task<std::optional<QImage>> task = NetworkImage::load(url);
+        const std::optional<QImage> image = co_await std::move(task);
+        if (!self || m_generation != generation)
+            co_return;
+        if (image && !image->isNull()) {
+            placeImage(m_doc.get(), url, *image);
+            updateGeometry();
+            update();
+        }
+    }
+}
+
+int MathMarkdownView::heightForWidth(int width) const
+{
+    m_doc->setTextWidth(width);
+    const int height = qCeil(m_doc->size().height());
+    if (this->width() > 0)
+        m_doc->setTextWidth(this->width());
+    return height;
+}
+
+QSize MathMarkdownView::sizeHint() const
+{
+    const int natural = qCeil(m_doc->idealWidth());
+    return {qMin(natural, 600), heightForWidth(qMax(1, width() > 0 ? width() : natural))};
+}
+
+QSize MathMarkdownView::minimumSizeHint() const
+{
+    return {20, heightForWidth(qMax(20, width()))};
+}
+
+void MathMarkdownView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_doc->setTextWidth(width());
+}
+
+void MathMarkdownView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    if (m_style.color.isValid())
+        context.palette.setColor(QPalette::Text, m_style.color);
+    else
+        context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    context.clip = rect();
+    m_doc->documentLayout()->draw(&painter, context);
+}
+
+QString MathMarkdownView::linkAt(const QPoint& pos) const
+{
+    return m_doc->documentLayout()->anchorAt(pos);
+}
+
+void MathMarkdownView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedLink = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
+    if (m_pressedLink.isEmpty())
+        QWidget::mousePressEvent(event);
+}
+
+void MathMarkdownView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QString link = linkAt(event->position().toPoint());
+    const QString pressed = m_pressedLink;
+    m_pressedLink.clear();
+    if (event->button() != Qt::LeftButton || link.isEmpty() || link != pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    bool opened = false;
+    if (mathmarkdown::isOpenableLink(link))
+        opened = openExternalUrl(QUrl(link, QUrl::StrictMode));
+    Q_EMIT linkActivated(link, opened);
+}
+
+void MathMarkdownView::mouseMoveEvent(QMouseEvent* event)
+{
+    setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace brackenloft

@@ -1,0 +1,194 @@
+// The Markdown-with-TeX renderer: the snippets of the question form typeset with nothing
+// left as text, and its safety rules (no raw HTML, only http(s) images fetched without the
+// token, links only on click and only http(s)).
+#include "support/PageHarness.h"
+#include "ui/platform/UrlLauncher.h"
+#include "ui/text/MathMarkdown.h"
+#include "ui/text/TexLayout.h"
+#include "ui/widgets/SvgThumbnail.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace brackenloft;
+
+namespace {
+
+int objectCount(QTextDocument* doc)
+{
+    int objects = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().objectType() >= QTextFormat::UserObject)
+                objects += int(it.fragment().length());
+    return objects;
+}
+
+int imageCount(QTextDocument* doc)
+{
+    int images = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                ++images;
+    return images;
+}
+
+QByteArray png()
+{
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestMathMarkdown : public testenv::BackendTest {
+    Q_OBJECT
+    void resetCase() override { testenv::seedTeacher(); }
+
+private Q_SLOTS:
+    // Every snippet the question form inserts, plus \times: one typeset formula each.
+    void snippetsTypeset_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList snippets{
+            "$\\frac{top}{bottom}$", "$x^2$", "$x_1$", "$\\sqrt{x}$", "$\\theta$",
+            "$\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}$", "$\\sum_{i=1}^{n}$", "$\\int_{a}^{b} x\\,dx$",
+            "$\\frac{a}{b}$", "$\\pi$", "$\\int_a^b x\\,dx$", "$\\lim_{x \\to 0}$", "$\\infty$", "$3 \\times 4$"};
+        for (const QString& s : snippets)
+            QTest::newRow(s.toUtf8().constData()) << s;
+    }
+    void snippetsTypeset()
+    {
+        QFETCH(QString, text);
+        const QString tex = text.mid(1, text.size() - 2);
+        QVERIFY(TexLayout::supports(tex));
+        auto doc = mathmarkdown::buildDocument("Find " + text + " now", MathMarkdownStyle());
+        QCOMPARE(objectCount(doc.get()), 1);
+        QVERIFY(!doc->toPlainText().contains(QLatin1Char('\\'))); // no command left as text
+        QVERIFY(!doc->toPlainText().contains(QLatin1Char('$')));
+        auto layout = TexLayout::create(tex, QFont(), Qt::black);
+        QVERIFY(layout && layout->width() > 0 && layout->ascent() > 0);
+    }
+
+    void unsupportedShowsAsTyped()
+    {
+        auto doc = mathmarkdown::buildDocument("a $\\unknowncmd{x}$ b", MathMarkdownStyle());
+        QCOMPARE(objectCount(doc.get()), 0);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("a $\\unknowncmd{x}$ b"));
+        QVERIFY(!TexLayout::supports("\\frac{a}"));
+        QVERIFY(!TexLayout::supports("x^"));
+    }
+
+    void markdownWithoutRawHtml()
+    {
+        auto doc = mathmarkdown::buildDocument("  **bold** <b>raw</b> <script>alert(1)</script> &amp; x  ", MathMarkdownStyle());
+        QCOMPARE(doc->toPlainText(), QStringLiteral("bold <b>raw</b> <script>alert(1)</script> & x"));
+        QTextCursor c(doc.get());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(mathmarkdown::plainText("x $\\pi$"), QStringLiteral("x \\pi"));
+    }
+
+    void linksOpenOnlyOnClickAndOnlyWeb_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://example.org/a" << true;
+        QTest::newRow("http") << "http://example.org" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("relative") << "/api/x" << false;
+    }
+    void linksOpenOnlyOnClickAndOnlyWeb()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, opens);
+        QList<QUrl> opened;
+        setUrlLauncherHook([&opened](const QUrl& url) { opened << url; return true; });
+        MathMarkdownView view;
+        view.setMarkdown("[link](" + href + ")");
+        view.resize(300, 40);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.linkAt(QPoint(5, 5)), href);
+        QTest::mouseMove(&view, QPoint(5, 5));
+        QTest::qWait(20);
+        QVERIFY(opened.isEmpty()); // hovering opens nothing
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        setUrlLauncherHook({});
+    }
+
+    void imagesOnlyFromTheWebWithoutToken()
+    {
+        backend.on("GET", "/pic.png", FakeReply{.status = 200, .body = png(), .headers = {{"Content-Type", "image/png"}}});
+        MathMarkdownView view;
+        view.setMarkdown("![local](file:///etc/hosts) and ![web](" + backend.baseUrl() + "/pic.png)");
+        QCOMPARE(mathmarkdown::imageUrls(view.markdown()), QStringList{backend.baseUrl() + "/pic.png"});
+        QVERIFY(view.document()->toPlainText().startsWith(QStringLiteral("local and ")));
+        QVERIFY(backend.waitForRequests(1));
+        const RecordedRequest r = backend.requests().first();
+        QCOMPARE(r.path, QStringLiteral("/pic.png"));
+        QVERIFY(!r.hasHeader("authorization"));
+        QTRY_COMPARE(imageCount(view.document()), 1);
+        QCOMPARE(backend.requests().size(), 1);
+    }
+
+    void paintCallAndHeight()
+    {
+        const QString text = "Evaluate $\\frac{a}{b} + \\sqrt{x}$ for every value";
+        const int narrow = mathmarkdown::heightForWidth(text, MathMarkdownStyle(), 60);
+        const int wide = mathmarkdown::heightForWidth(text, MathMarkdownStyle(), 600);
+        QVERIFY(narrow > wide);
+        QImage image(200, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        mathmarkdown::paint(&p, QRect(0, 0, 200, 60), text, MathMarkdownStyle());
+        p.end();
+        bool inked = false;
+        for (int x = 0; x < 200 && !inked; ++x)
+            for (int y = 0; y < 60 && !inked; ++y)
+                inked = image.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(inked);
+    }
+
+    void svgSafety_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("drawn");
+        const QString square = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"red\"/>%1</svg>";
+        QTest::newRow("plain") << square.arg(QString()) << true;
+        QTest::newRow("doctype") << "<!DOCTYPE svg [<!ENTITY x \"y\">]>" + square.arg(QString()) << false;
+        QTest::newRow("too large") << square.arg(QString(300 * 1024, QLatin1Char(' '))) << false;
+        QTest::newRow("not SVG") << "<svg><unclosed" << false;
+    }
+    void svgSafety()
+    {
+        QFETCH(QString, markup);
+        QFETCH(bool, drawn);
+        QCOMPARE(!svgthumb::pixmap(markup, QSize(45, 45)).isNull(), drawn);
+    }
+
+    void svgExternalImagesRemoved()
+    {
+        const QString markup = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+                               "<image xlink:href=\"file:///etc/passwd\" width=\"5\" height=\"5\"/>"
+                               "<image href=\"data:image/png;base64,AAAA\"/></svg>";
+        const QString safe = QString::fromUtf8(*svgthumb::sanitize(markup));
+        QVERIFY(!safe.contains(QStringLiteral("file:")));
+        QVERIFY(safe.contains(QStringLiteral("data:image/png")));
+    }
+};
+
+QTEST_MAIN(TestMathMarkdown)
+#include "tst_mathmarkdown.moc"
