@@ -40,7 +40,9 @@ QList<QAccessibleInterface*> accessibleTree(QWidget* root)
 bool offersPress(QAccessibleInterface* iface)
 {
     QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    // A checkable button offers the toggle action in place of the press.
+    const QStringList names = actions ? actions->actionNames() : QStringList();
+    return names.contains(QAccessibleActionInterface::pressAction()) || names.contains(QAccessibleActionInterface::toggleAction());
 }
 
 // The enabled widgets of root that show the pointing hand (they set it themselves) but that a screen
@@ -57,6 +59,15 @@ QStringList clickablesWithoutPress(QWidget* root)
         if (!w->isVisibleTo(root->window()) || !w->isEnabled() || !w->testAttribute(Qt::WA_SetCursor)
             || w->cursor().shape() != Qt::PointingHandCursor)
             continue;
+        // A row whose click presses its own button (a switch row) needs that button pressable.
+        if (w->property("pressesChild").toBool()) {
+            bool pressable = false;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                pressable = pressable || offersPress(QAccessible::queryAccessibleInterface(b));
+            if (!pressable)
+                out << QStringLiteral("a row pressing no pressable button");
+            continue;
+        }
         const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());
         if (!offersPress(QAccessible::queryAccessibleInterface(w)))
             out << what + QStringLiteral(" offers no press action");

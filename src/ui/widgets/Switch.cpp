@@ -79,6 +79,8 @@ QWidget* switchRow(const QString& title, const QString& subtitle, Switch* toggle
 {
     auto* row = new SwitchRow(toggle, parent);
     row->setCursor(Qt::PointingHandCursor);
+    // A click anywhere on the row presses the switch, which assistive technology presses itself.
+    row->setProperty("pressesChild", true);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(12);

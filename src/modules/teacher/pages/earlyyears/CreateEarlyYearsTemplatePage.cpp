@@ -280,6 +280,10 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::fetchTemplateRequiredContext(boo
         co_return;
 
     QString failure;
+    // A reply of another shape than an object cannot be read: it fails like one that is no JSON.
+    const auto unreadable = [](const auto& r) { return r.ok() && !r.value().body.is_object(); };
+    if (unreadable(classReply) || unreadable(subjectReply) || unreadable(ledgerReply))
+        failure = QStringLiteral("a reply is not a JSON object");
     if (classReply.ok()) {
         if (EarlyYearsService::succeeded(classReply.value())) {
             m_classes = lookups::classOptions(classReply.value().body);

@@ -110,6 +110,8 @@ QString cellText(const Json& results, const std::string& field)
 
 StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
 {
+    // A refused class list is told in a red snack bar, as the grade book tells its other failures.
+    setProperty("loadFailuresInSnackBars", true);
     m_sessions = sessions::defaultSessions();
     m_terms = sessions::termOptions();
     m_className = QStringLiteral("Select Options");
@@ -259,7 +261,10 @@ QCoro::Task<void> StaffCaGradingPage::fetchInitialWorkspace()
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (reply.status == 200) {
+        if (reply.status == 200 && !reply.body.is_object()) {
+            // A reply of another shape cannot be read: it fails like one that is no JSON.
+            m_error = QStringLiteral("Failed to synchronize class tracking structures with the server.");
+        } else if (reply.status == 200) {
             if (reply.succeeded()) {
                 m_classes = lookups::classOptions(reply.body);
                 m_classBox->clear();
