@@ -31,7 +31,8 @@ QByteArray registerCsv(const RegisterReport& report)
 QByteArray registerXlsx(const RegisterReport& report)
 {
     XlsxWorkbook book;
-    book.addSheet(QStringLiteral("Sheet1")); // the workbook's first sheet stays empty
+    if (report.leadingBlankSheet)
+        book.addSheet(QStringLiteral("Sheet1"));
     const int sheet = book.addSheet(report.sheet);
     book.writeTextRow(sheet, 0, report.headings);
     int row = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The whole-register files of the registers (students, parents): one heading row and one
-// row per record, as CSV, as a workbook whose first sheet ("Sheet1") stays empty and whose
-// second sheet holds the rows (text cells only), and as an A4 landscape PDF with 2 cm
+// The whole-register files of the registers (students, parents, staff): one heading row and
+// one row per record, as CSV, as a workbook whose data sheet holds the rows (text cells only,
+// after an empty "Sheet1" unless told otherwise), and as an A4 landscape PDF with 2 cm
 // margins: the title at 20 points bold, a 20-point gap and the ruled table whose heading
 // repeats on every page. writeRegisterFile puts the bytes in the export folder under the
 // register form of unique names.
@@ -27,6 +27,8 @@ struct RegisterReport {
     // The PDF puts the row number (from 1) before each row's cells (the CSV and the sheet
     // do not unless the rows hold it).
     bool pdfRowNumbers = false;
+    // The workbook's first sheet, "Sheet1", stays empty before the data sheet.
+    bool leadingBlankSheet = true;
     QList<QList<CsvCell>> rows = {};
 };
 

@@ -224,14 +224,6 @@ void PrevNextPager::setInfoText(const QString& text)
     m_label->setVisible(!text.isEmpty());
 }
 
-void PrevNextPager::setButtonTexts(const QString& previous, const QString& next)
-{
-    m_previous->setText(previous);
-    m_previous->setAccessibleName(previous);
-    m_next->setText(next);
-    m_next->setAccessibleName(next);
-}
-
 void PrevNextPager::setPagesUnclamped(int current, int pages)
 {
     m_pages = qMax(1, pages);

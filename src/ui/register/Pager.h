@@ -106,12 +106,11 @@ public:
     int currentPage() const { return m_current; }
     int pageCount() const { return m_pages; }
     void setInfoText(const QString& text);
+    // Other words for the two buttons ("Previous" / "Next"); their accessible names follow.
     void setLabels(const QString& previous, const QString& next);
     void addFirstLast(const QString& first, const QString& last);
     void addRowsPerPage(const QString& caption, const QList<int>& choices, int current);
     int rowsPerPage() const;
-    // Other words for the two buttons ("Previous" / "Next"); their accessible names follow.
-    void setButtonTexts(const QString& previous, const QString& next);
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* firstButton() const { return m_first; }

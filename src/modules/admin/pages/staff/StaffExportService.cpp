@@ -1,63 +1,61 @@
 #include "modules/admin/pages/staff/StaffExportService.h"
 
-#include "core/documents/DocumentFile.h"
-#include "core/documents/RegisterListing.h"
+#include "core/documents/RegisterReport.h"
 #include "modules/admin/pages/staff/StaffRecord.h"
 
 namespace brackenloft {
 
 namespace {
 
-RegisterListing listingOf(const Json& records)
+RegisterReport reportOf(const Json& records)
 {
-    RegisterListing listing{.title = QStringLiteral("Staff List"),
-                            .headings = {QStringLiteral("S/N"), QStringLiteral("Staff"), QStringLiteral("Phone"),
-                                         QStringLiteral("Role"), QStringLiteral("Status")},
-                            .sheetName = QStringLiteral("Staff List")};
+    const QStringList headings{QStringLiteral("S/N"), QStringLiteral("Staff"), QStringLiteral("Phone"),
+                               QStringLiteral("Role"), QStringLiteral("Status")};
+    RegisterReport report{.title = QStringLiteral("Staff List"),
+                          .sheet = QStringLiteral("Staff List"),
+                          .headings = headings,
+                          .pdfHeadings = headings,
+                          .leadingBlankSheet = false};
     if (!records.is_array())
-        return listing;
+        return report;
     for (const Json& record : records)
-        listing.rows.append({QString::number(listing.rows.size() + 1), staffrecord::fullName(record),
-                             staffrecord::text(record, "phone"), staffrecord::text(record, "role"),
-                             staffrecord::statusWord(record)});
-    return listing;
-}
-
-QString write(const QString& name, const QByteArray& bytes)
-{
-    return documents::writeDocument(documents::exportFolder(), name, FileNameForm::Register, bytes);
+        report.rows.append({CsvCell::number(report.rows.size() + 1), CsvCell::text(staffrecord::fullName(record)),
+                            CsvCell::text(staffrecord::text(record, "phone")),
+                            CsvCell::text(staffrecord::text(record, "role")),
+                            CsvCell::text(staffrecord::statusWord(record))});
+    return report;
 }
 
 } // namespace
 
 QByteArray StaffExportService::pdfBytes(const Json& records)
 {
-    return documents::listingPdf(listingOf(records));
+    return documents::registerPdf(reportOf(records));
 }
 
 QByteArray StaffExportService::excelBytes(const Json& records)
 {
-    return documents::listingXlsx(listingOf(records));
+    return documents::registerXlsx(reportOf(records));
 }
 
 QByteArray StaffExportService::csvBytes(const Json& records)
 {
-    return documents::listingCsv(listingOf(records));
+    return documents::registerCsv(reportOf(records));
 }
 
 QString StaffExportService::exportPdf(const Json& records)
 {
-    return write(QStringLiteral("staff_report.pdf"), pdfBytes(records));
+    return documents::writeRegisterFile(QStringLiteral("staff_report.pdf"), pdfBytes(records));
 }
 
 QString StaffExportService::exportExcel(const Json& records)
 {
-    return write(QStringLiteral("staff_report.xlsx"), excelBytes(records));
+    return documents::writeRegisterFile(QStringLiteral("staff_report.xlsx"), excelBytes(records));
 }
 
 QString StaffExportService::exportCsv(const Json& records)
 {
-    return write(QStringLiteral("staff_report.csv"), csvBytes(records));
+    return documents::writeRegisterFile(QStringLiteral("staff_report.csv"), csvBytes(records));
 }
 
 } // namespace brackenloft

@@ -112,7 +112,7 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     m_table->setRowHeight(64);
 
     m_pager = body->addSection(new PrevNextPager());
-    m_pager->setButtonTexts(tr("Previous"), tr("Next"));
+    m_pager->setLabels(tr("Previous"), tr("Next"));
     connect(m_pager, &PrevNextPager::pageRequested, this, &StaffAssessmentDashboardPage::goToPage);
 
     m_searchTimer = new QTimer(this);
