@@ -1,13 +1,15 @@
 // The register page kit: page-number windows, the pager, the search pause, snack bars,
-// the standard dialogs, the table card and the "Processing..." wait.
+// the standard dialogs, the table card, clamped cells, drag scrolling and the "Processing..." wait.
 #include "support/TestEnv.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/Overlays.h"
+#include "ui/register/LineClampDelegate.h"
 #include "ui/register/Pager.h"
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/DragScroll.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
@@ -15,7 +17,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -666,6 +671,82 @@ private Q_SLOTS:
             QVERIFY(isProcessing(body));
         }
         QVERIFY(!isProcessing(body));
+    }
+
+    void lineClampKeepsAtMostTheGivenLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QString>("shown"); // empty: checked by its shape below
+        const QString longText = QStringLiteral("Counts objects to twenty and names each number aloud while pointing at the "
+                                                "objects one by one in a row");
+        QTest::newRow("short text unchanged") << QStringLiteral("Counts to ten") << 2 << QStringLiteral("Counts to ten");
+        QTest::newRow("two short lines unchanged") << QStringLiteral("a\nb") << 2 << QStringLiteral("a\nb");
+        QTest::newRow("hard breaks beyond two lines join on the last") << QStringLiteral("a\nb\nc\nd") << 2
+                                                                       << QStringLiteral("a\nb c d");
+        QTest::newRow("long text cut on the second line") << longText << 2 << QString();
+        QTest::newRow("one long word") << QString(200, QLatin1Char('x')) << 2 << QString();
+        QTest::newRow("one line") << longText << 1 << QString();
+    }
+
+    void lineClampKeepsAtMostTheGivenLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        QFETCH(QString, shown);
+        const QFont font = QApplication::font();
+        const QFontMetrics metrics(font);
+        const int width = 160;
+        const QString clamped = LineClampDelegate::clamp(text, font, width, maxLines);
+        if (!shown.isEmpty()) {
+            QCOMPARE(clamped, shown);
+            return;
+        }
+        const QStringList lines = clamped.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), maxLines);
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        QVERIFY2(clamped.endsWith(QChar(0x2026)), qPrintable(clamped));
+        QVERIFY2(text.startsWith(lines.first().chopped(maxLines == 1 ? 1 : 0)), qPrintable(clamped));
+    }
+
+    void dragScrollMovesTheViewAndKeepsClicks()
+    {
+        auto* table = new QTableWidget(40, 40, host);
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->resize(300, 300);
+        table->show();
+        dragscroll::enable(table);
+        QWidget* viewport = table->viewport();
+        QSignalSpy clicks(table, &QTableWidget::cellClicked);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+
+        // A drag moves the content with the pointer and is no click.
+        send(QEvent::MouseButtonPress, {150, 150}, Qt::LeftButton);
+        send(QEvent::MouseMove, {120, 130}, Qt::LeftButton);
+        send(QEvent::MouseMove, {70, 90}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {70, 90}, Qt::NoButton);
+        QCOMPARE(table->horizontalScrollBar()->value(), 80);
+        QCOMPARE(table->verticalScrollBar()->value(), 60);
+        QCOMPARE(clicks.size(), 0);
+
+        // Dragging back beyond the start stops at the edge.
+        send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton);
+        send(QEvent::MouseMove, {250, 250}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {250, 250}, Qt::NoButton);
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QCOMPARE(table->verticalScrollBar()->value(), 0);
+
+        // A press that stays put is a click and scrolls nothing.
+        send(QEvent::MouseButtonPress, {40, 20}, Qt::LeftButton);
+        send(QEvent::MouseMove, {41, 20}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {41, 20}, Qt::NoButton);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
     }
 };
 

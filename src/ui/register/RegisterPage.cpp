@@ -11,6 +11,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
+#include "ui/dialogs/PasswordResetDialog.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -406,20 +407,10 @@ QCoro::Task<void> RegisterPage::resetPasswordToDefault(QString title, QString na
     QPointer<RegisterPage> self(this);
     const QString password = config().defaultResetPassword;
 
-    auto* dialog = new ModalDialog(this, {.title = title, .dismissOnBarrier = false});
-    dialog->setTitleIcon(QStringLiteral("lock_reset"), theme::material::amber);
-    dialog->setMessage(QStringLiteral("Are you sure you want to restore the password for %1 back to the default "
-                                      "administrative credentials \"%2\"?")
-                           .arg(name, password));
-    QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"), ModalDialog::Rejected, ModalDialog::ButtonStyle::Text);
-    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::cssRgba(theme::material::grey600)));
-    QPushButton* confirm = dialog->addButton(QStringLiteral("Reset Now"), ModalDialog::Accepted);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                               .arg(theme::cssRgba(theme::material::amber), theme::cssRgba(Qt::white)));
     try {
-        QCoro::Task<int> asked = dialog->exec();
-        const int answer = co_await std::move(asked);
-        if (answer != ModalDialog::Accepted || !Navigator::isMounted(self))
+        QCoro::Task<bool> asked = askPasswordReset(this, title, name, password);
+        const bool yes = co_await std::move(asked);
+        if (!yes || !Navigator::isMounted(self))
             co_return;
 
         auto outcome = std::make_shared<std::optional<Json>>();

@@ -15,6 +15,7 @@
 #include "ui/Navigator.h"
 #include "ui/register/Pager.h"
 #include "ui/register/ProcessingOverlay.h"
+#include "ui/register/LineClampDelegate.h"
 #include "ui/register/Registry.h"
 #include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
@@ -29,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <optional>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -55,6 +58,22 @@ QLabel* heading(const QString& text)
     auto* label = new QLabel(text);
     theme::setTextLook(label, theme::text::cardHeading);
     return label;
+}
+
+// A white card whose first row holds a heading and, at its right, one action button; the
+// card's column is returned for the rest of its content.
+QVBoxLayout* actionCard(QWidget* card, const QString& title, QPushButton* action, const char* variant)
+{
+    theme::setLook(card, "card");
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 18);
+    auto* top = new QHBoxLayout();
+    top->addWidget(heading(title), 1);
+    action->setProperty("variant", variant);
+    action->setAccessibleName(action->text());
+    top->addWidget(action);
+    column->addLayout(top);
+    return column;
 }
 
 QPushButton* iconButton(const QString& iconName, const QColor& color, const QString& tip)
@@ -102,17 +121,9 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
 
     // Scope.
     auto* scope = new QWidget();
-    theme::setLook(scope, "card");
-    auto* scopeColumn = new QVBoxLayout(scope);
-    scopeColumn->setContentsMargins(20, 18, 20, 18);
-    auto* scopeTop = new QHBoxLayout();
-    scopeTop->addWidget(heading(QStringLiteral("Administrative Scope Allocations")), 1);
     m_clone = new QPushButton(icon(QStringLiteral("copy"), kIndigo, 18), QStringLiteral("Clone Template Set"));
-    m_clone->setProperty("variant", "text");
-    m_clone->setAccessibleName(m_clone->text());
     connect(m_clone, &QPushButton::clicked, this, [this] { openCopyTemplateDialog(); });
-    scopeTop->addWidget(m_clone);
-    scopeColumn->addLayout(scopeTop);
+    QVBoxLayout* scopeColumn = actionCard(scope, QStringLiteral("Administrative Scope Allocations"), m_clone, "text");
     auto* scopeRow = new QHBoxLayout();
     m_classBox = new QComboBox();
     m_sessionBox = new QComboBox();
@@ -142,17 +153,9 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
 
     // Statement rows.
     auto* rowsCard = new QWidget();
-    theme::setLook(rowsCard, "card");
-    auto* rowsCardColumn = new QVBoxLayout(rowsCard);
-    rowsCardColumn->setContentsMargins(20, 18, 20, 18);
-    auto* rowsTop = new QHBoxLayout();
-    rowsTop->addWidget(heading(QStringLiteral("Skill Evaluation Modules & Grading Matrix")), 1);
     m_addRow = new QPushButton(icon(QStringLiteral("add"), kIndigo, 18), QStringLiteral("Add New Skill Rule"));
-    m_addRow->setProperty("variant", "outlined");
-    m_addRow->setAccessibleName(m_addRow->text());
     connect(m_addRow, &QPushButton::clicked, this, &CreateEarlyYearsTemplatePage::addNewMetricRow);
-    rowsTop->addWidget(m_addRow);
-    rowsCardColumn->addLayout(rowsTop);
+    QVBoxLayout* rowsCardColumn = actionCard(rowsCard, QStringLiteral("Skill Evaluation Modules & Grading Matrix"), m_addRow, "outlined");
     m_rowsColumn = new QVBoxLayout();
     m_rowsColumn->setSpacing(12);
     rowsCardColumn->addLayout(m_rowsColumn);
@@ -219,6 +222,7 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setWordWrap(true);
+    m_table->setItemDelegateForColumn(2, new LineClampDelegate(2, m_table));
     m_table->verticalHeader()->setDefaultSectionSize(56);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 5; ++c)
@@ -464,35 +468,25 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
     body["staff_id"] = Session::staffId();
     body["metrics"] = std::move(metrics);
 
-    ++m_busy;
-    ProcessingGuard busy(this);
-    try {
-        QCoro::Task<ApiReply> request = EarlyYearsService::createTemplate(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (EarlyYearsService::succeeded(reply, true)) {
-            toast(QStringLiteral("Template framework metrics compiled successfully."));
-            m_classId.reset();
-            m_classBox->setCurrentIndex(-1);
-            while (!m_rows.isEmpty()) {
-                MetricRow row = m_rows.takeLast();
-                row.card->hide();
-                row.card->deleteLater();
-            }
-            m_page = 1;
-            addNewMetricRow();
-            reload();
-        } else {
-            toast(reply.message(QStringLiteral("Failed to save framework ledger entry.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Publishing early-years statements"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return;
-        toast(QStringLiteral("Network cluster dropped modification connection stream."), true);
+    QCoro::Task<bool> write = sendWrite(EarlyYearsService::createTemplate(std::move(body)),
+                                        {.action = QStringLiteral("Publishing early-years statements"),
+                                         .saved = QStringLiteral("Template framework metrics compiled successfully."),
+                                         .refused = QStringLiteral("Failed to save framework ledger entry."),
+                                         .failed = QStringLiteral("Network cluster dropped modification connection stream."),
+                                         .created = true});
+    const bool saved = co_await std::move(write);
+    if (!saved)
+        co_return;
+    m_classId.reset();
+    m_classBox->setCurrentIndex(-1);
+    while (!m_rows.isEmpty()) {
+        MetricRow row = m_rows.takeLast();
+        row.card->hide();
+        row.card->deleteLater();
     }
-    --m_busy;
+    m_page = 1;
+    addNewMetricRow();
+    reload();
 }
 
 // ---- view, edit, delete ------------------------------------------------------------------
@@ -609,27 +603,15 @@ QCoro::Task<bool> CreateEarlyYearsTemplatePage::saveEditedRow(Json body)
     const bool sessionReady = co_await std::move(sessionCheck);
     if (!sessionReady)
         co_return false;
-    ++m_busy;
-    bool saved = false;
-    try {
-        QCoro::Task<ApiReply> request = EarlyYearsService::updateTemplateDetail(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return false;
-        if (EarlyYearsService::succeeded(reply)) {
-            saved = true;
-            toast(QStringLiteral("Metric mutation saved cleanly."));
-            reload();
-        } else {
-            toast(reply.message(QStringLiteral("Mutation failed to write.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Editing an early-years statement"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return false;
-        toast(QStringLiteral("Network operation dropped connection stream."), true);
-    }
-    --m_busy;
+    QCoro::Task<bool> write = sendWrite(EarlyYearsService::updateTemplateDetail(std::move(body)),
+                                        {.action = QStringLiteral("Editing an early-years statement"),
+                                         .saved = QStringLiteral("Metric mutation saved cleanly."),
+                                         .refused = QStringLiteral("Mutation failed to write."),
+                                         .failed = QStringLiteral("Network operation dropped connection stream."),
+                                         .veil = false});
+    const bool saved = co_await std::move(write);
+    if (saved)
+        reload();
     co_return saved;
 }
 
@@ -649,26 +631,14 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::confirmPurgeRowRecordDialog(QStr
     const bool sessionReady = co_await std::move(sessionCheck);
     if (!sessionReady)
         co_return;
-    ++m_busy;
-    ProcessingGuard busy(this);
-    try {
-        QCoro::Task<ApiReply> request = EarlyYearsService::deleteTemplateDetail(id);
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (EarlyYearsService::succeeded(reply)) {
-            toast(QStringLiteral("Metric purged from ledger successfully."));
-            reload(true);
-        } else {
-            toast(reply.message(QStringLiteral("Purge sequence rejected by database server.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Deleting an early-years statement"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return;
-        toast(QStringLiteral("Failed to verify remote delete block operations execution."), true);
-    }
-    --m_busy;
+    QCoro::Task<bool> write = sendWrite(EarlyYearsService::deleteTemplateDetail(id),
+                                        {.action = QStringLiteral("Deleting an early-years statement"),
+                                         .saved = QStringLiteral("Metric purged from ledger successfully."),
+                                         .refused = QStringLiteral("Purge sequence rejected by database server."),
+                                         .failed = QStringLiteral("Failed to verify remote delete block operations execution.")});
+    const bool purged = co_await std::move(write);
+    if (purged)
+        reload(true);
 }
 
 // ---- copy --------------------------------------------------------------------------------
@@ -786,26 +756,42 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::executeTemplateCloningTransactio
     body["session"] = json::toStd(*m_session);
     body["term"] = json::toStd(*m_term);
     body["staff_id"] = Session::staffId();
+    QCoro::Task<bool> write = sendWrite(EarlyYearsService::copyTemplate(std::move(body)),
+                                        {.action = QStringLiteral("Copying early-years statements"),
+                                         .saved = QStringLiteral("Template framework layout mapped and updated at destination cleanly."),
+                                         .refused = QStringLiteral("Cloning replication parameters rejected."),
+                                         .failed = QStringLiteral("Replication execution connection pipeline dropped.")});
+    const bool copied = co_await std::move(write);
+    if (copied)
+        reload(true);
+}
+
+QCoro::Task<bool> CreateEarlyYearsTemplatePage::sendWrite(QCoro::Task<ApiReply> request, WriteTexts texts)
+{
+    QPointer<CreateEarlyYearsTemplatePage> self(this);
+    QCoro::Task<ApiReply> pending = std::move(request);
     ++m_busy;
-    ProcessingGuard busy(this);
+    std::optional<ProcessingGuard> veil;
+    if (texts.veil)
+        veil.emplace(this);
+    bool accepted = false;
     try {
-        QCoro::Task<ApiReply> request = EarlyYearsService::copyTemplate(std::move(body));
-        const ApiReply reply = co_await std::move(request);
+        const ApiReply reply = co_await std::move(pending);
         if (!Navigator::isMounted(self))
-            co_return;
-        if (EarlyYearsService::succeeded(reply)) {
-            toast(QStringLiteral("Template framework layout mapped and updated at destination cleanly."));
-            reload(true);
-        } else {
-            toast(reply.message(QStringLiteral("Cloning replication parameters rejected.")), true);
-        }
+            co_return false;
+        accepted = EarlyYearsService::succeeded(reply, texts.created);
+        if (accepted)
+            toast(texts.saved);
+        else
+            toast(reply.message(texts.refused), true);
     } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Copying early-years statements"), QString::fromUtf8(e.what()));
+        log::exception(texts.action, QString::fromUtf8(e.what()));
         if (!Navigator::isMounted(self))
-            co_return;
-        toast(QStringLiteral("Replication execution connection pipeline dropped."), true);
+            co_return false;
+        toast(texts.failed, true);
     }
     --m_busy;
+    co_return accepted;
 }
 
 // ---- drawing -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // ledger of saved statements, paged by the backend, with view, edit and delete per row and
 // the copy of a scope's statements to a sibling class ("Clone Template Set").
 #include "core/Json.h"
+#include "core/net/Api.h"
 #include "core/lookups/ClassLookup.h"
 #include "core/lookups/TeacherLookups.h"
 
@@ -81,6 +82,18 @@ private:
     QCoro::Task<void> submitEarlyYearsTemplateForm();
     QCoro::Task<bool> saveEditedRow(Json body);
     QCoro::Task<void> executeTemplateCloningTransaction(QString targetClassId);
+    // One write to the backend: the page counts as busy (under the "Processing..." veil
+    // unless a dialog shows its own wait), a snack bar tells the outcome, and the answer is
+    // whether the backend accepted it; false too when the page went away meanwhile.
+    struct WriteTexts {
+        QString action; // names the write in the log
+        QString saved;
+        QString refused; // when the reply carries no message of its own
+        QString failed;
+        bool created = false; // a 201 reply counts as accepted too
+        bool veil = true;
+    };
+    QCoro::Task<bool> sendWrite(QCoro::Task<ApiReply> request, WriteTexts texts);
     void reload(bool clampPage = false);
     // Whether a stored school id, staff id and token allow a request; else the frame shows
     // the expired-session message. False too when the page has gone meanwhile.

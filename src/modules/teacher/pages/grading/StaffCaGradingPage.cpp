@@ -15,6 +15,7 @@
 #include "ui/Navigator.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/DragScroll.h"
 #include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
@@ -205,6 +206,7 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dragscroll::enable(m_grid);
     m_grid->setColumnWidth(ColName, 220);
     m_grid->verticalHeader()->setDefaultSectionSize(48);
     m_grid->horizontalHeader()->setStretchLastSection(true);

@@ -1,0 +1,59 @@
+#include "ui/register/LineClampDelegate.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTextLayout>
+
+namespace brackenloft {
+
+LineClampDelegate::LineClampDelegate(int maxLines, QObject* parent)
+    : QStyledItemDelegate(parent), m_maxLines(qMax(1, maxLines))
+{
+}
+
+QString LineClampDelegate::clamp(const QString& text, const QFont& font, int width, int maxLines)
+{
+    if (text.isEmpty() || width <= 0 || maxLines < 1)
+        return text;
+    QString flowing = text;
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && starts.size() <= maxLines; line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    if (starts.size() <= maxLines)
+        return text;
+    QStringList lines;
+    for (int i = 0; i + 1 < maxLines; ++i)
+        lines.append(flowing.mid(starts[i], starts[i + 1] - starts[i]).remove(QChar::LineSeparator).trimmed());
+    // The last shown line runs on to the end of the text, cut with an ellipsis where it
+    // does not fit.
+    QString rest = flowing.mid(starts[maxLines - 1]);
+    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+    rest = rest.simplified();
+    const QFontMetrics metrics(font);
+    lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void LineClampDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty())
+        return;
+    const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+    const int width = option->rect.width() - 2 * margin;
+    option->text = clamp(option->text, option->font, width, m_maxLines);
+    option->features |= QStyleOptionViewItem::WrapText;
+}
+
+} // namespace brackenloft
