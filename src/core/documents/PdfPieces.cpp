@@ -24,6 +24,7 @@ struct TextBox {
     std::shared_ptr<QTextLayout> layout;
     QSizeF size;
     QColor color;
+    double shift = 0; // drawn this far down in its box
 };
 
 TextBox layText(const PdfDocument& doc, const PdfTextPiece& piece, double width)
@@ -49,8 +50,16 @@ TextBox layText(const PdfDocument& doc, const PdfTextPiece& piece, double width)
         ++lines;
     }
     box.layout->endLayout();
+    // One line stands in a box of the text font's height with its baseline where the text
+    // font's would be, whatever font drew it: the math font's taller lines would otherwise
+    // sit higher than the text beside them.
+    const QFontMetricsF text(doc.font(piece.style, PdfFontRole::Text), doc.paintDevice());
     if (lines == 0)
-        y = QFontMetricsF(font, doc.paintDevice()).height();
+        y = text.height();
+    if (lines == 1) {
+        box.shift = text.ascent() - box.layout->lineAt(0).ascent();
+        y = text.height();
+    }
     box.size = QSizeF(lines > 1 ? std::min(widest, width) : widest, y);
     return box;
 }
@@ -152,7 +161,7 @@ void PdfPieceLayout::draw(QPainter& painter, QPointF topLeft) const
         case Item::Kind::Text:
             painter.save();
             painter.setPen(item.text.color);
-            item.text.layout->draw(&painter, at);
+            item.text.layout->draw(&painter, at + QPointF(0, item.text.shift));
             painter.restore();
             break;
         case Item::Kind::Fraction: {
@@ -160,13 +169,14 @@ void PdfPieceLayout::draw(QPainter& painter, QPointF topLeft) const
             const double left = at.x() + item.sideSpace;
             painter.save();
             painter.setPen(item.numerator.color);
-            item.numerator.layout->draw(&painter, QPointF(left + (column - item.numerator.size.width()) / 2, at.y()));
+            item.numerator.layout->draw(&painter, QPointF(left + (column - item.numerator.size.width()) / 2,
+                                                          at.y() + item.numerator.shift));
             const double ruleTop = at.y() + item.numerator.size.height();
             const double rule = std::max(item.ruleWidth, 0.0);
             painter.fillRect(QRectF(left + (column - rule) / 2, ruleTop, rule, item.ruleHeight), Qt::black);
             painter.setPen(item.denominator.color);
             item.denominator.layout->draw(&painter, QPointF(left + (column - item.denominator.size.width()) / 2,
-                                                            ruleTop + item.ruleHeight));
+                                                            ruleTop + item.ruleHeight + item.denominator.shift));
             painter.restore();
             break;
         }
