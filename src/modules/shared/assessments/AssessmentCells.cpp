@@ -1,9 +1,13 @@
 #include "modules/shared/assessments/AssessmentCells.h"
 
 #include "core/assessments/AssessmentRecord.h"
+#include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/register/Registry.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -102,6 +106,40 @@ QWidget* assessmentStatusCell(const Json& row)
     QLabel* badge = assessmentChip(assessments::displayStateText(state), color, theme::withAlpha(color, 0.12));
     badge->setObjectName(QStringLiteral("StatusBadge"));
     return leftCell(badge);
+}
+
+QWidget* assessmentHeaderCard(const QString& iconName, const QString& title, const QString& line, QPushButton* action)
+{
+    auto* card = new RegistryCard();
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(24, 20, 24, 20);
+    row->setSpacing(16);
+    auto* badge = new QLabel();
+    badge->setPixmap(iconPixmap(iconName, theme::material::indigo700, 32));
+    row->addWidget(badge);
+    auto* texts = new QVBoxLayout();
+    auto* heading = new QLabel(title);
+    theme::setTextLook(heading, theme::text::cardHeading.withSize(20, 700));
+    auto* words = new QLabel(line);
+    words->setWordWrap(true);
+    theme::setTextLook(words, theme::text::body);
+    texts->addWidget(heading);
+    texts->addWidget(words);
+    row->addLayout(texts, 1);
+    action->setAccessibleName(action->text());
+    action->setCursor(Qt::PointingHandCursor);
+    row->addWidget(action);
+    return card;
+}
+
+QAbstractButton* cellButton(QWidget* cell, const QString& tooltip)
+{
+    if (!cell)
+        return nullptr;
+    for (QAbstractButton* b : cell->findChildren<QAbstractButton*>())
+        if (b->toolTip() == tooltip)
+            return b;
+    return nullptr;
 }
 
 } // namespace brackenloft

@@ -2,9 +2,9 @@
 
 #include "core/Config.h"
 #include "core/Log.h"
-#include "core/assessments/AssessmentRecord.h"
 #include "core/assessments/AssessmentService.h"
 #include "core/documents/DocumentFile.h"
+#include "modules/shared/assessments/AssessmentCells.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -174,15 +174,7 @@ void AssessmentPrintPreviewPage::draw()
 
 void pushAssessmentPaper(QWidget* from, const AssessmentKind& kind, const Json& row)
 {
-    Navigator* nav = Navigator::of(from);
-    if (!nav)
-        return;
-    const QString id = assessments::rowId(row, kind);
-    const QString title = assessments::rowTitle(row);
-    if (kind.id == AssessmentKind::Quiz)
-        nav->push(new QuizPrintPreviewPage(id, title));
-    else
-        nav->push(new ExamPrintPreviewPage(id, title));
+    pushForRow<ExamPrintPreviewPage, QuizPrintPreviewPage>(from, kind, row);
 }
 
 } // namespace brackenloft

@@ -1,9 +1,9 @@
 #include "modules/shared/assessments/AssessmentResultsViewPage.h"
 
 #include "core/Log.h"
-#include "core/assessments/AssessmentRecord.h"
 #include "core/assessments/AssessmentService.h"
 #include "core/documents/DocumentFile.h"
+#include "modules/shared/assessments/AssessmentCells.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -134,15 +134,7 @@ PdfPreviewPage* AssessmentResultsViewPage::openReportPreview()
 
 void pushAssessmentResults(QWidget* from, const AssessmentKind& kind, const Json& row)
 {
-    Navigator* nav = Navigator::of(from);
-    if (!nav)
-        return;
-    const QString id = assessments::rowId(row, kind);
-    const QString title = assessments::rowTitle(row);
-    if (kind.id == AssessmentKind::Quiz)
-        nav->push(new StaffQuizResultsViewPage(id, title));
-    else
-        nav->push(new StaffExamResultsViewPage(id, title));
+    pushForRow<StaffExamResultsViewPage, StaffQuizResultsViewPage>(from, kind, row);
 }
 
 } // namespace brackenloft

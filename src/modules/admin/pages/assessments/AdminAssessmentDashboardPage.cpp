@@ -188,28 +188,9 @@ AdminAssessmentDashboardPage::~AdminAssessmentDashboardPage() = default;
 
 QWidget* AdminAssessmentDashboardPage::buildHeader()
 {
-    auto* card = new RegistryCard();
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(24, 20, 24, 20);
-    row->setSpacing(16);
-    auto* badge = new QLabel();
-    badge->setPixmap(iconPixmap(QStringLiteral("analytics"), kIndigo700, 32));
-    row->addWidget(badge);
-    auto* texts = new QVBoxLayout();
-    auto* title = new QLabel(m_texts.headerTitle);
-    theme::setTextLook(title, theme::text::cardHeading.withSize(20, 700));
-    auto* line = new QLabel(m_texts.headerLine);
-    line->setWordWrap(true);
-    theme::setTextLook(line, theme::text::body);
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
     m_refresh = new QPushButton(icon(QStringLiteral("refresh"), Qt::white, 18), tr("Refresh"));
-    m_refresh->setAccessibleName(m_refresh->text());
-    m_refresh->setCursor(Qt::PointingHandCursor);
     connect(m_refresh, &QPushButton::clicked, this, [this] { refresh(); });
-    row->addWidget(m_refresh);
-    return card;
+    return assessmentHeaderCard(QStringLiteral("analytics"), m_texts.headerTitle, m_texts.headerLine, m_refresh);
 }
 
 QWidget* AdminAssessmentDashboardPage::buildFilters()
@@ -503,13 +484,7 @@ void AdminAssessmentDashboardPage::drawRows()
 
 QAbstractButton* AdminAssessmentDashboardPage::rowButton(int row, const QString& tooltip) const
 {
-    QWidget* panel = m_table->cellWidget(row, 5);
-    if (!panel)
-        return nullptr;
-    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
-        if (b->toolTip() == tooltip)
-            return b;
-    return nullptr;
+    return cellButton(m_table->cellWidget(row, 5), tooltip);
 }
 
 

@@ -124,29 +124,10 @@ QWidget* StaffAssessmentDashboardPage::veil() const
 
 QWidget* StaffAssessmentDashboardPage::buildHeader()
 {
-    auto* card = new RegistryCard();
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(24, 20, 24, 20);
-    row->setSpacing(16);
-    auto* badge = new QLabel();
-    badge->setPixmap(iconPixmap(QStringLiteral("assignment"), kIndigo700, 32));
-    row->addWidget(badge);
-    auto* texts = new QVBoxLayout();
-    auto* title = new QLabel(m_texts.headerTitle);
-    theme::setTextLook(title, theme::text::cardHeading.withSize(20, 700));
-    auto* line = new QLabel(m_texts.headerLine);
-    line->setWordWrap(true);
-    theme::setTextLook(line, theme::text::body);
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
     auto* create = new QPushButton(icon(QStringLiteral("add"), Qt::white, 18), m_texts.createButton);
-    create->setAccessibleName(m_texts.createButton);
-    create->setCursor(Qt::PointingHandCursor);
     connect(create, &QPushButton::clicked, this, [this] { openExaminationFormDialog(std::nullopt); });
-    row->addWidget(create);
     m_create = create;
-    return card;
+    return assessmentHeaderCard(QStringLiteral("assignment"), m_texts.headerTitle, m_texts.headerLine, create);
 }
 
 QWidget* StaffAssessmentDashboardPage::buildFilters()
@@ -462,13 +443,7 @@ QWidget* StaffAssessmentDashboardPage::buildActionPanel(const Json& row, int row
 
 QAbstractButton* StaffAssessmentDashboardPage::rowButton(int row, const QString& tooltip) const
 {
-    QWidget* panel = m_table->cellWidget(row, 5);
-    if (!panel)
-        return nullptr;
-    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
-        if (b->toolTip() == tooltip)
-            return b;
-    return nullptr;
+    return cellButton(m_table->cellWidget(row, 5), tooltip);
 }
 
 QMenu* StaffAssessmentDashboardPage::workflowMenu(int row) const
