@@ -10,11 +10,16 @@ set(BRACKENLOFT_NOTO_SANS_BOLD_FONT
   "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"
   CACHE FILEPATH "Noto Sans bold font embedded into the application")
 
+set(BRACKENLOFT_NOTO_SANS_ITALIC_FONT
+  "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf"
+  CACHE FILEPATH "Noto Sans italic font embedded into the application (italic lines of PDFs)")
+
 set(BRACKENLOFT_NOTO_SANS_MATH_FONT
   "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf"
   CACHE FILEPATH "Noto Sans Math font embedded into the application (TeX on screen and in PDFs)")
 
-foreach(font_var BRACKENLOFT_NOTO_SANS_REGULAR_FONT BRACKENLOFT_NOTO_SANS_BOLD_FONT BRACKENLOFT_NOTO_SANS_MATH_FONT)
+foreach(font_var BRACKENLOFT_NOTO_SANS_REGULAR_FONT BRACKENLOFT_NOTO_SANS_BOLD_FONT BRACKENLOFT_NOTO_SANS_ITALIC_FONT
+    BRACKENLOFT_NOTO_SANS_MATH_FONT)
   if(NOT EXISTS "${${font_var}}")
     message(FATAL_ERROR
       "Font file not found: ${${font_var}}\n"

@@ -56,7 +56,7 @@ struct Host {
         RouteMap routes;
         for (const char* r : {"/admin-dashboard", "/admin-attendance", "/admin-classes", "/admin-students",
                               "/admin-employees", "/admin-administrators", "/admin-fees", "/admin-payment-history",
-                              "/admin-fee-collection", "/admin-class-fee-tracker",
+                              "/admin-fee-collection", "/admin-class-fee-tracker", "/admin-terminal-exam", "/admin-assessments",
                               "/admin-expense-history", "/admin-settings", "/admin-updates", "/teacher-dashboard",
                               "/teacher/classes", "/teacher/students", "/teacher/subjects", "/teacher/ca-grading"})
             routes.insert(QString::fromLatin1(r), adminPage);
@@ -138,6 +138,8 @@ private Q_SLOTS:
         QTest::newRow("coordinator, classes") << "admin" << "Basic Admin" << "coordinator" << "/admin-classes" << kAdminRefusal;
         QTest::newRow("coordinator, ungated") << "admin" << "Basic Admin" << "coordinator" << "/admin-attendance" << "";
         QTest::newRow("coordinator, dashboard") << "admin" << "Basic Admin" << "coordinator" << "/admin-dashboard" << "";
+        QTest::newRow("coordinator, examination monitor") << "admin" << "Basic Admin" << "coordinator" << "/admin-terminal-exam" << "";
+        QTest::newRow("coordinator, quiz monitor") << "admin" << "Basic Admin" << "coordinator" << "/admin-assessments" << "";
         QTest::newRow("administrator, register") << "admin" << "Basic Admin" << "administrator" << "/admin-students" << "";
         QTest::newRow("administrator, employees") << "admin" << "Basic Admin" << "administrator" << "/admin-employees" << kAdminRefusal;
         QTest::newRow("administrator, fees") << "admin" << "Basic Admin" << "administrator" << "/admin-payment-history" << kAdminRefusal;

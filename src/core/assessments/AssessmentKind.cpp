@@ -19,6 +19,8 @@ const AssessmentKind& AssessmentKind::of(Id id)
         QStringLiteral("/api/examinations/"),
         QStringLiteral("/api/updateQuestion/"),
         QStringLiteral("/api/deleteQuestion/"),
+        QStringLiteral("/api/exam-results/"),
+        QStringLiteral("/api/getAdminExaminations"),
     };
     static const AssessmentKind quiz{
         Quiz,
@@ -35,6 +37,8 @@ const AssessmentKind& AssessmentKind::of(Id id)
         QStringLiteral("/api/quiz/"),
         QStringLiteral("/api/updateQuizQuestion/"),
         QStringLiteral("/api/deleteQuizQuestion/"),
+        QStringLiteral("/api/quiz-results/"),
+        QStringLiteral("/api/getAdminQuiz"),
     };
     return id == Quiz ? quiz : examination;
 }

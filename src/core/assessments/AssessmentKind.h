@@ -28,6 +28,8 @@ struct AssessmentKind {
     QString questionsPrefix;     // <prefix><id>/questions, <prefix><id>/questions/bulk
     QString questionUpdatePrefix; // <prefix><id>/questions/<qid>
     QString questionDeletePrefix; // <prefix><qid>
+    QString resultsPrefix;       // GET <prefix><id>
+    QString adminList;           // GET
 
     static const AssessmentKind& of(Id id);
 };

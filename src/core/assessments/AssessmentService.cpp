@@ -8,6 +8,7 @@ namespace {
 
 constexpr HeaderStyle kAssessmentHeaders = HeaderStyle::JsonFirst;
 constexpr HeaderStyle kQuestionHeaders = HeaderStyle::AuthFirst;
+constexpr HeaderStyle kMonitorHeaders = HeaderStyle::AuthFirst; // results and the administrator's lists
 
 Query schoolQuery()
 {
@@ -112,6 +113,24 @@ QCoro::Task<ApiReply> AssessmentService::updateQuestion(const AssessmentKind& ki
                          kind.questionUpdatePrefix + segment(assessmentId) + QStringLiteral("/questions/")
                              + segment(questionId),
                          std::move(record), kQuestionHeaders, schoolQuery());
+}
+
+QCoro::Task<ApiReply> AssessmentService::fetchResults(const AssessmentKind& kind, QString assessmentId)
+{
+    return api::get(kind.resultsPrefix + segment(assessmentId), schoolQuery(), kMonitorHeaders);
+}
+
+QCoro::Task<ApiReply> AssessmentService::fetchAdminList(const AssessmentKind& kind, AdminListQuery list)
+{
+    Query query = schoolQuery();
+    query.add(QStringLiteral("admin_id"), Session::adminId())
+        .add(QStringLiteral("term"), list.term)
+        .add(QStringLiteral("session"), list.session)
+        .add(QStringLiteral("class_id"), list.classId)
+        .add(QStringLiteral("page"), list.page)
+        .add(QStringLiteral("limit"), list.limit)
+        .add(QStringLiteral("search"), list.search);
+    return api::get(kind.adminList, std::move(query), kMonitorHeaders);
 }
 
 QCoro::Task<ApiReply> AssessmentService::deleteQuestion(const AssessmentKind& kind, QString questionId)

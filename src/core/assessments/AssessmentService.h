@@ -1,8 +1,9 @@
 #pragma once
 // The backend calls of the teacher's examination and quiz pages, for either kind. Each
 // returns the decoded reply (ApiReply: a non-JSON refusal has a null body) and leaves the
-// success test to its caller. The assessment calls carry "Content-Type" then
-// "Authorization"; the question calls "Authorization" then "Content-Type".
+// success test to its caller. The teacher's assessment calls carry "Content-Type" then
+// "Authorization"; the question, result and administrator list calls "Authorization" then
+// "Content-Type".
 //
 //   auto request = AssessmentService::setStatus(kind, id, true);
 //   const ApiReply reply = co_await std::move(request);
@@ -17,6 +18,15 @@ namespace brackenloft {
 
 struct TeacherListQuery {
     QString term;
+    int page = 1;
+    int limit = 10;
+    QString search;
+};
+
+struct AdminListQuery {
+    QString term;
+    QString session;
+    QString classId; // "All Classes" for every class
     int page = 1;
     int limit = 10;
     QString search;
@@ -62,6 +72,12 @@ public:
     // PUT <questionUpdate><id>/questions/<qid>?school_id= record
     static QCoro::Task<ApiReply> updateQuestion(const AssessmentKind& kind, QString assessmentId, QString questionId,
                                                 Json record);
+    // GET <results><id>?school_id= ("Authorization" then "Content-Type")
+    static QCoro::Task<ApiReply> fetchResults(const AssessmentKind& kind, QString assessmentId);
+    // GET <adminList>?school_id=&admin_id=&term=&session=&class_id=&page=&limit=&search=
+    // ("Authorization" then "Content-Type")
+    static QCoro::Task<ApiReply> fetchAdminList(const AssessmentKind& kind, AdminListQuery query);
+
     // DELETE <questionDelete><qid>?school_id=
     static QCoro::Task<ApiReply> deleteQuestion(const AssessmentKind& kind, QString questionId);
 };

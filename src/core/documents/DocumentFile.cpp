@@ -130,4 +130,15 @@ QString writeDocument(const QString& folder, const QString& name, FileNameForm f
     return path;
 }
 
+QString suggestedFileName(const QString& text, const QString& suffix)
+{
+    static const QString kRefused = QStringLiteral("\\/:*?\"<>|");
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == QLatin1Char(' ') || kRefused.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return out + suffix;
+}
+
 } // namespace brackenloft::documents

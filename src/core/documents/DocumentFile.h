@@ -56,6 +56,11 @@ QString exportFolder();
 // The file name of try n (from 0) of name in form; Fixed ignores n.
 QString candidateName(const QString& name, FileNameForm form, int n = 0);
 
+// A file name offered to the user: text with every blank and every character that a file
+// name cannot hold (\ / : * ? " < > | and control characters) replaced by "_", then suffix
+// ("First Term Maths", "_Question_Paper.pdf" -> "First_Term_Maths_Question_Paper.pdf").
+QString suggestedFileName(const QString& text, const QString& suffix);
+
 // Writes bytes as one new file in folder (see above) and returns its path. A name that is
 // not a plain file name (empty, ".", "..", holding "/" or "\\") is refused. Throws
 // DocumentError on any failure, leaving no file behind.

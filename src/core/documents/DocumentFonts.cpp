@@ -46,7 +46,7 @@ QString textFontFamily()
 {
     static QString family;
     if (family.isEmpty())
-        family = registerFonts({kNotoSansRegularFontPath, kNotoSansBoldFontPath});
+        family = registerFonts({kNotoSansItalicFontPath, kNotoSansBoldFontPath, kNotoSansRegularFontPath});
     return family;
 }
 

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,13 @@ PdfPageSetup PdfPageSetup::letter(QPageLayout::Orientation orientation, double m
     return {QPageSize::Letter, orientation, QMarginsF(margin, margin, margin, margin)};
 }
 
+PdfPageSetup PdfPageSetup::withMargins(double margin) const
+{
+    PdfPageSetup out = *this;
+    out.margins = QMarginsF(margin, margin, margin, margin);
+    return out;
+}
+
 QSizeF PdfPageSetup::pageSize() const
 {
     // From the paper's own definition: A4 is 210 x 297 mm, 595.28 x 841.89 points.
@@ -108,6 +116,7 @@ struct PdfDocument::Impl {
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
     QRectF content;
+    double footHeight = 0;
     double cursor = 0;
     int page = 1;
     bool finished = false;
@@ -285,6 +294,37 @@ QFont PdfDocument::font(const PdfTextStyle& style) const
     return d->font(style);
 }
 
+QFont PdfDocument::font(const PdfTextStyle& style, PdfFontRole role) const
+{
+    QFont f = d->font(style);
+    if (role == PdfFontRole::Math)
+        f.setFamilies({documents::mathFontFamily(), d->family});
+    return f;
+}
+
+const QPaintDevice* PdfDocument::paintDevice() const
+{
+    return d->writer.get();
+}
+
+void PdfDocument::reserveFoot(double height)
+{
+    const double full = d->setup.pageSize().height() - d->setup.margins.bottom();
+    d->footHeight = std::clamp(height, 0.0, std::max(0.0, full - d->content.top()));
+    d->content.setBottom(full - d->footHeight);
+}
+
+QRectF PdfDocument::footRect() const
+{
+    return QRectF(d->content.left(), d->content.bottom(), d->content.width(), d->footHeight);
+}
+
+void PdfDocument::keepTogether(double height)
+{
+    if (height > spaceLeft() && d->cursor > d->content.top())
+        newPage();
+}
+
 double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, double width) const
 {
     return layText(text, d->font(style), width, Qt::AlignLeft, d->writer.get()).height;
@@ -330,9 +370,7 @@ double PdfDocument::placeTable(const PdfTable& table, const QList<QStringList>& 
 
 void PdfDocument::flowText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
 {
-    const double h = textHeight(text, style, d->content.width());
-    if (h > spaceLeft() && d->cursor > d->content.top())
-        newPage();
+    keepTogether(textHeight(text, style, d->content.width()));
     placeText(text, style, alignment);
 }
 
@@ -352,8 +390,7 @@ void PdfDocument::flowTable(const PdfTable& table, const QList<QStringList>& row
     if (!rows.isEmpty())
         firstHeight = d->layRow(run, rows.first(), run.fonts[1], table.bodyAlignment, cells);
     // The heading never stands alone at a page's foot.
-    if (run.headingHeight + firstHeight > spaceLeft() && d->cursor > d->content.top())
-        newPage();
+    keepTogether(run.headingHeight + firstHeight);
     d->drawHeading(run);
     bool rowOnPage = false;
     for (; next < rows.size(); ++next) {

@@ -43,6 +43,8 @@ struct PdfPageSetup {
 
     static PdfPageSetup a4(QPageLayout::Orientation orientation, double margin);
     static PdfPageSetup letter(QPageLayout::Orientation orientation, double margin);
+    // The same paper and orientation with margin on all four sides.
+    PdfPageSetup withMargins(double margin) const;
     // The page's size in points, orientation applied (A4 landscape: 841.89 x 595.28).
     QSizeF pageSize() const;
 };
@@ -68,6 +70,10 @@ struct PdfTable {
     double ruleWidth = 1; // around the table and between all rows and columns; 0: none
     QColor ruleColor = Qt::black;
 };
+
+// The font a text is set in: the text font (Noto Sans), or the math font (Noto Sans Math)
+// falling back to the text font for glyphs it lacks.
+enum class PdfFontRole { Text, Math };
 
 class PdfDocument {
 public:
@@ -95,6 +101,18 @@ public:
     double spaceLeft() const;
 
     QFont font(const PdfTextStyle& style) const;
+    // Throws DocumentError when the math font cannot be loaded.
+    QFont font(const PdfTextStyle& style, PdfFontRole role) const;
+    // The device that texts are measured on.
+    const QPaintDevice* paintDevice() const;
+
+    // Keeps a band of height at the foot of every page out of the content box (a footer's
+    // place); footRect() is that band.
+    void reserveFoot(double height);
+    QRectF footRect() const;
+    // Starts a new page when height does not fit below the cursor (unless the cursor is at
+    // the top of a page already): for a block that must not split.
+    void keepTogether(double height);
     // Height of text wrapped to width in style.
     double textHeight(const QString& text, const PdfTextStyle& style, double width) const;
     // Draws text wrapped to the box's width, aligned in the box; its height.

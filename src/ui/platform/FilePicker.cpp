@@ -10,6 +10,11 @@ FilePickerHook& hook()
     static FilePickerHook h;
     return h;
 }
+FileSaverHook& saverHook()
+{
+    static FileSaverHook h;
+    return h;
+}
 } // namespace
 
 QString pickFileToOpen(QWidget* parent, const FilePickRequest& request)
@@ -22,6 +27,19 @@ QString pickFileToOpen(QWidget* parent, const FilePickRequest& request)
 void setFilePickerHook(FilePickerHook h)
 {
     hook() = std::move(h);
+}
+
+QString pickFileToSave(QWidget* parent, const FileSaveRequest& request)
+{
+    if (saverHook())
+        return saverHook()(request);
+    return QFileDialog::getSaveFileName(parent, request.caption, request.folder + QLatin1Char('/') + request.fileName,
+                                        request.filter);
+}
+
+void setFileSaverHook(FileSaverHook h)
+{
+    saverHook() = std::move(h);
 }
 
 } // namespace brackenloft

@@ -5,7 +5,9 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,6 +90,17 @@ QCoro::Task<std::optional<QImage>> NetworkImage::load(QString url)
     co_return image;
 }
 
+QCoro::Task<std::optional<QImage>> NetworkImage::loadUncached(QString url)
+{
+    std::optional<QImage> image;
+    try {
+        image = co_await fetch(url);
+    } catch (...) {
+        image.reset();
+    }
+    co_return image;
+}
+
 QCoro::Task<std::optional<QImage>> NetworkImage::fetch(QString url)
 {
     if (!isFetchable(url))
@@ -106,8 +119,18 @@ QCoro::Task<std::optional<QImage>> NetworkImage::fetch(QString url)
             log::line(QStringLiteral("Image at %1 not loaded: too large").arg(parsed.host()));
             co_return std::nullopt;
         }
-        QImage image = QImage::fromData(response.body);
-        if (image.isNull()) {
+        // The header's size first: a small file may claim a picture too large to decode.
+        QByteArray body = response.body;
+        QBuffer buffer(&body);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes) {
+            log::line(QStringLiteral("Image at %1 not loaded: too large").arg(parsed.host()));
+            co_return std::nullopt;
+        }
+        QImage image = reader.read();
+        if (image.isNull() || qint64(image.sizeInBytes()) > kMaxDecodedBytes) {
             log::line(QStringLiteral("Image at %1 not loaded: not a readable image").arg(parsed.host()));
             co_return std::nullopt;
         }

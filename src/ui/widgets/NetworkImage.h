@@ -45,8 +45,14 @@ public:
 
     // Whether an address would be fetched: an absolute http or https URL with a host.
     static bool isFetchable(const QString& url);
+    // Decoded images larger than this are refused (a picture beyond 8192 x 4096 pixels).
+    static constexpr qint64 kMaxDecodedBytes = qint64(128) * 1024 * 1024;
+
     // The cached or freshly fetched image at url; nullopt on any failure (never throws).
     static QCoro::Task<std::optional<QImage>> load(QString url);
+    // The image at url fetched anew, neither read from nor put into the cache (a document
+    // that fetches its logo at each build); nullopt on any failure (never throws).
+    static QCoro::Task<std::optional<QImage>> loadUncached(QString url);
     static void clearCache();
 
 Q_SIGNALS:

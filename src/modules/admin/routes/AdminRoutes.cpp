@@ -1,6 +1,7 @@
 #include "modules/admin/routes/AdminRoutes.h"
 
 #include "modules/admin/pages/administrators/AdminAdministratorsScreen.h"
+#include "modules/admin/pages/assessments/AdminAssessmentDashboardPage.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
@@ -38,6 +39,9 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
     routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
     routes.insert(QStringLiteral("/admin-fee-collection"), [](const RouteContext&) { return new AdminFeeCollectionScreen(); });
+    routes.insert(QStringLiteral("/admin-terminal-exam"),
+                  [](const RouteContext&) { return new AdminExaminationDashboardPage(); });
+    routes.insert(QStringLiteral("/admin-assessments"), [](const RouteContext&) { return new AdminQuizDashboardPage(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
     routes.insert(QStringLiteral("/admin-class-fee-tracker"),

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/assessments/AssessmentRecord.h"
+#include "modules/shared/assessments/AssessmentCells.h"
 #include "modules/teacher/pages/assessments/AssessmentTexts.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "ui/Icons.h"
@@ -26,20 +27,6 @@ namespace {
 
 constexpr QColor kIndigo700 = theme::material::indigo700;
 const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
-
-void fillChoices(QComboBox* box, const QList<QPair<QString, QString>>& entries, const std::optional<QString>& value)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    bool present = false;
-    for (const auto& entry : entries)
-        present = present || entry.second == value;
-    if (value && !present)
-        box->addItem(*value, *value);
-    for (const auto& entry : entries)
-        box->addItem(entry.first, entry.second);
-    box->setCurrentIndex(value ? box->findData(*value) : -1);
-}
 
 FormDialog::Options dialogOptions(const AssessmentTexts& texts, bool editing)
 {

@@ -7,6 +7,9 @@
 #include "core/lookups/SessionLists.h"
 #include "core/lookups/TeacherLookups.h"
 #include "core/records/SchoolSettings.h"
+#include "modules/shared/assessments/AssessmentCells.h"
+#include "modules/shared/assessments/AssessmentPrintPreviewPage.h"
+#include "modules/shared/assessments/AssessmentResultsViewPage.h"
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "modules/teacher/pages/assessments/AssessmentFormDialog.h"
 #include "modules/teacher/pages/assessments/DuplicateAssessmentDialog.h"
@@ -16,7 +19,6 @@
 #include "ui/Theme.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
-#include "ui/frame/ComingSoon.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
@@ -43,39 +45,6 @@ constexpr QColor kErrorRed = theme::material::red;
 constexpr QColor kBlueGrey700 = theme::argb(0xFF455A64);
 constexpr QColor kOrange800 = theme::argb(0xFFEF6C00);
 
-// A drop-down's entries with value chosen; a value not among them shows as an extra first
-// entry, and no value leaves the box blank.
-void fillChoices(QComboBox* box, const QStringList& entries, const std::optional<QString>& value)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    if (value && !entries.contains(*value))
-        box->addItem(*value, *value);
-    for (const QString& entry : entries)
-        box->addItem(entry, entry);
-    box->setCurrentIndex(value ? box->findData(*value) : -1);
-}
-
-QLabel* chip(const QString& text, const QColor& ink, const QColor& fill)
-{
-    auto* label = new QLabel(text);
-    label->setContentsMargins(10, 3, 10, 3);
-    theme::setTint(label, fill, 12);
-    theme::setTextLook(label, theme::TextLook{ink, 12, 600});
-    label->setAccessibleName(text);
-    return label;
-}
-
-QColor badgeColor(assessments::DisplayState state)
-{
-    switch (state) {
-    case assessments::DisplayState::ForceEnded: return theme::material::red;
-    case assessments::DisplayState::Published: return theme::material::indigo;
-    case assessments::DisplayState::Dormant: break;
-    }
-    return theme::material::blueGrey;
-}
-
 } // namespace
 
 StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id kind, QWidget* parent)
@@ -95,7 +64,7 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     auto* barSearch = new SearchField(m_texts.searchBarHint);
     barSearch->setPauseMs(0); // the page's own pause drives both fields
     m_barSearch = barSearch;
-    m_recordsChip = chip(QString(), kIndigo700, theme::withAlpha(theme::material::indigo, 0.1));
+    m_recordsChip = assessmentChip(QString(), kIndigo700, theme::withAlpha(theme::material::indigo, 0.1));
     bar->addWidget(m_barSearch, 1);
     bar->addWidget(m_recordsChip);
     body->addSection(m_searchBar);
@@ -155,29 +124,10 @@ QWidget* StaffAssessmentDashboardPage::veil() const
 
 QWidget* StaffAssessmentDashboardPage::buildHeader()
 {
-    auto* card = new RegistryCard();
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(24, 20, 24, 20);
-    row->setSpacing(16);
-    auto* badge = new QLabel();
-    badge->setPixmap(iconPixmap(QStringLiteral("assignment"), kIndigo700, 32));
-    row->addWidget(badge);
-    auto* texts = new QVBoxLayout();
-    auto* title = new QLabel(m_texts.headerTitle);
-    theme::setTextLook(title, theme::text::cardHeading.withSize(20, 700));
-    auto* line = new QLabel(m_texts.headerLine);
-    line->setWordWrap(true);
-    theme::setTextLook(line, theme::text::body);
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
     auto* create = new QPushButton(icon(QStringLiteral("add"), Qt::white, 18), m_texts.createButton);
-    create->setAccessibleName(m_texts.createButton);
-    create->setCursor(Qt::PointingHandCursor);
     connect(create, &QPushButton::clicked, this, [this] { openExaminationFormDialog(std::nullopt); });
-    row->addWidget(create);
     m_create = create;
-    return card;
+    return assessmentHeaderCard(QStringLiteral("assignment"), m_texts.headerTitle, m_texts.headerLine, create);
 }
 
 QWidget* StaffAssessmentDashboardPage::buildFilters()
@@ -414,43 +364,10 @@ void StaffAssessmentDashboardPage::drawRows()
         const Json& row = m_filtered.at(i);
         m_table->setCellText(i, 0, QStringLiteral("#%1").arg(i + 1));
 
-        auto* titleCell = new QWidget();
-        auto* titleColumn = new QVBoxLayout(titleCell);
-        titleColumn->setContentsMargins(8, 4, 8, 4);
-        titleColumn->setSpacing(2);
-        auto* title = new QLabel(json::optionalText(row, "title").value_or(QStringLiteral("Untitled Test")));
-        title->setObjectName(QStringLiteral("AssessmentTitle"));
-        title->setWordWrap(m_kind.id == AssessmentKind::Quiz);
-        theme::setTextLook(title, theme::text::itemHeading);
-        auto* term = new QLabel(tr("Term Context: ") + json::optionalText(row, "term").value_or(QStringLiteral("N/A")));
-        term->setObjectName(QStringLiteral("AssessmentTerm"));
-        theme::setTextLook(term, theme::text::hint);
-        titleColumn->addWidget(title);
-        titleColumn->addWidget(term);
-        titleCell->setAccessibleName(title->text());
-        m_table->setCellWidget(i, 1, titleCell);
-
-        auto* classCell = new QWidget();
-        auto* classRow = new QHBoxLayout(classCell);
-        classRow->setContentsMargins(8, 0, 8, 0);
-        classRow->addWidget(chip(json::optionalText(row, "class").value_or(QStringLiteral("Unassigned Class")),
-                                 theme::cool::grey700, theme::cool::grey100));
-        classRow->addStretch(1);
-        m_table->setCellWidget(i, 2, classCell);
-
+        m_table->setCellWidget(i, 1, assessmentTitleCell(row, tr("Term Context: "), m_kind.id == AssessmentKind::Quiz));
+        m_table->setCellWidget(i, 2, assessmentClassCell(row));
         m_table->setCellText(i, 3, json::optionalText(row, "time_frame").value_or(QStringLiteral("0")) + tr(" mins"));
-
-        const assessments::DisplayState state = assessments::displayState(row);
-        const QColor color = badgeColor(state);
-        auto* statusCell = new QWidget();
-        auto* statusRow = new QHBoxLayout(statusCell);
-        statusRow->setContentsMargins(8, 0, 8, 0);
-        QLabel* badge = chip(assessments::displayStateText(state), color, theme::withAlpha(color, 0.12));
-        badge->setObjectName(QStringLiteral("StatusBadge"));
-        statusRow->addWidget(badge);
-        statusRow->addStretch(1);
-        m_table->setCellWidget(i, 4, statusCell);
-
+        m_table->setCellWidget(i, 4, assessmentStatusCell(row));
         m_table->setCellWidget(i, 5, buildActionPanel(row, i));
     }
 }
@@ -509,8 +426,10 @@ QWidget* StaffAssessmentDashboardPage::buildActionPanel(const Json& row, int row
         if (!self)
             return;
         const QString value = action->data().toString();
-        if (value == QLatin1String("view_results") || value == QLatin1String("print_exam"))
-            showComingSoonModal(self);
+        if (value == QLatin1String("view_results"))
+            pushAssessmentResults(self, self->m_kind, row);
+        else if (value == QLatin1String("print_exam"))
+            pushAssessmentPaper(self, self->m_kind, row);
         else if (value == QLatin1String("copy_exam"))
             self->openDuplicateExamDialog(row);
         else
@@ -524,13 +443,7 @@ QWidget* StaffAssessmentDashboardPage::buildActionPanel(const Json& row, int row
 
 QAbstractButton* StaffAssessmentDashboardPage::rowButton(int row, const QString& tooltip) const
 {
-    QWidget* panel = m_table->cellWidget(row, 5);
-    if (!panel)
-        return nullptr;
-    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
-        if (b->toolTip() == tooltip)
-            return b;
-    return nullptr;
+    return cellButton(m_table->cellWidget(row, 5), tooltip);
 }
 
 QMenu* StaffAssessmentDashboardPage::workflowMenu(int row) const
@@ -549,6 +462,7 @@ void StaffAssessmentDashboardPage::openQuestionBank(const Json& row)
             nav->push(new StaffExaminationQuestionsPage(id, title));
     }
 }
+
 
 // ---- Workflow actions -------------------------------------------------------------------
 
