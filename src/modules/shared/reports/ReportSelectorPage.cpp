@@ -68,6 +68,9 @@ Json viewerArguments(const QString& classId, const std::optional<QString>& class
 
 ReportSelectorPage::ReportSelectorPage(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
 {
+    // A failed settings read is told in a red snack bar; the frame's overlay is for a first
+    // load whose own failure handling failed.
+    setProperty("loadFailuresInSnackBars", true);
     m_body = new RegistryPageBody();
     m_body->setObjectName(QStringLiteral("ReportSelectorBody"));
 
