@@ -1,9 +1,9 @@
 #include "ui/widgets/BroadsheetGrid.h"
 
 #include "ui/Theme.h"
+#include "ui/widgets/DragScroll.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -80,6 +80,7 @@ BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(40);
     theme::setLook(this, "register");
+    dragscroll::enable(this);
 }
 
 QString BroadsheetGrid::headingText(int column) const
@@ -133,36 +134,6 @@ void BroadsheetGrid::setRows(const QList<QList<BroadsheetCell>>& rows)
             setItem(r, c, item);
         }
     }
-}
-
-bool BroadsheetGrid::viewportEvent(QEvent* event)
-{
-    // Drag to scroll, in both directions.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_dragFrom = e->position().toPoint();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (m_dragging && (e->buttons() & Qt::LeftButton)) {
-            const QPoint now = e->position().toPoint();
-            const QPoint delta = now - m_dragFrom;
-            m_dragFrom = now;
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
-            verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: m_dragging = false; break;
-    default: break;
-    }
-    return QTableWidget::viewportEvent(event);
 }
 
 } // namespace brackenloft

@@ -41,13 +41,8 @@ public:
     // The heading as drawn: turned headings upper-cased.
     QString headingText(int column) const;
 
-protected:
-    bool viewportEvent(QEvent* event) override;
-
 private:
     QList<BroadsheetColumn> m_columns;
-    QPoint m_dragFrom;
-    bool m_dragging = false;
 };
 
 } // namespace brackenloft

@@ -90,6 +90,45 @@ QWidget* sheetMetricBadge(const QString& caption, QLabel** value)
     return badge;
 }
 
+QWidget* sheetPageBody(QWidget** content, QVBoxLayout** column)
+{
+    auto* body = new QWidget();
+    auto* outer = new QVBoxLayout(body);
+    outer->setContentsMargins(24, 20, 24, 20);
+    *content = new QWidget();
+    *column = new QVBoxLayout(*content);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(14);
+    outer->addWidget(*content);
+    return body;
+}
+
+SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText)
+{
+    SheetSummaryBand out;
+    out.band = new QWidget();
+    theme::setLook(out.band, "card");
+    auto* row = new QHBoxLayout(out.band);
+    row->setContentsMargins(20, 14, 20, 14);
+    row->setSpacing(12);
+    auto* titles = new QVBoxLayout();
+    out.title = new QLabel();
+    out.title->setTextFormat(Qt::PlainText);
+    theme::setTextLook(out.title, kTitle);
+    out.line = new QLabel();
+    out.line->setTextFormat(Qt::PlainText);
+    theme::setTextLook(out.line, theme::text::secondary);
+    titles->addWidget(out.title);
+    titles->addWidget(out.line);
+    row->addLayout(titles, 1);
+    row->addWidget(sheetMetricBadge(firstCaption, &out.firstValue));
+    row->addWidget(sheetMetricBadge(secondCaption, &out.secondValue));
+    out.print = new QPushButton(icon(QStringLiteral("print"), Qt::white, 18), printText);
+    out.print->setAccessibleName(printText);
+    row->addWidget(out.print);
+    return out;
+}
+
 
 void ClassNameLookup::request(QWidget* page, const QString& classId, std::function<void()> done)
 {
@@ -124,38 +163,18 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
                                        Exporter exporter, QWidget* parent)
     : QWidget(parent), m_classId(std::move(classId)), m_session(std::move(session)), m_exporter(exporter)
 {
-    auto* body = new QWidget();
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(24, 20, 24, 20);
-    m_content = new QWidget();
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    outer->addWidget(m_content);
-
-    // Summary band.
-    auto* summary = new QWidget();
-    theme::setLook(summary, "card");
-    auto* summaryRow = new QHBoxLayout(summary);
-    summaryRow->setContentsMargins(20, 14, 20, 14);
-    summaryRow->setSpacing(12);
-    auto* titles = new QVBoxLayout();
-    m_title = new QLabel();
-    m_title->setTextFormat(Qt::PlainText);
-    theme::setTextLook(m_title, kTitle);
-    m_sessionLine = new QLabel(QStringLiteral("Academic Session Window: ") + m_session);
-    m_sessionLine->setTextFormat(Qt::PlainText);
-    theme::setTextLook(m_sessionLine, theme::text::secondary);
-    titles->addWidget(m_title);
-    titles->addWidget(m_sessionLine);
-    summaryRow->addLayout(titles, 1);
-    summaryRow->addWidget(sheetMetricBadge(QStringLiteral("Total Distribution"), &m_countValue));
-    summaryRow->addWidget(sheetMetricBadge(QStringLiteral("Class Average Baseline"), &m_averageValue));
-    m_print = new QPushButton(icon(QStringLiteral("print"), Qt::white, 18), QStringLiteral("Print Ledger"));
-    m_print->setAccessibleName(m_print->text());
+    QVBoxLayout* column = nullptr;
+    QWidget* body = sheetPageBody(&m_content, &column);
+    const SheetSummaryBand summary = sheetSummaryBand(QStringLiteral("Total Distribution"), QStringLiteral("Class Average Baseline"),
+                                                      QStringLiteral("Print Ledger"));
+    m_title = summary.title;
+    m_sessionLine = summary.line;
+    m_sessionLine->setText(QStringLiteral("Academic Session Window: ") + m_session);
+    m_countValue = summary.firstValue;
+    m_averageValue = summary.secondValue;
+    m_print = summary.print;
     connect(m_print, &QPushButton::clicked, this, [this] { printBroadsheet(); });
-    summaryRow->addWidget(m_print);
-    column->addWidget(summary);
+    column->addWidget(summary.band);
 
     // Chart and advisory text.
     auto* insights = new QWidget();

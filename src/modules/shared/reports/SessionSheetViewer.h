@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 
 namespace brackenloft {
 
@@ -37,6 +38,19 @@ std::optional<QString> className(const ApiReply& reply);
 
 // A summary tile of the broadsheets: a small caption over a bold value.
 QWidget* sheetMetricBadge(const QString& caption, QLabel** value);
+// A broadsheet page's body: padded, with content (hidden while loading) and its column.
+QWidget* sheetPageBody(QWidget** content, QVBoxLayout** column);
+// The summary band of the broadsheets: title over a line at the left, two tiles and the
+// print button at the right.
+struct SheetSummaryBand {
+    QWidget* band = nullptr;
+    QLabel* title = nullptr;
+    QLabel* line = nullptr;
+    QLabel* firstValue = nullptr;
+    QLabel* secondValue = nullptr;
+    QPushButton* print = nullptr;
+};
+SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText);
 
 // Looks up a class's name once at a time, and again when asked after a failure.
 class ClassNameLookup {

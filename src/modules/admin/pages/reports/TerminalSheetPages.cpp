@@ -25,7 +25,6 @@ namespace {
 
 constexpr QColor kIndigo = theme::argb(0xFF3F51B5);
 constexpr QColor kGreyText = theme::argb(0xFF9E9E9E);
-constexpr theme::TextLook kTitle{theme::argb(0xFF0F172A), 20, 800};
 
 QCoro::Task<ApiReply> fetchFullClassReport(QString classId, QString session, QString term)
 {
@@ -69,36 +68,17 @@ void TerminalSpreadsheetSelectorPage::classChosen(const QString& classId)
 TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString session, QString term, QWidget* parent)
     : QWidget(parent), m_classId(std::move(classId)), m_session(std::move(session)), m_term(std::move(term))
 {
-    auto* body = new QWidget();
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(24, 20, 24, 20);
-    m_content = new QWidget();
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    outer->addWidget(m_content);
-
-    auto* summary = new QWidget();
-    theme::setLook(summary, "card");
-    auto* summaryRow = new QHBoxLayout(summary);
-    summaryRow->setContentsMargins(20, 14, 20, 14);
-    summaryRow->setSpacing(12);
-    auto* titles = new QVBoxLayout();
-    auto* title = new QLabel(QStringLiteral("Terminal Class Performance Broad Matrix"));
-    theme::setTextLook(title, kTitle);
-    m_period = new QLabel(QStringLiteral("Session: %1  |  Term: %2").arg(m_session, m_term));
-    m_period->setTextFormat(Qt::PlainText);
-    theme::setTextLook(m_period, theme::text::secondary);
-    titles->addWidget(title);
-    titles->addWidget(m_period);
-    summaryRow->addLayout(titles, 1);
-    summaryRow->addWidget(sheetMetricBadge(QStringLiteral("Students"), &m_countValue));
-    summaryRow->addWidget(sheetMetricBadge(QStringLiteral("Class Average"), &m_averageValue));
-    m_print = new QPushButton(icon(QStringLiteral("print"), Qt::white, 18), QStringLiteral("Print"));
-    m_print->setAccessibleName(m_print->text());
+    QVBoxLayout* column = nullptr;
+    QWidget* body = sheetPageBody(&m_content, &column);
+    const SheetSummaryBand summary = sheetSummaryBand(QStringLiteral("Students"), QStringLiteral("Class Average"), QStringLiteral("Print"));
+    summary.title->setText(QStringLiteral("Terminal Class Performance Broad Matrix"));
+    m_period = summary.line;
+    m_period->setText(QStringLiteral("Session: %1  |  Term: %2").arg(m_session, m_term));
+    m_countValue = summary.firstValue;
+    m_averageValue = summary.secondValue;
+    m_print = summary.print;
     connect(m_print, &QPushButton::clicked, this, [this] { printBroadsheet(); });
-    summaryRow->addWidget(m_print);
-    column->addWidget(summary);
+    column->addWidget(summary.band);
 
     m_advisory = new AdvisoryBox(QStringLiteral("psychology"), QStringLiteral("BRACKENLOFT AI COHORT DIAGNOSTIC ENGINE"),
                                  kIndigo, theme::argb(0xFFE8EAF6));
