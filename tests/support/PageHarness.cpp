@@ -31,7 +31,13 @@ PageHarness::PageHarness(const QStringList& standIns, UnknownRoutes unknown)
 {
     RouteMap routes = MyApp::buildRouteMap();
     for (const QString& route : standIns)
-        routes.insert(route, [route](const RouteContext&) { return new QLabel(route); });
+        routes.insert(route, [route](const RouteContext& context) {
+            // The arguments it was opened with, as compact JSON.
+            auto* standIn = new QLabel(route);
+            if (context.arguments)
+                standIn->setProperty("routeArguments", QString::fromUtf8(brackenloft::json::dump(*context.arguments)));
+            return standIn;
+        });
     nav = new Navigator(routes, &host);
     if (unknown == UnknownRoutes::ComingSoon)
         installUnknownRouteHandler(*nav);

@@ -69,4 +69,13 @@ Pdf read(const QByteArray& bytes)
     return pdf;
 }
 
+bool hasPhrase(const QString& text, const QString& phrase)
+{
+    QStringList words = phrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& word : words)
+        word = QRegularExpression::escape(word);
+    // Ligature glyphs ("ﬁ") read as their letters.
+    return text.normalized(QString::NormalizationForm_KC).contains(QRegularExpression(words.join(QStringLiteral("\\s+"))));
+}
+
 } // namespace testpdf

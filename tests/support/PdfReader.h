@@ -26,5 +26,8 @@ struct Pdf {
 };
 
 Pdf read(const QByteArray& bytes);
+// Whether text holds phrase with any run of white space where phrase has blanks (the
+// layout text spaces words by their place on the page).
+bool hasPhrase(const QString& text, const QString& phrase);
 
 } // namespace testpdf

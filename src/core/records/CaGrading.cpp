@@ -63,3 +63,20 @@ QString deriveRemark(const Json& results)
 }
 
 } // namespace brackenloft::grading
+
+namespace brackenloft {
+
+QString cardLetterGrade(double total)
+{
+    if (total >= 75)
+        return QStringLiteral("A");
+    if (total >= 65)
+        return QStringLiteral("B");
+    if (total >= 50)
+        return QStringLiteral("C");
+    if (total >= 40)
+        return QStringLiteral("D");
+    return QStringLiteral("F");
+}
+
+} // namespace brackenloft

@@ -27,3 +27,11 @@ QString deriveRemark(const Json& results);
 inline constexpr qint64 kRedBelow = 45;
 
 } // namespace brackenloft::grading
+
+namespace brackenloft {
+
+// The report card's letter of a subject total (a decimal): "A" from 75, "B" from 65, "C"
+// from 50, "D" from 40, else "F". Distinct from the grade book's rule above.
+QString cardLetterGrade(double total);
+
+} // namespace brackenloft

@@ -13,6 +13,10 @@
 #include "modules/admin/pages/payment/AdminGeneratedInvoicesScreen.h"
 #include "modules/admin/pages/payment/AdminGeneratedInvoicesTrackerScreen.h"
 #include "modules/admin/pages/reports/AdminViewEarlyYearsReportCardPage.h"
+#include "modules/admin/pages/reports/SessionSheetPages.h"
+#include "modules/admin/pages/reports/StudentReportCardSelectorPage.h"
+#include "modules/admin/pages/reports/StudentResultViewerPage.h"
+#include "modules/admin/pages/reports/TerminalSheetPages.h"
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
@@ -34,6 +38,9 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
     routes.insert(QStringLiteral("/admin-administrators"), [](const RouteContext&) { return new AdminAdministratorsScreen(); });
+    routes.insert(QStringLiteral("/admin-terminal-report"), [](const RouteContext&) { return new StudentReportCardSelectorPage(); });
+    routes.insert(QStringLiteral("/admin-terminal-sheet"), [](const RouteContext&) { return new TerminalSpreadsheetSelectorPage(); });
+    routes.insert(QStringLiteral("/admin-session-sheet"), [](const RouteContext&) { return new SessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/admin-fees"), [](const RouteContext&) { return new AdminFeeStructureScreen(); });
     routes.insert(QStringLiteral("/admin-employees"), [](const RouteContext&) { return new EmployeeDirectoryPage(); });
     routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
@@ -56,6 +63,17 @@ RouteMap AdminRoutes::getRoutes()
             values << *value;
         }
         return new AdminViewEarlyYearsReportCardPage(values.at(0), values.at(1), values.at(2));
+    });
+    routes.insert(QStringLiteral("/admin-view-single-reportcard"), [](const RouteContext& context) {
+        return new StudentResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "studentId"),
+                                           routeargs::text(context, "session"), routeargs::text(context, "term"));
+    });
+    routes.insert(QStringLiteral("/admin-view-terminal-sheet"), [](const RouteContext& context) {
+        return new TerminalResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"),
+                                            routeargs::text(context, "term"));
+    });
+    routes.insert(QStringLiteral("/admin-view-session-sheet"), [](const RouteContext& context) {
+        return new SessionResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"));
     });
     return routes;
 }

@@ -4,6 +4,7 @@
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
+#include "modules/teacher/pages/reports/StaffSessionSheetPages.h"
 
 namespace brackenloft {
 
@@ -12,11 +13,15 @@ RouteMap TeacherRoutes::getRoutes()
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
     routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
+    routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
                   [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
     routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });
+    routes.insert(QStringLiteral("/teacher-view-session-sheet"), [](const RouteContext& context) {
+        return new StaffSessionResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"));
+    });
     return routes;
 }
 

@@ -1,0 +1,157 @@
+#include "core/documents/PdfGrid.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace brackenloft {
+
+namespace {
+
+QList<double> columnWidths(const PdfGrid& grid, double width)
+{
+    QList<double> out;
+    double sum = 0;
+    for (double share : grid.widths)
+        sum += std::max(0.0, share);
+    for (double share : grid.widths)
+        out.append(sum > 0 ? width * std::max(0.0, share) / sum : width / double(grid.widths.size()));
+    return out;
+}
+
+QString stacked(const QString& text)
+{
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char('\n'));
+}
+
+QString shownText(PdfDocument& doc, const PdfGridCell& cell, double inner)
+{
+    if (!cell.singleLine)
+        return cell.text;
+    return QFontMetricsF(doc.font(cell.style)).elidedText(cell.text, Qt::ElideRight, std::max(0.0, inner));
+}
+
+double rowHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths, const QList<PdfGridCell>& cells)
+{
+    double tallest = 0;
+    for (qsizetype c = 0; c < widths.size() && c < cells.size(); ++c) {
+        const PdfGridCell& cell = cells[c];
+        const double inner = widths[c] - 2 * grid.padding;
+        const double h = cell.stackedDownward ? QFontMetricsF(doc.font(cell.style)).height()
+                                              : doc.textHeight(shownText(doc, cell, inner), cell.style, inner);
+        tallest = std::max(tallest, h);
+    }
+    return tallest + 2 * grid.padding;
+}
+
+void drawRow(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths, const QList<PdfGridCell>& cells,
+             double h, const QColor& background)
+{
+    const QRectF content = doc.contentRect();
+    QPainter& p = doc.painter();
+    const double top = doc.cursor();
+    const double shown = std::min(h, content.bottom() - top);
+    if (shown <= 0)
+        return;
+    p.save();
+    p.setClipRect(QRectF(content.left() - 1, top - 1, content.width() + 2, shown + 2));
+    if (background.isValid())
+        p.fillRect(QRectF(content.left(), top, content.width(), h), background);
+    double x = content.left();
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        const QRectF box(x, top, widths[c], h);
+        if (c < cells.size()) {
+            const PdfGridCell& cell = cells[c];
+            const QRectF inner = box.adjusted(grid.padding, grid.padding, -grid.padding, -grid.padding);
+            if (cell.stackedDownward) {
+                // Turned a quarter turn clockwise about the cell's centre: the lines run down the page.
+                p.save();
+                p.translate(box.center());
+                p.rotate(90);
+                doc.drawText(QRectF(-inner.height() / 2, -inner.width() / 2, inner.height(), inner.width()),
+                             stacked(cell.text), cell.style, Qt::AlignCenter);
+                p.restore();
+            } else {
+                doc.drawText(inner, shownText(doc, cell, inner.width()), cell.style, cell.alignment);
+            }
+        }
+        if (grid.ruleWidth > 0) {
+            p.setPen(QPen(grid.ruleColor, grid.ruleWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box);
+        }
+        x += widths[c];
+    }
+    p.restore();
+    doc.setCursor(top + shown);
+}
+
+double headerHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths)
+{
+    return grid.headerHeight > 0 ? grid.headerHeight : rowHeight(doc, grid, widths, grid.header);
+}
+
+} // namespace
+
+void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows)
+{
+    if (grid.widths.isEmpty())
+        return;
+    const QList<double> widths = columnWidths(grid, doc.contentRect().width());
+    drawRow(doc, grid, widths, grid.header, headerHeight(doc, grid, widths), grid.headerBackground);
+    for (const QList<PdfGridCell>& row : rows) {
+        if (doc.spaceLeft() <= 0)
+            break;
+        drawRow(doc, grid, widths, row, rowHeight(doc, grid, widths, row), grid.bodyBackground);
+    }
+}
+
+void flowGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows, bool repeatHeader)
+{
+    if (grid.widths.isEmpty())
+        return;
+    const QList<double> widths = columnWidths(grid, doc.contentRect().width());
+    const double head = headerHeight(doc, grid, widths);
+    const double first = rows.isEmpty() ? 0 : rowHeight(doc, grid, widths, rows.first());
+    // The heading row never stands alone at a page's foot.
+    if (head + first > doc.spaceLeft() && doc.cursor() > doc.contentRect().top())
+        doc.newPage();
+    drawRow(doc, grid, widths, grid.header, head, grid.headerBackground);
+    bool rowOnPage = false;
+    for (const QList<PdfGridCell>& row : rows) {
+        const double h = rowHeight(doc, grid, widths, row);
+        if (h > doc.spaceLeft() && rowOnPage) {
+            doc.newPage();
+            if (repeatHeader)
+                drawRow(doc, grid, widths, grid.header, head, grid.headerBackground);
+            rowOnPage = false;
+        }
+        drawRow(doc, grid, widths, row, h, grid.bodyBackground);
+        rowOnPage = true;
+    }
+}
+
+} // namespace brackenloft
+
+namespace brackenloft {
+
+double twoSidedHeight(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
+                      const PdfTextStyle& rightStyle)
+{
+    const double half = doc.contentRect().width() / 2;
+    return std::max(doc.textHeight(left, leftStyle, half), doc.textHeight(right, rightStyle, half));
+}
+
+void placeTwoSided(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
+                   const PdfTextStyle& rightStyle)
+{
+    const QRectF content = doc.contentRect();
+    const double y = doc.cursor();
+    const double half = content.width() / 2;
+    const double a = doc.drawText(QRectF(content.left(), y, half, 0), left, leftStyle);
+    const double b = doc.drawText(QRectF(content.left() + half, y, half, 0), right, rightStyle, Qt::AlignRight | Qt::AlignTop);
+    doc.setCursor(y + std::max(a, b));
+}
+
+} // namespace brackenloft

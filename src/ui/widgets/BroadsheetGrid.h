@@ -1,0 +1,48 @@
+#pragma once
+// The broadsheets' grid: a read-only table whose subject headings are cut to one line in a
+// box 45 wide, turned about its centre by -pi/2.6 so that they read upward, standing at the
+// bottom of a tall heading row; other headings lie flat in their column's colour. Both
+// scroll bars are always shown, and a drag with the mouse (or a touch) scrolls the grid.
+//
+//   grid->setColumns({{"STUDENT NAME", BroadsheetColumn::Name}, {"Maths", BroadsheetColumn::Turned}, ...}, 110);
+//   grid->setRows({{{"ADA OBI"}, {"53"}, ...}});
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTableWidget>
+
+namespace brackenloft {
+
+struct BroadsheetColumn {
+    enum Kind { Name, Turned, Figure };
+    QString heading;
+    Kind kind = Figure;
+    QColor color;  // the heading's and the cells' colour; invalid: the body text colour
+    int width = 0; // 0: the kind's own (name 220, turned 45, figure 130)
+};
+
+struct BroadsheetCell {
+    QString text;
+    QColor color;  // invalid: the column's
+    QString toolTip;
+};
+
+class BroadsheetGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit BroadsheetGrid(QWidget* parent = nullptr);
+
+    static constexpr double kTurn = -3.14159265358979323846 / 2.6;
+    static constexpr int kTurnedWidth = 45;
+
+    void setColumns(const QList<BroadsheetColumn>& columns, int headingHeight);
+    void setRows(const QList<QList<BroadsheetCell>>& rows);
+    const QList<BroadsheetColumn>& columns() const { return m_columns; }
+    // The heading as drawn: turned headings upper-cased.
+    QString headingText(int column) const;
+
+private:
+    QList<BroadsheetColumn> m_columns;
+};
+
+} // namespace brackenloft
