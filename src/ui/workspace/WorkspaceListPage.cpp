@@ -281,11 +281,13 @@ QCoro::Task<void> WorkspaceListPage::runLookups()
 QCoro::Task<void> WorkspaceListPage::firstLoad()
 {
     QPointer<WorkspaceListPage> self(this);
+    const QString where = m_config.frameTitle; // the page may be gone when a failure is written
+    const bool lookupsAfter = m_config.lookupsAfterFirstRead;
     m_loading = true;
     m_error.clear();
     applyState();
     try {
-        if (!m_config.lookupsAfterFirstRead) {
+        if (!lookupsAfter) {
             QCoro::Task<void> lookups = runLookups();
             co_await std::move(lookups);
             if (!Navigator::isMounted(self))
@@ -293,12 +295,12 @@ QCoro::Task<void> WorkspaceListPage::firstLoad()
         }
         QCoro::Task<void> read = fetchList(1, false);
         co_await std::move(read);
-        if (m_config.lookupsAfterFirstRead && Navigator::isMounted(self)) {
+        if (lookupsAfter && Navigator::isMounted(self)) {
             QCoro::Task<void> lookups = runLookups();
             co_await std::move(lookups);
         }
     } catch (const std::exception& e) {
-        log::exception(m_config.frameTitle, QString::fromUtf8(e.what()));
+        log::exception(where, QString::fromUtf8(e.what()));
         if (Navigator::isMounted(self))
             m_error = m_config.firstLoadFailed;
     }
