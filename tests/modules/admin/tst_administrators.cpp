@@ -5,10 +5,13 @@
 #include "modules/admin/pages/administrators/AdministratorService.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "ui/register/LineClampDelegate.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+
+#include <QTableWidget>
 #include "ui/register/SearchField.h"
 
 #include <QComboBox>
@@ -182,6 +185,11 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(s->table(), 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(columnTexts(s->table(), 1), (QStringList{"Ada Obi", "Bola Ade", "Chi"}));
         QCOMPARE(columnTexts(s->table(), 2), (QStringList{"ada@school.ng", "bola@school.ng", ""}));
+        // Addresses stay on one line, cut with an ellipsis where the column is too narrow.
+        auto* emails = qobject_cast<LineClampDelegate*>(s->table()->table()->itemDelegateForColumn(2));
+        QVERIFY(emails);
+        const QString longAddress = QStringLiteral("a.very.long.administrator.address@school.example.ng");
+        QCOMPARE(LineClampDelegate::clamp(longAddress, s->font(), 120, 1).count(QLatin1Char('\n')), 0);
         QCOMPARE(columnTexts(s->table(), 3), (QStringList{"Super Admin", "Admin", "Basic Admin"}));
         QCOMPARE(statusOf(s, 0), QStringLiteral("Active"));
         QCOMPARE(statusOf(s, 1), QStringLiteral("Suspended"));

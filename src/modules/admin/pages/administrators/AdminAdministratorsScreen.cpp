@@ -7,6 +7,7 @@
 #include "modules/admin/pages/administrators/AdministratorDialogs.h"
 #include "modules/admin/pages/administrators/AdministratorService.h"
 #include "modules/admin/pages/staff/StaffPagination.h"
+#include "ui/register/LineClampDelegate.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -93,6 +94,8 @@ AdminAdministratorsScreen::AdminAdministratorsScreen(QWidget* parent)
                          {QStringLiteral("Privilege Role"), 0.12},
                          {QStringLiteral("Node Status"), 0.12},
                          {QStringLiteral("System Actions"), 0.20}});
+    // An address too long for its column stays on one line, cut with an ellipsis.
+    table()->table()->setItemDelegateForColumn(EmailColumn, new LineClampDelegate(1, table()->table()));
     setUpStaffPagination(table()->pager());
     body()->column()->addStretch(1);
     install(new AdminScaffold(body(), this));
