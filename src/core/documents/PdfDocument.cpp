@@ -330,6 +330,19 @@ double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, d
     return layText(text, d->font(style), width, Qt::AlignLeft, d->writer.get()).height;
 }
 
+QRectF PdfDocument::drawImageFitted(const QRectF& box, const QImage& image)
+{
+    const QSizeF fitted = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
+                        fitted.height());
+    QPainter& p = painter();
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, image);
+    p.restore();
+    return target;
+}
+
 double PdfDocument::drawText(const QRectF& box, const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
 {
     const LaidText laid = layText(text, d->font(style), box.width(), alignment, d->writer.get());

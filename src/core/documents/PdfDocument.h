@@ -119,6 +119,10 @@ public:
     double drawText(const QRectF& box, const QString& text, const PdfTextStyle& style,
                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
+    // The image scaled to fit the box, keeping its proportions, centred in it; the rectangle
+    // it takes.
+    QRectF drawImageFitted(const QRectF& box, const QImage& image);
+
     // Text across the content width at the cursor; moves the cursor below it.
     void placeText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft);
     // The table at the cursor, heading row first, on this page only (rows past the foot are

@@ -83,13 +83,7 @@ struct Header {
         // The logo and the column centred on each other in a row as tall as the taller.
         const double rowHeight = logo ? std::max(kLogoBox, column) : column;
         if (logo) {
-            const QSizeF fitted = QSizeF(data.logo->size()).scaled(kLogoBox, kLogoBox, Qt::KeepAspectRatio);
-            const QRectF box(content.left() + (kLogoBox - fitted.width()) / 2,
-                             top + (rowHeight - fitted.height()) / 2, fitted.width(), fitted.height());
-            doc.painter().save();
-            doc.painter().setRenderHint(QPainter::SmoothPixmapTransform);
-            doc.painter().drawImage(box, *data.logo);
-            doc.painter().restore();
+            doc.drawImageFitted(QRectF(content.left(), top + (rowHeight - kLogoBox) / 2, kLogoBox, kLogoBox), *data.logo);
         }
         double y = top + (rowHeight - column) / 2;
         for (const auto& [text, style] : lines)

@@ -209,11 +209,7 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
         const double top = d.cursor();
         // Left: the logo (or its grey square), then the school's name, address and phone.
         if (logo && !logo->isNull()) {
-            const QRectF box(content.left(), top, 50, 45);
-            const QSizeF fitted = QSizeF(logo->size()).scaled(box.size(), Qt::KeepAspectRatio);
-            const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
-                                fitted.width(), fitted.height());
-            p.drawImage(target, *logo);
+            d.drawImageFitted(QRectF(content.left(), top, 50, 45), *logo);
         } else {
             p.fillRect(QRectF(content.left(), top, 45, 45), kLogoPlaceholder);
         }

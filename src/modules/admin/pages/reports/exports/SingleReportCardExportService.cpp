@@ -92,11 +92,7 @@ QByteArray SingleReportCardExportService::render(const Card& card, const std::op
         QPainter& p = d.painter();
         const double top = d.cursor();
         if (logo && !logo->isNull()) {
-            const QRectF box(content.left(), top, 45, 45);
-            const QSizeF fitted = QSizeF(logo->size()).scaled(box.size(), Qt::KeepAspectRatio);
-            p.drawImage(QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
-                               fitted.height()),
-                        *logo);
+            d.drawImageFitted(QRectF(content.left(), top, 45, 45), *logo);
         } else {
             p.fillRect(QRectF(content.left(), top, 45, 45), kRule);
         }
