@@ -3,7 +3,9 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +53,15 @@ QList<int> edgeAndNeighbourPageNumbers(int current, int pages)
         else if (n == 2 || n == pages - 1)
             out << kPageEllipsis;
     }
+    return out;
+}
+
+QList<int> edgesAndTwoAroundPageNumbers(int current, int pages)
+{
+    QList<int> out;
+    for (int n = 1; n <= pages; ++n)
+        if (n == 1 || n == pages || (n >= current - 2 && n <= current + 2))
+            out << n;
     return out;
 }
 
@@ -188,6 +199,189 @@ void NumberedPager::rebuild()
     }
     enableArrow(m_first, m_current >= 2);
     enableArrow(m_previous, m_current >= 2);
+    enableArrow(m_next, m_current < m_pages);
+    enableArrow(m_last, m_current < m_pages);
+}
+
+namespace {
+
+constexpr int kWorkspaceBox = 32;
+
+const theme::PageLooks kWorkspacePagerLooks([] {
+    return QStringLiteral("QToolButton#WorkspaceStep { background: %1; border: 1px solid %2; border-radius: 6px; }\n"
+                          "QToolButton#WorkspaceStep:disabled { background: %3; }\n")
+        .arg(theme::cssRgba(Qt::white), theme::cssRgba(theme::cool::grey200), theme::cssRgba(theme::cool::grey100));
+});
+
+// One page box of the workspace pager: a small rounded square with the bold number, white
+// with a grey border and dark text, or filled with the accent and white text when current.
+class WorkspacePageBox : public QAbstractButton {
+public:
+    WorkspacePageBox(int page, bool current, const QColor& accent, QWidget* parent)
+        : QAbstractButton(parent), m_current(current), m_accent(accent)
+    {
+        setObjectName(QStringLiteral("WorkspacePageBox"));
+        setText(QString::number(page));
+        setProperty("current", current);
+        setAccessibleName(current ? WorkspacePager::tr("Page %1, current page").arg(page)
+                                  : WorkspacePager::tr("Page %1").arg(page));
+        setFixedSize(kWorkspaceBox, kWorkspaceBox);
+        if (!current)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(m_current ? QPen(Qt::NoPen) : QPen(theme::cool::grey200));
+        p.setBrush(m_current ? m_accent : (underMouse() ? theme::cool::grey50 : QColor(Qt::white)));
+        p.drawRoundedRect(box, 6, 6);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_current ? QColor(Qt::white) : theme::cool::grey900);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+    QSize sizeHint() const override { return {kWorkspaceBox, kWorkspaceBox}; }
+
+private:
+    bool m_current = false;
+    QColor m_accent;
+};
+
+QToolButton* workspaceStep(const QString& iconName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("WorkspaceStep"));
+    b->setIcon(icon(iconName, theme::cool::grey800, 18));
+    b->setIconSize(QSize(18, 18));
+    b->setFixedSize(kWorkspaceBox, kWorkspaceBox);
+    return b;
+}
+
+} // namespace
+
+WorkspacePager::WorkspacePager(QWidget* parent) : QWidget(parent), m_accent(theme::indigo)
+{
+    setObjectName(QStringLiteral("WorkspacePager"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("WorkspacePagerStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    theme::setTextLook(m_status, theme::text::muted.withSize(13, 0));
+    row->addWidget(m_status);
+    row->addStretch(1);
+    m_first = workspaceStep(QStringLiteral("first_page"), this);
+    m_previous = workspaceStep(QStringLiteral("chevron_left"), this);
+    m_next = workspaceStep(QStringLiteral("chevron_right"), this);
+    m_last = workspaceStep(QStringLiteral("last_page"), this);
+    row->addWidget(m_first);
+    row->addWidget(m_previous);
+    m_boxes = new QHBoxLayout();
+    m_boxes->setSpacing(6);
+    row->addLayout(m_boxes);
+    row->addWidget(m_next);
+    row->addWidget(m_last);
+    setStepTooltips({tr("First Page"), tr("Previous Page"), tr("Next Page"), tr("Last Page")});
+
+    // A disabled step never clicks, so each asks only while it may.
+    connect(m_first, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_current + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { Q_EMIT pageRequested(m_pages); });
+    rebuild();
+}
+
+void WorkspacePager::setPages(int current, int pages)
+{
+    m_current = current;
+    m_pages = pages;
+    rebuild();
+}
+
+void WorkspacePager::setStatusSuffix(const QString& suffix)
+{
+    m_suffix = suffix;
+    rebuild();
+}
+
+void WorkspacePager::setStepTooltips(const StepTooltips& tooltips)
+{
+    const QList<QPair<QToolButton*, QString>> steps{
+        {m_first, tooltips.first}, {m_previous, tooltips.previous}, {m_next, tooltips.next}, {m_last, tooltips.last}};
+    for (const auto& [button, tip] : steps) {
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+    }
+}
+
+void WorkspacePager::setAccent(const QColor& accent)
+{
+    m_accent = accent;
+    rebuild();
+}
+
+void WorkspacePager::setNumbering(PageNumbering numbering)
+{
+    m_numbering = numbering ? numbering : &edgesAndTwoAroundPageNumbers;
+    rebuild();
+}
+
+QString WorkspacePager::statusText() const
+{
+    return m_status->text();
+}
+
+QList<QAbstractButton*> WorkspacePager::pageBoxes() const
+{
+    QList<QAbstractButton*> out;
+    for (int i = 0; i < m_boxes->count(); ++i)
+        if (auto* b = qobject_cast<QAbstractButton*>(m_boxes->itemAt(i)->widget()))
+            out << b;
+    return out;
+}
+
+QStringList WorkspacePager::shownEntries() const
+{
+    QStringList out;
+    for (int i = 0; i < m_boxes->count(); ++i) {
+        QWidget* w = m_boxes->itemAt(i)->widget();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out << b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+    }
+    return out;
+}
+
+void WorkspacePager::rebuild()
+{
+    m_status->setText(tr("Showing Page %1 of %2").arg(m_current).arg(m_pages) + m_suffix);
+    while (QLayoutItem* item = m_boxes->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (int page : m_numbering(m_current, m_pages)) {
+        if (page == kPageEllipsis) {
+            auto* dots = new QLabel(QStringLiteral("..."), this);
+            dots->setAccessibleName(tr("More pages"));
+            m_boxes->addWidget(dots);
+            continue;
+        }
+        const bool current = page == m_current;
+        auto* box = new WorkspacePageBox(page, current, m_accent, this);
+        if (!current)
+            connect(box, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
+        m_boxes->addWidget(box);
+    }
+    enableArrow(m_first, m_current > 1);
+    enableArrow(m_previous, m_current > 1);
     enableArrow(m_next, m_current < m_pages);
     enableArrow(m_last, m_current < m_pages);
 }

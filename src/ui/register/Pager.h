@@ -7,9 +7,11 @@
 //   pager->setTotalText(tr("Total Classes: %1").arg(total));
 //   pager->setPages(currentPage, totalPages);
 //   connect(pager, &NumberedPager::pageRequested, this, [this](int page) { goToPage(page); });
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
+class QAbstractButton;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -34,6 +36,11 @@ QList<int> windowedPageNumbersOrNone(int current, int pages);
 // on page 5: 1, ..., 4, 5, 6, ..., 10; on page 1: 1, 2, ..., 10). Used by the fee collection
 // pager, which shows the current page and its neighbours only.
 QList<int> edgeAndNeighbourPageNumbers(int current, int pages);
+
+// The first page, the last page and every page within two of current, in order, with nothing
+// marking the numbers left out (10 pages on page 5: 1, 3, 4, 5, 6, 7, 10; on page 1: 1, 2,
+// 3, 10). No number when there are no pages. Used by the workspace pager.
+QList<int> edgesAndTwoAroundPageNumbers(int current, int pages);
 
 // The rule a NumberedPager draws its numbers by.
 using PageNumbering = QList<int> (*)(int current, int pages);
@@ -84,6 +91,68 @@ private:
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
     QHBoxLayout* m_numbers = nullptr;
+};
+
+// The pager of the workspace list pages: at the left the status "Showing Page <current> of
+// <pages>" followed by the page's suffix (small, grey); at the right first, previous, the
+// page boxes, next and last. The step buttons are small square icon buttons whose tooltips
+// the page gives (also their accessible names); first and previous are enabled above page 1,
+// next and last below the last page. The page boxes follow a numbering rule
+// (edgesAndTwoAroundPageNumbers unless set); the current page's box is filled with the
+// page's accent colour and asks for nothing when clicked.
+//
+//   auto* pager = new WorkspacePager();
+//   pager->setStatusSuffix(tr(" data sets"));
+//   pager->setStepTooltips({tr("First"), tr("Prev"), tr("Next"), tr("Last")});
+//   pager->setAccent(theme::argb(0xFF37474F));
+//   pager->setPages(current, pages);
+class WorkspacePager : public QWidget {
+    Q_OBJECT
+public:
+    struct StepTooltips {
+        QString first;
+        QString previous;
+        QString next;
+        QString last;
+    };
+
+    explicit WorkspacePager(QWidget* parent = nullptr);
+
+    void setPages(int current, int pages);
+    int currentPage() const { return m_current; }
+    int pageCount() const { return m_pages; }
+    void setStatusSuffix(const QString& suffix);
+    void setStepTooltips(const StepTooltips& tooltips);
+    void setAccent(const QColor& accent);
+    QColor accent() const { return m_accent; }
+    void setNumbering(PageNumbering numbering);
+
+    QString statusText() const;
+    QToolButton* firstButton() const { return m_first; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* lastButton() const { return m_last; }
+    // The page boxes in order, and their numbers as text.
+    QList<QAbstractButton*> pageBoxes() const;
+    QStringList shownEntries() const;
+
+Q_SIGNALS:
+    void pageRequested(int page);
+
+private:
+    void rebuild();
+
+    int m_current = 1;
+    int m_pages = 1;
+    QString m_suffix;
+    QColor m_accent;
+    PageNumbering m_numbering = &edgesAndTwoAroundPageNumbers;
+    QLabel* m_status = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+    QHBoxLayout* m_boxes = nullptr;
 };
 
 // A text at the left ("Showing page 2 of 5 ...") and the outlined "Previous Page" and

@@ -18,7 +18,13 @@ ProcessingVeil::ProcessingVeil(QWidget* parent, const QColor& spinnerColor) : Co
 void ProcessingVeil::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(255, 255, 255, 61)); // 24 %
+    p.fillRect(rect(), QColor(255, 255, 255, m_alpha));
+}
+
+void ProcessingVeil::setOpacity(double opacity)
+{
+    m_alpha = qBound(0, qRound(opacity * 255), 255);
+    update();
 }
 
 void ProcessingVeil::coverResized()

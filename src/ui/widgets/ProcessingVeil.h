@@ -1,6 +1,6 @@
 #pragma once
-// A pale veil over a widget while an action runs: white at 24 % with a spinner in the
-// middle. It covers its parent, follows its size and takes every click on it.
+// A pale veil over a widget while an action runs: white (at 24 % unless told) with a spinner
+// in the middle. It covers its parent, follows its size and takes every click on it.
 //
 //   m_veil = new ProcessingVeil(body);  // hidden until shown
 //   m_veil->show(); ... m_veil->hide();
@@ -12,6 +12,8 @@ class ProcessingVeil : public CoverLayer {
     Q_OBJECT
 public:
     explicit ProcessingVeil(QWidget* parent, const QColor& spinnerColor = QColor());
+    // How opaque the white is, 0 to 1 (0.24 unless told).
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,6 +21,7 @@ protected:
 
 private:
     Spinner* m_spinner = nullptr;
+    int m_alpha = 61; // 24 %
 };
 
 } // namespace brackenloft

@@ -1,0 +1,381 @@
+#include "ui/workspace/WorkspaceListPage.h"
+
+#include "core/Log.h"
+#include "ui/Icons.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+#include "ui/dialogs/Toast.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/register/SearchField.h"
+#include "ui/widgets/ProcessingVeil.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brackenloft {
+
+// ---- metric tile -------------------------------------------------------------------------
+
+WorkspaceMetricTile::WorkspaceMetricTile(const QColor& color, const QString& iconName, const QString& label,
+                                         QWidget* parent)
+    : RegistryCard(parent)
+{
+    setObjectName(QStringLiteral("WorkspaceMetricTile"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(14);
+    auto* badge = new QLabel(this);
+    badge->setPixmap(iconPixmap(iconName, color, 24));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(44, 44);
+    QColor tint = color;
+    tint.setAlphaF(0.1);
+    theme::setTint(badge, tint, 10);
+    row->addWidget(badge);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    m_label = new QLabel(label, this);
+    m_label->setTextFormat(Qt::PlainText);
+    theme::setTextLook(m_label, theme::text::muted);
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("WorkspaceMetricValue"));
+    m_value->setTextFormat(Qt::PlainText);
+    theme::setTextLook(m_value, theme::text::sectionHeading.withSize(20, 700));
+    for (QLabel* l : {m_label, m_value})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_label);
+    texts->addWidget(m_value);
+    row->addLayout(texts, 1);
+    setValue(QStringLiteral("0"));
+}
+
+void WorkspaceMetricTile::setValue(const QString& value)
+{
+    m_value->setText(value);
+    setAccessibleName(m_label->text() + QStringLiteral(": ") + value);
+}
+
+QString WorkspaceMetricTile::value() const { return m_value->text(); }
+QString WorkspaceMetricTile::label() const { return m_label->text(); }
+
+// ---- page --------------------------------------------------------------------------------
+
+WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent)
+    : QWidget(parent), m_config(std::move(config))
+{
+    setAccessibleName(m_config.frameTitle);
+    m_body = new RegistryPageBody(this);
+
+    m_header = m_body->addSection(new RegistryHeaderCard(m_config.headerIcon, m_config.headerTitle));
+    m_header->setSubtitle(m_config.headerSubtitle);
+    m_header->setBackground(m_config.accent,
+                            m_config.accentEnd.isValid() ? m_config.accentEnd : m_config.accent.darker(140));
+    m_header->refreshButton()->hide(); // each page lays out its own actions
+
+    m_metricSlot = m_body->addSection(new QWidget());
+    auto* metrics = new QVBoxLayout(m_metricSlot);
+    metrics->setContentsMargins(0, 0, 0, 0);
+    m_metricSlot->hide();
+
+    m_filterCard = m_body->addSection(new RegistryCard());
+    m_filterCard->setObjectName(QStringLiteral("WorkspaceFilterCard"));
+    m_filterRow = new QHBoxLayout(m_filterCard);
+    m_filterRow->setContentsMargins(16, 14, 16, 14);
+    m_filterRow->setSpacing(12);
+    m_search = new SearchField(m_config.searchHint);
+    m_search->setAccessibleName(m_config.searchHint);
+    m_search->setPauseMs(m_config.searchPauseMs);
+    m_search->setSearchOnSubmit(m_config.searchPauseMs == 0);
+    m_filterRow->addWidget(m_search, m_config.searchStretch);
+    connect(m_search, &SearchField::searchRequested, this, [this] { fetchList(1); });
+    m_reset = new QToolButton(m_filterCard);
+    m_reset->setObjectName(QStringLiteral("WorkspaceReset"));
+    m_reset->setIcon(icon(QStringLiteral("clear_all"), theme::material::red, 22));
+    m_reset->setIconSize(QSize(22, 22));
+    m_reset->setToolTip(m_config.resetTooltip);
+    m_reset->setAccessibleName(m_config.resetTooltip);
+    m_reset->setCursor(Qt::PointingHandCursor);
+    m_filterRow->addWidget(m_reset);
+    connect(m_reset, &QToolButton::clicked, this, &WorkspaceListPage::clearFilters);
+
+    m_section = m_body->addSection(new QWidget());
+    m_section->setObjectName(QStringLiteral("WorkspaceTableSection"));
+    auto* section = new QVBoxLayout(m_section);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(12);
+    m_stack = new QWidget(m_section);
+    m_stack->setObjectName(QStringLiteral("WorkspaceTableStack"));
+    auto* stack = new QVBoxLayout(m_stack);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(20);
+    m_table = new RegistryTable(m_stack);
+    m_table->setEmptyText(m_config.emptyText);
+    m_table->setPagerShown(false);
+    stack->addWidget(m_table);
+    m_pager = new WorkspacePager(m_stack);
+    m_pager->setStatusSuffix(m_config.pagerSuffix);
+    m_pager->setStepTooltips(m_config.stepTooltips);
+    m_pager->setAccent(m_config.accent);
+    stack->addWidget(m_pager);
+    section->addWidget(m_stack);
+    connect(m_pager, &WorkspacePager::pageRequested, this, [this](int page) { fetchList(page); });
+    m_veil = new ProcessingVeil(m_stack, m_config.accent);
+    m_veil->setOpacity(0.65);
+    m_body->column()->addStretch(1);
+}
+
+WorkspaceListPage::~WorkspaceListPage() = default;
+
+void WorkspaceListPage::install(PortalScaffold* frame)
+{
+    m_frame = frame;
+    FrameState state = adminQuietFrameState(m_config.frameTitle, [this] { firstLoad(); });
+    state.displayName = m_config.displayName;
+    state.displayRole = m_config.displayRole;
+    m_frame->setState(state);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    applyState();
+}
+
+void WorkspaceListPage::startFirstLoad()
+{
+    firstLoad();
+}
+
+bool WorkspaceListPage::isVeilShown() const
+{
+    return !m_veil->isHidden();
+}
+
+QString WorkspaceListPage::searchText() const
+{
+    return m_search->text().trimmed();
+}
+
+qint64 WorkspaceListPage::rowNumber(int i) const
+{
+    return qint64(m_page - 1) * m_config.pageSize + i + 1;
+}
+
+// ---- layout parts --------------------------------------------------------------------------
+
+void WorkspaceListPage::setMetrics(QWidget* metrics)
+{
+    m_metricSlot->layout()->addWidget(metrics);
+    m_metricSlot->show();
+}
+
+WorkspaceMetricTile* WorkspaceListPage::addMetricTile(const QColor& color, const QString& iconName, const QString& label)
+{
+    if (!m_tiles) {
+        auto* row = new QWidget();
+        m_tiles = new QHBoxLayout(row);
+        m_tiles->setContentsMargins(0, 0, 0, 0);
+        m_tiles->setSpacing(16);
+        setMetrics(row);
+    }
+    auto* tile = new WorkspaceMetricTile(color, iconName, label);
+    m_tiles->addWidget(tile, 1);
+    return tile;
+}
+
+QPushButton* WorkspaceListPage::addHeaderButton(const QString& text, const QString& iconName)
+{
+    auto* b = new QPushButton(icon(iconName, m_config.accent, 18), text);
+    b->setAccessibleName(text);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setProperty("variant", "banner");
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    m_header->addTrailingWidget(b);
+    return b;
+}
+
+QToolButton* WorkspaceListPage::addHeaderIconButton(const QString& iconName, const QString& tooltip)
+{
+    auto* b = new QToolButton();
+    b->setIcon(icon(iconName, Qt::white, 22));
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(44, 44);
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    theme::setTint(b, QColor(255, 255, 255, 46), 10);
+    m_header->addTrailingWidget(b);
+    return b;
+}
+
+void WorkspaceListPage::addHeaderWidget(QWidget* widget)
+{
+    m_header->addTrailingWidget(widget);
+}
+
+void WorkspaceListPage::addFilterControl(QWidget* control, int stretch)
+{
+    control->setParent(m_filterCard);
+    m_filterRow->insertWidget(m_filterRow->indexOf(m_reset), control, stretch);
+}
+
+QHBoxLayout* WorkspaceListPage::rowAboveTable()
+{
+    if (!m_aboveTable) {
+        m_aboveTable = new QHBoxLayout();
+        m_aboveTable->setSpacing(10);
+        static_cast<QVBoxLayout*>(m_section->layout())->insertLayout(0, m_aboveTable);
+    }
+    return m_aboveTable;
+}
+
+// ---- state -------------------------------------------------------------------------------
+
+void WorkspaceListPage::setTableLoading(bool on)
+{
+    m_tableLoading = on;
+    applyState();
+}
+
+void WorkspaceListPage::applyState()
+{
+    if (m_frame) {
+        m_frame->setLoading(m_loading);
+        m_frame->setErrorMessage(m_error);
+    }
+    const bool empty = m_rows.empty();
+    m_table->setHeadingsWhenEmpty(m_tableLoading);
+    m_pager->setPages(m_page, m_totalPages);
+    m_pager->setVisible(!(m_totalPages <= 1 && empty));
+    m_veil->setVisible(m_tableLoading);
+    if (m_tableLoading)
+        m_veil->raise();
+    drawState();
+}
+
+void WorkspaceListPage::showPageToast(const QString& message, bool error)
+{
+    if (m_config.floatingToasts) {
+        clearToasts(this);
+        showToast(this, message,
+                  ToastOptions::withColor(error ? toastErrorColor() : m_config.toastColor, m_config.toastMs));
+        return;
+    }
+    ToastOptions options = error ? ToastOptions::error() : ToastOptions::success();
+    showToast(this, message, options.placed(ToastPlacement::BottomFixed));
+}
+
+// ---- loads -------------------------------------------------------------------------------
+
+QCoro::Task<void> WorkspaceListPage::runLookups()
+{
+    co_return;
+}
+
+QCoro::Task<void> WorkspaceListPage::firstLoad()
+{
+    QPointer<WorkspaceListPage> self(this);
+    m_loading = true;
+    m_error.clear();
+    applyState();
+    try {
+        if (!m_config.lookupsAfterFirstRead) {
+            QCoro::Task<void> lookups = runLookups();
+            co_await std::move(lookups);
+            if (!Navigator::isMounted(self))
+                co_return;
+        }
+        QCoro::Task<void> read = fetchList(1, false);
+        co_await std::move(read);
+        if (m_config.lookupsAfterFirstRead && Navigator::isMounted(self)) {
+            QCoro::Task<void> lookups = runLookups();
+            co_await std::move(lookups);
+        }
+    } catch (const std::exception& e) {
+        log::exception(m_config.frameTitle, QString::fromUtf8(e.what()));
+        if (Navigator::isMounted(self))
+            m_error = m_config.firstLoadFailed;
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    m_loading = false;
+    applyState();
+}
+
+QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
+{
+    QPointer<WorkspaceListPage> self(this);
+    const QString where = m_config.frameTitle; // the page may be gone when a failure is written
+    const quint64 serial = ++m_serial;
+    if (useTableLoader)
+        m_tableLoading = true;
+    m_page = page;
+    applyState();
+
+    std::optional<ApiReply> reply;
+    bool unreadable = false;
+    try {
+        QCoro::Task<ApiReply> request = fetchPage(page, searchText());
+        reply = co_await std::move(request);
+    } catch (const BadReply& e) {
+        unreadable = true;
+        log::exception(where, e.text());
+    } catch (const std::exception& e) {
+        log::exception(where, QString::fromUtf8(e.what()));
+    }
+    if (!Navigator::isMounted(self) || serial != m_serial)
+        co_return; // the page closed, or a newer read owns the table
+
+    // A body that is not JSON cannot be told from a refusal: it is a failure to read.
+    if (reply && reply->body.is_null()) {
+        reply.reset();
+        unreadable = true;
+    }
+    const bool succeeded =
+        reply && (m_config.listSucceeded ? m_config.listSucceeded(*reply) : reply->succeeded());
+    if (succeeded) {
+        try {
+            ListReply list = readList(reply->body);
+            m_rows = std::move(list.rows);
+            m_totalPages = list.totalPages;
+            m_shownPage = page;
+            if (list.apply)
+                list.apply();
+            drawRows();
+        } catch (const std::exception& e) {
+            log::exception(where, QString::fromUtf8(e.what()));
+            m_page = m_shownPage;
+            showPageToast(m_config.networkText, true);
+        }
+    } else {
+        m_page = m_shownPage;
+        if (reply) {
+            showPageToast(m_config.refusalReadsMessage ? reply->message(m_config.refusedText) : m_config.refusedText,
+                          true);
+            if (m_config.refusalEmptiesRows) {
+                m_rows = Json::array();
+                drawRows();
+            }
+        } else {
+            showPageToast(unreadable && !m_config.unreadableText.isEmpty() ? m_config.unreadableText
+                                                                           : m_config.networkText,
+                          true);
+        }
+    }
+    m_tableLoading = false;
+    applyState();
+}
+
+void WorkspaceListPage::clearFilters()
+{
+    m_search->cancelPending();
+    m_search->clear();
+    resetPageFilters();
+    fetchList(1);
+}
+
+} // namespace brackenloft
