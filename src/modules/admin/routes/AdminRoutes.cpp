@@ -1,4 +1,5 @@
 #include "modules/admin/routes/AdminRoutes.h"
+#include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
 
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
@@ -34,6 +35,7 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
     routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
     routes.insert(QStringLiteral("/admin-fee-collection"), [](const RouteContext&) { return new AdminFeeCollectionScreen(); });
+    routes.insert(QStringLiteral("/admin-assignments"), [](const RouteContext&) { return new AdminAssignmentsPage(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
     routes.insert(QStringLiteral("/admin-class-fee-tracker"),
