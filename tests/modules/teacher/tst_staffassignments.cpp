@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -61,6 +62,16 @@ QStringList queryOf(const RecordedRequest& r)
     return out;
 }
 
+// The requests to the backend's API (the frame's pictures left out).
+QList<RecordedRequest> apiRequests(const FakeBackend& backend)
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : backend.requests())
+        if (r.path.startsWith(QLatin1String("/api/")) || r.method == "HEAD")
+            out << r;
+    return out;
+}
+
 QAbstractButton* actionIn(RegistryTable* table, int row, int column, const QString& name)
 {
     QWidget* cell = table->cellWidget(row, column);
@@ -84,6 +95,10 @@ class TestStaffAssignments : public testenv::BackendTest {
     {
         testenv::seedTeacher();
         opened.clear();
+        setUrlLauncherHook([this](const QUrl& url) {
+            opened << url;
+            return launchAnswers.isEmpty() ? true : launchAnswers.takeFirst();
+        });
         launchAnswers.clear();
         config().documentProbeTimeoutMs = 4000;
         setFilePickerHook({});
@@ -109,13 +124,6 @@ class TestStaffAssignments : public testenv::BackendTest {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setUrlLauncherHook([this](const QUrl& url) {
-            opened << url;
-            return launchAnswers.isEmpty() ? true : launchAnswers.takeFirst();
-        });
-    }
     void cleanupTestCase()
     {
         setUrlLauncherHook({});
@@ -134,7 +142,7 @@ private Q_SLOTS:
              {{"created_at", "soon"}, {"file_path", ""}}});
         auto* page = openWith(w, rows, 1);
         QVERIFY(page);
-        const auto reads = backend.requests();
+        const auto reads = apiRequests(backend);
         QCOMPARE(reads.size(), 2);
         QCOMPARE(reads[0].path, kList);
         QCOMPARE(queryOf(reads[0]), QStringList({"school_id=3", "staff_id=7", "page=1", "per_page=15"}));
@@ -180,10 +188,11 @@ private Q_SLOTS:
         backend.clear();
         page->searchField()->setFocus();
         QTest::keyClicks(page->searchField(), typed);
-        QVERIFY(!backend.waitForRequests(1, 300)); // typing alone reads nothing
+        QVERIFY(backend.waitForQuiet(300));
+        QCOMPARE(backend.count("GET", kList), 0); // typing alone reads nothing
         QTest::keyClick(page->searchField(), Qt::Key_Return);
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.lastRequest().rawQuery, query);
+        QTRY_COMPARE(backend.count("GET", kList), 1);
+        QCOMPARE(backend.requestsTo("GET", kList).first().rawQuery, query);
     }
 
     // A failed read keeps the rows and counters and shows its red toast.
@@ -321,8 +330,8 @@ private Q_SLOTS:
             got << u.toString().replace(base, QStringLiteral("BASE"));
         QCOMPARE(got, openedUrls);
         QCOMPARE(takeToast(page), lastToast);
-        QCOMPARE(backend.requests().size(), probeStatus == 0 ? 0 : 1);
-        for (const RecordedRequest& r : backend.requests()) {
+        QCOMPARE(apiRequests(backend).size(), probeStatus == 0 ? 0 : 1);
+        for (const RecordedRequest& r : apiRequests(backend)) {
             QCOMPARE(r.method, QByteArray("HEAD"));
             QVERIFY(testenv::apiHeaderNames(r).isEmpty());
         }
@@ -366,7 +375,7 @@ private Q_SLOTS:
         auto* page = openWith(w, Json::array());
         QVERIFY(page);
         backend.clear();
-        AssignmentFormDialog* d = page->openCreateAssignmentModal();
+        QPointer<AssignmentFormDialog> d = page->openCreateAssignmentModal();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Deploy New Curriculum Task"));
         click(d->saveButton());
         QCOMPARE(fieldMessage(d->classChoice()), QStringLiteral("Field configuration required"));
@@ -379,7 +388,8 @@ private Q_SLOTS:
         click(d->saveButton());
         QCOMPARE(takeToast(d), QStringLiteral("⚠️ Please attach a resource document framework option before pushing."));
         QVERIFY(d->isOpen());
-        QVERIFY(!backend.waitForRequests(1, 200));
+        QVERIFY(backend.waitForQuiet(200));
+        QCOMPARE(apiRequests(backend).size(), 0);
 
         const QByteArray content = QByteArray("%PDF-1.4\r\n--not-a-boundary\r\n") + QByteArray(300000, 'z');
         const QString path = writeFile(QStringLiteral("week\"1\r\nX: y.pdf"), content);
@@ -390,11 +400,10 @@ private Q_SLOTS:
 
         backend.enqueue("POST", QStringLiteral("/api/saveAssignment"), FakeReply::json({{"message", "Class closed"}}, 422));
         click(d->saveButton());
-        QVERIFY(isButtonBusy(d->saveButton()) || backend.requests().size() == 1);
-        QTRY_COMPARE(takeToast(page), QStringLiteral("Class closed"));
-        QVERIFY(d->isOpen());
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Class closed"));
+        QVERIFY(d && d->isOpen());
         QVERIFY(!page->isTableLoading());
-        const RecordedRequest sent = backend.lastRequest();
+        const RecordedRequest sent = backend.requestsTo("POST", QStringLiteral("/api/saveAssignment")).last();
         QCOMPARE(sent.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(sent), QList<QByteArray>({"Authorization", "Content-Type"}));
         const QList<MultipartPart> parts = sent.multipartParts();
@@ -414,10 +423,10 @@ private Q_SLOTS:
 
         backend.enqueue("POST", QStringLiteral("/api/saveAssignment"), FakeReply::json({{"status", "success"}}));
         click(d->saveButton());
-        QTRY_VERIFY(!d->isOpen());
+        QTRY_VERIFY(!d);
         QCOMPARE(takeToast(page), QStringLiteral("Assignment deployed onto classroom stream effectively!"));
         QTRY_COMPARE(backend.count("GET", kList), 1);
-        QCOMPARE(backend.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(backend.requestsTo("GET", kList).last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
     }
 
     // A create whose file vanished after picking, or whose reply is no JSON: the network
@@ -429,22 +438,24 @@ private Q_SLOTS:
         QVERIFY(page);
         const QString path = writeFile(QStringLiteral("gone.pdf"), "x");
         setFilePickerHook([path](const FilePickRequest&) { return path; });
-        AssignmentFormDialog* d = page->openCreateAssignmentModal();
+        QPointer<AssignmentFormDialog> d = page->openCreateAssignmentModal();
         testenv::choose(d->classChoice(), QStringLiteral("JSS 1"));
         d->descriptionEdit()->setPlainText(QStringLiteral("Essay"));
         click(d->pickButton());
         QFile::remove(path);
         backend.clear();
         click(d->saveButton());
-        QTRY_COMPARE(takeToast(page), QStringLiteral("Network pipeline abort error mapping multipart data packets."));
-        QVERIFY(d->isOpen());
-        QCOMPARE(backend.requests().size(), 0);
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Network pipeline abort error mapping multipart data packets."));
+        takeToast(page);
+        QVERIFY(d && d->isOpen());
+        QCOMPARE(apiRequests(backend).size(), 0);
 
         writeFile(QStringLiteral("gone.pdf"), "y");
         backend.enqueue("POST", QStringLiteral("/api/saveAssignment"), FakeReply::text("oops", 500));
         click(d->saveButton());
-        QTRY_COMPARE(takeToast(page), QStringLiteral("Network pipeline abort error mapping multipart data packets."));
-        QVERIFY(d->isOpen());
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Network pipeline abort error mapping multipart data packets."));
+        takeToast(page);
+        QVERIFY(d && d->isOpen());
         QCOMPARE(d->descriptionEdit()->toPlainText(), QStringLiteral("Essay"));
     }
 
@@ -512,7 +523,7 @@ private Q_SLOTS:
         click(d->saveButton());
         QTRY_VERIFY(!d->isOpen());
         QCOMPARE(takeToast(page), QStringLiteral("Assignment structural components configured and updated correctly."));
-        const RecordedRequest sent = backend.requests().first();
+        const RecordedRequest sent = apiRequests(backend).first();
         QCOMPARE(sent.path, QStringLiteral("/api/updateAssignment/12"));
         QStringList fields;
         for (const MultipartPart& p : sent.multipartParts())
@@ -564,9 +575,9 @@ private Q_SLOTS:
         QVERIFY(testenv::hasText(d, QStringLiteral("N/A (N/A)")));
         QVERIFY(testenv::hasText(d, QStringLiteral("March 05, 2025 | 02:30 PM")));
         QVERIFY(testenv::hasText(d, QStringLiteral("No explicit scope text instructions provided.")));
-        QCOMPARE(backend.requests().size(), probed ? 1 : 0);
+        QCOMPARE(apiRequests(backend).size(), probed ? 1 : 0);
         if (probed)
-            QVERIFY(testenv::apiHeaderNames(backend.lastRequest()).isEmpty());
+            QVERIFY(testenv::apiHeaderNames(apiRequests(backend).first()).isEmpty());
         d->done(ModalDialog::Accepted);
     }
 
@@ -596,11 +607,11 @@ private Q_SLOTS:
         QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("Confirm Deletion"));
         click(confirm->confirmButton());
         QTRY_COMPARE(takeToast(page), toast);
-        const RecordedRequest del = backend.requests().first();
+        const RecordedRequest del = apiRequests(backend).first();
         QCOMPARE(del.method, QByteArray("DELETE"));
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(del), QList<QByteArray>({"Authorization"}));
-        QTest::qWait(100);
+        QVERIFY(backend.waitForQuiet(200));
         QCOMPARE(backend.count("GET", kList), reloads);
     }
 };

@@ -375,7 +375,9 @@ QCoro::Task<void> StaffAssignmentsPage::settleResourceLabel(QPointer<QLabel> lab
     QString settled = QStringLiteral("Document Hub Link");
     QString iconName = QStringLiteral("insert_drive_file");
     QColor color = theme::material::blueGrey;
-    if (isWebUrl(QUrl(address, QUrl::StrictMode))) {
+    const QUrl stored(path);
+    const bool otherScheme = stored.isValid() && !stored.scheme().isEmpty() && !isWebUrl(stored);
+    if (!otherScheme && isWebUrl(QUrl(address, QUrl::StrictMode))) {
         try {
             HttpRequest probe;
             probe.method = "HEAD";
@@ -454,7 +456,9 @@ QCoro::Task<void> StaffAssignmentsPage::handleResourceLaunch(QString path, std::
         co_return;
     }
     QString address = documents::documentAddress(path);
-    if (!isWebUrl(QUrl(address, QUrl::StrictMode))) {
+    const QUrl stored(path);
+    const bool otherScheme = stored.isValid() && !stored.scheme().isEmpty() && !isWebUrl(stored);
+    if (otherScheme || !isWebUrl(QUrl(address, QUrl::StrictMode))) {
         showPageToast(unresolved, true); // only web addresses are probed or opened
         co_return;
     }
