@@ -421,9 +421,9 @@ private Q_SLOTS:
         QCOMPARE(page->frame()->state().errorMessage, QStringLiteral("Sample first load failed."));
         QCOMPARE(backend.count("GET", kPath), 0);
         page->frame()->state().onRetry();
-        QVERIFY(page->errorMessage().isEmpty());
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->lookups, 2);
+        QCOMPARE(page->errorMessage(), QStringLiteral("Sample first load failed."));
 
         // A page whose lookups follow its read has its rows when they fail.
         WorkspaceListConfig after = sampleConfig();

@@ -49,6 +49,14 @@ const Json& objectOrEmpty(const Json& object, const char* key, const QString& no
     return *v;
 }
 
+const Json& requiredObject(const Json& object, const char* key, const QString& noun)
+{
+    const Json* v = json::find(object, key);
+    if (!v || !v->is_object())
+        throw BadReply(QStringLiteral("Invalid %1 reply: \"%2\" is missing").arg(noun, QLatin1String(key)));
+    return *v;
+}
+
 Json listOrEmpty(const Json& object, const char* key, const QString& noun)
 {
     const Json* v = json::find(object, key);

@@ -26,6 +26,8 @@ QString statusWord(const Json& record);
 qint64 strictInteger(const Json& object, const char* key, qint64 fallback, const QString& noun, const char* where);
 // An object; an empty one when the key is absent or null.
 const Json& objectOrEmpty(const Json& object, const char* key, const QString& noun);
+// An object that must be there: BadReply when the key is absent or holds anything else.
+const Json& requiredObject(const Json& object, const char* key, const QString& noun);
 // A list; an empty one when the key is absent or null.
 Json listOrEmpty(const Json& object, const char* key, const QString& noun);
 // "pagination"."pages", 1 when absent, held within minPages .. the largest int.

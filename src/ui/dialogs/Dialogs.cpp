@@ -1,5 +1,7 @@
 #include "ui/dialogs/Dialogs.h"
 
+#include "ui/dialogs/FormField.h"
+
 #include "core/Log.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
@@ -221,6 +223,16 @@ QCoro::Task<void> FormDialog::runSaveAction()
     setSaving(false);
     if (ok)
         accept();
+}
+
+FormDialog* openScrollingForm(QWidget* anyWidgetInWindow, FormDialog::Options options, QWidget* form, int formWidth,
+                              const QString& objectName, std::function<QCoro::Task<bool>()> save)
+{
+    options.width = formWidth + 48;
+    auto* dialog = new FormDialog(anyWidgetInWindow, std::move(options), scrollingForm(form, formWidth, objectName));
+    dialog->setSaveAction(std::move(save));
+    dialog->open();
+    return dialog;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -80,6 +80,11 @@ private:
     std::function<QCoro::Task<bool>()> m_action;
 };
 
+// Opens a form dialog around form, which scrolls in a column formWidth wide (the dialog is 48
+// wider; objectName names the scrolling area); "Save" runs save.
+FormDialog* openScrollingForm(QWidget* anyWidgetInWindow, FormDialog::Options options, QWidget* form, int formWidth,
+                              const QString& objectName, std::function<QCoro::Task<bool>()> save);
+
 // A yes/no question whose confirming button is red ("Delete" unless told).
 class ConfirmDialog : public ModalDialog {
     Q_OBJECT

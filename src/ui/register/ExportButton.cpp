@@ -1,10 +1,15 @@
 #include "ui/register/ExportButton.h"
 
+#include "core/Log.h"
 #include "ui/Icons.h"
+#include "ui/Navigator.h"
 #include "ui/Theme.h"
+#include "ui/dialogs/Toast.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QPixmap>
+#include <QPointer>
+#include <optional>
 
 namespace brackenloft {
 
@@ -62,6 +67,30 @@ void ExportButton::placeSpinner()
     const int together = kIconSize + 4 + textWidth;
     const int x = std::max(0, (width() - together) / 2);
     m_spinner->move(x, (height() - kIconSize) / 2);
+}
+
+QCoro::Task<void> runExport(QWidget* page, ExportButton* button, QString format,
+                            std::function<QCoro::Task<QString>()> write)
+{
+    QPointer<QWidget> self(page);
+    QPointer<ExportButton> busy(button);
+    if (busy)
+        busy->setExporting(true);
+    std::optional<QString> path;
+    try {
+        QCoro::Task<QString> written = write();
+        path = co_await std::move(written);
+    } catch (const std::exception& e) {
+        log::exception(format + QStringLiteral(" export"), QString::fromUtf8(e.what()));
+    }
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (path)
+        showToast(page, QStringLiteral("%1 exported successfully\n%2").arg(format, *path), ToastOptions::success());
+    else
+        showToast(page, QStringLiteral("%1 export failed").arg(format), ToastOptions::error());
+    if (busy)
+        busy->setExporting(false);
 }
 
 } // namespace brackenloft

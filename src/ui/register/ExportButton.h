@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QPushButton>
 #include <QString>
+#include <functional>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
@@ -37,5 +39,12 @@ private:
     Spinner* m_spinner = nullptr;
     bool m_exporting = false;
 };
+
+// Runs one export of page behind its button: the button shows "Exporting..." while write
+// runs; write gives the written file's path. Then, if the page is still open, the green snack
+// bar "<format> exported successfully", a line break and the path; on any failure the red
+// "<format> export failed" (the failure goes to the debug console). Never raises.
+QCoro::Task<void> runExport(QWidget* page, ExportButton* button, QString format,
+                            std::function<QCoro::Task<QString>()> write);
 
 } // namespace brackenloft

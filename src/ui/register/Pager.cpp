@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 namespace brackenloft {
 
@@ -88,6 +89,51 @@ void enableArrow(QToolButton* b, bool on)
         b->unsetCursor();
 }
 
+// The number buttons of a pager's row, in order (its ellipses are labels).
+template <typename Button>
+QList<Button*> buttonsOf(const QHBoxLayout* row)
+{
+    QList<Button*> out;
+    for (int i = 0; i < row->count(); ++i)
+        if (auto* b = qobject_cast<Button*>(row->itemAt(i)->widget()))
+            out << b;
+    return out;
+}
+
+// The entries of a pager's row as text: the numbers and the ellipses.
+QStringList entriesOf(const QHBoxLayout* row)
+{
+    QStringList out;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out << b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+    }
+    return out;
+}
+
+// Empties a pager's row of numbers, then fills it by numbering: "..." for an ellipsis, the
+// widget of number(page) for every page.
+void refill(QHBoxLayout* row, QWidget* pager, const QList<int>& pages, const std::function<QWidget*(int)>& number)
+{
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (int page : pages) {
+        if (page == kPageEllipsis) {
+            auto* dots = new QLabel(QStringLiteral("..."), pager);
+            dots->setAccessibleName(NumberedPager::tr("More pages"));
+            row->addWidget(dots);
+        } else {
+            row->addWidget(number(page));
+        }
+    }
+}
+
 } // namespace
 
 NumberedPager::NumberedPager(QWidget* parent) : QWidget(parent)
@@ -155,48 +201,25 @@ QString NumberedPager::totalText() const
 
 QList<QPushButton*> NumberedPager::numberButtons() const
 {
-    QList<QPushButton*> out;
-    for (int i = 0; i < m_numbers->count(); ++i)
-        if (auto* b = qobject_cast<QPushButton*>(m_numbers->itemAt(i)->widget()))
-            out << b;
-    return out;
+    return buttonsOf<QPushButton>(m_numbers);
 }
 
 QStringList NumberedPager::shownEntries() const
 {
-    QStringList out;
-    for (int i = 0; i < m_numbers->count(); ++i) {
-        QWidget* w = m_numbers->itemAt(i)->widget();
-        if (auto* b = qobject_cast<QPushButton*>(w))
-            out << b->text();
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            out << l->text();
-    }
-    return out;
+    return entriesOf(m_numbers);
 }
 
 void NumberedPager::rebuild()
 {
-    while (QLayoutItem* item = m_numbers->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    for (int page : m_numbering(m_current, m_pages)) {
-        if (page == kPageEllipsis) {
-            auto* dots = new QLabel(QStringLiteral("..."), this);
-            dots->setAccessibleName(tr("More pages"));
-            m_numbers->addWidget(dots);
-            continue;
-        }
+    refill(m_numbers, this, m_numbering(m_current, m_pages), [this](int page) {
         auto* b = new QPushButton(QString::number(page), this);
         b->setObjectName(QStringLiteral("PagerNumber"));
         b->setProperty("current", page == m_current);
         b->setAccessibleName(page == m_current ? tr("Page %1, current page").arg(page) : tr("Page %1").arg(page));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
-        m_numbers->addWidget(b);
-    }
+        return b;
+    });
     enableArrow(m_first, m_current >= 2);
     enableArrow(m_previous, m_current >= 2);
     enableArrow(m_next, m_current < m_pages);
@@ -339,47 +362,24 @@ QString WorkspacePager::statusText() const
 
 QList<QAbstractButton*> WorkspacePager::pageBoxes() const
 {
-    QList<QAbstractButton*> out;
-    for (int i = 0; i < m_boxes->count(); ++i)
-        if (auto* b = qobject_cast<QAbstractButton*>(m_boxes->itemAt(i)->widget()))
-            out << b;
-    return out;
+    return buttonsOf<QAbstractButton>(m_boxes);
 }
 
 QStringList WorkspacePager::shownEntries() const
 {
-    QStringList out;
-    for (int i = 0; i < m_boxes->count(); ++i) {
-        QWidget* w = m_boxes->itemAt(i)->widget();
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            out << b->text();
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            out << l->text();
-    }
-    return out;
+    return entriesOf(m_boxes);
 }
 
 void WorkspacePager::rebuild()
 {
     m_status->setText(tr("Showing Page %1 of %2").arg(m_current).arg(m_pages) + m_suffix);
-    while (QLayoutItem* item = m_boxes->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    for (int page : m_numbering(m_current, m_pages)) {
-        if (page == kPageEllipsis) {
-            auto* dots = new QLabel(QStringLiteral("..."), this);
-            dots->setAccessibleName(tr("More pages"));
-            m_boxes->addWidget(dots);
-            continue;
-        }
+    refill(m_boxes, this, m_numbering(m_current, m_pages), [this](int page) {
         const bool current = page == m_current;
         auto* box = new WorkspacePageBox(page, current, m_accent, this);
         if (!current)
             connect(box, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
-        m_boxes->addWidget(box);
-    }
+        return box;
+    });
     enableArrow(m_first, m_current > 1);
     enableArrow(m_previous, m_current > 1);
     enableArrow(m_next, m_current < m_pages);

@@ -74,7 +74,8 @@ void RegisterPage::install(PortalScaffold* frame, std::function<void()> onRetry)
     m_frame = frame;
     if (!onRetry)
         onRetry = [this] { refresh(); };
-    m_frame->setState(adminPageFrameState(m_setup.title, std::move(onRetry)));
+    m_frame->setState(m_setup.quietFrame ? adminQuietFrameState(m_setup.title, std::move(onRetry))
+                                         : adminPageFrameState(m_setup.title, std::move(onRetry)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -253,6 +254,7 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
 {
     QPointer<RegisterPage> self(this);
     bool ok = false;
+    QString failed = report.failed;
     try {
         QCoro::Task<ApiReply> sent = request();
         const ApiReply reply = co_await std::move(sent);
@@ -262,11 +264,15 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
                           .arg(reply.status)
                           .arg(QString::fromUtf8(json::dump(reply.body))));
         ok = report.succeeded ? report.succeeded(reply) : reply.succeeded();
+        if (report.refusalMessage)
+            failed = reply.message(report.failed);
     } catch (const std::exception& e) {
         log::exception(report.where, QString::fromUtf8(e.what()));
+        if (!report.networkFailed.isEmpty())
+            failed = report.networkFailed;
         if (report.raiseFailures) {
             if (Navigator::isMounted(self))
-                showToast(this, report.failed, true, kToastMs);
+                showToast(this, failed, true, kToastMs);
             throw;
         }
     }
@@ -284,7 +290,10 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
             reloadAfterWrite();
         }
     }
-    showToast(this, ok ? report.done : report.failed, !ok, kToastMs);
+    if (ok && report.doneColor.isValid())
+        showToast(this, report.done, ToastOptions::withColor(report.doneColor, kToastMs));
+    else
+        showToast(this, ok ? report.done : failed, !ok, kToastMs);
     co_return ok;
 }
 
@@ -339,25 +348,7 @@ namespace brackenloft {
 
 QCoro::Task<void> RegisterPage::runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write)
 {
-    QPointer<RegisterPage> self(this);
-    QPointer<ExportButton> busy(button);
-    if (busy)
-        busy->setExporting(true);
-    std::optional<QString> path;
-    try {
-        QCoro::Task<QString> written = write();
-        path = co_await std::move(written);
-    } catch (const std::exception& e) {
-        log::exception(format + QStringLiteral(" export"), QString::fromUtf8(e.what()));
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
-    if (path)
-        showToast(this, QStringLiteral("%1 exported successfully\n%2").arg(format, *path), ToastOptions::success());
-    else
-        showToast(this, QStringLiteral("%1 export failed").arg(format), ToastOptions::error());
-    if (busy)
-        busy->setExporting(false);
+    return brackenloft::runExport(this, button, std::move(format), std::move(write));
 }
 
 } // namespace brackenloft

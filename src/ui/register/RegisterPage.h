@@ -39,6 +39,7 @@
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
 
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -92,6 +93,9 @@ public:
         bool (*listSucceeded)(const ApiReply&) = nullptr;
         // Builds the banner; unless told, a RegistryHeaderCard with iconName and title.
         std::function<RegistryHeaderCard*()> makeHeader = {};
+        // The frame's header lists nothing (adminQuietFrameState) instead of the counts of
+        // adminPageFrameState.
+        bool quietFrame = false;
     };
 
     // How long the snack bars of the writes stay.
@@ -122,7 +126,8 @@ protected:
 
     RegistryPageBody* body() const { return m_body; }
     StatCardRow* statCards() const { return m_stats; }
-    // Stands the page in frame (built around body()) with adminPageFrameState; "Retry" runs
+    // Stands the page in frame (built around body()) with adminPageFrameState (or
+    // adminQuietFrameState when the setup says so); "Retry" runs
     // onRetry, or refresh() when none is given.
     void install(PortalScaffold* frame, std::function<void()> onRetry = {});
 
@@ -185,6 +190,12 @@ protected:
         // A transport failure or unreadable reply is raised again after its snack bar (a
         // delete dialog then stays open); otherwise it counts as a refusal.
         bool raiseFailures = false;
+        // A refusal shows the reply's "message" (failed when it has none).
+        bool refusalMessage = false;
+        // The snack bar of a transport failure or unreadable reply; empty: failed.
+        QString networkFailed = {};
+        // The success snack bar's colour; invalid: green.
+        QColor doneColor = {};
     };
     using Request = std::function<QCoro::Task<ApiReply>()>;
 

@@ -359,6 +359,11 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent)
 
 QWidget* statusCell(bool active)
 {
+    return statusCell(active, QStringLiteral("Active"), QStringLiteral("Inactive"));
+}
+
+QWidget* statusCell(bool active, const QString& activeWord, const QString& inactiveWord)
+{
     const QColor color = active ? theme::material::green : theme::material::red;
     auto* cell = new QWidget();
     cell->setObjectName(QStringLiteral("StatusCell"));
@@ -367,7 +372,7 @@ QWidget* statusCell(bool active)
     row->setSpacing(6);
     auto* mark = new QLabel(cell);
     mark->setPixmap(iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), color, 18));
-    auto* word = new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), cell);
+    auto* word = new QLabel(active ? activeWord : inactiveWord, cell);
     word->setObjectName(QStringLiteral("StatusWord"));
     word->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::cssRgba(color)));
     row->addWidget(mark);

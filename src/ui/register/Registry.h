@@ -178,6 +178,8 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
 // The status cell of the person registers: a green check and "Active", or a red cross and
 // "Inactive", the word semi-bold (the label "StatusWord").
 QWidget* statusCell(bool active);
+// The same with other words for the two states ("Active" / "Suspended").
+QWidget* statusCell(bool active, const QString& activeWord, const QString& inactiveWord);
 
 struct RegistryColumn {
     QString title;

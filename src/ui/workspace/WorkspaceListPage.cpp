@@ -68,6 +68,8 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     : QWidget(parent), m_config(std::move(config))
 {
     setAccessibleName(m_config.frameTitle);
+    // A failed read is told in a snack bar; the frame's error overlay is the first load's.
+    setProperty("loadFailuresInSnackBars", true);
     m_body = new RegistryPageBody(this);
 
     m_header = m_body->addSection(new RegistryHeaderCard(m_config.headerIcon, m_config.headerTitle));

@@ -1,9 +1,11 @@
 #include "modules/admin/routes/AdminRoutes.h"
 #include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
 
+#include "modules/admin/pages/administrators/AdminAdministratorsScreen.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
+#include "modules/admin/pages/employees/EmployeeDirectoryPage.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/payment/AdminFeeCollectionScreen.h"
 #include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
@@ -31,7 +33,9 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-staff"), [](const RouteContext&) { return new AdminStaffScreen(); });
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
+    routes.insert(QStringLiteral("/admin-administrators"), [](const RouteContext&) { return new AdminAdministratorsScreen(); });
     routes.insert(QStringLiteral("/admin-fees"), [](const RouteContext&) { return new AdminFeeStructureScreen(); });
+    routes.insert(QStringLiteral("/admin-employees"), [](const RouteContext&) { return new EmployeeDirectoryPage(); });
     routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
     routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
     routes.insert(QStringLiteral("/admin-fee-collection"), [](const RouteContext&) { return new AdminFeeCollectionScreen(); });

@@ -6,6 +6,7 @@
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/classes/ClassService.h"
 #include "modules/admin/pages/staff/StaffExportService.h"
+#include "modules/admin/pages/staff/StaffPagination.h"
 #include "modules/admin/pages/staff/StaffRecord.h"
 #include "modules/admin/pages/staff/StaffService.h"
 #include "ui/Navigator.h"
@@ -81,13 +82,7 @@ AdminStaffScreen::AdminStaffScreen(QWidget* parent)
                          {QStringLiteral("Role"), 0.15},
                          {QStringLiteral("Status"), 0.11},
                          {QStringLiteral("Actions"), 0.20}});
-    // The register's pager: no number without pages, and a page beyond the last stays as the
-    // backend gave it. Previous and next carry no tooltip, only their accessible names.
-    NumberedPager* pager = table()->pager();
-    pager->setNumbering(&windowedPageNumbersOrNone);
-    pager->setKeepsPageBeyondLast(true);
-    pager->previousButton()->setToolTip(QString());
-    pager->nextButton()->setToolTip(QString());
+    setUpStaffPagination(table()->pager());
     body()->column()->addStretch(1);
     install(new AdminScaffold(body(), this));
 

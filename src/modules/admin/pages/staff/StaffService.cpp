@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/Session.h"
+#include "core/records/RegisterReplies.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,10 +26,7 @@ QCoro::Task<ApiReply> post(QString path, Json body)
 // The object under key; BadReply when it is missing or of another kind.
 const Json& requiredObject(const Json& body, const char* key)
 {
-    const Json* v = json::find(body, key);
-    if (!v || !v->is_object())
-        throw BadReply(QStringLiteral("Invalid staff reply: \"%1\" is missing").arg(QLatin1String(key)));
-    return *v;
+    return registers::requiredObject(body, key, QStringLiteral("staff"));
 }
 
 // A whole number under key (a JSON number or a numeric text); fallback when absent or null,
