@@ -515,13 +515,14 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(!page->openUpdateAssignmentModal(Json{{"class_id", 4}}));
         QVERIFY(!page->confirmDeleteAssignment(std::nullopt));
-        AssignmentFormDialog* d = page->openUpdateAssignmentModal(
+        QPointer<AssignmentFormDialog> d = page->openUpdateAssignmentModal(
             Json{{"assignment_id", "12"}, {"class_id", 31}, {"description", " Old "}, {"file_type", "PDF"}});
+        QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Modify Distributed Task"));
         backend.clear();
         backend.enqueue("POST", QStringLiteral("/api/updateAssignment/12"), FakeReply::json({{"status", "success"}}));
         click(d->saveButton());
-        QTRY_VERIFY(!d->isOpen());
+        QTRY_VERIFY(!d || !d->isOpen());
         QCOMPARE(takeToast(page), QStringLiteral("Assignment structural components configured and updated correctly."));
         const RecordedRequest sent = apiRequests(backend).first();
         QCOMPARE(sent.path, QStringLiteral("/api/updateAssignment/12"));
