@@ -607,7 +607,7 @@ private Q_SLOTS:
         QVERIFY(confirm);
         QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("Confirm Deletion"));
         click(confirm->confirmButton());
-        QTRY_COMPARE(takeToast(page), toast);
+        QTRY_COMPARE(testenv::toastText(page), toast);
         const RecordedRequest del = apiRequests(backend).first();
         QCOMPARE(del.method, QByteArray("DELETE"));
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
