@@ -25,6 +25,8 @@ struct Config {
     int gradeSaveDelayMs = 750;            // grade book: a cell saves this long after its last keystroke
     int updateCheckTimeoutMs = 30000;
     int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
+    int assignmentSearchPauseMs = 500;     // administrator assignments monitor: typing pause before a search
+    int documentProbeTimeoutMs = 4000;     // teacher assignments: the HEAD probe before a document opens
 
     static Config& instance();
     static Config defaults();

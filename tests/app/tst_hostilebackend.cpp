@@ -34,6 +34,22 @@ using namespace brackenloft;
 
 namespace {
 
+// Counts the snack bars that come into view, so one that has already timed out by the time a
+// page's loading ends still counts as shown.
+class ToastWatch : public QObject {
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* toast = qobject_cast<Toast*>(watched); toast && !toast->text().isEmpty())
+                ++shown;
+        return false;
+    }
+};
+
 enum class Kind {
     Html200,
     Truncated,
@@ -313,6 +329,8 @@ private Q_SLOTS:
         QString portal;
         QString clickedInto; // the route the last sidebar click opened
         qsizetype sentBefore = 0;
+        ToastWatch toasts;
+        qApp->installEventFilter(&toasts);
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString& route = names.at(i);
             const QByteArray where = route.toUtf8();
@@ -322,6 +340,7 @@ private Q_SLOTS:
                     signIn(portal, backend.baseUrl() + logoPath);
                 }
                 sentBefore = backend.requests().size();
+                toasts.shown = 0;
                 QVERIFY2(nav->pushNamedAndRemoveAll(route, testenv::sampleArguments(route)),
                     where + ": did not open (give it a sample argument map in support/RouteSamples)");
             }
@@ -343,8 +362,8 @@ private Q_SLOTS:
             auto* frame = page->findChild<PortalScaffold*>();
             // Pages whose loads report failures in a red snack bar (the examination and quiz
             // dashboards, the release records) may show that instead.
-            const bool snackBar = page->property("loadFailuresInSnackBars").toBool() && Toast::current(page)
-                                  && !Toast::current(page)->text().isEmpty();
+            const bool snackBar = page->property("loadFailuresInSnackBars").toBool()
+                                  && (toasts.shown > 0 || (Toast::current(page) && !Toast::current(page)->text().isEmpty()));
             if (frame && loaded && unreadable(kind))
                 QVERIFY2(frame->isErrorOverlayVisible() || snackBar, where + ": a failed load shows no error overlay");
             for (const QString& t : shownTexts(page)) {
@@ -384,6 +403,7 @@ private Q_SLOTS:
             }
             QVERIFY2(line->isVisibleTo(&app), where + ": the sidebar line " + target.toUtf8() + " cannot be shown");
             sentBefore = backend.requests().size();
+            toasts.shown = 0;
             QTest::mouseClick(line, Qt::LeftButton);
             QVERIFY2(nav->currentRouteName() == target && nav->currentPage() != page,
                 where + ": a click on " + target.toUtf8() + " opened nothing");

@@ -32,6 +32,17 @@ QStringList earlyYearsSessions()
             QStringLiteral("2028-2029"), QStringLiteral("2029-2030")};
 }
 
+QStringList assignmentSessions(const QString& stored)
+{
+    QStringList out;
+    for (int y = 2020; y <= 2029; ++y)
+        out << QStringLiteral("%1-%2").arg(y).arg(y + 1);
+    const QString kept = stored.trimmed();
+    if (!kept.isEmpty() && !out.contains(kept))
+        out.prepend(kept);
+    return out;
+}
+
 QStringList sessionsFromRunning(const std::optional<QString>& running)
 {
     if (!running || !running->contains(QLatin1Char('-')))

@@ -16,6 +16,9 @@ QStringList defaultSessions();
 // "2025-2026" to "2029-2030".
 QStringList earlyYearsSessions();
 
+// "2020-2021" to "2029-2030", with stored (trimmed) put first when it is not empty and not
+// among them (the assignment dialogs: a record's session stays choosable).
+QStringList assignmentSessions(const QString& stored);
 // The running session first (as read), then the two sessions after it, each year counted
 // on from its own piece (2024-2026 continues with 2025-2027). No running session, or one
 // without "-", gives defaultSessions(); a piece that is no whole number continues with

@@ -38,6 +38,13 @@ QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style)
     return api::get(QStringLiteral("/api/getStaffClasses"), teacherQuery(), style);
 }
 
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style)
+{
+    Query query = teacherQuery();
+    query.add(QStringLiteral("page"), page).add(QStringLiteral("per_page"), perPage);
+    return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), query, style);
+}
+
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style)
 {
     return api::get(QStringLiteral("/api/getSubjectByStaffClassId/") + segment(classId), teacherQuery(), style);

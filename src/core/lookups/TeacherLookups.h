@@ -45,6 +45,9 @@ QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle st
 // takes, each item also naming its class ("class_id", "class_name").
 QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style);
 
+// GET /api/getStaffStudentsByStaffRole?school_id=&staff_id=&page=&per_page=: the students the
+// signed-in teacher teaches, each naming its class ("class_id", "class_name"), under "students".
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style);
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.

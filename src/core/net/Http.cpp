@@ -1,6 +1,8 @@
 #include "core/net/Http.h"
 #include "core/Config.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -85,7 +87,127 @@ QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields)
     return out;
 }
 
+namespace {
+
+// A read-only device over pieces held in memory and files read from disk as the reader
+// reaches them, one after the other; seekable, so the network layer can send it again.
+class ChainDevice : public QIODevice {
+public:
+    void addBytes(const QByteArray& bytes) { m_pieces.push_back({bytes, nullptr, bytes.size()}); }
+    bool addFile(const QString& path)
+    {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = file->size();
+        m_pieces.push_back({QByteArray(), std::move(file), size});
+        return true;
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override
+    {
+        qint64 total = 0;
+        for (const Piece& p : m_pieces)
+            total += p.size;
+        return total;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        qint64 at = pos();
+        qint64 start = 0;
+        for (Piece& p : m_pieces) {
+            if (done >= maxSize)
+                break;
+            if (at >= start + p.size) {
+                start += p.size;
+                continue;
+            }
+            const qint64 offset = at - start;
+            const qint64 want = qMin(maxSize - done, p.size - offset);
+            qint64 got = 0;
+            if (p.file) {
+                if (!p.file->seek(offset))
+                    return done > 0 ? done : -1;
+                got = p.file->read(data + done, want);
+                if (got < 0)
+                    return done > 0 ? done : -1;
+            } else {
+                memcpy(data + done, p.bytes.constData() + offset, size_t(want));
+                got = want;
+            }
+            done += got;
+            at += got;
+            start += p.size;
+            if (got < want)
+                break; // the file shrank: end here
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    struct Piece {
+        QByteArray bytes;
+        std::unique_ptr<QFile> file;
+        qint64 size = 0;
+    };
+    std::vector<Piece> m_pieces;
+};
+
+} // namespace
+
 MultipartForm::MultipartForm() = default;
+
+MultipartForm& MultipartForm::addFileFromDisk(const QString& name, const QString& fileName, const QString& path,
+                                              const QByteArray& contentType)
+{
+    m_files.append({name, fileName, QByteArray(),
+                    contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType, path});
+    return *this;
+}
+
+bool MultipartForm::hasDiskFiles() const
+{
+    for (const Part& p : m_files)
+        if (!p.path.isEmpty())
+            return true;
+    return false;
+}
+
+QByteArray MultipartForm::partHead(const Part& p) const
+{
+    QByteArray out = "--" + boundary() + "\r\n";
+    out += "Content-Disposition: form-data; name=\"" + quotedName(p.name) + "\"";
+    if (!p.contentType.isEmpty())
+        out += "; filename=\"" + quotedName(p.fileName) + "\"\r\nContent-Type: " + p.contentType;
+    return out + "\r\n\r\n";
+}
+
+std::shared_ptr<QIODevice> MultipartForm::openStream() const
+{
+    auto device = std::make_shared<ChainDevice>();
+    QByteArray pending;
+    for (const Part& p : m_fields)
+        pending += partHead(p) + p.bytes + "\r\n";
+    for (const Part& p : m_files) {
+        pending += partHead(p);
+        if (p.path.isEmpty()) {
+            pending += p.bytes + "\r\n";
+            continue;
+        }
+        device->addBytes(pending);
+        pending = "\r\n";
+        if (!device->addFile(p.path))
+            throw HttpError(HttpError::Other,
+                            QStringLiteral("ClientException: Cannot read the file %1").arg(QFileInfo(p.path).fileName()));
+    }
+    device->addBytes(pending + "--" + boundary() + "--\r\n");
+    device->open(QIODevice::ReadOnly);
+    return device;
+}
 
 MultipartForm& MultipartForm::addField(const QString& name, const QString& value)
 {
@@ -136,21 +258,12 @@ QByteArray MultipartForm::contentType() const
 
 QByteArray MultipartForm::body() const
 {
-    const QByteArray delimiter = "--" + boundary();
     QByteArray out;
-    for (const Part& p : m_fields) {
-        out += delimiter + "\r\n";
-        out += "Content-Disposition: form-data; name=\"" + quotedName(p.name) + "\"\r\n\r\n";
-        out += p.bytes + "\r\n";
-    }
-    for (const Part& p : m_files) {
-        out += delimiter + "\r\n";
-        out += "Content-Disposition: form-data; name=\"" + quotedName(p.name) + "\"; filename=\""
-               + quotedName(p.fileName) + "\"\r\n";
-        out += "Content-Type: " + p.contentType + "\r\n\r\n";
-        out += p.bytes + "\r\n";
-    }
-    out += delimiter + "--\r\n";
+    for (const Part& p : m_fields)
+        out += partHead(p) + p.bytes + "\r\n";
+    for (const Part& p : m_files)
+        out += partHead(p) + p.bytes + "\r\n";
+    out += "--" + boundary() + "--\r\n";
     return out;
 }
 
@@ -189,7 +302,10 @@ HttpRequest HttpRequest::multipart(QByteArray method, const QString& url, const 
     HttpRequest r;
     r.method = std::move(method);
     r.url = url;
-    r.body = form.body();
+    if (form.hasDiskFiles())
+        r.bodyDevice = form.openStream();
+    else
+        r.body = form.body();
     r.headers = std::move(headers);
     r.headers.append({QByteArray("Content-Type"), form.contentType()});
     return r;
@@ -247,7 +363,11 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
 
     QNetworkAccessManager& nam = manager();
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET" && request.body.isEmpty())
+    if (request.bodyDevice) {
+        request.bodyDevice->seek(0);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());
+        reply = nam.sendCustomRequest(req, request.method, request.bodyDevice.get());
+    } else if (request.method == "GET" && request.body.isEmpty())
         reply = nam.get(req);
     else if (request.method == "HEAD")
         reply = nam.head(req);

@@ -15,9 +15,11 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace brackenloft {
@@ -49,7 +51,8 @@ QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields);
 // A multipart/form-data body: the text fields in the order added, then the file parts in
 // the order added. A file part carries its field name, the file's own name and
 // "application/octet-stream" unless a type is named. In the quoted names a '"', CR or LF
-// goes out as %22, %0D or %0A, so a file name can never end its header early.
+// goes out as %22, %0D or %0A, so a file name can never end its header early. A file part
+// added by path is streamed from disk when the request is sent, never read whole.
 //
 //   MultipartForm form;
 //   form.addFile("logo", "crest.png", bytes);
@@ -61,12 +64,21 @@ public:
     MultipartForm& addField(const QString& name, const QString& value);
     MultipartForm& addFile(const QString& name, const QString& fileName, const QByteArray& bytes,
                            const QByteArray& contentType = QByteArray());
+    // A file part whose content is read from path while the request is sent.
+    MultipartForm& addFileFromDisk(const QString& name, const QString& fileName, const QString& path,
+                                   const QByteArray& contentType = QByteArray());
+    bool hasDiskFiles() const;
 
-    // The boundary; random per form and absent from every part's content.
+    // The boundary; random per form and absent from every part's content held in memory
+    // (streamed files are not scanned: 128 random bits make a clash negligible).
     QByteArray boundary() const;
     // "multipart/form-data; boundary=<boundary>"
     QByteArray contentType() const;
+    // The whole body in memory (a form without disk files).
     QByteArray body() const;
+    // The body as a device that reads disk files as it goes; raises HttpError when a file
+    // cannot be opened.
+    std::shared_ptr<QIODevice> openStream() const;
 
     // A name as it is written inside the quotes of Content-Disposition.
     static QByteArray quotedName(const QString& name);
@@ -77,7 +89,9 @@ private:
         QString fileName;
         QByteArray bytes;
         QByteArray contentType;
+        QString path; // a file streamed from disk; empty: bytes
     };
+    QByteArray partHead(const Part& part) const;
     QList<Part> m_fields;
     QList<Part> m_files;
     mutable QByteArray m_boundary;
@@ -93,12 +107,14 @@ struct HttpRequest {
     Query query;
     HttpHeaders headers;   // sent in this order
     QByteArray body;
+    std::shared_ptr<QIODevice> bodyDevice; // when set, the body is read from it instead
     int totalTimeoutMs = 0; // 0: no total limit, the idle limit applies
     int idleTimeoutMs = -1; // -1: Config::idleTimeoutMs; 0: none
 
     static HttpRequest get(const QString& url, Query query = Query(), HttpHeaders headers = {});
     static HttpRequest withJson(QByteArray method, const QString& url, const Json& body, HttpHeaders headers);
     // The caller's headers in their order, then the form's "Content-Type" with its boundary.
+    // A form with disk files streams them (raises HttpError when one cannot be opened).
     static HttpRequest multipart(QByteArray method, const QString& url, const MultipartForm& form, HttpHeaders headers);
 };
 

@@ -93,7 +93,14 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_search->setPauseMs(m_config.searchPauseMs);
     m_search->setSearchOnSubmit(m_config.searchPauseMs == 0);
     m_filterRow->addWidget(m_search, m_config.searchStretch);
-    connect(m_search, &SearchField::searchRequested, this, [this] { fetchList(1); });
+    connect(m_search, &SearchField::searchRequested, this, [this] {
+        if (m_config.searchPauseMs > 0) {
+            if (searchText() == m_typedSearch)
+                return;
+            m_typedSearch = searchText();
+        }
+        fetchList(1);
+    });
     m_reset = new QToolButton(m_filterCard);
     m_reset->setObjectName(QStringLiteral("WorkspaceReset"));
     m_reset->setIcon(icon(QStringLiteral("clear_all"), theme::material::red, 22));
@@ -322,6 +329,7 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
 
     std::optional<ApiReply> reply;
     bool unreadable = false;
+    QString failure;
     try {
         QCoro::Task<ApiReply> request = fetchPage(page, searchText());
         reply = co_await std::move(request);
@@ -329,7 +337,8 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
         unreadable = true;
         log::exception(where, e.text());
     } catch (const std::exception& e) {
-        log::exception(where, QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
+        log::exception(where, failure);
     }
     if (!Navigator::isMounted(self) || serial != m_serial)
         co_return; // the page closed, or a newer read owns the table
@@ -365,9 +374,11 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
                 drawRows();
             }
         } else {
-            showPageToast(unreadable && !m_config.unreadableText.isEmpty() ? m_config.unreadableText
-                                                                           : m_config.networkText,
-                          true);
+            if (unreadable && !m_config.unreadableText.isEmpty())
+                showPageToast(m_config.unreadableText, true);
+            else
+                showPageToast(m_config.networkTextEndsWithError ? m_config.networkText + failure : m_config.networkText,
+                              true);
         }
     }
     m_tableLoading = false;
@@ -378,6 +389,7 @@ void WorkspaceListPage::clearFilters()
 {
     m_search->cancelPending();
     m_search->clear();
+    m_typedSearch.clear();
     resetPageFilters();
     fetchList(1);
 }

@@ -66,7 +66,8 @@ struct WorkspaceListConfig {
     QColor accentEnd;   // header gradient end; invalid: a darker accent
 
     // Filter card: the hint, 0 to search on Enter only or the pause after the last keystroke,
-    // the reset button's tooltip, the search field's share of the row.
+    // the reset button's tooltip, the search field's share of the row. A typing search reads
+    // only when the trimmed text differs from the one the last pause read.
     QString searchHint;
     int searchPauseMs = 0;
     QString resetTooltip;
@@ -90,6 +91,7 @@ struct WorkspaceListConfig {
     bool refusalReadsMessage = false;
     bool refusalEmptiesRows = false;
     QString networkText;
+    bool networkTextEndsWithError = false; // networkText followed by the failure's own text
     QString unreadableText; // a body that is not JSON; empty: networkText
     QString firstLoadFailed;
     // The first load runs the page's lookups after its first read instead of before it.
@@ -229,6 +231,7 @@ private:
     int m_shownPage = 1; // the page the rows shown came from
     int m_totalPages = 1;
     quint64 m_serial = 0; // of the newest read; an older reply is dropped
+    QString m_typedSearch; // typing search: the trimmed text the last pause read
 };
 
 } // namespace brackenloft

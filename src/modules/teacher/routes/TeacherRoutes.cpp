@@ -1,5 +1,6 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
+#include "modules/teacher/pages/assignments/StaffAssignmentsPage.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
@@ -12,6 +13,7 @@ RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
+    routes.insert(QStringLiteral("/teacher/assignments"), [](const RouteContext&) { return new StaffAssignmentsPage(); });
     routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
     routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
