@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 using namespace brackenloft;
 
 namespace {
@@ -73,16 +75,6 @@ struct Host {
     }
 };
 
-// Captures the debug console so a test can look for secrets in it.
-QStringList& captured()
-{
-    static QStringList lines;
-    return lines;
-}
-void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    captured() << message;
-}
 
 int indexOfHeader(const RecordedRequest& r, const QByteArray& name)
 {
@@ -284,8 +276,7 @@ private Q_SLOTS:
             config().apiBaseUrl = FakeBackend::closedPortUrl();
         config().logoutTimeoutMs = 400;
 
-        captured().clear();
-        const QtMessageHandler previous = qInstallMessageHandler(capture);
+        std::optional<testenv::ConsoleCapture> console(std::in_place);
         Host host;
         host.nav->pushNamed(QStringLiteral("/admin-dashboard"));
         auto* sidebar = host.nav->currentPage()->findChild<AdminSidebar*>();
@@ -301,7 +292,8 @@ private Q_SLOTS:
             QCOMPARE(host.nav->currentRouteName(), QStringLiteral("/admin-dashboard"));
         }
         QTRY_COMPARE(host.nav->routeNames(), QStringList{"/portal-selection"});
-        qInstallMessageHandler(previous);
+        const QStringList captured = console->lines();
+        console.reset();
 
         QCOMPARE(testenv::storedToken(), std::nullopt);
         QCOMPARE(Preferences::keys(), QStringList());
@@ -317,7 +309,7 @@ private Q_SLOTS:
             QVERIFY(indexOfHeader(r, "Content-Type") >= 0);
             QVERIFY(indexOfHeader(r, "Content-Type") < indexOfHeader(r, "Authorization"));
         }
-        for (const QString& line : captured())
+        for (const QString& line : captured)
             QVERIFY2(!line.contains(QStringLiteral("test-token")), qPrintable(line));
     }
 

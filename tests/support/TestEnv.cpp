@@ -1,4 +1,5 @@
 #include "support/TestEnv.h"
+
 #include "core/Config.h"
 #include "ui/Theme.h"
 
@@ -21,7 +22,8 @@ QTemporaryDir& tempDir()
 void init()
 {
     auto& c = brackenloft::config();
-    const QString id = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
+    const QString id
+        = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
     c.secureStoreService = QStringLiteral("brackenloft-test-") + id;
     c.preferencesPath = tempDir().filePath(QStringLiteral("preferences.ini"));
     c.postRetryWaitsMs = {20, 40};
@@ -202,6 +204,40 @@ QList<QByteArray> apiHeaderNames(const RecordedRequest& request)
         if (name.compare("Authorization", Qt::CaseInsensitive) == 0
             || name.compare("Content-Type", Qt::CaseInsensitive) == 0)
             out.append(name);
+    return out;
+}
+
+namespace {
+QStringList& capturedLines()
+{
+    static QStringList lines;
+    return lines;
+}
+} // namespace
+
+ConsoleCapture::ConsoleCapture()
+{
+    capturedLines().clear();
+    m_previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { capturedLines() << text; });
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+const QStringList& ConsoleCapture::lines() const
+{
+    return capturedLines();
+}
+
+QStringList ConsoleCapture::startingWith(const QString& prefix) const
+{
+    QStringList out;
+    for (const QString& line : capturedLines())
+        if (line.startsWith(prefix))
+            out << line;
     return out;
 }
 

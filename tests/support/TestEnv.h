@@ -12,8 +12,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <functional>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 namespace testenv {
 
@@ -29,8 +30,7 @@ void runToCompletion(const std::function<QCoro::Task<void>()>& body);
 
 // Runs a task to completion in a nested event loop and returns its result; an exception
 // thrown by the task is rethrown here (QCoro::waitFor would wait forever instead).
-template <typename T>
-T await(QCoro::Task<T>&& task)
+template<typename T> T await(QCoro::Task<T>&& task)
 {
     std::optional<T> result;
     detail::runToCompletion([&]() -> QCoro::Task<void> { result.emplace(co_await task); });
@@ -79,5 +79,19 @@ QByteArray pngBytes(const QColor& color);
 // The two headers the client sets itself ("Authorization", "Content-Type") among a
 // request's headers, in wire order.
 QList<QByteArray> apiHeaderNames(const RecordedRequest& request);
+
+// The debug console's lines written while it lives (one capture at a time).
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+    const QStringList& lines() const;
+    QStringList startingWith(const QString& prefix) const;
+
+private:
+    QtMessageHandler m_previous;
+};
 
 } // namespace testenv

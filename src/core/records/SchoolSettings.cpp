@@ -383,6 +383,7 @@ QCoro::Task<SchoolSettingsRead> SchoolSettingsService::fetch(HeaderStyle style)
     const HttpResponse response = co_await Http::send(std::move(request));
     SchoolSettingsRead read;
     read.status = response.status;
+    read.body = response.body;
     if (response.status == 200) {
         if (const std::optional<Json> body = response.json(); body && body->is_object())
             read.settings = SchoolSettings::fromJson(*body);

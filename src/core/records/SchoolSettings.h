@@ -177,6 +177,7 @@ struct LogoUploadReply {
 struct SchoolSettingsRead {
     int status = 0;
     std::optional<SchoolSettings> settings;
+    QByteArray body; // the reply's body as received, for diagnostics
     bool ok() const { return settings.has_value(); }
 };
 

@@ -416,6 +416,11 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_table->installEventFilter(this);
     column->addWidget(m_table);
 
+    m_emptyIcon = new QLabel(this);
+    m_emptyIcon->setObjectName(QStringLiteral("RegistryEmptyIcon"));
+    m_emptyIcon->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_emptyIcon->hide();
+    column->addWidget(m_emptyIcon);
     m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("RegistryEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -465,6 +470,14 @@ void RegistryTable::setEmptyText(const QString& text)
 {
     m_empty->setText(text);
     m_empty->setAccessibleName(text);
+}
+
+void RegistryTable::setEmptyIcon(const QString& iconName)
+{
+    m_emptyIcon->setPixmap(iconPixmap(iconName, theme::material::grey600, 48));
+    m_emptyIcon->setAccessibleName(iconName);
+    m_emptyIcon->setProperty("iconName", iconName);
+    refreshState();
 }
 
 void RegistryTable::setRows(const QList<QStringList>& rows)
@@ -603,6 +616,7 @@ void RegistryTable::refreshState()
     const bool empty = m_table->rowCount() == 0;
     m_table->setVisible(!empty || m_headingsWhenEmpty);
     m_empty->setVisible(empty && !m_headingsWhenEmpty);
+    m_emptyIcon->setVisible(empty && !m_headingsWhenEmpty && !m_emptyIcon->pixmap().isNull());
     m_pager->setVisible(!empty && m_pagerShown);
     m_chip->setVisible(!empty && m_updating);
     m_veil->setVisible(!empty && m_veiled);

@@ -198,6 +198,8 @@ public:
 
     void setColumns(const QList<RegistryColumn>& columns);
     void setEmptyText(const QString& text);
+    // An icon of the icon set over the empty text (none by default).
+    void setEmptyIcon(const QString& iconName);
     // Replaces every row with these texts (one list per row; missing cells stay empty).
     void setRows(const QList<QStringList>& rows);
     void setRowCount(int rows);
@@ -228,6 +230,7 @@ public:
     QTableWidget* table() const { return m_table; }
     NumberedPager* pager() const { return m_pager; }
     QLabel* emptyLabel() const { return m_empty; }
+    QLabel* emptyIconLabel() const { return m_emptyIcon; }
     QWidget* updatingChip() const { return m_chip; }
 
 protected:
@@ -243,6 +246,7 @@ private:
     QList<RegistryColumn> m_columns;
     QTableWidget* m_table = nullptr;
     QLabel* m_empty = nullptr;
+    QLabel* m_emptyIcon = nullptr;
     NumberedPager* m_pager = nullptr;
     QWidget* m_chip = nullptr;
     QWidget* m_veil = nullptr;

@@ -393,6 +393,9 @@ private Q_SLOTS:
         QCOMPARE(page->recordsChip()->text(), records + kind.recordsSuffix);
         QCOMPARE(page->pager()->isVisibleTo(page), pagerShown);
         QCOMPARE(page->table()->isEmptyStateShown(), rowCount == 0);
+        // The empty text sits under an open folder.
+        QCOMPARE(!page->table()->emptyIconLabel()->isHidden(), rowCount == 0);
+        QCOMPARE(page->table()->emptyIconLabel()->property("iconName").toString(), QStringLiteral("folder_open"));
         if (rowCount == 0)
             QCOMPARE(page->table()->emptyLabel()->text(), kind.emptyText);
         QCOMPARE(testenv::toastText(page), toast);
@@ -412,11 +415,17 @@ private Q_SLOTS:
         const Kind kind = kindOf(0);
         serve(kind);
         backend.on("GET", "/api/getSettings", settings);
+        testenv::ConsoleCapture console;
         testenv::PageHarness w;
         auto* page = open(w, kind);
         QVERIFY(page);
         QCOMPARE(listQueries(kind).size(), 0);
         QCOMPARE(testenv::toastText(page), kind.loadFailure);
+        if (settings.status != 200) {
+            // The examination monitor writes the status and the body as they came.
+            QCOMPARE(console.startingWith(QStringLiteral("❌ Settings")),
+                     (QStringList{"❌ Settings API Failed: Status 500", "❌ Settings Body: {\"message\":\"no\"}"}));
+        }
         QVERIFY(page->errorMessage().isEmpty());
         QVERIFY(!page->isLoading());
         if (settings.status == 200) {

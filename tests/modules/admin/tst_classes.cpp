@@ -475,13 +475,8 @@ private Q_SLOTS:
         backend.on("GET", kClasses, FakeReply::delayed(FakeReply::text("<html>busy</html>"), 300));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
-        static QStringList lines;
-        lines.clear();
-        struct Capture {
-            QtMessageHandler previous = qInstallMessageHandler(
-                [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
-            ~Capture() { qInstallMessageHandler(previous); }
-        } capture;
+        testenv::ConsoleCapture capture;
+        const QStringList& lines = capture.lines();
         QVERIFY(w.nav->pop());
         QTRY_VERIFY(s.isNull());
         QTRY_VERIFY(lines.contains(QStringLiteral("===== EXCEPTION =====")));

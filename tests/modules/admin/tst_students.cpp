@@ -731,13 +731,8 @@ private Q_SLOTS:
         PageHarness w;
         AdminStudentScreen* s = openLoaded(w);
         QVERIFY(s);
-        static QStringList console;
-        console.clear();
-        struct Capture {
-            QtMessageHandler previous = qInstallMessageHandler(
-                [](QtMsgType, const QMessageLogContext&, const QString& text) { console << text; });
-            ~Capture() { qInstallMessageHandler(previous); }
-        } capture;
+        testenv::ConsoleCapture capture;
+        const QStringList& console = capture.lines();
         backend.on("POST", "/api/resetStudentPasswordForce", FakeReply::delayed(answer, 200));
         testenv::click(rowButton(s, 1, "Reset Password to Default"));
         auto* d = ModalDialog::topDialog(&w.host);

@@ -48,26 +48,6 @@ struct Window {
     UpdateDialog* dialog() const { return qobject_cast<UpdateDialog*>(ModalDialog::topDialog(&host)); }
 };
 
-// Debug console lines written while it lives.
-struct ConsoleCapture {
-    static inline QStringList lines;
-    QtMessageHandler previous;
-    ConsoleCapture()
-    {
-        lines.clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
-    }
-    ~ConsoleCapture() { qInstallMessageHandler(previous); }
-    QStringList startingWith(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& l : lines)
-            if (l.startsWith(prefix))
-                out << l;
-        return out;
-    }
-};
-
 Json offer(Json release)
 {
     release["is_new_update"] = 1;
@@ -324,14 +304,14 @@ void TestUpdateCheck::nothingShown()
     }
     backend.on("GET", kCheckPath, reply);
     Window w;
-    ConsoleCapture console;
+    testenv::ConsoleCapture console;
     runCheck(w.page());
     settle();
 
     QVERIFY(ModalDialog::openDialogs(&w.host).isEmpty());
     const QStringList failures = console.startingWith(kCheckFailure);
     QCOMPARE(failures.size(), logged ? 1 : 0);
-    for (const QString& line : std::as_const(console.lines))
+    for (const QString& line : console.lines())
         QVERIFY2(!line.contains(QStringLiteral("test-token")), qPrintable(line));
 }
 
@@ -356,7 +336,7 @@ void TestUpdateCheck::pageClosedBeforeReplyShowsNothing()
         w.nav->pop(); // the user leaves the dashboard while the check is on its way
         return FakeReply::json(offer(Json{{"title", "T"}, {"force_update", 1}}));
     });
-    ConsoleCapture console;
+    testenv::ConsoleCapture console;
     runCheck(page);
     settle();
     QCOMPARE(backend.count("GET", kCheckPath), 1);
@@ -385,7 +365,7 @@ void TestUpdateCheck::updateNowWithoutAddressOrLaunch()
     config().downloadUrl = QString();
     QPointer<UpdateDialog> d = showUpdateDialog(w.page(), release, false);
     QVERIFY(d);
-    ConsoleCapture console;
+    testenv::ConsoleCapture console;
     testenv::click(d->button(QStringLiteral("Update Now")));
     QVERIFY(opened.isEmpty());
     QVERIFY(console.startingWith(kLaunchFailure).isEmpty());

@@ -146,6 +146,7 @@ AdminAssessmentDashboardPage::AdminAssessmentDashboardPage(AssessmentKind::Id ki
                          {tr("Status"), 0.15},
                          {m_texts.actionsColumn, 0.18}});
     m_table->setEmptyText(m_texts.emptyList);
+    m_table->setEmptyIcon(QStringLiteral("folder_open"));
     m_table->setPagerShown(false);
     m_table->setRowHeight(64);
 
@@ -341,6 +342,7 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
             co_return false;
         if (settings.status != 200) {
             debugLine(QStringLiteral("❌ Settings API Failed: Status %1").arg(settings.status));
+            debugLine(QStringLiteral("❌ Settings Body: ") + QString::fromUtf8(settings.body));
             throw LoadError(m_texts.debugLines
                                 ? QStringLiteral("Unable to load configurations. Status: %1").arg(settings.status)
                                 : QStringLiteral("Unable to load configurations."));
