@@ -25,15 +25,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CaseRuns.h"
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 #include <xlsxwriter.h>
 
 using namespace brackenloft;
+using namespace benchruns;
 
 namespace {
 
@@ -46,8 +47,8 @@ Json syntheticStudents()
     static const char* classes[] = {"JSS 1", "JSS 2, Arm A", "SS 3 \"Science\"", "Primary 4"};
     Json records = Json::array();
     for (int i = 0; i < kStudents; ++i) {
-        Json r{{"first_name", firsts[i % 7]}, {"last_name", lasts[(i / 7) % 7]}, {"class_name", classes[i % 4]},
-               {"status", i % 3 ? "1" : "0"}};
+        Json r {{"first_name", firsts[i % 7]}, {"last_name", lasts[(i / 7) % 7]}, {"class_name", classes[i % 4]},
+            {"status", i % 3 ? "1" : "0"}};
         if (i % 2)
             r["middle_name"] = std::string("Middle") + std::to_string(i);
         records.push_back(std::move(r));
@@ -66,7 +67,7 @@ std::vector<Row> plainRows(const Json& records)
     for (const Json& r : records) {
         const auto part = [&](const char* k) { return r.contains(k) ? r[k].get<std::string>() : std::string(); };
         rows.push_back({std::to_string(++i), part("first_name") + " " + part("middle_name") + " " + part("last_name"),
-                        part("class_name"), part("status") == "1" ? "Active" : "Inactive"});
+            part("class_name"), part("status") == "1" ? "Active" : "Inactive"});
     }
     return rows;
 }
@@ -115,8 +116,8 @@ void referencePdf(const std::vector<Row>& rows, const QString& path)
 {
     QPdfWriter writer(path);
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(56.69, 56.69, 56.69, 56.69),
-                                     QPageLayout::Point));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(56.69, 56.69, 56.69, 56.69), QPageLayout::Point));
     QPainter p(&writer);
     QFont font(documents::textFontFamily());
     font.setPointSizeF(12);
@@ -130,20 +131,13 @@ void referencePdf(const std::vector<Row>& rows, const QString& path)
             writer.newPage();
             y = 0;
         }
-        const QString cells[] = {QString::fromStdString(r.sn), QString::fromStdString(r.name), QString::fromStdString(r.cls),
-                                 QString::fromStdString(r.status)};
+        const QString cells[] = {QString::fromStdString(r.sn), QString::fromStdString(r.name),
+            QString::fromStdString(r.cls), QString::fromStdString(r.status)};
         for (int c = 0; c < 4; ++c)
             p.drawText(QPointF(c * column + 5, y + 16), cells[c]);
         y += line;
     }
     p.end();
-}
-
-long peakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // One case in this process: "<ms> <peak KiB>" on stdout.
@@ -180,39 +174,6 @@ int runCase(const QString& name)
     return 0;
 }
 
-struct Result {
-    std::vector<double> ms;
-    long peak = 0;
-    qint64 bytes = 0;
-    double median() const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-    }
-};
-
-Result measure(const QString& name, int runs)
-{
-    Result r;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            fprintf(stderr, "case %s failed: %s\n", qPrintable(name), p.readAllStandardError().constData());
-            return r;
-        }
-        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-        r.ms.push_back(parts.value(0).toDouble());
-        r.peak = std::max(r.peak, parts.value(1).toLong());
-        r.bytes = parts.value(2).toLongLong();
-    }
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,13 +190,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, atoi(argv[1])) : 5;
     printf("%d students, %d runs per case; median time, peak resident memory of the case's process, file size\n",
-           kStudents, runs);
+        kStudents, runs);
     for (const char* format : {"csv", "xlsx", "pdf"}) {
         const QString ours = QString::fromLatin1(format);
         const Result a = measure(ours, runs);
         const Result b = measure(ours + QStringLiteral("-ref"), runs);
-        printf("%-4s ours %9.1f ms %8ld KiB %9lld B | reference %9.1f ms %8ld KiB %9lld B | ratio of medians %.2f\n", format,
-               a.median(), a.peak, a.bytes, b.median(), b.peak, b.bytes, b.median() > 0 ? a.median() / b.median() : 0.0);
+        printf("%-4s ours %9.1f ms %8ld KiB %9lld B | reference %9.1f ms %8ld KiB %9lld B | ratio of medians %.2f\n",
+            format, a.median(), a.peak, a.last.value(2).toLongLong(), b.median(), b.peak, b.last.value(2).toLongLong(),
+            b.median() > 0 ? a.median() / b.median() : 0.0);
     }
     return 0;
 }
