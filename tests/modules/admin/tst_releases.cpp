@@ -171,6 +171,8 @@ private Q_SLOTS:
         QTest::newRow("status text true") << 200 << QByteArray(R"({"status":"true","data":[]})") << QString();
         QTest::newRow("forbidden") << 403 << QByteArray(R"({"status":true,"data":[]})") << QString();
         QTest::newRow("data not a list") << 200 << QByteArray(R"({"status":true,"data":{"id":1}})") << "Failed loading current tracking indexes: FormatException: \"data\" of the release list is not a list";
+        QTest::newRow("a list at the top") << 200 << QByteArray(R"([{"status":true}])") << "Failed loading current tracking indexes: FormatException: the release list is not a JSON object";
+        QTest::newRow("a list at the top, refused") << 404 << QByteArray(R"([])") << QString();
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "Failed loading current tracking indexes: FormatException: the reply of /api/system-update/list is not JSON";
         QTest::newRow("not JSON, refused") << 502 << QByteArray("Bad gateway") << "Failed loading current tracking indexes: FormatException: the reply of /api/system-update/list is not JSON";
         QTest::newRow("no server") << 0 << QByteArray() << "Failed loading current tracking indexes: SocketException: Connection refused";

@@ -269,7 +269,10 @@ QCoro::Task<void> DesktopUpdateManagementPage::fetchHistoryRecordsLog()
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        // A refusal leaves the table as it was and shows nothing.
+        // An answer that is not a JSON object cannot be read at all; a refusal leaves the
+        // table as it was and shows nothing.
+        if (reply.status == 200 && !reply.body.is_object())
+            throw BadReply(QStringLiteral("FormatException: the release list is not a JSON object"));
         if (ReleaseRecordService::succeeded(reply)) {
             m_rows = ReleaseRecordService::rows(reply);
             drawTable();
