@@ -162,6 +162,21 @@ bool Navigator::pop()
     return true;
 }
 
+void Navigator::setResultHandler(QWidget* page, ResultHandler handler)
+{
+    m_resultHandlers.emplace_back(page, std::move(handler));
+}
+
+bool Navigator::popWithResult(const QWidget* page, Json result)
+{
+    if (!page || m_stack.size() <= 1 || m_stack.back() != page)
+        return false;
+    m_poppingResult = std::move(result);
+    const bool popped = pop();
+    m_poppingResult.reset();
+    return popped;
+}
+
 void Navigator::install(QWidget* page, const QString& name)
 {
     page->setProperty(kRouteProperty, name);
@@ -180,6 +195,18 @@ void Navigator::dispose(QWidget* page)
     if (!page)
         return;
     page->setProperty(kDisposedProperty, true);
+    for (auto it = m_resultHandlers.begin(); it != m_resultHandlers.end();) {
+        if (it->first == page || !it->first) {
+            // The opener hears of the result once the stack has settled.
+            if (it->first == page && it->second)
+                QMetaObject::invokeMethod(
+                    this, [handler = std::move(it->second), result = m_poppingResult] { handler(result); },
+                    Qt::QueuedConnection);
+            it = m_resultHandlers.erase(it);
+        } else {
+            ++it;
+        }
+    }
     m_layout->removeWidget(page);
     page->hide();
     page->deleteLater();
