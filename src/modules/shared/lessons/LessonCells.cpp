@@ -20,8 +20,7 @@ ColorPill* lessonPublishBadge(bool published)
     return pill;
 }
 
-namespace {
-QWidget* badgeCell(bool published)
+QWidget* lessonPublishBadgeCell(bool published)
 {
     auto* cell = new QWidget();
     auto* row = new QHBoxLayout(cell);
@@ -30,7 +29,22 @@ QWidget* badgeCell(bool published)
     row->addStretch(1);
     return cell;
 }
-} // namespace
+
+QString lessonIdText(const std::optional<QString>& id)
+{
+    return id.value_or(QStringLiteral("null"));
+}
+
+Json lessonIdJson(const std::optional<QString>& id)
+{
+    return id ? Json(json::toStd(*id)) : Json(nullptr);
+}
+
+bool lessonReplyStatusIs(const ApiReply& reply, const Json& expected)
+{
+    const Json* status = json::find(reply.body, "status");
+    return reply.status == 200 && status && *status == expected;
+}
 
 void drawLessonPlanRows(RegistryTable* table, const QList<LessonPlanModel>& plans,
                         const std::function<QList<RowAction>(const LessonPlanModel&)>& actionsFor)
@@ -45,7 +59,7 @@ void drawLessonPlanRows(RegistryTable* table, const QList<LessonPlanModel>& plan
             f.setWeight(QFont::DemiBold);
             item->setFont(f);
         }
-        table->setCellWidget(r, 4, badgeCell(plans[r].isPublished()));
+        table->setCellWidget(r, 4, lessonPublishBadgeCell(plans[r].isPublished()));
         table->setCellWidget(r, 5, rowActions(actionsFor(plans[r])));
     }
 }

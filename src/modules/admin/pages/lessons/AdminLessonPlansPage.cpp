@@ -24,16 +24,12 @@ namespace {
 
 const QString kAllClasses = QStringLiteral("All Classes");
 
-QString idText(const std::optional<QString>& id)
-{
-    return id.value_or(QStringLiteral("null"));
-}
 
 Query idsQuery()
 {
     Query query;
-    query.add(QStringLiteral("school_id"), idText(Session::schoolIdText()))
-        .add(QStringLiteral("admin_id"), idText(Session::adminIdText()));
+    query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()))
+        .add(QStringLiteral("admin_id"), lessonIdText(Session::adminIdText()));
     return query;
 }
 

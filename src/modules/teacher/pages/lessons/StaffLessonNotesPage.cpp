@@ -24,21 +24,16 @@ namespace brackenloft {
 
 namespace {
 
-QString idText(const std::optional<QString>& id)
-{
-    return id.value_or(QStringLiteral("null"));
-}
 
 Json schoolIdJson()
 {
-    const std::optional<QString> id = Session::schoolIdText();
-    return id ? Json(json::toStd(*id)) : Json(nullptr);
+    return lessonIdJson(Session::schoolIdText());
 }
 
 Query schoolQuery()
 {
     Query query;
-    query.add(QStringLiteral("school_id"), idText(Session::schoolIdText()));
+    query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()));
     return query;
 }
 
@@ -47,11 +42,6 @@ bool notesReceived(const ApiReply& reply)
     return reply.status == 200 && json::has(reply.body, "notes");
 }
 
-bool statusIs(const ApiReply& reply, const Json& expected)
-{
-    const Json* status = json::find(reply.body, "status");
-    return reply.status == 200 && status && *status == expected;
-}
 
 WorkspaceListConfig notesConfig()
 {
@@ -136,7 +126,7 @@ QCoro::Task<void> StaffLessonNotesPage::loadClasses()
     bool readNotes = false;
     try {
         Query query = schoolQuery();
-        query.add(QStringLiteral("staff_id"), idText(Session::staffIdText()));
+        query.add(QStringLiteral("staff_id"), lessonIdText(Session::staffIdText()));
         QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/getStaffClasses"), query, HeaderStyle::JsonFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
@@ -162,8 +152,8 @@ QCoro::Task<void> StaffLessonNotesPage::loadClasses()
 QCoro::Task<ApiReply> StaffLessonNotesPage::fetchPage(int page, QString search)
 {
     Query query = schoolQuery();
-    query.add(QStringLiteral("staff_id"), idText(Session::staffIdText()))
-        .add(QStringLiteral("class_id"), idText(m_selectedClass))
+    query.add(QStringLiteral("staff_id"), lessonIdText(Session::staffIdText()))
+        .add(QStringLiteral("class_id"), lessonIdText(m_selectedClass))
         .add(QStringLiteral("page"), page)
         .add(QStringLiteral("per_page"), config().pageSize);
     if (!search.isEmpty())
@@ -205,12 +195,7 @@ void StaffLessonNotesPage::drawRows()
             f.setWeight(QFont::DemiBold);
             item->setFont(f);
         }
-        auto* badgeCell = new QWidget();
-        auto* badgeRow = new QHBoxLayout(badgeCell);
-        badgeRow->setContentsMargins(0, 0, 0, 0);
-        badgeRow->addWidget(lessonPublishBadge(note.isPublished()));
-        badgeRow->addStretch(1);
-        table()->setCellWidget(r, 4, badgeCell);
+        table()->setCellWidget(r, 4, lessonPublishBadgeCell(note.isPublished()));
         QPointer<StaffLessonNotesPage> self(this);
         const bool published = note.isPublished();
         table()->setCellWidget(
@@ -279,7 +264,7 @@ QCoro::Task<void> StaffLessonNotesPage::updateLessonNoteStatus(qint64 noteId, QS
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (statusIs(reply, Json(200))) {
+        if (lessonReplyStatusIs(reply, Json(200))) {
             showPageToast(status == QLatin1String("1") ? QStringLiteral("Lesson note published to student channels")
                                                        : QStringLiteral("Lesson note reverted to drafts"));
             fetchList(currentPage());
@@ -343,7 +328,7 @@ QCoro::Task<bool> StaffLessonNotesPage::saveNote(qint64 noteId, QString content)
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return false;
-        if (statusIs(reply, Json("success"))) {
+        if (lessonReplyStatusIs(reply, Json("success"))) {
             saved = true;
             showPageToast(QStringLiteral("Lesson note updated successfully!"));
         } else {
@@ -382,7 +367,7 @@ QCoro::Task<void> StaffLessonNotesPage::deleteLessonNote(LessonNoteModel note)
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (statusIs(reply, Json("success"))) {
+        if (lessonReplyStatusIs(reply, Json("success"))) {
             deleted = true;
             showPageToast(QStringLiteral("Lesson note wiped out of school record."));
         } else {

@@ -26,36 +26,23 @@ namespace {
 
 const QString kPlansFailed = QStringLiteral("Failed to load lesson plans.");
 
-QString idText(const std::optional<QString>& id)
-{
-    return id.value_or(QStringLiteral("null"));
-}
 
-Json idJson(const std::optional<QString>& id)
-{
-    return id ? Json(json::toStd(*id)) : Json(nullptr);
-}
 
 Query staffQuery()
 {
     Query query;
-    query.add(QStringLiteral("school_id"), idText(Session::schoolIdText()))
-        .add(QStringLiteral("staff_id"), idText(Session::staffIdText()));
+    query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()))
+        .add(QStringLiteral("staff_id"), lessonIdText(Session::staffIdText()));
     return query;
 }
 
 Query schoolQuery()
 {
     Query query;
-    query.add(QStringLiteral("school_id"), idText(Session::schoolIdText()));
+    query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()));
     return query;
 }
 
-bool statusIs(const ApiReply& reply, const Json& expected)
-{
-    const Json* status = json::find(reply.body, "status");
-    return reply.status == 200 && status && *status == expected;
-}
 
 } // namespace
 
@@ -170,7 +157,7 @@ QCoro::Task<void> StaffLessonPlansPage::fetchPlans()
     QString error;
     try {
         Query query = staffQuery();
-        query.add(QStringLiteral("class_id"), idText(m_selectedClass));
+        query.add(QStringLiteral("class_id"), lessonIdText(m_selectedClass));
         QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/getStaffLessonPlans"), query, HeaderStyle::JsonFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self) || serial != m_serial)
@@ -288,13 +275,13 @@ QCoro::Task<void> StaffLessonPlansPage::updateLessonPlanStatus(qint64 planId, QS
     QPointer<StaffLessonPlansPage> self(this);
     QString failure;
     try {
-        Json body = {{"id", planId}, {"school_id", idJson(Session::schoolIdText())}, {"status", json::toStd(status)}};
+        Json body = {{"id", planId}, {"school_id", lessonIdJson(Session::schoolIdText())}, {"status", json::toStd(status)}};
         QCoro::Task<ApiReply> request = api::sendJson("POST", QStringLiteral("/api/updateLessonPlanStatus/") + QString::number(planId),
                                                       body, HeaderStyle::JsonFirst, schoolQuery());
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (statusIs(reply, Json(200))) {
+        if (lessonReplyStatusIs(reply, Json(200))) {
             toast(status == QLatin1String("1") ? QStringLiteral("Lesson plan published") : QStringLiteral("Lesson plan unpublished"));
             fetchPlans();
             co_return;
@@ -353,7 +340,7 @@ QCoro::Task<void> StaffLessonPlansPage::showAddNoteDialog(LessonPlanModel plan)
         if (reply.status >= 500 || reply.body.is_null())
             throw BadReply(QStringLiteral("the plan's notes could not be read (HTTP %1)").arg(reply.status));
         const Json* notes = json::find(reply.body, "notes");
-        if (reply.status == 200 && statusIs(reply, Json(200)) && notes && notes->is_array() && !notes->empty()) {
+        if (reply.status == 200 && lessonReplyStatusIs(reply, Json(200)) && notes && notes->is_array() && !notes->empty()) {
             const Json& first = notes->front();
             noteId = json::wholeNumber(json::find(first, "id") ? *json::find(first, "id") : Json()).value_or(0);
             if (const Json* content = json::find(first, "lesson_note_content"); content && content->is_string())
@@ -398,8 +385,8 @@ QCoro::Task<bool> StaffLessonPlansPage::saveNote(qint64 planId, std::optional<qi
 {
     QPointer<StaffLessonPlansPage> self(this);
     try {
-        Json body = {{"school_id", idJson(Session::schoolIdText())},
-                     {"staff_id", idJson(Session::staffIdText())},
+        Json body = {{"school_id", lessonIdJson(Session::schoolIdText())},
+                     {"staff_id", lessonIdJson(Session::staffIdText())},
                      {"plan_id", planId},
                      {"content", json::toStd(content)}};
         QCoro::Task<ApiReply> request =
@@ -409,7 +396,7 @@ QCoro::Task<bool> StaffLessonPlansPage::saveNote(qint64 planId, std::optional<qi
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return false;
-        if (statusIs(reply, Json("success"))) {
+        if (lessonReplyStatusIs(reply, Json("success"))) {
             toast(noteId ? QStringLiteral("Note updated successfully!") : QStringLiteral("Note added successfully!"));
             fetchPlans();
             co_return true;
