@@ -95,6 +95,41 @@ private Q_SLOTS:
         QTRY_VERIFY(a.isNull()); // removed pages are deleted
     }
 
+    // A pushed page hands its opener a result once it has left the stack: the result of
+    // popWithResult, none when it left by pop or was replaced; only the top page can.
+    void pushedPagesHandBackResults()
+    {
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        QList<std::optional<Json>> results;
+        auto record = [&results](std::optional<Json> r) { results << r; };
+
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QWidget* a = nav.currentPage();
+        nav.setResultHandler(a, record);
+        auto* pushed = new Probe(QStringLiteral("pushed"));
+        nav.push(pushed);
+        nav.setResultHandler(pushed, record);
+        QVERIFY(!nav.popWithResult(a, Json(true))); // not the top page
+        QVERIFY(nav.popWithResult(pushed, Json(true)));
+        QVERIFY(results.isEmpty()); // handed over once the stack has settled
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results[0], std::optional<Json>(Json(true)));
+        QCOMPARE(nav.currentPage(), a);
+
+        QVERIFY(nav.pop());
+        QTRY_COMPARE(results.size(), 2);
+        QCOMPARE(results[1], std::optional<Json>());
+
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        nav.setResultHandler(nav.currentPage(), record);
+        QVERIFY(nav.pushReplacementNamed(QStringLiteral("/b")));
+        QTRY_COMPARE(results.size(), 3);
+        QCOMPARE(results[2], std::optional<Json>());
+        QTest::qWait(20);
+        QCOMPARE(results.size(), 3); // once only
+    }
+
     void unknownNameOpensNothing()
     {
         Navigator nav(standIns());
