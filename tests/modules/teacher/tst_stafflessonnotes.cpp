@@ -272,7 +272,6 @@ private Q_SLOTS:
         QVERIFY(p);
         p->deleteLessonNote(p->notes()[1]);
         QTRY_VERIFY(topDialog(p));
-        QCOMPARE(topDialog(p)->findChild<QLabel*>() ? true : true, true);
         QVERIFY(testenv::hasText(topDialog(p), QStringLiteral("Are you sure you want to permanently delete the note for \"Cells\"?")));
         testenv::click(testenv::button(topDialog(p), QStringLiteral("Cancel Layout")));
         QTRY_VERIFY(!topDialog(p));

@@ -290,6 +290,7 @@ private Q_SLOTS:
         QCOMPARE(backend.requestsTo("GET", "/api/getNotesByPlan/5")[0].rawQuery, QByteArray());
         auto* editor = d->findChild<RichTextEditor*>(QStringLiteral("NoteEditor"));
         QCOMPARE(editor->document()->toPlainText(), shown);
+        const QString content = editor->richText();
         const bool editing = title == QLatin1String("Edit Lesson Note");
         const QString path = editing ? QStringLiteral("/api/updateLessonNote/9") : QStringLiteral("/api/addLessonNotes");
         backend.enqueue("POST", path, FakeReply::closed());
@@ -302,7 +303,7 @@ private Q_SLOTS:
         const RecordedRequest save = backend.requestsTo("POST", path).last();
         QCOMPARE(save.rawQuery, editing ? QByteArray("school_id=3") : QByteArray());
         QCOMPARE(save.body, json::dump(Json{{"school_id", "3"}, {"staff_id", "7"}, {"plan_id", 5},
-                                           {"content", json::toStd(editor ? editor->richText() : QString())}}));
+                                           {"content", json::toStd(content)}}));
         QTRY_COMPARE(testenv::toastText(p), editing ? QStringLiteral("Note updated successfully!") : QStringLiteral("Note added successfully!"));
         QTRY_COMPARE(backend.count("GET", kPlans), 2);
     }
