@@ -27,7 +27,6 @@ struct Config {
     int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
     int assignmentSearchPauseMs = 500;     // administrator assignments monitor: typing pause before a search
     int documentProbeTimeoutMs = 4000;     // teacher assignments: the HEAD probe before a document opens
-    int lessonPlanCloseDelayMs = 800;      // lesson plan form: from the saved snack bar to closing with the result
 
     static Config& instance();
     static Config defaults();

@@ -84,15 +84,6 @@ public:
     // Removes the top page; the last page is never popped.
     bool pop();
 
-    // Results of pushed pages. The opener hands a handler for the page it pushed; the page
-    // closes itself with a result (popWithResult). The handler runs once, after the page has
-    // left the stack, with that result, or with none when the page left any other way (back,
-    // "Close", replaced). A page that gets no handler ignores its result.
-    using ResultHandler = std::function<void(std::optional<Json> result)>;
-    void setResultHandler(QWidget* page, ResultHandler handler);
-    // Pops page with result when it is the top page; false otherwise.
-    bool popWithResult(const QWidget* page, Json result);
-
     QWidget* currentPage() const;
     QString currentRouteName() const;
     QStringList routeNames() const; // bottom to top
@@ -119,8 +110,6 @@ private:
     UnknownRouteHandler m_unknown;
     QStackedLayout* m_layout = nullptr;
     std::vector<QPointer<QWidget>> m_stack;
-    std::vector<std::pair<QPointer<QWidget>, ResultHandler>> m_resultHandlers;
-    std::optional<Json> m_poppingResult; // handed to the handler of the page popWithResult pops
 };
 
 } // namespace brackenloft

@@ -1,4 +1,5 @@
 #include "ui/Navigator.h"
+#include "ui/PageResults.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -106,12 +107,12 @@ private Q_SLOTS:
 
         QVERIFY(nav.pushNamed(QStringLiteral("/a")));
         QWidget* a = nav.currentPage();
-        nav.setResultHandler(a, record);
+        pageresults::setHandler(nav, a, record);
         auto* pushed = new Probe(QStringLiteral("pushed"));
         nav.push(pushed);
-        nav.setResultHandler(pushed, record);
-        QVERIFY(!nav.popWithResult(a, Json(true))); // not the top page
-        QVERIFY(nav.popWithResult(pushed, Json(true)));
+        pageresults::setHandler(nav, pushed, record);
+        QVERIFY(!pageresults::popWithResult(a, Json(true))); // not the top page
+        QVERIFY(pageresults::popWithResult(pushed, Json(true)));
         QVERIFY(results.isEmpty()); // handed over once the stack has settled
         QTRY_COMPARE(results.size(), 1);
         QCOMPARE(results[0], std::optional<Json>(Json(true)));
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(results[1], std::optional<Json>());
 
         QVERIFY(nav.pushNamed(QStringLiteral("/a")));
-        nav.setResultHandler(nav.currentPage(), record);
+        pageresults::setHandler(nav, nav.currentPage(), record);
         QVERIFY(nav.pushReplacementNamed(QStringLiteral("/b")));
         QTRY_COMPARE(results.size(), 3);
         QCOMPARE(results[2], std::optional<Json>());

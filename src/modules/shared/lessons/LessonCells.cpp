@@ -1,5 +1,6 @@
 #include "modules/shared/lessons/LessonCells.h"
 
+#include "core/Session.h"
 #include "ui/Theme.h"
 #include "ui/widgets/ColorPill.h"
 
@@ -38,6 +39,12 @@ QString lessonIdText(const std::optional<QString>& id)
 Json lessonIdJson(const std::optional<QString>& id)
 {
     return id ? Json(json::toStd(*id)) : Json(nullptr);
+}
+
+std::optional<QString> lessonAdminIdText()
+{
+    const std::optional<qint64> id = Preferences::integer(QString::fromLatin1(keys::adminId));
+    return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
 }
 
 bool lessonReplyStatusIs(const ApiReply& reply, const Json& expected)

@@ -1,6 +1,5 @@
 #include "modules/teacher/pages/lessons/AddLessonPlanPage.h"
 
-#include "core/Config.h"
 #include "core/Log.h"
 #include "core/Session.h"
 #include "core/net/Api.h"
@@ -8,6 +7,7 @@
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/PageResults.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace brackenloft {
+
+int AddLessonPlanPage::closeDelayMs = 800;
 
 namespace {
 
@@ -289,10 +291,9 @@ QCoro::Task<void> AddLessonPlanPage::submit()
                                                       : QStringLiteral("Lesson plan created successfully"));
         clearToasts(this);
         showToast(this, message, ToastOptions::success());
-        QTimer::singleShot(config().lessonPlanCloseDelayMs, this, [self] {
+        QTimer::singleShot(closeDelayMs, this, [self] {
             if (Navigator::isMounted(self))
-                if (Navigator* nav = Navigator::of(self))
-                    nav->popWithResult(self, Json(true));
+                pageresults::popWithResult(self, Json(true));
         });
     } catch (const std::exception& e) {
         if (!Navigator::isMounted(self))

@@ -2,7 +2,7 @@
 // The teacher's lesson plan form: class, subject, week 1 to 12 and seven rich-text
 // sections. Without a plan id it creates a plan ("/teacher/add-lesson-plan"); with one it
 // loads that plan and saves it back. A successful save closes the page with the result
-// true (Navigator::popWithResult); "Close" and back close it without one.
+// true (pageresults::popWithResult); "Close" and back close it without one.
 #include "core/lookups/ClassLookup.h"
 #include "core/lookups/TeacherLookups.h"
 
@@ -42,6 +42,9 @@ public:
     QPushButton* closeButton() const { return m_close; }
 
     QCoro::Task<void> submit();
+
+    // From the saved snack bar to closing with the result (tests shorten it).
+    static int closeDelayMs;
 
 private:
     QCoro::Task<void> loadInitialData();

@@ -9,6 +9,7 @@
 #include "modules/teacher/pages/lessons/TeacherLessonViews.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/PageResults.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
@@ -237,7 +238,7 @@ void StaffLessonPlansPage::openPlanForm(std::optional<LessonPlanModel> plan)
         return;
     QPointer<StaffLessonPlansPage> self(this);
     const QString saved = plan ? QStringLiteral("Updated successfully") : QStringLiteral("Lesson plan saved successfully");
-    nav->setResultHandler(nav->currentPage(), [self, saved](std::optional<Json> result) {
+    pageresults::setHandler(*nav, nav->currentPage(), [self, saved](std::optional<Json> result) {
         if (!Navigator::isMounted(self) || !result || *result != Json(true))
             return;
         self->fetchPlans();
