@@ -11,6 +11,12 @@ Json parsed(const QByteArray& text)
 {
     return *json::parse(text);
 }
+
+// The rich-text string of one insert of text.
+std::string delta(const char* text)
+{
+    return json::dump(Json::array({{{"insert", text}}})).toStdString();
+}
 } // namespace
 
 class TestLessonRecords : public QObject {
@@ -30,31 +36,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subjectName");
         QTest::addColumn<QString>("rawContent");
 
+        const QByteArray helloWorld = json::dump(Json::array(
+            {{{"insert", "Hello "}}, {{"insert", "world"}, {"attributes", {{"bold", true}}}}, {{"insert", "\n"}}}));
         QTest::newRow("plan: integers and delta text")
             << false
-            << QByteArray(R"({"id":5,"class_id":"2","week":"3","topic":"[{\"insert\":\"Line one\\nLine two\\n\"}]",)"
-                          R"("objectives":"[{\"insert\":\"Hello \"},{\"insert\":\"world\",\"attributes\":{\"bold\":true}},{\"insert\":\"\\n\"}]",)"
-                          R"("status":"1","subject_name":"Maths"})")
+            << json::dump({{"id", 5}, {"class_id", "2"}, {"week", "3"}, {"topic", delta("Line one\nLine two\n")},
+                           {"objectives", helloWorld.toStdString()}, {"status", "1"}, {"subject_name", "Maths"}})
             << qint64(5) << qint64(3) << "Line one Line two" << "Hello world" << "1" << "Maths" << QString();
         QTest::newRow("plan: id as text, week words, plain topic")
-            << false << QByteArray(R"({"id":"17","week":"Week 3","topic":"two words","status":1})")
+            << false << json::dump({{"id", "17"}, {"week", "Week 3"}, {"topic", "two words"}, {"status", 1}})
             << qint64(17) << qint64(0) << "two words" << "" << "1" << "" << QString();
         QTest::newRow("plan: decimal id, letters, missing status")
-            << false << QByteArray(R"({"id":12.0,"week":" 4 ","subject_name":null,"objectives":"[]"})")
+            << false << json::dump({{"id", 12.0}, {"week", " 4 "}, {"subject_name", nullptr}, {"objectives", "[]"}})
             << qint64(0) << qint64(4) << "" << "" << "null" << "" << QString();
         QTest::newRow("plan: skipped elements and embeds")
             << false
-            << QByteArray(R"({"id":"abc","topic":"[\"s\",{\"x\":1},{\"insert\":\"a\\n\"}]","objectives":"[{\"insert\":{\"image\":\"p.png\"}},{\"insert\":\"\\n\"}]"})")
+            << json::dump({{"id", "abc"},
+                           {"topic", json::dump(Json::array({"s", {{"x", 1}}, {{"insert", "a\n"}}})).toStdString()},
+                           {"objectives", json::dump(Json::array({{{"insert", {{"image", "p.png"}}}}, {{"insert", "\n"}}})).toStdString()}})
             << qint64(0) << qint64(0) << "a" << "{image: p.png}" << "null" << "" << QString();
         QTest::newRow("note: lesson_note_content first")
             << true
-            << QByteArray(R"({"id":9,"week":2,"topic":"Cells","lesson_note_content":"[{\"insert\":\"Body\\n\"}]","content":"other","status":"0","subject_name":"Biology"})")
-            << qint64(9) << qint64(2) << "Cells" << "Body" << "0" << "Biology" << R"([{"insert":"Body\n"}])";
+            << json::dump({{"id", 9}, {"week", 2}, {"topic", "Cells"}, {"lesson_note_content", delta("Body\n")},
+                           {"content", "other"}, {"status", "0"}, {"subject_name", "Biology"}})
+            << qint64(9) << qint64(2) << "Cells" << "Body" << "0" << "Biology" << QString::fromStdString(delta("Body\n"));
         QTest::newRow("note: content when lesson_note_content is null")
-            << true << QByteArray(R"({"id":"4","lesson_note_content":null,"content":"plain words","status":"1"})")
+            << true << json::dump({{"id", "4"}, {"lesson_note_content", nullptr}, {"content", "plain words"}, {"status", "1"}})
             << qint64(4) << qint64(0) << "" << "plain words" << "1" << "" << "plain words";
         QTest::newRow("note: neither gives []")
-            << true << QByteArray(R"({"id":1})")
+            << true << json::dump({{"id", 1}})
             << qint64(1) << qint64(0) << "" << "" << "null" << "" << "[]";
     }
     void readings()
@@ -94,11 +104,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("note");
         QTest::addColumn<QByteArray>("record");
-        QTest::newRow("plan weekcode number") << false << QByteArray(R"({"weekcode":3})");
-        QTest::newRow("plan subject_name list") << false << QByteArray(R"({"subject_name":["a"]})");
-        QTest::newRow("plan not an object") << false << QByteArray(R"("x")");
-        QTest::newRow("note content number") << true << QByteArray(R"({"content":5})");
-        QTest::newRow("note subject_name number") << true << QByteArray(R"({"subject_name":1})");
+        QTest::newRow("plan weekcode number") << false << json::dump({{"weekcode", 3}});
+        QTest::newRow("plan subject_name list") << false << json::dump({{"subject_name", Json::array({"a"})}});
+        QTest::newRow("plan not an object") << false << json::dump(Json("x"));
+        QTest::newRow("note content number") << true << json::dump({{"content", 5}});
+        QTest::newRow("note subject_name number") << true << json::dump({{"subject_name", 1}});
     }
     void unreadableRecordsRaise()
     {

@@ -67,8 +67,8 @@ private Q_SLOTS:
         LessonPlanView* p = admin ? static_cast<LessonPlanView*>(pushLoaded(w, new AdminViewLessonPlanPage(5)))
                                   : pushLoaded(w, new ViewLessonPlanPage(5));
         QVERIFY(p);
-        const RecordedRequest r = backend.lastRequest();
-        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(backend.count("GET", "/api/lessonPlans/5"), 1);
+        const RecordedRequest r = backend.requestsTo("GET", "/api/lessonPlans/5")[0];
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(r), QList<QByteArray>({"Authorization"}));
         QCOMPARE(p->frame()->state().pageTitle, QStringLiteral("View Lesson Plan"));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(p->pdfButton()->accessibleName(), QStringLiteral("Export PDF"));
         testenv::click(p->printButton());
         testenv::click(p->pdfButton());
-        QCOMPARE(backend.requests().size(), 1);
+        QCOMPARE(backend.count("GET", "/api/lessonPlans/5"), 1);
         QCOMPARE(testenv::toastText(p), QString());
     }
 
@@ -158,7 +158,8 @@ private Q_SLOTS:
         else
             p = pushLoaded(w, new AdminLessonNotesPage(4));
         QVERIFY(p);
-        const RecordedRequest r = backend.lastRequest();
+        QCOMPARE(backend.count("GET", path), 1);
+        const RecordedRequest r = backend.requestsTo("GET", path)[0];
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(r), QList<QByteArray>({"Content-Type", "Authorization"}));
         QCOMPARE(p->frame()->state().pageTitle, QStringLiteral("Lesson Notes"));

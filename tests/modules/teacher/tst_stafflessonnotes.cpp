@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -180,7 +181,7 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* p = open(w, notesPage());
         QVERIFY(p);
-        FormDialog* d = p->openUpdateNoteModal(p->notes()[row]);
+        QPointer<FormDialog> d = p->openUpdateNoteModal(p->notes()[row]);
         auto* editor = d->findChild<RichTextEditor*>(QStringLiteral("NoteEditor"));
         QVERIFY(editor);
         QCOMPARE(editor->document()->toPlainText(), shown);
@@ -197,16 +198,16 @@ private Q_SLOTS:
         backend.on("POST", path, FakeReply::json({{"status", "success"}}));
         testenv::click(d->saveButton());
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Locked"));
-        QVERIFY(d->isOpen());
+        QVERIFY(d && d->isOpen());
         const RecordedRequest first = backend.requestsTo("POST", path).value(0);
         QCOMPARE(first.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(first), QList<QByteArray>({"Content-Type", "Authorization"}));
-        QCOMPARE(*first.jsonBody(), Json({{"school_id", "3"}, {"content", json::toStd(expected)}}));
+        QCOMPARE(json::dump(*first.jsonBody()), json::dump(Json({{"school_id", "3"}, {"content", json::toStd(expected)}})));
         QCOMPARE(QString::fromUtf8(first.body).left(13), QStringLiteral("{\"school_id\":"));
 
         const int reads = backend.count("GET", kNotes);
         testenv::click(d->saveButton());
-        QTRY_VERIFY(!d->isOpen());
+        QTRY_VERIFY(!d || !d->isOpen());
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Lesson note updated successfully!"));
         QTRY_COMPARE(backend.count("GET", kNotes), reads + 1);
     }
@@ -236,17 +237,17 @@ private Q_SLOTS:
         const qint64 id = p->notes()[row].id;
         const QString path = QStringLiteral("/api/updateLessonNoteStatus/%1").arg(id);
         backend.on("POST", path, FakeReply::json({{"status", 200}}));
-        FormDialog* d = p->showPublishModal(p->notes()[row]);
+        QPointer<FormDialog> d = p->showPublishModal(p->notes()[row]);
         auto* choice = d->findChild<QComboBox*>();
         QCOMPARE(choice->currentText(), startsAt);
         if (choose >= 0)
             choice->setCurrentIndex(choose);
         testenv::click(d->saveButton());
-        QVERIFY(!d->isOpen());
+        QVERIFY(!d || !d->isOpen());
         QTRY_COMPARE(backend.count("POST", path), 1);
         const RecordedRequest r = backend.requestsTo("POST", path)[0];
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(*r.jsonBody(), Json({{"id", id}, {"school_id", "3"}, {"status", json::toStd(sent)}}));
+        QCOMPARE(json::dump(*r.jsonBody()), json::dump(Json({{"id", id}, {"school_id", "3"}, {"status", json::toStd(sent)}})));
         QTRY_COMPARE(testenv::toastText(p), toast);
         QTRY_COMPARE(backend.count("GET", kNotes), 2);
     }
@@ -257,7 +258,7 @@ private Q_SLOTS:
         auto* p = open(w, notesPage());
         QVERIFY(p);
         backend.on("POST", "/api/updateLessonNoteStatus/5", FakeReply::json({{"status", "success"}}));
-        FormDialog* d = p->showPublishModal(p->notes()[0]);
+        QPointer<FormDialog> d = p->showPublishModal(p->notes()[0]);
         testenv::click(d->saveButton());
         QTRY_COMPARE(testenv::toastText(p),
                      QStringLiteral("Error syncing note distribution parameters: Exception: Status modification update failed"));

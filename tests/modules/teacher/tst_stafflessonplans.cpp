@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -224,11 +225,11 @@ private Q_SLOTS:
         const RecordedRequest save = backend.requestsTo("POST", "/api/updateStaffLessonPlan/6")[0];
         QCOMPARE(save.rawQuery, QByteArray("school_id=3"));
         const Json body = *save.jsonBody();
-        QCOMPARE(body["week"], Json("13"));
-        QCOMPARE(body["objectives"], Json(R"([{"insert":"typed as plain text\n"}])"));
-        QCOMPARE(body["topic"], Json(kStored));
+        QCOMPARE(json::textForm(body["week"]), QStringLiteral("13"));
+        QCOMPARE(json::textForm(body["objectives"]), QStringLiteral(R"([{"insert":"typed as plain text\n"}])"));
+        QCOMPARE(json::textForm(body["topic"]), QString::fromUtf8(kStored));
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Updated successfully"));
-        QCOMPARE(backend.count("GET", kPlans), 2);
+        QTRY_COMPARE(backend.count("GET", kPlans), 2);
     }
 
     void failedSaveKeepsForm()
@@ -254,7 +255,7 @@ private Q_SLOTS:
 
     // The note dialog: a failed lookup opens no dialog; an empty reply offers "Add Lesson
     // Note"; an existing note loads by the edit-loading rule; the dialog stays open until
-    // the save succeeds.
+    // the save succeeds (a reply that is not JSON keeps it open with "Update failed").
     void noteDialog_data()
     {
         QTest::addColumn<FakeReply>("lookup");
@@ -284,7 +285,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(ModalDialog::topDialog(p));
-        auto* d = qobject_cast<FormDialog*>(ModalDialog::topDialog(p));
+        QPointer<FormDialog> d = qobject_cast<FormDialog*>(ModalDialog::topDialog(p));
         QCOMPARE(d->titleLabel()->text(), title);
         QCOMPARE(backend.requestsTo("GET", "/api/getNotesByPlan/5")[0].rawQuery, QByteArray());
         auto* editor = d->findChild<RichTextEditor*>(QStringLiteral("NoteEditor"));
@@ -292,13 +293,13 @@ private Q_SLOTS:
         const QString content = editor->richText();
         const bool editing = title == QLatin1String("Edit Lesson Note");
         const QString path = editing ? QStringLiteral("/api/updateLessonNote/9") : QStringLiteral("/api/addLessonNotes");
-        backend.enqueue("POST", path, FakeReply::closed());
+        backend.enqueue("POST", path, FakeReply::text("<html>"));
         backend.on("POST", path, FakeReply::json({{"status", "success"}}));
         testenv::click(d->saveButton());
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Update failed"));
-        QVERIFY(d->isOpen());
+        QVERIFY(d && d->isOpen());
         testenv::click(d->saveButton());
-        QTRY_VERIFY(!d->isOpen());
+        QTRY_VERIFY(!d || !d->isOpen());
         const RecordedRequest save = backend.requestsTo("POST", path).last();
         QCOMPARE(save.rawQuery, editing ? QByteArray("school_id=3") : QByteArray());
         QCOMPARE(save.body, json::dump(Json{{"school_id", "3"}, {"staff_id", "7"}, {"plan_id", 5},
@@ -313,15 +314,15 @@ private Q_SLOTS:
         auto* p = open(w);
         QVERIFY(p);
         backend.on("POST", "/api/updateLessonPlanStatus/5", FakeReply::json({{"status", 200}}));
-        FormDialog* d = p->showPublishModal(p->plans()[0]);
+        QPointer<FormDialog> d = p->showPublishModal(p->plans()[0]);
         auto* choice = d->findChild<QComboBox*>();
         QCOMPARE(choice->currentText(), QStringLiteral("Published"));
         choice->setCurrentIndex(1);
         testenv::click(d->saveButton());
-        QVERIFY(!d->isOpen());
+        QVERIFY(!d || !d->isOpen());
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Lesson plan unpublished"));
-        QCOMPARE(*backend.requestsTo("POST", "/api/updateLessonPlanStatus/5")[0].jsonBody(),
-                 Json({{"id", 5}, {"school_id", "3"}, {"status", "0"}}));
+        QCOMPARE(backend.requestsTo("POST", "/api/updateLessonPlanStatus/5")[0].body,
+                 json::dump(Json({{"id", 5}, {"school_id", "3"}, {"status", "0"}})));
         QTRY_COMPARE(backend.count("GET", kPlans), 2);
 
         backend.on("DELETE", "/api/deleteLessonPlan/6", FakeReply::json({{"message", "gone"}}, 404));

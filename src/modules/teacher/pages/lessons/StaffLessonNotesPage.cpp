@@ -245,9 +245,12 @@ FormDialog* StaffLessonNotesPage::showPublishModal(const LessonNoteModel& note)
     const QString status = note.status;
     connect(dialog, &FormDialog::saveRequested, dialog, [self, dialog, choice, id, status] {
         const QString pending = choice->currentIndex() < 0 ? status : choice->currentData().toString();
+        // The dialog closes first; what the request needs is copied before it goes.
+        const QPointer<StaffLessonNotesPage> page = self;
+        const qint64 recordId = id;
         dialog->accept();
-        if (self)
-            self->updateLessonNoteStatus(id, pending);
+        if (page)
+            page->updateLessonNoteStatus(recordId, pending);
     });
     dialog->open();
     return dialog;

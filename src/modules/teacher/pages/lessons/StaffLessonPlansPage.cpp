@@ -263,9 +263,12 @@ FormDialog* StaffLessonPlansPage::showPublishModal(const LessonPlanModel& plan)
     const QString status = plan.status;
     connect(dialog, &FormDialog::saveRequested, dialog, [self, dialog, choice, id, status] {
         const QString pending = choice->currentIndex() < 0 ? status : choice->currentData().toString();
+        // The dialog closes first; what the request needs is copied before it goes.
+        const QPointer<StaffLessonPlansPage> page = self;
+        const qint64 recordId = id;
         dialog->accept();
-        if (self)
-            self->updateLessonPlanStatus(id, pending);
+        if (page)
+            page->updateLessonPlanStatus(recordId, pending);
     });
     dialog->open();
     return dialog;
