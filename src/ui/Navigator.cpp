@@ -1,5 +1,6 @@
 #include "ui/Navigator.h"
 #include "core/Log.h"
+#include "ui/PageResults.h"
 
 #include <QStackedLayout>
 
@@ -162,6 +163,68 @@ bool Navigator::pop()
     return true;
 }
 
+namespace {
+
+// The handlers of pushed pages, and the result of the page popWithResult is popping.
+struct PendingResult {
+    QPointer<Navigator> navigator;
+    QPointer<QWidget> page;
+    pageresults::Handler handler;
+};
+std::vector<PendingResult>& pendingResults()
+{
+    static std::vector<PendingResult> pending;
+    return pending;
+}
+std::optional<Json>& poppingResult()
+{
+    static std::optional<Json> result;
+    return result;
+}
+
+// Hands page's handler its result once navigator's stack has settled; drops handlers whose
+// page or navigator is gone.
+void deliverResult(Navigator* navigator, const QWidget* page)
+{
+    auto& pending = pendingResults();
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (!it->page || !it->navigator) {
+            it = pending.erase(it);
+        } else if (it->page == page && it->navigator == navigator) {
+            if (it->handler)
+                QMetaObject::invokeMethod(
+                    navigator, [handler = std::move(it->handler), result = poppingResult()] { handler(result); },
+                    Qt::QueuedConnection);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+namespace pageresults {
+
+void setHandler(Navigator& navigator, QWidget* page, Handler handler)
+{
+    if (page)
+        pendingResults().push_back({&navigator, page, std::move(handler)});
+}
+
+bool popWithResult(QWidget* page, Json result)
+{
+    Navigator* navigator = page ? Navigator::of(page) : nullptr;
+    if (!navigator || !navigator->canPop() || navigator->currentPage() != page)
+        return false;
+    poppingResult() = std::move(result);
+    const bool popped = navigator->pop();
+    poppingResult().reset();
+    return popped;
+}
+
+} // namespace pageresults
+
 void Navigator::install(QWidget* page, const QString& name)
 {
     page->setProperty(kRouteProperty, name);
@@ -180,6 +243,7 @@ void Navigator::dispose(QWidget* page)
     if (!page)
         return;
     page->setProperty(kDisposedProperty, true);
+    deliverResult(this, page);
     m_layout->removeWidget(page);
     page->hide();
     page->deleteLater();

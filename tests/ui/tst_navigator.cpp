@@ -1,4 +1,5 @@
 #include "ui/Navigator.h"
+#include "ui/PageResults.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -93,6 +94,41 @@ private Q_SLOTS:
         QVERIFY(nav.pop());
         QCOMPARE(nav.currentRouteName(), QStringLiteral("/b"));
         QTRY_VERIFY(a.isNull()); // removed pages are deleted
+    }
+
+    // A pushed page hands its opener a result once it has left the stack: the result of
+    // popWithResult, none when it left by pop or was replaced; only the top page can.
+    void pushedPagesHandBackResults()
+    {
+        Navigator nav(standIns());
+        nav.setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        QList<std::optional<Json>> results;
+        auto record = [&results](std::optional<Json> r) { results << r; };
+
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        QWidget* a = nav.currentPage();
+        pageresults::setHandler(nav, a, record);
+        auto* pushed = new Probe(QStringLiteral("pushed"));
+        nav.push(pushed);
+        pageresults::setHandler(nav, pushed, record);
+        QVERIFY(!pageresults::popWithResult(a, Json(true))); // not the top page
+        QVERIFY(pageresults::popWithResult(pushed, Json(true)));
+        QVERIFY(results.isEmpty()); // handed over once the stack has settled
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results[0], std::optional<Json>(Json(true)));
+        QCOMPARE(nav.currentPage(), a);
+
+        QVERIFY(nav.pop());
+        QTRY_COMPARE(results.size(), 2);
+        QCOMPARE(results[1], std::optional<Json>());
+
+        QVERIFY(nav.pushNamed(QStringLiteral("/a")));
+        pageresults::setHandler(nav, nav.currentPage(), record);
+        QVERIFY(nav.pushReplacementNamed(QStringLiteral("/b")));
+        QTRY_COMPARE(results.size(), 3);
+        QCOMPARE(results[2], std::optional<Json>());
+        QTest::qWait(20);
+        QCOMPARE(results.size(), 3); // once only
     }
 
     void unknownNameOpensNothing()

@@ -250,6 +250,21 @@ void WorkspaceListPage::setTableLoading(bool on)
     applyState();
 }
 
+void WorkspaceListPage::setPageStatus(bool loading, const QString& error)
+{
+    m_loading = loading;
+    m_error = error;
+    applyState();
+}
+
+void WorkspaceListPage::reportListFailure(const QString& message)
+{
+    if (m_config.failuresToFrame)
+        m_error = message;
+    else
+        showPageToast(message, true);
+}
+
 void WorkspaceListPage::applyState()
 {
     if (m_frame) {
@@ -325,6 +340,8 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
     if (useTableLoader)
         m_tableLoading = true;
     m_page = page;
+    if (m_config.failuresToFrame)
+        m_error.clear();
     applyState();
 
     std::optional<ApiReply> reply;
@@ -362,23 +379,21 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
         } catch (const std::exception& e) {
             log::exception(where, QString::fromUtf8(e.what()));
             m_page = m_shownPage;
-            showPageToast(m_config.networkText, true);
+            reportListFailure(m_config.networkText);
         }
     } else {
         m_page = m_shownPage;
         if (reply) {
-            showPageToast(m_config.refusalReadsMessage ? reply->message(m_config.refusedText) : m_config.refusedText,
-                          true);
+            reportListFailure(m_config.refusalReadsMessage ? reply->message(m_config.refusedText) : m_config.refusedText);
             if (m_config.refusalEmptiesRows) {
                 m_rows = Json::array();
                 drawRows();
             }
         } else {
             if (unreadable && !m_config.unreadableText.isEmpty())
-                showPageToast(m_config.unreadableText, true);
+                reportListFailure(m_config.unreadableText);
             else
-                showPageToast(m_config.networkTextEndsWithError ? m_config.networkText + failure : m_config.networkText,
-                              true);
+                reportListFailure(m_config.networkTextEndsWithError ? m_config.networkText + failure : m_config.networkText);
         }
     }
     m_tableLoading = false;

@@ -94,6 +94,9 @@ struct WorkspaceListConfig {
     bool networkTextEndsWithError = false; // networkText followed by the failure's own text
     QString unreadableText; // a body that is not JSON; empty: networkText
     QString firstLoadFailed;
+    // The list read's failures set the frame's error overlay (cleared when the next read
+    // starts) instead of showing a snack bar; "Retry" is the page's.
+    bool failuresToFrame = false;
     // The first load runs the page's lookups after its first read instead of before it.
     bool lookupsAfterFirstRead = false;
 
@@ -201,11 +204,16 @@ protected:
 
     // Raises or lowers the veil (a write runs under it too).
     void setTableLoading(bool on);
+    // The frame's loading and error state, for a page that runs its own opening load.
+    void setPageStatus(bool loading, const QString& error);
     // Hands the frame the loading and error state, the section its veil and pager, then
     // draws the page's own parts.
     void applyState();
 
 private:
+    // A failed list read's message: the frame's error or a red snack bar (failuresToFrame).
+    void reportListFailure(const QString& message);
+
     WorkspaceListConfig m_config;
     PortalScaffold* m_frame = nullptr;
     RegistryPageBody* m_body = nullptr;

@@ -3,6 +3,7 @@
 #include "modules/admin/pages/administrators/AdminAdministratorsScreen.h"
 #include "modules/admin/pages/assessments/AdminAssessmentDashboardPage.h"
 #include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
+#include "modules/admin/pages/lessons/AdminLessonPlansPage.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
@@ -50,6 +51,7 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-terminal-exam"),
                   [](const RouteContext&) { return new AdminExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/admin-assessments"), [](const RouteContext&) { return new AdminQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/admin-lesson-plans"), [](const RouteContext&) { return new AdminLessonPlansPage(); });
     routes.insert(QStringLiteral("/admin-assignments"), [](const RouteContext&) { return new AdminAssignmentsPage(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });

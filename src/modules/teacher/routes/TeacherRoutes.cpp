@@ -5,6 +5,9 @@
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
+#include "modules/teacher/pages/lessons/AddLessonPlanPage.h"
+#include "modules/teacher/pages/lessons/StaffLessonNotesPage.h"
+#include "modules/teacher/pages/lessons/StaffLessonPlansPage.h"
 #include "modules/teacher/pages/reports/StaffSessionSheetPages.h"
 
 namespace brackenloft {
@@ -18,9 +21,15 @@ RouteMap TeacherRoutes::getRoutes()
     routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/teacher/lesson-plans"), [](const RouteContext&) { return new StaffLessonPlansPage(); });
+    routes.insert(QStringLiteral("/teacher/lesson-notes"), [](const RouteContext&) { return new StaffLessonNotesPage(); });
     routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
                   [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
     routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });
+    routes.insert(QStringLiteral("/teacher/add-lesson-plan"), [](const RouteContext& context) {
+        // "classId" in its text form; an absent key opens the form without a class.
+        return new AddLessonPlanPage(routeargs::textForm(context, "classId"), std::nullopt);
+    });
     routes.insert(QStringLiteral("/teacher-view-session-sheet"), [](const RouteContext& context) {
         return new StaffSessionResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"));
     });
