@@ -124,7 +124,7 @@ void drawLastFoot(PdfDocument& doc, const LedgerStatement& s)
 {
     const QRectF content = doc.contentRect();
     const double top = doc.cursor() + 12;
-    const PdfTextStyle count{.size = 9, .italic = true, .color = kBannerGrey};
+    const PdfTextStyle count{.size = 9, .italic = true, .color = s.countColor};
     const double half = content.width() / 2;
     double lh = doc.drawText(QRectF(content.left(), top, half, 200),
                              s.countPrefix + QString::number(s.rows.size()), count);
@@ -206,6 +206,14 @@ QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writt
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) { drawLastFoot(d, s); };
     drawReportFrame(doc, frame, int(s.rows.size()));
     return doc.finish();
+}
+
+QString writeLedgerStatement(const LedgerStatement& statement, const QString& filePrefix)
+{
+    const QByteArray bytes = buildLedgerStatement(statement, QDateTime::currentDateTime());
+    return documents::writeDocument(documents::exportFolder(),
+                                    filePrefix + statement.scopeLabel.toLower() + QStringLiteral(".pdf"),
+                                    FileNameForm::DefaultExtension, bytes);
 }
 
 } // namespace brackenloft
