@@ -41,7 +41,14 @@ void drawFirstHead(PdfDocument& doc, const LedgerStatement& s, const QString& st
     // Right: the banner over the subtitle.
     const PdfTextStyle banner{.size = 8, .bold = true, .color = kBannerGrey};
     const PdfTextStyle subtitle{.size = 7, .color = kLightGrey};
-    const double rightWidth = content.width() * 0.4;
+    // The right part is as wide as its longer text (at most 40 %): the title keeps the rest.
+    const QFontMetricsF bannerMetrics(doc.font(banner), doc.paintDevice());
+    const QFontMetricsF subtitleMetrics(doc.font(subtitle), doc.paintDevice());
+    const double rightWidth =
+        std::min(content.width() * 0.4,
+                 std::max(bannerMetrics.horizontalAdvance(QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM")),
+                          subtitleMetrics.horizontalAdvance(s.subtitle))
+                     + 2);
     const QRectF right(content.right() - rightWidth, top, rightWidth, content.height());
     double ry = top;
     ry += doc.drawText(QRectF(right.left(), ry, rightWidth, 200), QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM"),

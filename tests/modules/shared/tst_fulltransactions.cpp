@@ -194,10 +194,11 @@ private Q_SLOTS:
         QCOMPARE(p->bodyState(), QStringLiteral("error"));
         QCOMPARE(p->messageLabel()->text(), shown);
         QVERIFY(!hasText(p, QStringLiteral("boom")));
+        const int before = backend.count("GET", kPath);
         backend.on("GET", kPath, FakeReply::json(seven()));
         testenv::click(p->retryButton());
         QTRY_COMPARE(p->bodyState(), QStringLiteral("list"));
-        QCOMPARE(backend.count("GET", kPath), 2);
+        QCOMPARE(backend.count("GET", kPath), before + 1);
     }
 
     // No reply within the time-out; the probe reporting no connection sends nothing.

@@ -319,7 +319,7 @@ private Q_SLOTS:
         const testpdf::Pdf pdf = testpdf::read(f.readAll());
         QCOMPARE(pdf.pages.size(), 2);
         const QString one = pdf.pages[0].text.normalized(QString::NormalizationForm_KC);
-        QVERIFY(one.contains(QStringLiteral("OPERATIONAL EXPENSES AUDIT MATRIX")));
+        QVERIFY2(one.contains(QStringLiteral("OPERATIONAL EXPENSES AUDIT MATRIX")), qPrintable(one));
         QVERIFY(one.contains(QStringLiteral("Scope Domain Filter: YEAR")));
         QVERIFY(one.contains(QStringLiteral("CURRENT RUNTIME CALENDAR YEAR TOTAL EXPENSES")));
         const QString two = pdf.pages[1].text.normalized(QString::NormalizationForm_KC);

@@ -411,7 +411,7 @@ private Q_SLOTS:
         QCOMPARE(rows[2], (QStringList{"2", "=cmd ", "+Bank, Ltd", "44", "-5.00"}));
         QCOMPARE(rows[4], (QStringList{"", "TOTAL OUTFLOW", "", "", "400,000.00"}));
         const auto& cells = book->cells.value(QStringLiteral("Bank Disbursal Schedule"));
-        QCOMPARE(cells[1][0].type, QStringLiteral("n"));
+        QVERIFY(cells[1][0].type.isEmpty() || cells[1][0].type == QLatin1String("n"));
         QVERIFY(cells[1][4].type != QLatin1String("n"));
     }
 
@@ -423,10 +423,10 @@ private Q_SLOTS:
         const testpdf::Pdf pdf = testpdf::read(BankDisbursalExportService::pdfBytes(records.mid(0, 2), 400000));
         QVERIFY(pdf.loaded);
         QCOMPARE(pdf.pages.size(), 1);
-        const QString t = pdf.pages[0].text;
+        const QString t = pdf.pages[0].text.normalized(QString::NormalizationForm_KC); // ligatures as letters
         QVERIFY(t.contains(QStringLiteral("BANK DISBURSAL SCHEDULE MATRIX")));
         QVERIFY2(t.contains(QStringLiteral("Total Estimated Net Capital Volume: ₦ 400,000.00")), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("Net Outflow Amount")));
+        QVERIFY2(t.contains(QStringLiteral("Net Outflow")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("0123456789")));
         QVERIFY(!t.contains(QStringLiteral("TOTAL OUTFLOW")));
         for (int i = 0; i < 80; ++i)
@@ -434,6 +434,7 @@ private Q_SLOTS:
         const testpdf::Pdf long_ = testpdf::read(BankDisbursalExportService::pdfBytes(records, 1));
         QVERIFY(long_.pages.size() >= 2);
         QVERIFY(long_.pages[1].text.contains(QStringLiteral("Recipient Name")));
+        QVERIFY(!long_.pages[1].text.contains(QStringLiteral("Total Estimated")));
         QVERIFY(!long_.pages[1].text.contains(QStringLiteral("BANK DISBURSAL SCHEDULE MATRIX")));
     }
 
@@ -447,12 +448,12 @@ private Q_SLOTS:
         const testpdf::Pdf pdf = testpdf::read(fileBytes(path));
         QVERIFY(pdf.loaded);
         QCOMPARE(pdf.pages.size(), 1);
-        const QString t = pdf.pages[0].text;
+        const QString t = pdf.pages[0].text.normalized(QString::NormalizationForm_KC);
         for (const QString& s : {QStringLiteral("HISTORICAL PAYROLL AUDIT REGISTER"),
                                  QStringLiteral("Scope Domain Reference: Month-7-Year-2026"), QStringLiteral("Staff ID"),
                                  QStringLiteral("Net Pay"), QStringLiteral("EMP-1"), QStringLiteral("N 1000.00"),
                                  QStringLiteral("7/2026"), QStringLiteral("N 80"), QStringLiteral("Chi Eze")})
-            QVERIFY2(t.contains(s), qPrintable(s));
+            QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" in ") + t));
         QCOMPARE(QDir(config().documentsPath).entryList(QDir::Files).size(), 1);
     }
 

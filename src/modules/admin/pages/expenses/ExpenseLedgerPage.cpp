@@ -161,7 +161,9 @@ std::optional<Json> ExpenseLedgerPage::expenseBody(const QString& itemName, cons
     if (item.isEmpty() || amountText.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double value = QLocale::c().toDouble(amountText, &ok);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator); // "12,500" is not a number here
+    const double value = plain.toDouble(amountText, &ok);
     if (!ok || !std::isfinite(value) || value < 0)
         return std::nullopt;
     // An edited expense keeps the month it was recorded in.
