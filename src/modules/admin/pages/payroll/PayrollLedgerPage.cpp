@@ -142,14 +142,11 @@ PayrollLedgerPage::PayrollLedgerPage(const QDate& today, QWidget* parent)
     theme::setTint(m_history, kAmber800, 8);
     connect(m_history, &QPushButton::clicked, this, [this] { handleHistoryAuditExport(); });
     first->addWidget(m_history);
-    m_bank = new QToolButton();
+    // A button with a menu: pressing it (or its accessible press) opens the three entries.
+    m_bank = new QPushButton(icon(QStringLiteral("account_balance"), kBlueGrey800, 18), QStringLiteral("Disburse Matrix"));
     m_bank->setObjectName(QStringLiteral("BankSheetMenu"));
-    m_bank->setText(QStringLiteral("Disburse Matrix"));
-    m_bank->setIcon(icon(QStringLiteral("account_balance"), kBlueGrey800, 18));
-    m_bank->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_bank->setToolTip(QStringLiteral("Export bank transactional layouts"));
     m_bank->setAccessibleName(m_bank->toolTip());
-    m_bank->setPopupMode(QToolButton::InstantPopup);
     m_bank->setCursor(Qt::PointingHandCursor);
     theme::setTint(m_bank, Qt::white, 8);
     auto* menu = new QMenu(m_bank);

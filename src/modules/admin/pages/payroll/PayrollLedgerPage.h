@@ -12,7 +12,6 @@
 #include "ui/workspace/LedgerPage.h"
 
 class QComboBox;
-class QToolButton;
 
 namespace brackenloft {
 
@@ -34,7 +33,7 @@ public:
     QComboBox* monthBox() const { return m_monthBox; }
     QComboBox* yearBox() const { return m_yearBox; }
     QPushButton* historyButton() const { return m_history; }
-    QToolButton* bankMenuButton() const { return m_bank; }
+    QPushButton* bankMenuButton() const { return m_bank; }
     QPushButton* finalizeButton() const { return m_finalize; }
 
     // A month ("all", "1" .. "12") or a year chosen: the state turns unknown, page 1 is read.
@@ -78,7 +77,7 @@ private:
     QComboBox* m_monthBox = nullptr;
     QComboBox* m_yearBox = nullptr;
     QPushButton* m_history = nullptr;
-    QToolButton* m_bank = nullptr;
+    QPushButton* m_bank = nullptr;
     QPushButton* m_finalize = nullptr;
     QWidget* m_finalizeRow = nullptr;
 };
