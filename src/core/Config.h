@@ -27,6 +27,11 @@ struct Config {
     int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
     int assignmentSearchPauseMs = 500;     // administrator assignments monitor: typing pause before a search
     int documentProbeTimeoutMs = 4000;     // teacher assignments: the HEAD probe before a document opens
+    int parentTransactionsTimeoutMs = 15000; // all-transactions page: the whole read
+    // The connectivity probe of the all-transactions page: -1 asks the platform
+    // (QNetworkInformation; no backend or an unknown state counts as connected), 0 reports no
+    // connection, 1 a connection.
+    int connectivityOverride = -1;
 
     static Config& instance();
     static Config defaults();

@@ -41,7 +41,14 @@ void drawFirstHead(PdfDocument& doc, const LedgerStatement& s, const QString& st
     // Right: the banner over the subtitle.
     const PdfTextStyle banner{.size = 8, .bold = true, .color = kBannerGrey};
     const PdfTextStyle subtitle{.size = 7, .color = kLightGrey};
-    const double rightWidth = content.width() * 0.4;
+    // The right part is as wide as its longer text (at most 40 %): the title keeps the rest.
+    const QFontMetricsF bannerMetrics(doc.font(banner), doc.paintDevice());
+    const QFontMetricsF subtitleMetrics(doc.font(subtitle), doc.paintDevice());
+    const double rightWidth =
+        std::min(content.width() * 0.4,
+                 std::max(bannerMetrics.horizontalAdvance(QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM")),
+                          subtitleMetrics.horizontalAdvance(s.subtitle))
+                     + 2);
     const QRectF right(content.right() - rightWidth, top, rightWidth, content.height());
     double ry = top;
     ry += doc.drawText(QRectF(right.left(), ry, rightWidth, 200), QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM"),
@@ -124,7 +131,7 @@ void drawLastFoot(PdfDocument& doc, const LedgerStatement& s)
 {
     const QRectF content = doc.contentRect();
     const double top = doc.cursor() + 12;
-    const PdfTextStyle count{.size = 9, .italic = true, .color = kBannerGrey};
+    const PdfTextStyle count{.size = 9, .italic = true, .color = s.countColor};
     const double half = content.width() / 2;
     double lh = doc.drawText(QRectF(content.left(), top, half, 200),
                              s.countPrefix + QString::number(s.rows.size()), count);
@@ -206,6 +213,14 @@ QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writt
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) { drawLastFoot(d, s); };
     drawReportFrame(doc, frame, int(s.rows.size()));
     return doc.finish();
+}
+
+QString writeLedgerStatement(const LedgerStatement& statement, const QString& filePrefix)
+{
+    const QByteArray bytes = buildLedgerStatement(statement, QDateTime::currentDateTime());
+    return documents::writeDocument(documents::exportFolder(),
+                                    filePrefix + statement.scopeLabel.toLower() + QStringLiteral(".pdf"),
+                                    FileNameForm::DefaultExtension, bytes);
 }
 
 } // namespace brackenloft

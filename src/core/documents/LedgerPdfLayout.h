@@ -60,6 +60,7 @@ struct LedgerStatement {
     QList<QStringList> rows;
     QColor bandColor = Qt::darkGray;
     QString countPrefix;
+    QColor countColor = QColor(0x75, 0x75, 0x75);
     // The closing element: the sum box when given, else the closing text.
     std::optional<LedgerSumBox> sumBox;
     QString closingText;
@@ -75,5 +76,10 @@ QString ledgerTimestamp(const QDateTime& writtenAt);
 // The whole statement as PDF bytes, written at writtenAt (local time in the stamp). Throws
 // DocumentError when the document cannot be built.
 QByteArray buildLedgerStatement(const LedgerStatement& statement, const QDateTime& writtenAt);
+
+// The ledgers' statement file: built now and written to the export folder as filePrefix +
+// the scope label in lower case + ".pdf" (then _1, _2, ... before the extension; a name
+// without "." takes "pdf"). The written file's full path; raises DocumentError.
+QString writeLedgerStatement(const LedgerStatement& statement, const QString& filePrefix);
 
 } // namespace brackenloft

@@ -49,4 +49,45 @@ private:
 // Opens the picker and resumes with the picked day, or nullopt when it was dismissed.
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* anyWidgetInWindow, DatePickerOptions options);
 
+// Range mode: a first and a last day, both within first .. last, the end never before the
+// start. Two calendars side by side ("Start" and "End"); the end calendar offers no day
+// before the chosen start and follows it when the start moves past the end.
+struct DateRange {
+    QDate start;
+    QDate end;
+    bool operator==(const DateRange&) const = default;
+};
+
+struct DateRangePickerOptions {
+    std::optional<DateRange> initial; // preselected; none: today for both
+    QDate first;
+    QDate last;
+    QString title = QStringLiteral("Select date range");
+};
+
+class DateRangePickerDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    DateRangePickerDialog(QWidget* anyWidgetInWindow, DateRangePickerOptions options);
+
+    QCalendarWidget* startCalendar() const { return m_start; }
+    QCalendarWidget* endCalendar() const { return m_end; }
+    DateRange selectedRange() const;
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void rangePicked(const brackenloft::DateRange& range);
+
+private:
+    void pick();
+    QCalendarWidget* m_start = nullptr;
+    QCalendarWidget* m_end = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// Opens the range picker and resumes with the picked range, or nullopt when it was dismissed.
+QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget* anyWidgetInWindow, DateRangePickerOptions options);
+
 } // namespace brackenloft

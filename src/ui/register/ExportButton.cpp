@@ -43,7 +43,7 @@ void ExportButton::setExporting(bool exporting)
         QPixmap blank(kIconSize, kIconSize);
         blank.fill(Qt::transparent);
         setIcon(QIcon(blank));
-        setText(QStringLiteral("Exporting..."));
+        setText(m_busyText);
     } else {
         setIcon(brackenloft::icon(m_iconName, m_color, kIconSize));
         setText(m_idleText);
@@ -52,6 +52,15 @@ void ExportButton::setExporting(bool exporting)
     setEnabled(!exporting);
     m_spinner->setVisible(exporting);
     placeSpinner();
+}
+
+void ExportButton::useBannerLook()
+{
+    setStyleSheet(QString());
+    setProperty("variant", "banner");
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
 }
 
 void ExportButton::resizeEvent(QResizeEvent* event)

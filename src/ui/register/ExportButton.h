@@ -22,6 +22,10 @@ public:
     ExportButton(const QString& text, const QString& iconName, const QColor& color, QWidget* parent = nullptr);
 
     void setExporting(bool exporting);
+    // The text while exporting ("Exporting..." unless set).
+    void setBusyText(const QString& text) { m_busyText = text; }
+    // The raised white look of a button on a header card (the text in the button's colour).
+    void useBannerLook();
     bool isExporting() const { return m_exporting; }
     QColor color() const { return m_color; }
     // The text of the button at rest ("PDF").
@@ -34,6 +38,7 @@ private:
     void placeSpinner();
 
     QString m_idleText;
+    QString m_busyText = QStringLiteral("Exporting...");
     QString m_iconName;
     QColor m_color;
     Spinner* m_spinner = nullptr;

@@ -66,6 +66,33 @@ QList<int> edgesAndTwoAroundPageNumbers(int current, int pages)
     return out;
 }
 
+QList<int> ledgerPageNodes(int current, int pages)
+{
+    QList<int> out;
+    for (int n = 1; n <= pages; ++n) {
+        if (n == 1 || n == pages || (n >= current - 2 && n <= current + 2))
+            out << n;
+        else if ((n == 2 || n == pages - 1) && (out.isEmpty() || out.last() != kPageEllipsis))
+            out << kPageEllipsis;
+    }
+    return out;
+}
+
+QList<int> shortListPagerEntries(int current, int pages)
+{
+    QList<int> out;
+    if (pages <= 3) {
+        for (int p = 1; p <= pages; ++p)
+            out << p;
+        return out;
+    }
+    if (current <= 3)
+        return {1, 2, 3, kPageEllipsis, pages};
+    if (current >= pages - 1)
+        return {1, kPageEllipsis, pages - 2, pages - 1, pages};
+    return {1, kPageEllipsis, current - 1, current, current + 1, kPageEllipsis, pages};
+}
+
 namespace {
 
 QToolButton* arrowButton(const QString& iconName, const QString& tip, QWidget* parent)

@@ -42,6 +42,18 @@ QList<int> edgeAndNeighbourPageNumbers(int current, int pages);
 // 3, 10). No number when there are no pages. Used by the workspace pager.
 QList<int> edgesAndTwoAroundPageNumbers(int current, int pages);
 
+// The ledger pager's nodes: for every page from 1 to pages, a number for the first and the
+// last page and for those within two of current; otherwise "..." (kPageEllipsis) for page 2
+// and page pages - 1, never two in a row (10 pages on page 5: 1, ..., 3, 4, 5, 6, 7, ...,
+// 10; on page 1: 1, 2, 3, ..., 10; on page 10: 1, ..., 8, 9, 10).
+QList<int> ledgerPageNodes(int current, int pages);
+
+// The entries of the all-transactions pager (current from 1): every page up to three pages;
+// from four, 1, 2, 3, "...", pages while current <= 3; 1, "...", pages - 2, pages - 1, pages
+// while current >= pages - 1; else 1, "...", current - 1, current, current + 1, "...", pages.
+// No entry when there are no pages.
+QList<int> shortListPagerEntries(int current, int pages);
+
 // The rule a NumberedPager draws its numbers by.
 using PageNumbering = QList<int> (*)(int current, int pages);
 

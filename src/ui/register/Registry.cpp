@@ -357,6 +357,28 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent)
     return box;
 }
 
+QWidget* stackedCell(const QString& top, const QString& bottom)
+{
+    auto* cell = new QWidget();
+    cell->setAccessibleName(top + QStringLiteral(", ") + bottom);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(8, 2, 8, 2);
+    column->setSpacing(0);
+    auto* upper = new QLabel(top, cell);
+    upper->setObjectName(QStringLiteral("CellTop"));
+    upper->setTextFormat(Qt::PlainText);
+    theme::setTextLook(upper, theme::text::body.withSize(13, 600));
+    auto* lower = new QLabel(bottom, cell);
+    lower->setObjectName(QStringLiteral("CellBottom"));
+    lower->setTextFormat(Qt::PlainText);
+    theme::setTextLook(lower, theme::text::muted.withSize(11, 0));
+    for (QLabel* l : {upper, lower}) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(l);
+    }
+    return cell;
+}
+
 QWidget* statusCell(bool active)
 {
     return statusCell(active, QStringLiteral("Active"), QStringLiteral("Inactive"));

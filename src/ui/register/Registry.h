@@ -175,6 +175,9 @@ struct RowAction {
 };
 // The icon buttons of one row, side by side, for the table's actions column.
 QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
+// A cell of two lines: top (semi-bold) over bottom (small, grey); the labels "CellTop" and
+// "CellBottom".
+QWidget* stackedCell(const QString& top, const QString& bottom);
 // The status cell of the person registers: a green check and "Active", or a red cross and
 // "Inactive", the word semi-bold (the label "StatusWord").
 QWidget* statusCell(bool active);

@@ -85,9 +85,12 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
 
     m_filterCard = m_body->addSection(new RegistryCard());
     m_filterCard->setObjectName(QStringLiteral("WorkspaceFilterCard"));
-    m_filterRow = new QHBoxLayout(m_filterCard);
-    m_filterRow->setContentsMargins(16, 14, 16, 14);
+    auto* filterRows = new QVBoxLayout(m_filterCard);
+    filterRows->setContentsMargins(16, 14, 16, 14);
+    filterRows->setSpacing(12);
+    m_filterRow = new QHBoxLayout();
     m_filterRow->setSpacing(12);
+    filterRows->addLayout(m_filterRow);
     m_search = new SearchField(m_config.searchHint);
     m_search->setAccessibleName(m_config.searchHint);
     m_search->setPauseMs(m_config.searchPauseMs);
@@ -230,6 +233,14 @@ void WorkspaceListPage::addFilterControl(QWidget* control, int stretch)
 {
     control->setParent(m_filterCard);
     m_filterRow->insertWidget(m_filterRow->indexOf(m_reset), control, stretch);
+}
+
+QHBoxLayout* WorkspaceListPage::addFilterRow()
+{
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    static_cast<QVBoxLayout*>(m_filterCard->layout())->addLayout(row);
+    return row;
 }
 
 QHBoxLayout* WorkspaceListPage::rowAboveTable()

@@ -199,6 +199,8 @@ protected:
     void addHeaderWidget(QWidget* widget);
     // A selector in the filter card (before the reset button), with its share of the row.
     void addFilterControl(QWidget* control, int stretch = 1);
+    // A further row of the filter card, under the search row (the ledgers' presets).
+    QHBoxLayout* addFilterRow();
     // The row above the table (the directory's export controls); built on first use.
     QHBoxLayout* rowAboveTable();
 

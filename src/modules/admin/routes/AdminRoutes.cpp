@@ -8,12 +8,15 @@
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/employees/EmployeeDirectoryPage.h"
+#include "modules/admin/pages/expenses/ExpenseLedgerPage.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/payment/AdminFeeCollectionScreen.h"
 #include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
 #include "modules/admin/pages/payment/AdminGenerateFeesScreen.h"
 #include "modules/admin/pages/payment/AdminGeneratedInvoicesScreen.h"
 #include "modules/admin/pages/payment/AdminGeneratedInvoicesTrackerScreen.h"
+#include "modules/admin/pages/payment/TransactionLedgerPage.h"
+#include "modules/admin/pages/payroll/PayrollLedgerPage.h"
 #include "modules/admin/pages/reports/AdminViewEarlyYearsReportCardPage.h"
 #include "modules/admin/pages/reports/SessionSheetPages.h"
 #include "modules/admin/pages/reports/StudentReportCardSelectorPage.h"
@@ -43,7 +46,10 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-terminal-report"), [](const RouteContext&) { return new StudentReportCardSelectorPage(); });
     routes.insert(QStringLiteral("/admin-terminal-sheet"), [](const RouteContext&) { return new TerminalSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/admin-session-sheet"), [](const RouteContext&) { return new SessionSpreadsheetSelectorPage(); });
+    routes.insert(QStringLiteral("/admin-payment-history"), [](const RouteContext&) { return new TransactionLedgerPage(); });
+    routes.insert(QStringLiteral("/admin-expense-history"), [](const RouteContext&) { return new ExpenseLedgerPage(); });
     routes.insert(QStringLiteral("/admin-fees"), [](const RouteContext&) { return new AdminFeeStructureScreen(); });
+    routes.insert(QStringLiteral("/admin-payroll-list"), [](const RouteContext&) { return new PayrollLedgerPage(); });
     routes.insert(QStringLiteral("/admin-employees"), [](const RouteContext&) { return new EmployeeDirectoryPage(); });
     routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
     routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
