@@ -3,6 +3,7 @@
 #include "modules/admin/pages/administrators/AdminAdministratorsScreen.h"
 #include "modules/admin/pages/assessments/AdminAssessmentDashboardPage.h"
 #include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
+#include "modules/admin/pages/attendance/AdminClassAttendancePage.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
@@ -23,6 +24,7 @@
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
 #include "modules/admin/pages/students/AdminStudentScreen.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
+#include "modules/admin/pages/timetable/AdminTimetablePage.h"
 #include "modules/admin/pages/updates/DesktopUpdateManagementPage.h"
 
 namespace brackenloft {
@@ -50,6 +52,8 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-terminal-exam"),
                   [](const RouteContext&) { return new AdminExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/admin-assessments"), [](const RouteContext&) { return new AdminQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/admin-attendance"), [](const RouteContext&) { return new AdminClassAttendancePage(); });
+    routes.insert(QStringLiteral("/admin-timetable"), [](const RouteContext&) { return new AdminTimetablePage(); });
     routes.insert(QStringLiteral("/admin-assignments"), [](const RouteContext&) { return new AdminAssignmentsPage(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });

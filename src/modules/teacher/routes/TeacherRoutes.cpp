@@ -1,11 +1,13 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/assignments/StaffAssignmentsPage.h"
+#include "modules/teacher/pages/classes/StaffClassAttendancePage.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 #include "modules/teacher/pages/reports/StaffSessionSheetPages.h"
+#include "modules/teacher/pages/timetable/StaffTimetablePage.h"
 
 namespace brackenloft {
 
@@ -13,11 +15,13 @@ RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
+    routes.insert(QStringLiteral("/teacher/classes"), [](const RouteContext&) { return new StaffClassAttendancePage(); });
     routes.insert(QStringLiteral("/teacher/assignments"), [](const RouteContext&) { return new StaffAssignmentsPage(); });
     routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
     routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/teacher/timetable"), [](const RouteContext&) { return new StaffTimetablePage(); });
     routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
                   [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
     routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });
