@@ -6,6 +6,8 @@
 #include "ui/Navigator.h"
 #include "ui/dialogs/Toast.h"
 
+#include <QHash>
+
 namespace brackenloft {
 
 std::optional<QString> routeRefusal(const QString& route)
@@ -28,9 +30,23 @@ void installRouteGates(Navigator& navigator)
     });
 }
 
+std::optional<QString> routeAlias(const QString& name)
+{
+    static const QHash<QString, QString> aliases{
+        {QStringLiteral("/attendance-report"), QStringLiteral("/admin-attendance")},
+    };
+    if (auto it = aliases.constFind(name); it != aliases.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
 void installUnknownRouteHandler(Navigator& navigator)
 {
-    navigator.setUnknownRouteHandler([](const QString&, Navigator& nav) {
+    navigator.setUnknownRouteHandler([](const QString& name, Navigator& nav) {
+        if (const std::optional<QString> target = routeAlias(name); target && nav.routes().contains(*target)) {
+            nav.pushNamed(*target);
+            return;
+        }
         QWidget* page = nav.currentPage();
         showComingSoonModal(page ? page : &nav);
     });

@@ -23,6 +23,7 @@ struct Config {
     int logoutTimeoutMs = 10000;
     int pendingWritesWaitMs = 10000;       // logout and window close: longest wait for unsent writes
     int gradeSaveDelayMs = 750;            // grade book: a cell saves this long after its last keystroke
+    int attendanceSaveDelayMs = 600;       // daily register: a mark saves this long after its last change
     int updateCheckTimeoutMs = 30000;
     int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
     int assignmentSearchPauseMs = 500;     // administrator assignments monitor: typing pause before a search

@@ -60,7 +60,8 @@ struct Host {
                               "/admin-employees", "/admin-administrators", "/admin-fees", "/admin-payment-history",
                               "/admin-fee-collection", "/admin-class-fee-tracker", "/admin-terminal-exam", "/admin-assessments",
                               "/admin-expense-history", "/admin-settings", "/admin-updates", "/teacher-dashboard",
-                              "/teacher/classes", "/teacher/students", "/teacher/subjects", "/teacher/ca-grading"})
+                              "/teacher/classes", "/teacher/students", "/teacher/subjects", "/teacher/ca-grading",
+                              "/admin-timetable", "/teacher/timetable"})
             routes.insert(QString::fromLatin1(r), adminPage);
         routes.insert(QStringLiteral("/portal-selection"), [](const RouteContext&) { return new PortalSelectionScreen(); });
         nav = new Navigator(routes, &window);
@@ -129,6 +130,8 @@ private Q_SLOTS:
         QTest::newRow("coordinator, register") << "admin" << "Basic Admin" << "coordinator" << "/admin-students" << kAdminRefusal;
         QTest::newRow("coordinator, classes") << "admin" << "Basic Admin" << "coordinator" << "/admin-classes" << kAdminRefusal;
         QTest::newRow("coordinator, ungated") << "admin" << "Basic Admin" << "coordinator" << "/admin-attendance" << "";
+        QTest::newRow("coordinator, timetable") << "admin" << "Basic Admin" << "coordinator" << "/admin-timetable" << "";
+        QTest::newRow("class teacher, timetable") << "teacher" << "Class Teacher" << "" << "/teacher/timetable" << "";
         QTest::newRow("coordinator, dashboard") << "admin" << "Basic Admin" << "coordinator" << "/admin-dashboard" << "";
         QTest::newRow("coordinator, examination monitor") << "admin" << "Basic Admin" << "coordinator" << "/admin-terminal-exam" << "";
         QTest::newRow("coordinator, quiz monitor") << "admin" << "Basic Admin" << "coordinator" << "/admin-assessments" << "";
@@ -213,6 +216,30 @@ private Q_SLOTS:
             QCOMPARE(host.nav->routeNames(), (QStringList{"/", "/admin-dashboard"}));
             checkComingSoon(&host.window);
         }
+    }
+
+    // A name a screen pushes that another route answers: that route opens above the page,
+    // under its own name; a replacement replaces.
+    void aliasOpensItsRoute()
+    {
+        testenv::seedAdmin(seed("Basic Admin", "coordinator"));
+        QCOMPARE(routeAlias(QStringLiteral("/attendance-report")), std::optional<QString>("/admin-attendance"));
+        QCOMPARE(routeAlias(QStringLiteral("/admin-clubs")), std::nullopt);
+        Host host;
+        host.nav->pushNamed(QStringLiteral("/admin-dashboard"));
+        host.nav->pushNamed(QStringLiteral("/attendance-report"));
+        QCOMPARE(host.nav->routeNames(), (QStringList{"/", "/admin-dashboard", "/admin-attendance"}));
+        QVERIFY(!ModalDialog::topDialog(&host.window));
+
+        // the application's own map: the administrator's attendance monitor
+        MyApp app;
+        app.resize(1200, 800);
+        app.show();
+        QVERIFY(app.navigator()->pushNamed(QStringLiteral("/admin-dashboard")));
+        app.navigator()->pushNamed(QStringLiteral("/attendance-report"));
+        QCOMPARE(app.navigator()->currentRouteName(), QStringLiteral("/admin-attendance"));
+        QCOMPARE(app.navigator()->currentPage()->objectName(), QStringLiteral("AdminClassAttendancePage"));
+        QCOMPARE(app.navigator()->depth(), 3);
     }
 
     void refusalComesBeforeComingSoon()

@@ -38,11 +38,21 @@ QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style)
     return api::get(QStringLiteral("/api/getStaffClasses"), teacherQuery(), style);
 }
 
+QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style)
+{
+    return api::get(QStringLiteral("/api/getFormTeacherClass"), teacherQuery(), style);
+}
+
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style)
 {
     Query query = teacherQuery();
     query.add(QStringLiteral("page"), page).add(QStringLiteral("per_page"), perPage);
-    return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), query, style);
+    return fetchStaffStudentsByStaffRole(std::move(query), style);
+}
+
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style)
+{
+    return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), std::move(query), style);
 }
 
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style)

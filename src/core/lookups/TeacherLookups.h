@@ -36,6 +36,9 @@ namespace lookups {
 
 // GET /api/getStaffClasses?school_id=&staff_id=
 QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style);
+// GET /api/getFormTeacherClass?school_id=&staff_id=: the teacher's form class record under
+// "data" (absent when the teacher has none).
+QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style);
 // GET /api/getSubjectByStaffClassId/<classId>?school_id=&staff_id=
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style);
 // GET /api/staff/section-sibling-classes?school_id=&staff_id=&current_class_id=
@@ -48,6 +51,9 @@ QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style);
 // GET /api/getStaffStudentsByStaffRole?school_id=&staff_id=&page=&per_page=: the students the
 // signed-in teacher teaches, each naming its class ("class_id", "class_name"), under "students".
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style);
+// The same read with the caller's query keys in its order (the form class register sends
+// its date and search as well).
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style);
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.

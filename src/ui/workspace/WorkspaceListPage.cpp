@@ -4,6 +4,7 @@
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
+#include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/RegisterPage.h"
 #include "ui/register/SearchField.h"
@@ -11,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -311,6 +313,48 @@ QCoro::Task<void> WorkspaceListPage::runLookups()
     co_return;
 }
 
+QCoro::Task<void> WorkspaceListPage::afterRead(quint64 serial)
+{
+    Q_UNUSED(serial)
+    co_return;
+}
+
+WorkspaceDateField::WorkspaceDateField(const QString& label, QDate first, QDate last, QWidget* parent)
+    : QPushButton(parent)
+    , m_moment(QDateTime::currentDateTime())
+    , m_first(first)
+    , m_last(last)
+{
+    setObjectName(QStringLiteral("WorkspaceDateField"));
+    setAccessibleName(label);
+    setProperty("variant", "field");
+    setIcon(brackenloft::icon(QStringLiteral("calendar_today"), theme::material::grey700, 18));
+    setCursor(Qt::PointingHandCursor);
+    setMoment(m_moment);
+    connect(this, &QPushButton::clicked, this, [this] { choose(); });
+}
+
+void WorkspaceDateField::setMoment(const QDateTime& moment)
+{
+    m_moment = moment;
+    setText(QLocale(QLocale::English).toString(m_moment.date(), QStringLiteral("MMMM dd, yyyy")));
+}
+
+QCoro::Task<void> WorkspaceDateField::choose()
+{
+    QPointer<WorkspaceDateField> self(this);
+    DatePickerOptions options{.initial = m_moment.date(), .first = m_first, .last = m_last};
+    QCoro::Task<std::optional<QDate>> picking = pickDate(this, std::move(options));
+    const std::optional<QDate> day = co_await std::move(picking);
+    if (!self || !day)
+        co_return;
+    const QDateTime moment(*day, QTime(0, 0));
+    if (moment == m_moment)
+        co_return;
+    setMoment(moment);
+    Q_EMIT picked(moment);
+}
+
 QCoro::Task<void> WorkspaceListPage::firstLoad()
 {
     QPointer<WorkspaceListPage> self(this);
@@ -376,7 +420,7 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
         reply.reset();
         unreadable = true;
     }
-    const bool succeeded =
+    bool succeeded =
         reply && (m_config.listSucceeded ? m_config.listSucceeded(*reply) : reply->succeeded());
     if (succeeded) {
         try {
@@ -391,6 +435,14 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
             log::exception(where, QString::fromUtf8(e.what()));
             m_page = m_shownPage;
             reportListFailure(m_config.networkText);
+            succeeded = false;
+        }
+        if (succeeded) {
+            applyState();
+            QCoro::Task<void> follow = afterRead(serial);
+            co_await std::move(follow);
+            if (!Navigator::isMounted(self) || serial != m_serial)
+                co_return;
         }
     } else {
         m_page = m_shownPage;
@@ -398,8 +450,11 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
             reportListFailure(m_config.refusalReadsMessage ? reply->message(m_config.refusedText) : m_config.refusedText);
             if (m_config.refusalEmptiesRows) {
                 m_rows = Json::array();
+                if (m_config.refusalKeepsRequestedPage)
+                    m_page = m_shownPage = page;
                 drawRows();
             }
+            refused(*reply);
         } else {
             if (unreadable && !m_config.unreadableText.isEmpty())
                 reportListFailure(m_config.unreadableText);

@@ -35,6 +35,8 @@
 #include "ui/register/Registry.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -90,6 +92,9 @@ struct WorkspaceListConfig {
     QString refusedText;
     bool refusalReadsMessage = false;
     bool refusalEmptiesRows = false;
+    // A refusal that empties the rows leaves the pager on the page asked for (else it
+    // returns to the page of the rows shown, as after every other failure).
+    bool refusalKeepsRequestedPage = false;
     QString networkText;
     bool networkTextEndsWithError = false; // networkText followed by the failure's own text
     QString unreadableText; // a body that is not JSON; empty: networkText
@@ -105,6 +110,30 @@ struct WorkspaceListConfig {
     bool floatingToasts = false;
     QColor toastColor;  // floating pages' success colour
     int toastMs = 4000;
+};
+
+// The date field of a filter card: a field-looking button with a calendar icon showing the
+// held moment as "MMMM dd, yyyy"; a click opens the date picker (within first .. last, on
+// the held day, or the nearer bound when it lies outside them). A picked day is held as its
+// midnight; picked is emitted only when that differs from the moment held.
+class WorkspaceDateField : public QPushButton {
+    Q_OBJECT
+public:
+    WorkspaceDateField(const QString& label, QDate first, QDate last, QWidget* parent = nullptr);
+    QDateTime moment() const { return m_moment; }
+    QDate date() const { return m_moment.date(); }
+    // Holds moment (no signal).
+    void setMoment(const QDateTime& moment);
+    // Opens the picker (the click does the same).
+    QCoro::Task<void> choose();
+
+Q_SIGNALS:
+    void picked(const QDateTime& moment);
+
+private:
+    QDateTime m_moment;
+    QDate m_first;
+    QDate m_last;
 };
 
 // One metric tile: the icon in its colour on a faint tint of it, the label (small, grey)
@@ -178,12 +207,20 @@ protected:
     virtual void drawRows() = 0;
     // Draws the page's own parts of the state (counters, ...); applyState ends with it.
     virtual void drawState() {}
+    // A successful reply has been applied: the page's follow-up read (awaited while the veil
+    // stays up). isCurrentRead(serial) tells whether a newer read has started since.
+    virtual QCoro::Task<void> afterRead(quint64 serial);
+    // A refused reply (after its toast and, when configured, the emptied rows).
+    virtual void refused(const ApiReply& reply) { Q_UNUSED(reply) }
+    bool isCurrentRead(quint64 serial) const { return serial == m_serial; }
     // The page's lookups before the first read (a class list); raising fails the first load.
     virtual QCoro::Task<void> runLookups();
     // Puts the page's own filters back to their defaults (clearFilters).
     virtual void resetPageFilters() {}
 
     QWidget* body() const { return m_body; }
+    // The rows as the page edits them in place (a register's marks); the page redraws.
+    Json& mutableRows() { return m_rows; }
     // Stands the page in frame (built around body()); "Retry" runs the first load.
     void install(PortalScaffold* frame);
     // Starts the first load (fire and forget).

@@ -3,12 +3,13 @@
 #include "modules/admin/pages/administrators/AdminAdministratorsScreen.h"
 #include "modules/admin/pages/assessments/AdminAssessmentDashboardPage.h"
 #include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
-#include "modules/admin/pages/lessons/AdminLessonPlansPage.h"
+#include "modules/admin/pages/attendance/AdminClassAttendancePage.h"
 #include "modules/admin/pages/classes/AdminClassCategoryScreen.h"
 #include "modules/admin/pages/classes/AdminClassesScreen.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/employees/EmployeeDirectoryPage.h"
 #include "modules/admin/pages/expenses/ExpenseLedgerPage.h"
+#include "modules/admin/pages/lessons/AdminLessonPlansPage.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/payment/AdminFeeCollectionScreen.h"
 #include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
@@ -27,6 +28,7 @@
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
 #include "modules/admin/pages/students/AdminStudentScreen.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
+#include "modules/admin/pages/timetable/AdminTimetablePage.h"
 #include "modules/admin/pages/updates/DesktopUpdateManagementPage.h"
 
 namespace brackenloft {
@@ -57,7 +59,9 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-terminal-exam"),
                   [](const RouteContext&) { return new AdminExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/admin-assessments"), [](const RouteContext&) { return new AdminQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/admin-attendance"), [](const RouteContext&) { return new AdminClassAttendancePage(); });
     routes.insert(QStringLiteral("/admin-lesson-plans"), [](const RouteContext&) { return new AdminLessonPlansPage(); });
+    routes.insert(QStringLiteral("/admin-timetable"), [](const RouteContext&) { return new AdminTimetablePage(); });
     routes.insert(QStringLiteral("/admin-assignments"), [](const RouteContext&) { return new AdminAssignmentsPage(); });
     routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
     routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });

@@ -1,6 +1,7 @@
 #include "modules/teacher/routes/TeacherRoutes.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/assignments/StaffAssignmentsPage.h"
+#include "modules/teacher/pages/classes/StaffClassAttendancePage.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
@@ -9,6 +10,7 @@
 #include "modules/teacher/pages/lessons/StaffLessonNotesPage.h"
 #include "modules/teacher/pages/lessons/StaffLessonPlansPage.h"
 #include "modules/teacher/pages/reports/StaffSessionSheetPages.h"
+#include "modules/teacher/pages/timetable/StaffTimetablePage.h"
 
 namespace brackenloft {
 
@@ -16,11 +18,13 @@ RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
     routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
+    routes.insert(QStringLiteral("/teacher/classes"), [](const RouteContext&) { return new StaffClassAttendancePage(); });
     routes.insert(QStringLiteral("/teacher/assignments"), [](const RouteContext&) { return new StaffAssignmentsPage(); });
     routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
     routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
     routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
+    routes.insert(QStringLiteral("/teacher/timetable"), [](const RouteContext&) { return new StaffTimetablePage(); });
     routes.insert(QStringLiteral("/teacher/lesson-plans"), [](const RouteContext&) { return new StaffLessonPlansPage(); });
     routes.insert(QStringLiteral("/teacher/lesson-notes"), [](const RouteContext&) { return new StaffLessonNotesPage(); });
     routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),

@@ -1,0 +1,478 @@
+// The daily class register (the form teacher's marks that save themselves, the saved
+// reports merged over the roster, the sends on close and logout) and the administrator's
+// read-only attendance monitor.
+#include "core/Config.h"
+#include "core/Json.h"
+#include "modules/admin/pages/attendance/AdminClassAttendancePage.h"
+#include "modules/teacher/pages/classes/StaffClassAttendancePage.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/frame/PendingWrites.h"
+#include "ui/register/Pager.h"
+#include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
+#include "ui/widgets/ColorPill.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace brackenloft;
+using testenv::click;
+
+Q_DECLARE_METATYPE(FakeReply)
+
+namespace {
+
+const QString kRoster = QStringLiteral("/api/getStaffStudentsByStaffRole");
+const QString kAdminRoster = QStringLiteral("/api/getAdminAttendanceRoster");
+const QString kClasses = QStringLiteral("/api/getAdminClasses");
+const QString kSave = QStringLiteral("/api/autoSaveReportField");
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString reportsPath(const QString& date)
+{
+    return QStringLiteral("/api/getDailyReportByDate/") + date + QStringLiteral("/6");
+}
+
+Json students()
+{
+    return Json::array({{{"student_id", 11}, {"class_id", 6}, {"class_name", "JSS 2"}, {"first_name", "Ada"},
+                         {"last_name", "Obi"}, {"attendance", "Present"}, {"engagement", "Weird"}},
+                        {{"student_id", "12"}, {"first_name", "Bo"}, {"middle_name", "K"}, {"comments", "Late"}}});
+}
+
+Json roster(const Json& rows, const Json& pages = 2)
+{
+    return {{"students", rows},
+            {"stats", {{"total", "30"}, {"active", 20}, {"inactive", "x"}}},
+            {"pagination", {{"total_pages", pages}}}};
+}
+
+Json reports(const Json& list)
+{
+    return {{"status", "success"}, {"data", list}};
+}
+
+QStringList rowMarks(StaffClassAttendancePage* p, int r)
+{
+    RegistryTable* t = p->table();
+    return {qobject_cast<ColorPill*>(t->cellWidget(r, 2))->text(), qobject_cast<QComboBox*>(t->cellWidget(r, 3))->currentText(),
+            qobject_cast<QComboBox*>(t->cellWidget(r, 4))->currentText(),
+            qobject_cast<QLineEdit*>(t->cellWidget(r, 5))->text()};
+}
+
+// The requests of the pages under test (the frame's own reads left out), in order.
+QList<RecordedRequest> pageRequests(const FakeBackend& backend)
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : backend.requests())
+        for (const QString& path : {kRoster, kAdminRoster, kClasses, kSave, QStringLiteral("/api/getDailyReportByDate/")})
+            if (r.path.startsWith(path)) {
+                out << r;
+                break;
+            }
+    return out;
+}
+
+QString cellLabel(RegistryTable* t, int r, int c)
+{
+    if (auto* l = qobject_cast<QLabel*>(t->cellWidget(r, c)))
+        return l->text();
+    return t->cellText(r, c);
+}
+
+} // namespace
+
+class TestAttendance : public testenv::BackendTest {
+    Q_OBJECT
+
+    void resetCase() override
+    {
+        testenv::seedTeacher();
+        config().attendanceSaveDelayMs = 150;
+    }
+
+    StaffClassAttendancePage* openRegister(testenv::PageHarness& w, const Json& reply, const Json& saved)
+    {
+        backend.on("GET", kRoster, FakeReply::json(reply));
+        backend.onPrefix("GET", QStringLiteral("/api/getDailyReportByDate/"), FakeReply::json(saved));
+        backend.on("POST", kSave, FakeReply::json({{"message", "Saved!"}}));
+        return w.openLoaded<StaffClassAttendancePage>(QStringLiteral("/teacher/classes"));
+    }
+
+    AdminClassAttendancePage* openMonitor(testenv::PageHarness& w, const Json& reply)
+    {
+        testenv::seedAdmin();
+        backend.on("GET", kClasses,
+                   FakeReply::json({{"status", "success"}, {"data", Json::array({{{"class_id", 12}, {"name", "JSS 1"}}, {{"class_id", "14"}}})}}));
+        backend.on("GET", kAdminRoster, FakeReply::json(reply));
+        auto* p = w.openLoaded<AdminClassAttendancePage>(QStringLiteral("/admin-attendance"));
+        if (p)
+            testenv::takeToast(p);
+        return p;
+    }
+
+private Q_SLOTS:
+    // The roster of today, then the saved reports merged over the page's rows: a student
+    // with a report takes its values (defaults for the keys it lacks), one without takes
+    // the defaults. Names, counters, header.
+    void registerLoadsAndMerges()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()),
+                               reports(Json::array({{{"student_id", "11"}, {"attendance", "Absent"}, {"engagement", "High"}}})));
+        QVERIFY(p);
+        const QList<RecordedRequest> all = pageRequests(backend);
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].path, kRoster);
+        QCOMPARE(all[0].rawQuery, ("school_id=3&staff_id=7&page=1&per_page=15&date=" + today()).toUtf8());
+        QCOMPARE(testenv::apiHeaderNames(all[0]), QList<QByteArray>({"Authorization", "Content-Type"}));
+        QCOMPARE(all[1].path, reportsPath(today()));
+        QCOMPARE(all[1].rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(testenv::apiHeaderNames(all[1]), QList<QByteArray>({"Authorization", "Content-Type"}));
+
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Roster Hub: JSS 2"));
+        QCOMPARE(p->classId(), std::optional<QString>("6"));
+        QCOMPARE(p->tileValues(), QStringList({"30 Students", "20 Active", "0 Inactive"}));
+        QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 1 of 2 data slots"));
+        QCOMPARE(cellLabel(p->table(), 0, 1), QStringLiteral("Ada  Obi"));
+        QCOMPARE(cellLabel(p->table(), 1, 1), QStringLiteral("Bo K Unknown Member"));
+        QCOMPARE(rowMarks(p, 0), QStringList({"Absent", "High", "Good", ""}));
+        QCOMPARE(rowMarks(p, 1), QStringList({"Absent", "Medium", "Good", ""}));
+        QCOMPARE(p->dateField()->text(), QLocale(QLocale::English).toString(QDate::currentDate(), "MMMM dd, yyyy"));
+        QCOMPARE(p->frame()->state().pageTitle, QStringLiteral("Form Teacher Workspace Menu"));
+        const QStringList unnamed = testenv::unnamedControls(p);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    // No saved reports: the roster's own values; a level none of the three shows "Medium".
+    void registerWithoutSavedReports()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        QCOMPARE(rowMarks(p, 0), QStringList({"Present", "Medium", "Good", ""}));
+        QVERIFY(qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2))->isChecked());
+        QCOMPARE(rowMarks(p, 1), QStringList({"Absent", "Medium", "Good", "Late"}));
+    }
+
+    // A mark saves once after the last change; one field per request; the save carries the
+    // class and the day noted at the change, even when another day is chosen meanwhile.
+    void marksSaveThemselves()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.clear();
+        auto* remark = qobject_cast<QLineEdit*>(p->table()->cellWidget(1, 5));
+        remark->setFocus();
+        QTest::keyClicks(remark, QStringLiteral(" now"));
+        click(qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2)));
+        QCOMPARE(rowMarks(p, 0)[0], QStringLiteral("Absent"));
+        QTRY_COMPARE(backend.count("POST", kSave), 2);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
+        QList<RecordedRequest> saves = backend.requestsTo("POST", kSave);
+        QStringList bodies;
+        for (const RecordedRequest& r : saves) {
+            bodies << QString::fromUtf8(r.body);
+            QCOMPARE(testenv::apiHeaderNames(r), QList<QByteArray>({"Authorization", "Content-Type"}));
+        }
+        bodies.sort();
+        const QString day = today();
+        QCOMPARE(bodies, QStringList({"{\"school_id\":3,\"student_id\":\"11\",\"class_id\":\"6\",\"date\":\"" + day +
+                                          "\",\"field\":\"attendance\",\"value\":\"Absent\"}",
+                                      "{\"school_id\":3,\"student_id\":\"12\",\"class_id\":\"6\",\"date\":\"" + day +
+                                          "\",\"field\":\"comments\",\"value\":\"Late now\"}"}));
+
+        // a change, then another day with the same change: two saves, each with its own day
+        backend.clear();
+        QComboBox* engagement = qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3));
+        testenv::choose(engagement, QStringLiteral("Low"));
+        const QDate other = QDate::currentDate() > QDate(2025, 3, 3) ? QDate(2025, 3, 3) : QDate(2025, 3, 4);
+        p->dateField()->setMoment(QDateTime(other, QTime(0, 0)));
+        p->triggerFieldAutoSave(QStringLiteral("engagement"), QStringLiteral("11"), QStringLiteral("Low"));
+        QTRY_COMPARE(backend.count("POST", kSave), 2);
+        QStringList days;
+        for (const RecordedRequest& r : backend.requestsTo("POST", kSave))
+            days << json::string(*json::parse(r.body), "date");
+        days.sort();
+        QStringList expected{day, other.toString("yyyy-MM-dd")};
+        expected.sort();
+        QCOMPARE(days, expected);
+    }
+
+    void saveOutcomes_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("ok without message") << FakeReply::json(Json::object()) << "Metrics sync successful." << false;
+        QTest::newRow("refused") << FakeReply::json({{"message", "Locked day"}}, 403) << "Locked day" << true;
+        QTest::newRow("refused, no message") << FakeReply::text("<html>", 500) << "Auto-save parameters sync issue." << true;
+        QTest::newRow("not JSON") << FakeReply::text("ok") << "Network pipe drop. Unable to sync metrics." << true;
+        QTest::newRow("dropped") << FakeReply::closed() << "Network pipe drop. Unable to sync metrics." << true;
+    }
+    void saveOutcomes()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        QFETCH(bool, error);
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.on("POST", kSave, reply);
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 4)), QStringLiteral("Excellent"));
+        QTRY_COMPARE(testenv::toastText(p), toast);
+        QCOMPARE(testenv::toastIsError(p), error);
+        QCOMPARE(rowMarks(p, 1)[2], QStringLiteral("Excellent"));
+    }
+
+    // Closing the page sends what still waits at once; logout sends it and waits.
+    void waitingMarksAreSent()
+    {
+        {
+            testenv::PageHarness w;
+            auto* p = openRegister(w, roster(students()), reports(Json::array()));
+            QVERIFY(p);
+            config().attendanceSaveDelayMs = 60000;
+            backend.clear();
+            testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3)), QStringLiteral("High"));
+            QCOMPARE(p->pendingSaves(), 1);
+            QVERIFY(PendingWrites::any());
+            QVERIFY(w.nav->pop());
+            QTRY_COMPARE(backend.count("POST", kSave), 1);
+            QVERIFY(backend.requestsTo("POST", kSave)[0].body.contains("\"field\":\"engagement\",\"value\":\"High\""));
+            QVERIFY(!PendingWrites::any());
+        }
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.clear();
+        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"message", "Saved!"}}), 200));
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 3)), QStringLiteral("Low"));
+        testenv::await(PendingWrites::flushAll());
+        QCOMPARE(backend.count("POST", kSave), 1);
+        QCOMPARE(p->pendingSaves(), 0);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
+    }
+
+    // An empty roster: no class, no saved-report read, a change is refused by toast.
+    void registerWithoutStudents()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(Json::array(), 1), reports(Json::array()));
+        QVERIFY(p);
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Roster Hub: No Students Assigned"));
+        QCOMPARE(pageRequests(backend).size(), 1);
+        QVERIFY(testenv::hasText(p, QStringLiteral("No matching records returned for this form class registry query segment.")));
+        p->triggerFieldAutoSave(QStringLiteral("attendance"), QStringLiteral("11"), QStringLiteral("Present"));
+        QCOMPARE(testenv::toastText(p), QStringLiteral("Cannot auto-save. Workspace class validation reference missing."));
+        QCOMPARE(p->pendingSaves(), 0);
+    }
+
+    // A refused roster empties the rows under "Access Denied" with the pager on the page
+    // asked for; a reply without "stats" keeps everything and says so.
+    void registerRosterFailures()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.on("GET", kRoster, FakeReply::json({{"message", "Not your class"}}, 403));
+        p->fetchList(2);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Not your class"));
+        QTRY_VERIFY(!p->isTableLoading());
+        QVERIFY(p->rows().empty());
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Roster Hub: Access Denied"));
+        QCOMPARE(p->currentPage(), 2);
+        QCOMPARE(p->tileValues()[0], QStringLiteral("30 Students"));
+
+        backend.on("GET", kRoster, FakeReply::json(roster(students())));
+        p->fetchList(1);
+        QTRY_COMPARE(p->rows().size(), size_t(2));
+        testenv::takeToast(p);
+        Json noStats = roster(Json::array());
+        noStats.erase("stats");
+        backend.on("GET", kRoster, FakeReply::json(noStats));
+        p->fetchList(2);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->rows().size(), size_t(2));
+        QCOMPARE(p->currentPage(), 1);
+    }
+
+    // A newer roster read drops the merge of the older one: one day's marks never land on
+    // another day's rows. Picking the same day twice reads once.
+    void newerReadDropsMerge()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.clear();
+        const QDate first(2025, 5, 5);
+        const QDate second(2025, 5, 6);
+        backend.on("GET", reportsPath(first.toString("yyyy-MM-dd")),
+                   FakeReply::delayed(FakeReply::json(reports(Json::array({{{"student_id", "11"}, {"engagement", "Low"}}}))), 400));
+        backend.on("GET", reportsPath(second.toString("yyyy-MM-dd")),
+                   FakeReply::json(reports(Json::array({{{"student_id", "11"}, {"engagement", "High"}}}))));
+        p->dateField()->setMoment(QDateTime(first, QTime(0, 0)));
+        p->fetchList(1);
+        QTRY_COMPARE(backend.requestsTo("GET", reportsPath(first.toString("yyyy-MM-dd"))).size(), 1);
+        p->dateField()->setMoment(QDateTime(second, QTime(0, 0)));
+        p->fetchList(1);
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(rowMarks(p, 0)[1], QStringLiteral("High"));
+        QTest::qWait(600);
+        QCOMPARE(rowMarks(p, 0)[1], QStringLiteral("High"));
+
+        // the date field: a picked day reads once; the same day again reads nothing
+        backend.clear();
+        p->dateField()->click();
+        auto* picker = testenv::topDialog<DatePickerDialog>(p);
+        QVERIFY(picker);
+        picker->calendar()->setSelectedDate(QDate(2025, 6, 2));
+        click(picker->okButton());
+        QTRY_COMPARE(backend.count("GET", kRoster), 1);
+        QVERIFY(backend.requestsTo("GET", kRoster)[0].rawQuery.endsWith("date=2025-06-02"));
+        QTRY_VERIFY(!p->isTableLoading());
+        p->dateField()->click();
+        picker = testenv::topDialog<DatePickerDialog>(p);
+        QVERIFY(picker);
+        QCOMPARE(picker->calendar()->selectedDate(), QDate(2025, 6, 2));
+        click(picker->okButton());
+        QTest::qWait(100);
+        QCOMPARE(backend.count("GET", kRoster), 1);
+
+        // reset: today, no search, page 1
+        p->searchField()->setText(QStringLiteral("  ada "));
+        click(p->resetButton());
+        QTRY_COMPARE(backend.count("GET", kRoster), 2);
+        QCOMPARE(backend.requestsTo("GET", kRoster)[1].rawQuery,
+                 ("school_id=3&staff_id=7&page=1&per_page=15&date=" + today()).toUtf8());
+        QTRY_VERIFY(!p->isTableLoading());
+    }
+
+    // The monitor: class list then the roster of all classes; chips, texts, remarks.
+    void monitorLoads()
+    {
+        testenv::PageHarness w;
+        Json rows = Json::array({{{"first_name", "Ada"}, {"last_name", "Obi"}, {"attendance", " PRESENT "}, {"engagement", "Weird"},
+                                  {"comments", std::string(600, 'r')}},
+                                 {{"first_name", "Bo"}, {"attendance", "Late"}, {"comments", ""}},
+                                 {{"first_name", "Cy"}}});
+        auto* p = openMonitor(w, {{"status", "success"}, {"students", rows},
+                                  {"stats", {{"total", 3}, {"active", 1}, {"inactive", 2}}}, {"pagination", Json::object()}});
+        QVERIFY(p);
+        QList<RecordedRequest> reads = pageRequests(backend);
+        QCOMPARE(reads.size(), 2);
+        QCOMPARE(reads[0].path, kClasses);
+        QCOMPARE(reads[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
+        QCOMPARE(reads[1].rawQuery,
+                 ("school_id=3&admin_id=7&page=1&per_page=15&date=" + today() + "&class_id=All%20Classes").toUtf8());
+        for (const RecordedRequest& r : reads)
+            QCOMPARE(testenv::apiHeaderNames(r), QList<QByteArray>({"Authorization", "Content-Type"}));
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: All Classes Monitoring"));
+        QCOMPARE(p->tileValues(), QStringList({"3 Students", "1 Present", "2 Absent"}));
+        QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 1 of 1 data slots"));
+        RegistryTable* t = p->table();
+        QStringList chips;
+        for (int r = 0; r < 3; ++r)
+            chips << qobject_cast<ColorPill*>(t->cellWidget(r, 2))->text();
+        QCOMPARE(chips, QStringList({"PRESENT", "ABSENT", "ABSENT"}));
+        QCOMPARE(testenv::columnTexts(t, 3), QStringList({"Weird", "Medium", "Medium"}));
+        QCOMPARE(testenv::columnTexts(t, 4), QStringList({"Good", "Good", "Good"}));
+        QCOMPARE(t->cellText(1, 1), QStringLiteral("Bo  Unknown Member"));
+        QVERIFY(testenv::hasText(t->cellWidget(1, 5), QStringLiteral("No annotations entered.")));
+        QVERIFY(!testenv::findNamed<QToolButton>(t->cellWidget(1, 5), QStringLiteral("View Comprehensive Annotation Entry")));
+        QStringList classes;
+        for (int i = 0; i < p->classChoice()->count(); ++i)
+            classes << p->classChoice()->itemText(i);
+        QCOMPARE(classes, QStringList({"All Classes", "JSS 1", "Class Node"}));
+
+        click(testenv::findNamed<QToolButton>(t->cellWidget(0, 5), QStringLiteral("View Comprehensive Annotation Entry")));
+        ModalDialog* d = ModalDialog::topDialog(p);
+        QVERIFY(d);
+        QCOMPARE(d->titleLabel()->text(), QStringLiteral("Ada  Obi"));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("RemarkFullText"))->text(), QString(600, 'r'));
+        QVERIFY(testenv::hasText(d, QStringLiteral("DAILY OBSERVATION REMARKS / NOTE ENTRIES")));
+        click(d->button(QStringLiteral("Dismiss Viewer")));
+        QTRY_VERIFY(!ModalDialog::topDialog(p));
+        const QStringList unnamed = testenv::unnamedControls(p);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    // The class filter and its scope name, a refusal ("Access Denied"), a reply whose
+    // "total_pages" is no number, the refresh's toast, reset.
+    void monitorFilters()
+    {
+        testenv::PageHarness w;
+        const Json good = {{"status", "success"}, {"students", Json::array({{{"first_name", "A"}}})},
+                           {"stats", Json::object()}, {"pagination", {{"total_pages", 3}}}};
+        auto* p = openMonitor(w, good);
+        QVERIFY(p);
+        backend.clear();
+        testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
+        QTRY_VERIFY(!p->isTableLoading());
+        QVERIFY(pageRequests(backend).last().rawQuery.endsWith("&class_id=12"));
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: JSS 1"));
+
+        backend.on("GET", kAdminRoster, FakeReply::json({{"status", "error"}, {"message", "Outside your scope"}}));
+        p->fetchList(3);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Outside your scope"));
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: Access Denied"));
+        QVERIFY(p->rows().empty());
+        QCOMPARE(p->currentPage(), 3);
+
+        backend.on("GET", kAdminRoster, FakeReply::json(good));
+        p->fetchList(1);
+        QTRY_COMPARE(p->rows().size(), size_t(1));
+        Json badPages = good;
+        badPages["pagination"]["total_pages"] = "3";
+        backend.on("GET", kAdminRoster, FakeReply::json(badPages));
+        testenv::takeToast(p);
+        p->fetchList(2);
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->rows().size(), size_t(1));
+
+        // refresh: the toast only when both reads succeed
+        testenv::takeToast(p);
+        backend.on("GET", kAdminRoster, FakeReply::json(good));
+        click(p->refreshButton());
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Attendance registries synchronized successfully."));
+        testenv::takeToast(p);
+        backend.on("GET", kAdminRoster, FakeReply::json({{"status", "error"}}, 500));
+        click(p->refreshButton());
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Roster sync verification failure"));
+        QTest::qWait(100);
+        QCOMPARE(testenv::toastText(p), QStringLiteral("Roster sync verification failure"));
+
+        // a class the list lacks: "Filtered View"; reset: all classes, today, no search
+        backend.on("GET", kAdminRoster, FakeReply::json(good));
+        backend.on("GET", kClasses, FakeReply::json({{"status", "success"}, {"data", Json::array({{{"class_id", 99}}})}}));
+        click(p->refreshButton());
+        QTRY_COMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: Filtered View"));
+        p->searchField()->setText(QStringLiteral("obi"));
+        p->dateField()->setMoment(QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+        backend.clear();
+        click(p->resetButton());
+        QTRY_COMPARE(backend.count("GET", kAdminRoster), 1);
+        QCOMPARE(pageRequests(backend).last().rawQuery,
+                 ("school_id=3&admin_id=7&page=1&per_page=15&date=" + today() + "&class_id=All%20Classes").toUtf8());
+        QCOMPARE(p->classChoice()->currentText(), QStringLiteral("All Classes"));
+    }
+};
+
+QTEST_MAIN(TestAttendance)
+#include "tst_attendance.moc"
