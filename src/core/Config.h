@@ -27,6 +27,7 @@ struct Config {
     int assessmentSearchPauseMs = 500;     // teacher assessment dashboards: typing pause before a search
     int assignmentSearchPauseMs = 500;     // administrator assignments monitor: typing pause before a search
     int documentProbeTimeoutMs = 4000;     // teacher assignments: the HEAD probe before a document opens
+    int answerSubmissionTimeoutMs = 60000; // assessment arena: the whole submission, reply included
 
     static Config& instance();
     static Config defaults();
