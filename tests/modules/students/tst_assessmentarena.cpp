@@ -346,10 +346,10 @@ private Q_SLOTS:
         for (auto it = body.begin(); it != body.end(); ++it)
             keys << QString::fromStdString(it.key());
         QCOMPARE(keys, (QStringList{"school_id", "student_id", kind.idKey, "answers", "device_timestamp"}));
-        QCOMPARE(body["school_id"], Json(3));
-        QCOMPARE(body["student_id"], Json(7));
-        QCOMPARE(body[kind.idKey], Json("8"));
-        QCOMPARE(body["answers"], Json({{"101", 0}}));
+        QVERIFY(body["school_id"] == Json(3));
+        QVERIFY(body["student_id"] == Json(7));
+        QVERIFY(body[kind.idKey] == Json("8"));
+        QCOMPARE(QString::fromUtf8(json::dump(body["answers"])), QStringLiteral("{\"101\":0}"));
         const QString stamp = QString::fromStdString(body["device_timestamp"].get<std::string>());
         QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(stamp).hasMatch(), qPrintable(stamp));
         QVERIFY(QDateTime::fromString(stamp, Qt::ISODateWithMs) >= before);

@@ -370,8 +370,8 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->property("right").toBool(), true);
         QCOMPARE(cards[1]->property("right").toBool(), false);
         QCOMPARE(cards[2]->property("right").toBool(), false);
-        QVERIFY(testenv::hasText(cards[0], "Question 1"));
-        QVERIFY(testenv::hasText(cards[2], "Question 3"));
+        QTRY_VERIFY(testenv::hasText(cards[0], "Question 1"));
+        QTRY_VERIFY(testenv::hasText(cards[2], "Question 3"));
         const auto accessible = [](QWidget* card) {
             QStringList out;
             for (QWidget* w : card->findChildren<QWidget*>())
@@ -394,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&student_id=7&page=2"));
         QCOMPARE(page->scoreLabel()->text(), QStringLiteral("40%"));
         QCOMPARE(page->gradeLabel()->text(), QStringLiteral("D"));
-        QVERIFY(testenv::hasText(page->answerCards()[0], "Question 1"));
+        QTRY_VERIFY(testenv::hasText(page->answerCards()[0], "Question 1"));
         testenv::click(page->nextButton());
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->pageLabel()->text(), QStringLiteral("Page 3 of 3"));

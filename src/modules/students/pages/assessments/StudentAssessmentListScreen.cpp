@@ -168,8 +168,8 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     theme::setLook(filter, "card");
     auto* filterRow = new QHBoxLayout(filter);
     filterRow->setContentsMargins(16, 12, 16, 12);
+    filterRow->addWidget(iconLabel(QStringLiteral("search"), theme::cool::grey500, 18));
     m_search = new QLineEdit();
-    m_search->addAction(icon(QStringLiteral("search"), theme::cool::grey500, 18), QLineEdit::LeadingPosition);
     m_search->setPlaceholderText(QStringLiteral("Enter assessment title, subject code identifier and hit enter to query "
                                                 "server mapping matrix..."));
     m_search->setAccessibleName(QStringLiteral("Search assessments"));
