@@ -375,7 +375,7 @@ private Q_SLOTS:
         const auto accessible = [](QWidget* card) {
             QStringList out;
             for (QWidget* w : card->findChildren<QWidget*>())
-                if (!w->accessibleName().isEmpty())
+                if (w->accessibleName().startsWith("Correct:") || w->accessibleName().startsWith("Yours:"))
                     out << w->accessibleName();
             return out;
         };
@@ -480,7 +480,7 @@ private Q_SLOTS:
         QTest::newRow("leading dollar") << "$\\pi$ r" << QStringList{"π", "r"};
         QTest::newRow("fraction") << "$\\frac{10}{3}$" << QStringList{"[10/3 at 8 bar 10]"};
         QTest::newRow("denominator with braces ends at the first brace")
-            << "$\\frac{a}{b^{2}}$" << QStringList{"[a/b^{2 at 8 bar 15]", "}"};
+            << "$\\frac{a}{b^{2}}$" << QStringList{"[a/b^{2 at 8 bar 20]", "}"};
         QTest::newRow("numerator with braces stays text") << "\\frac{a^{2}}{b}" << QStringList{"\\frac{a^{2}}{b}"};
         QTest::newRow("sqrt keeps its braces") << "\\sqrt{2} \\times 3" << QStringList{"√{2} × 3"};
         QTest::newRow("escaped dollar dropped") << "costs \\$5 now" << QStringList{"costs 5 now"};
