@@ -49,6 +49,11 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent)
 
 void MyApp::closeEvent(QCloseEvent* event)
 {
+    // A page that must ask first (an assessment under way) keeps the window and asks.
+    if (!m_flushing && PendingWrites::closeHeld()) {
+        event->ignore();
+        return;
+    }
     if (m_writesFlushed || !PendingWrites::any()) {
         QWidget::closeEvent(event);
         return;

@@ -22,8 +22,9 @@ public:
     Navigator* navigator() const { return m_navigator; }
 
 protected:
-    // With writes still held by a page, the window stays until they have been sent (or
-    // the wait bound has passed), then closes.
+    // A page that holds the close (an assessment under way) asks first and keeps the
+    // window. With writes still held by a page, the window stays until they have been sent
+    // (or the wait bound has passed), then closes.
     void closeEvent(QCloseEvent* event) override;
 
 private:

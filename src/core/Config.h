@@ -33,6 +33,7 @@ struct Config {
     // (QNetworkInformation; no backend or an unknown state counts as connected), 0 reports no
     // connection, 1 a connection.
     int connectivityOverride = -1;
+    int answerSubmissionTimeoutMs = 60000; // assessment arena: the whole submission, reply included
 
     static Config& instance();
     static Config defaults();

@@ -247,6 +247,7 @@ void Navigator::dispose(QWidget* page)
     m_layout->removeWidget(page);
     page->hide();
     page->deleteLater();
+    Q_EMIT pageLeft(page);
 }
 
 QWidget* Navigator::currentPage() const

@@ -98,6 +98,9 @@ public:
 
 Q_SIGNALS:
     void currentRouteChanged(const QString& name);
+    // A page left the stack (popped, replaced, or removed under a new route); it is already
+    // marked disposed. Compare the pointer only: the page is deleted later.
+    void pageLeft(QWidget* page);
 
 private:
     enum class Mode { Push, Replace, RemoveAll };

@@ -21,6 +21,11 @@ const AssessmentKind& AssessmentKind::of(Id id)
         QStringLiteral("/api/deleteQuestion/"),
         QStringLiteral("/api/exam-results/"),
         QStringLiteral("/api/getAdminExaminations"),
+        QStringLiteral("/api/getStudentExaminations"),
+        "examinations",
+        QStringLiteral("/api/student-examinations/"),
+        QStringLiteral("/api/submitExam"),
+        QStringLiteral("/student/exams"),
     };
     static const AssessmentKind quiz{
         Quiz,
@@ -39,6 +44,11 @@ const AssessmentKind& AssessmentKind::of(Id id)
         QStringLiteral("/api/deleteQuizQuestion/"),
         QStringLiteral("/api/quiz-results/"),
         QStringLiteral("/api/getAdminQuiz"),
+        QStringLiteral("/api/getStudentQuiz"),
+        "quizzes",
+        QStringLiteral("/api/student-quizzes/"),
+        QStringLiteral("/api/submitQuiz"),
+        QStringLiteral("/student/quizzes"),
     };
     return id == Quiz ? quiz : examination;
 }

@@ -30,6 +30,12 @@ struct AssessmentKind {
     QString questionDeletePrefix; // <prefix><qid>
     QString resultsPrefix;       // GET <prefix><id>
     QString adminList;           // GET
+    // The student's side.
+    QString studentList;         // GET
+    const char* studentListKey;  // the rows' key in the list reply: "examinations" / "quizzes"
+    QString studentQuestionsPrefix; // GET <prefix><id>/questions
+    QString submitPath;          // POST the answers
+    QString studentListRoute;    // the student's list page
 
     static const AssessmentKind& of(Id id);
 };

@@ -23,6 +23,12 @@ QMap<int, PendingWrites::Flush>& registry()
 
 int g_nextId = 1;
 
+QMap<int, PendingWrites::CloseHold>& holds()
+{
+    static QMap<int, PendingWrites::CloseHold> registered;
+    return registered;
+}
+
 QCoro::Task<void> runOne(PendingWrites::Flush flush, QPointer<detail::FlushCounter> counter)
 {
     try {
@@ -74,5 +80,25 @@ QCoro::Task<void> PendingWrites::flushAll()
         guard->deleteLater();
 }
 
-} // namespace brackenloft
+int PendingWrites::holdClose(CloseHold hold)
+{
+    const int id = g_nextId++;
+    holds().insert(id, std::move(hold));
+    return id;
+}
 
+void PendingWrites::releaseClose(int id)
+{
+    holds().remove(id);
+}
+
+bool PendingWrites::closeHeld()
+{
+    const QList<CloseHold> asked = holds().values();
+    for (const CloseHold& hold : asked)
+        if (hold && hold())
+            return true;
+    return false;
+}
+
+} // namespace brackenloft

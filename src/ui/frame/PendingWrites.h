@@ -8,6 +8,12 @@
 //   m_pendingId = PendingWrites::add([guard]() -> QCoro::Task<void> { ... send, await ... });
 //   ...
 //   PendingWrites::remove(m_pendingId); // nothing left to send, or the page is gone
+//
+// A page may also hold the window's close while it must not be left unasked (an assessment
+// under way): its hold answers whether it holds the close now, and when it does it has
+// asked the user itself and closes the window again once the user lets it go.
+//
+//   m_holdId = PendingWrites::holdClose([guard]() { return guard && guard->asksBeforeLeaving(); });
 #include <QObject>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -42,6 +48,13 @@ public:
     // Runs every registered flush at once and waits until all have finished or the wait
     // bound has passed. Flushes registered while this runs are not waited for.
     static QCoro::Task<void> flushAll();
+
+    // Registers a hold on the window's close; the id releases it again.
+    using CloseHold = std::function<bool()>;
+    static int holdClose(CloseHold hold);
+    static void releaseClose(int id);
+    // Asks every hold; true when one of them holds the close (the window stays).
+    static bool closeHeld();
 };
 
 } // namespace brackenloft
