@@ -10,6 +10,7 @@
 #include "core/Json.h"
 #include "core/net/Api.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -34,6 +35,9 @@ struct SubjectOption {
 
 namespace lookups {
 
+// The signed-in teacher's query: school_id and staff_id, the stored ids.
+Query teacherQuery();
+
 // GET /api/getStaffClasses?school_id=&staff_id=
 QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style);
 // GET /api/getSubjectByStaffClassId/<classId>?school_id=&staff_id=
@@ -48,6 +52,11 @@ QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style);
 // GET /api/getStaffStudentsByStaffRole?school_id=&staff_id=&page=&per_page=: the students the
 // signed-in teacher teaches, each naming its class ("class_id", "class_name"), under "students".
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style);
+// The same for one day's roster: then date (yyyy-MM-dd) and, when not empty, search.
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style);
+// GET /api/getFormTeacherClass?school_id=&staff_id=: the class the signed-in teacher leads,
+// under "data" ("name", ...).
+QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style);
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.
