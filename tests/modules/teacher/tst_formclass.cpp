@@ -1,8 +1,10 @@
+#include "app/RouteGates.h"
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "modules/teacher/pages/formclass/StaffFormStudentsPage.h"
 #include "modules/teacher/pages/formclass/StaffFormSubjectsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
@@ -283,6 +285,7 @@ private Q_SLOTS:
     {
         testenv::seedTeacher(testenv::roleSeed(QStringLiteral("Class Teacher")));
         testenv::PageHarness w;
+        installRouteGates(*w.nav);
         for (const QString route : {QStringLiteral("/teacher/students"), QStringLiteral("/teacher/subjects")}) {
             QVERIFY(!w.nav->pushNamed(route));
             QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(&w.host), StaffSideBar::refusalText(), 5000);

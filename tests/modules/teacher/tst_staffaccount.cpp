@@ -4,6 +4,7 @@
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "ui/Theme.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/widgets/ProcessingVeil.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
         type(page->lastName(), QStringLiteral("Typed"));
         testenv::click(page->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(toastOf(page), toast, 5000);
-        QVERIFY(testenv::toastIsError(page));
+        QCOMPARE(Toast::current(page)->color(), theme::material::red800);
         QVERIFY(!page->isSaving());
         QCOMPARE(page->lastName()->text(), QStringLiteral("Typed"));
         QCOMPARE(backend.count("GET", kDetails), 1);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(page->currentPassword()->text().isEmpty() && page->newPassword()->text().isEmpty()
                 && page->confirmPassword()->text().isEmpty());
         QCOMPARE(page->newPassword()->echoMode(), QLineEdit::Password);
-        QCOMPARE(testenv::storedToken(), std::optional<QString>(QStringLiteral("test-token")));
+        QVERIFY(testenv::storedToken() == std::optional<QString>(QStringLiteral("test-token")));
         const QList<QAction*> eyes = page->newPassword()->actions();
         QCOMPARE(eyes.size(), 1);
         QCOMPARE(eyes.first()->text(), QStringLiteral("Show password"));
@@ -361,11 +362,11 @@ private Q_SLOTS:
         testenv::click(page->saveButton());
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 2; }, 5000));
         const Json body = *backend.requestsTo("POST", kUpdate).value(1).jsonBody();
-        QCOMPARE(body["bank_name"], Json("Nocode Bank"));
+        QVERIFY(body["bank_name"] == Json("Nocode Bank"));
         QVERIFY(body["bank_code"].is_null());
 
         testenv::choose(page->bankChoice(), QStringLiteral(" Beta "));
-        QCOMPARE(page->chosenBankCode(), std::optional<QString>(QString())); // no trimmed name equals " Beta "
+        QVERIFY(page->chosenBankCode() == std::optional<QString>(QString())); // no trimmed name equals " Beta "
     }
 
     // A bank not in the list shows the hint and fails validation; without a list the line
@@ -403,7 +404,7 @@ private Q_SLOTS:
             testenv::click(page->saveButton());
             QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 1; }, 5000));
             const Json body = *backend.requestsTo("POST", kUpdate).value(0).jsonBody();
-            QCOMPARE(body["bank_name"], Json("Unknown Bank"));
+            QVERIFY(body["bank_name"] == Json("Unknown Bank"));
             QVERIFY(body["bank_code"].is_null());
         }
     }
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(page);
         testenv::click(page->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(toastOf(page), QStringLiteral("Failed to save verification updates."), 5000);
-        QVERIFY(testenv::toastIsError(page));
+        QCOMPARE(Toast::current(page)->color(), theme::material::red800);
         backend.on("POST", kUpdate, FakeReply::closed());
         testenv::click(page->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(toastOf(page), QStringLiteral("Network pipe transmission lost saving data matrix."), 5000);

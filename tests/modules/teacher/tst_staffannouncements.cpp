@@ -224,9 +224,9 @@ private Q_SLOTS:
         const RecordedRequest sent = backend.requestsTo("POST", "/api/updateAnnouncement/17").value(0);
         QCOMPARE(sent.rawQuery, QByteArray("school_id=3"));
         const Json body = *sent.jsonBody();
-        QCOMPARE(body["school_id"], Json("3"));
-        QCOMPARE(body["title"], Json("[{\"insert\":\"Plain headline\\n\"}]"));
-        QCOMPARE(body["content"], Json("[{\"insert\":\"Wear white\\nand come early\\n\"}]"));
+        QVERIFY(body["school_id"] == Json("3"));
+        QVERIFY(body["title"] == Json("[{\"insert\":\"Plain headline\\n\"}]"));
+        QVERIFY(body["content"] == Json("[{\"insert\":\"Wear white\\nand come early\\n\"}]"));
         QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), QStringLiteral("Broadcast content profile modified effectively."), 5000);
     }
 

@@ -89,7 +89,7 @@ QWidget* StaffProfilePage::buildSystemRoleOverviewSection()
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
     grid->addWidget(buildMetadataViewTile(kRole, QStringLiteral("work")), 0, 0, 1, 2);
-    grid->addWidget(buildMetadataViewTile(kPosition, QStringLiteral("military tech")), 0, 2, 1, 2);
+    grid->addWidget(buildMetadataViewTile(kPosition, QStringLiteral("workspace premium")), 0, 2, 1, 2);
     grid->addWidget(buildMetadataViewTile(kFormClass, QStringLiteral("class")), 0, 4, 1, 2);
     grid->addWidget(buildMetadataViewTile(kPhone, QStringLiteral("phone")), 1, 0, 1, 3);
     grid->addWidget(buildMetadataViewTile(kSalary, QStringLiteral("payments")), 1, 3, 1, 3);

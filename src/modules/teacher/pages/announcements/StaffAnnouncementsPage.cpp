@@ -116,7 +116,7 @@ StaffAnnouncementsPage::StaffAnnouncementsPage(QWidget* parent) : QWidget(parent
     header->setBackground(kDarkTeal, theme::argb(0xFF004D40));
     header->refreshButton()->hide();
     m_refresh = new QPushButton(icon(QStringLiteral("refresh"), kDarkTeal, 18), QStringLiteral("Refresh Roll"));
-    m_new = new QPushButton(icon(QStringLiteral("add comment"), kDarkTeal, 18), QStringLiteral("New Announcement"));
+    m_new = new QPushButton(icon(QStringLiteral("comment"), kDarkTeal, 18), QStringLiteral("New Announcement"));
     for (QPushButton* b : {m_refresh, m_new}) {
         b->setProperty("variant", "banner");
         b->setAccessibleName(b->text());

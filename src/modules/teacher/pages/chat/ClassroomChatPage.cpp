@@ -245,9 +245,9 @@ QWidget* ClassroomChatPage::buildChatConversationStage()
     names->addWidget(m_channelName);
     names->addWidget(m_channelKind);
     header->addLayout(names, 1);
-    header->addWidget(toastButton(this, QStringLiteral("picture in picture"), QStringLiteral("Interactive Class Board Launcher"),
+    header->addWidget(toastButton(this, QStringLiteral("dashboard"), QStringLiteral("Interactive Class Board Launcher"),
                                   QStringLiteral("Initializing Interactive Canvas Engine...")));
-    header->addWidget(toastButton(this, QStringLiteral("folder shared"), QStringLiteral("Share Learning Material Ledger"),
+    header->addWidget(toastButton(this, QStringLiteral("folder open"), QStringLiteral("Share Learning Material Ledger"),
                                   QStringLiteral("Opening Document Vault Directory...")));
     header->addWidget(toastButton(this, QStringLiteral("phone"), QStringLiteral("Initiate Voice Stream Channel"),
                                   QStringLiteral("Connecting voice servers...")));

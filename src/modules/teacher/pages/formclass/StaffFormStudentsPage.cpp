@@ -69,8 +69,8 @@ StaffFormStudentsPage::StaffFormStudentsPage(QWidget* parent)
            .firstLoadFailed = QStringLiteral("Failed to synchronize form tracking structures with the server.")},
           &statusOk,
           {{theme::material::blue, QStringLiteral("group of people"), QStringLiteral("TOTAL CLASS SEATS")},
-           {theme::material::teal, QStringLiteral("toggle on"), QStringLiteral("ACTIVE SYSTEM SEATS")},
-           {theme::material::orange800, QStringLiteral("toggle off"), QStringLiteral("INACTIVE PROFILES")}},
+           {theme::material::teal, QStringLiteral("how to reg"), QStringLiteral("ACTIVE SYSTEM SEATS")},
+           {theme::material::orange800, QStringLiteral("person off"), QStringLiteral("INACTIVE PROFILES")}},
           parent),
       m_date(QDate::currentDate())
 {
