@@ -1,5 +1,6 @@
 #include "modules/teacher/pages/account/StaffAccountService.h"
 
+#include "core/Log.h"
 #include "core/Session.h"
 #include "core/lookups/TeacherLookups.h"
 
@@ -11,6 +12,26 @@ namespace brackenloft::staffaccount {
 QCoro::Task<ApiReply> fetchStaffDetails()
 {
     return api::get(QStringLiteral("/api/staff-details"), lookups::teacherQuery(), HeaderStyle::AuthFirst);
+}
+
+QCoro::Task<StaffRead> readStaffDetails(QString where)
+{
+    StaffRead read;
+    try {
+        QCoro::Task<ApiReply> request = fetchStaffDetails();
+        const ApiReply reply = co_await std::move(request);
+        if (reply.body.is_null())
+            read.failure = QStringLiteral("The reply is not JSON.");
+        else if (succeeded(reply))
+            read.data = json::object(reply.body, "data");
+        else
+            read.message = reply.message(QString());
+    } catch (const std::exception& e) {
+        read.failure = QString::fromUtf8(e.what());
+    }
+    if (!read.failure.isEmpty())
+        log::exception(where, read.failure);
+    co_return read;
 }
 
 QCoro::Task<ApiReply> updateStaffDetails(Json body)

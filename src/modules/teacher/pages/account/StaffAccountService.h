@@ -7,12 +7,24 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace brackenloft::staffaccount {
 
 // GET /api/staff-details
 QCoro::Task<ApiReply> fetchStaffDetails();
+
+// The staff record as both account pages read it: "data" when the read succeeded; else the
+// reply's "message" (empty when none) for a refusal, or failure (the error's text) when the
+// request failed or the body is no JSON.
+struct StaffRead {
+    std::optional<Json> data;
+    QString message;
+    QString failure;
+};
+// Never raises; the failure is written to the debug console under where.
+QCoro::Task<StaffRead> readStaffDetails(QString where);
 // POST /api/update-staff-details with body
 QCoro::Task<ApiReply> updateStaffDetails(Json body);
 // POST /api/updateStaffPassword with {"currentPassword", "newPassword"}; nothing of it is logged.

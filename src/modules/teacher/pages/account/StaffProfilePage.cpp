@@ -187,23 +187,14 @@ QCoro::Task<void> StaffProfilePage::fetchStaffCurrentProfile()
     m_error.clear();
     applyState();
     QPointer<StaffProfilePage> self(this);
-    std::optional<ApiReply> reply;
-    QString failure;
-    try {
-        QCoro::Task<ApiReply> request = staffaccount::fetchStaffDetails();
-        reply = co_await std::move(request);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    QCoro::Task<staffaccount::StaffRead> request = staffaccount::readStaffDetails(QStringLiteral("Reading the staff profile"));
+    const staffaccount::StaffRead read = co_await std::move(request);
     if (!Navigator::isMounted(self) || serial != m_readSerial)
         co_return;
-    if (reply && reply->body.is_null())
-        failure = QStringLiteral("The reply is not JSON.");
-    if (!failure.isEmpty()) {
-        log::exception(QStringLiteral("Reading the staff profile"), failure);
-        m_error = QStringLiteral("Error resolving server metrics connection: ") + failure;
-    } else if (staffaccount::succeeded(*reply)) {
-        const Json& data = json::object(reply->body, "data");
+    if (!read.failure.isEmpty()) {
+        m_error = QStringLiteral("Error resolving server metrics connection: ") + read.failure;
+    } else if (read.data) {
+        const Json& data = *read.data;
         m_firstName->setText(staffaccount::detail(data, "first_name"));
         m_lastName->setText(staffaccount::detail(data, "last_name"));
         m_email->setText(staffaccount::detail(data, "staff_email"));
@@ -215,7 +206,7 @@ QCoro::Task<void> StaffProfilePage::fetchStaffCurrentProfile()
         m_salary = staffaccount::detail(data, "base_salary", QStringLiteral("0.00"));
         drawTiles();
     } else {
-        m_error = reply->message(QStringLiteral("Failed to load profile parameters."));
+        m_error = read.message.isEmpty() ? QStringLiteral("Failed to load profile parameters.") : read.message;
     }
     m_loading = false;
     applyState();

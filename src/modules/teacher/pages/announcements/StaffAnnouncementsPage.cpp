@@ -52,21 +52,6 @@ Query schoolQuery()
     return query;
 }
 
-QWidget* chipCell(const QString& word, const QColor& color)
-{
-    auto* chip = new ColorPill(word);
-    chip->setColors(color, withAlpha(color, 0.12), withAlpha(color, 0.4));
-    chip->setPixelSize(11);
-    chip->setBold(true);
-    chip->setPressable(false);
-    auto* cell = new QWidget();
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(chip);
-    row->addStretch(1);
-    return cell;
-}
-
 // The class drop-down of the page and the create dialog: value "class_id" as text.
 void fillClasses(QComboBox* combo, const QList<Json>& classes, const QString& unnamed, const std::optional<QString>& selected)
 {

@@ -25,29 +25,18 @@ namespace brackenloft {
 
 namespace {
 
+QWidget* statusChip(bool active)
+{
+    return active ? chipCell(QStringLiteral("Active"), theme::material::teal)
+                  : chipCell(QStringLiteral("Inactive"), theme::material::red);
+}
+
 const QString kRequired = QStringLiteral("Field parsing required");
 const QString kNone = QStringLiteral("N/A");
 
 bool statusOk(const ApiReply& reply)
 {
     return reply.status == 200;
-}
-
-// The compact status chip: "Active" on teal or "Inactive" on red.
-QWidget* statusChip(bool active)
-{
-    auto* chip = new ColorPill(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-    const QColor c = active ? theme::material::teal : theme::material::red;
-    chip->setColors(c, withAlpha(c, 0.12), withAlpha(c, 0.4));
-    chip->setPixelSize(11);
-    chip->setBold(true);
-    chip->setPressable(false);
-    auto* cell = new QWidget();
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(chip);
-    row->addStretch(1);
-    return cell;
 }
 
 QString text(const Json& row, std::string_view key, const QString& fallback = QString())

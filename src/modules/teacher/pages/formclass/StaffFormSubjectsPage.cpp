@@ -50,22 +50,6 @@ QComboBox* categoryChoice(const QString& category)
     return combo;
 }
 
-QWidget* categoryChip(const QString& word)
-{
-    auto* chip = new ColorPill(word);
-    const QColor c = word.contains(kCore) ? theme::material::teal : theme::material::blueGrey;
-    chip->setColors(c, withAlpha(c, 0.12), withAlpha(c, 0.4));
-    chip->setPixelSize(11);
-    chip->setBold(true);
-    chip->setPressable(false);
-    auto* cell = new QWidget();
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(chip);
-    row->addStretch(1);
-    return cell;
-}
-
 Query schoolQuery()
 {
     Query query;
@@ -183,7 +167,7 @@ void StaffFormSubjectsPage::drawRows()
             name->setFont(f);
             name->setForeground(theme::material::indigo);
         }
-        table()->setCellWidget(i, 2, categoryChip(chipWord(record)));
+        table()->setCellWidget(i, 2, chipCell(chipWord(record), chipWord(record).contains(kCore) ? theme::material::teal : theme::material::blueGrey));
         QPointer<StaffFormSubjectsPage> self(this);
         table()->setCellWidget(
             i, 3,
