@@ -161,7 +161,9 @@ QWidget* ClassroomChatPage::buildConfigurationSelectorDeck()
     row->addWidget(split);
     auto* classBox = new QStackedWidget();
     m_classChoice = new QComboBox();
+    m_classChoice->setAccessibleName(QStringLiteral("Select Workspace Classroom"));
     m_classProgress = new QProgressBar();
+    m_classProgress->setAccessibleName(QStringLiteral("Loading classes"));
     m_classProgress->setRange(0, 0);
     m_classProgress->setTextVisible(false);
     m_classProgress->setFixedHeight(4);
