@@ -252,6 +252,9 @@ QCoro::Task<void> StaffAnnouncementsPage::loadClasses()
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
+        // A body that is no JSON cannot be told from a refusal: it is a failure to read.
+        if (reply.body.is_null())
+            throw BadReply(QStringLiteral("The reply is not JSON."));
         if (reply.status == 200) {
             m_classes.clear();
             for (const Json& c : json::array(reply.body, "data"))

@@ -107,6 +107,8 @@ ChatChannel ChatChannel::forStudent(const Json& student)
 ClassroomChatPage::ClassroomChatPage(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(kTitle);
+    // A failed read is told in a snack bar; the frame's error overlay is the start-up's.
+    setProperty("loadFailuresInSnackBars", true);
     auto* body = new QWidget();
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
