@@ -22,16 +22,12 @@ QList<SubjectOption> SubjectOption::listFrom(const Json& records)
 
 namespace lookups {
 
-namespace {
-
 Query teacherQuery()
 {
     Query query;
     query.add(QStringLiteral("school_id"), Session::schoolId()).add(QStringLiteral("staff_id"), Session::staffId());
     return query;
 }
-
-} // namespace
 
 QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style)
 {
@@ -53,6 +49,17 @@ QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, Heade
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style)
 {
     return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), std::move(query), style);
+}
+
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style)
+{
+    Query query = teacherQuery();
+    query.add(QStringLiteral("page"), page)
+        .add(QStringLiteral("per_page"), perPage)
+        .add(QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!search.isEmpty())
+        query.add(QStringLiteral("search"), search);
+    return fetchStaffStudentsByStaffRole(std::move(query), style);
 }
 
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style)

@@ -10,6 +10,7 @@
 #include "core/Json.h"
 #include "core/net/Api.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -34,6 +35,9 @@ struct SubjectOption {
 
 namespace lookups {
 
+// The signed-in teacher's query: school_id and staff_id, the stored ids.
+Query teacherQuery();
+
 // GET /api/getStaffClasses?school_id=&staff_id=
 QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style);
 // GET /api/getFormTeacherClass?school_id=&staff_id=: the teacher's form class record under
@@ -54,6 +58,8 @@ QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, Heade
 // The same read with the caller's query keys in its order (the form class register sends
 // its date and search as well).
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style);
+// The same for one day's roster: then date (yyyy-MM-dd) and, when not empty, search.
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style);
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.

@@ -107,4 +107,13 @@ QWidget* scrollingForm(QWidget* form, int width, const QString& objectName)
     return scroll;
 }
 
+void showChoice(QComboBox* combo, const QStringList& choices, const QString& text)
+{
+    combo->clear();
+    combo->addItems(choices);
+    if (!choices.contains(text))
+        combo->insertItem(0, text);
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 } // namespace brackenloft

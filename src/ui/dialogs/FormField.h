@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
@@ -25,6 +26,9 @@ QLineEdit* formLineEdit(const QString& value = QString());
 // A drop-down of (text, value) entries showing label while nothing is chosen, with entry
 // index chosen (-1: none).
 QComboBox* formChoice(const QString& label, const QList<QPair<QString, QVariant>>& entries, int index);
+// Fills a drop-down with choices and shows text: one of the choices, or text as an extra
+// first entry when it is none of them, so that what shows is what a save sends.
+void showChoice(QComboBox* combo, const QStringList& choices, const QString& text);
 // The column of a dialog's form: no margins but 8 at the right (room for the scroll bar),
 // 12 between fields.
 QVBoxLayout* formColumn(QWidget* form);

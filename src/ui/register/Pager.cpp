@@ -519,6 +519,21 @@ int PrevNextPager::rowsPerPage() const
     return m_rows ? m_rows->currentData().toInt() : 0;
 }
 
+void PrevNextPager::useIconSteps()
+{
+    for (QPushButton* b : {m_first, m_previous, m_next, m_last}) {
+        if (!b)
+            continue;
+        b->setToolTip(b->accessibleName());
+        b->setText(QString());
+        b->setProperty("variant", "text");
+        b->setFixedSize(36, 36);
+    }
+    m_row->setSpacing(6);
+    if (m_position)
+        theme::setTextLook(m_position, {QColor(), 0, 700});
+}
+
 PageOfPager::PageOfPager(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PageOfPager"));

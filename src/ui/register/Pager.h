@@ -171,7 +171,7 @@ private:
 // "Next Page" buttons at the right; previous is enabled above page 1, next below the last.
 // Optional parts, each added once by the page that wants it: other button labels, "First
 // Page" / "Last Page" buttons around the pair with the position text "<p> / <n>" between
-// them, and a rows-per-page choice before the buttons.
+// them, a rows-per-page choice before the buttons, and icon-only step buttons.
 //
 //   pager->setLabels(tr("Previous Students"), tr("Next Students"));
 //   pager->addFirstLast(tr("First Page"), tr("Last Page"));
@@ -192,6 +192,9 @@ public:
     void addFirstLast(const QString& first, const QString& last);
     void addRowsPerPage(const QString& caption, const QList<int>& choices, int current);
     int rowsPerPage() const;
+    // Draws the step buttons as small icon buttons (their words become their tooltips and
+    // stay their accessible names) and the position text in bold.
+    void useIconSteps();
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* firstButton() const { return m_first; }

@@ -345,7 +345,9 @@ Parsed parse(const QString& markdown, const MathMarkdownStyle& style)
 
     MD_PARSER parser{};
     parser.abi_version = 0;
-    parser.flags = MD_FLAG_LATEXMATHSPANS | MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH;
+    parser.flags = MD_FLAG_NOHTML | MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH;
+    if (style.tex)
+        parser.flags |= MD_FLAG_LATEXMATHSPANS;
     parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enterBlock(t, d); };
     parser.leave_block = [](MD_BLOCKTYPE t, void*, void* u) { return static_cast<Builder*>(u)->leaveBlock(t); };
     parser.enter_span = [](MD_SPANTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enterSpan(t, d); };
@@ -426,7 +428,8 @@ QTextDocument* cachedDocument(const QString& markdown, const MathMarkdownStyle& 
     static QCache<QString, CachedDoc> cache(300);
     const QString key = QString::number(width) + QLatin1Char('|') + QString::number(style.pixelSize) + QLatin1Char('|')
                         + QString::number(style.weight) + QLatin1Char('|') + style.color.name(QColor::HexArgb)
-                        + QLatin1Char('|') + QString::number(int(style.trim) + 2 * int(style.italic)) + QLatin1Char('|')
+                        + QLatin1Char('|') + QString::number(int(style.trim) + 2 * int(style.italic) + 4 * int(style.tex))
+                        + QLatin1Char('|')
                         + markdown;
     if (CachedDoc* hit = cache.object(key))
         return hit->doc.get();
@@ -584,7 +587,7 @@ void MathMarkdownView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     bool opened = false;
-    if (mathmarkdown::isOpenableLink(link))
+    if (m_style.openLinks && mathmarkdown::isOpenableLink(link))
         opened = openExternalUrl(QUrl(link, QUrl::StrictMode));
     Q_EMIT linkActivated(link, opened);
 }

@@ -42,6 +42,8 @@ struct MathMarkdownStyle {
     QColor color = QColor();    // invalid: the palette's text colour
     bool trim = true;           // blanks at both ends of the text are dropped
     bool italic = false;
+    bool tex = true;            // false: "$" is an ordinary character (chat messages)
+    bool openLinks = true;      // false: links are drawn but a click opens nothing
 
     bool operator==(const MathMarkdownStyle&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "ui/widgets/ColorPill.h"
 
+#include <QHBoxLayout>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -82,6 +84,21 @@ void ColorPill::paintEvent(QPaintEvent*)
     p.setPen(m_text);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+QWidget* chipCell(const QString& word, const QColor& color)
+{
+    auto* chip = new ColorPill(word);
+    chip->setColors(color, withAlpha(color, 0.12), withAlpha(color, 0.4));
+    chip->setPixelSize(11);
+    chip->setBold(true);
+    chip->setPressable(false);
+    auto* cell = new QWidget();
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chip);
+    row->addStretch(1);
+    return cell;
 }
 
 } // namespace brackenloft

@@ -36,6 +36,10 @@ private:
     int m_radius = 14;
 };
 
+// A table cell holding a compact, bold, left-aligned pill of word in color on a faint fill
+// of it (a status or category chip).
+QWidget* chipCell(const QString& word, const QColor& color);
+
 // A colour at an opacity (0 to 1): a rating's fill and outline.
 QColor withAlpha(const QColor& color, double opacity);
 

@@ -114,6 +114,7 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_reset->setAccessibleName(m_config.resetTooltip);
     m_reset->setCursor(Qt::PointingHandCursor);
     m_filterRow->addWidget(m_reset);
+    m_reset->setVisible(m_config.showReset);
     connect(m_reset, &QToolButton::clicked, this, &WorkspaceListPage::clearFilters);
 
     m_section = m_body->addSection(new QWidget());
@@ -130,13 +131,27 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_table->setEmptyText(m_config.emptyText);
     m_table->setPagerShown(false);
     stack->addWidget(m_table);
-    m_pager = new WorkspacePager(m_stack);
-    m_pager->setStatusSuffix(m_config.pagerSuffix);
-    m_pager->setStepTooltips(m_config.stepTooltips);
-    m_pager->setAccent(m_config.accent);
-    stack->addWidget(m_pager);
+    m_pageSize = m_config.pageSize;
+    if (m_config.rowsPerPageChoices.isEmpty()) {
+        m_pager = new WorkspacePager(m_stack);
+        m_pager->setStatusSuffix(m_config.pagerSuffix);
+        m_pager->setStepTooltips(m_config.stepTooltips);
+        m_pager->setAccent(m_config.accent);
+        stack->addWidget(m_pager);
+        connect(m_pager, &WorkspacePager::pageRequested, this, [this](int page) { fetchList(page); });
+    } else {
+        m_rowsPager = new PrevNextPager(m_stack);
+        m_rowsPager->addFirstLast(QStringLiteral("First Page"), QStringLiteral("Last Page"));
+        m_rowsPager->addRowsPerPage(m_config.rowsPerPageCaption, m_config.rowsPerPageChoices, m_pageSize);
+        m_rowsPager->useIconSteps();
+        stack->addWidget(m_rowsPager);
+        connect(m_rowsPager, &PrevNextPager::pageRequested, this, [this](int page) { fetchList(page); });
+        connect(m_rowsPager, &PrevNextPager::rowsPerPageChanged, this, [this](int rows) {
+            m_pageSize = rows;
+            fetchList(1);
+        });
+    }
     section->addWidget(m_stack);
-    connect(m_pager, &WorkspacePager::pageRequested, this, [this](int page) { fetchList(page); });
     m_veil = new ProcessingVeil(m_stack, m_config.accent);
     m_veil->setOpacity(0.65);
     m_body->column()->addStretch(1);
@@ -174,7 +189,7 @@ QString WorkspaceListPage::searchText() const
 
 qint64 WorkspaceListPage::rowNumber(int i) const
 {
-    return qint64(m_page - 1) * m_config.pageSize + i + 1;
+    return qint64(m_page - 1) * m_pageSize + i + 1;
 }
 
 // ---- layout parts --------------------------------------------------------------------------
@@ -286,8 +301,13 @@ void WorkspaceListPage::applyState()
     }
     const bool empty = m_rows.empty();
     m_table->setHeadingsWhenEmpty(m_tableLoading);
-    m_pager->setPages(m_page, m_totalPages);
-    m_pager->setVisible(!(m_totalPages <= 1 && empty));
+    if (m_pager) {
+        m_pager->setPages(m_page, m_totalPages);
+        m_pager->setVisible(!(m_totalPages <= 1 && empty));
+    } else {
+        m_rowsPager->setPages(m_page, m_totalPages);
+        m_rowsPager->setVisible(!empty);
+    }
     m_veil->setVisible(m_tableLoading);
     if (m_tableLoading)
         m_veil->raise();
@@ -298,8 +318,11 @@ void WorkspaceListPage::showPageToast(const QString& message, bool error)
 {
     if (m_config.floatingToasts) {
         clearToasts(this);
-        showToast(this, message,
-                  ToastOptions::withColor(error ? toastErrorColor() : m_config.toastColor, m_config.toastMs));
+        const QColor errorColor = m_config.toastErrorColor.isValid() ? m_config.toastErrorColor : toastErrorColor();
+        ToastOptions options = ToastOptions::withColor(error ? errorColor : m_config.toastColor, m_config.toastMs);
+        if (m_config.toastMedium)
+            options.medium();
+        showToast(this, message, options);
         return;
     }
     ToastOptions options = error ? ToastOptions::error() : ToastOptions::success();

@@ -74,12 +74,19 @@ struct WorkspaceListConfig {
     int searchPauseMs = 0;
     QString resetTooltip;
     int searchStretch = 3;
+    bool showReset = true; // false: the filter card holds no reset button
 
     // Table and pager.
     QString emptyText;
     QString pagerSuffix; // after "Showing Page <p> of <n>"
     WorkspacePager::StepTooltips stepTooltips;
     int pageSize = 15;
+    // Not empty: the rows-per-page pager in place of the workspace pager: the page's info
+    // text at the left, then the caption with these sizes (pageSize chosen at first), first
+    // and previous icon steps, the bold position "<p> / <n>", next and last; hidden while
+    // there are no rows. A size chosen reads page 1 with it; S/N counts by it.
+    QList<int> rowsPerPageChoices;
+    QString rowsPerPageCaption = QStringLiteral("Rows per page: ");
 
     // Requests: the order of the session headers the list read sends (the page's own rule)
     // and the reply's success test (unless told, HTTP 200 and "status" "success").
@@ -109,6 +116,8 @@ struct WorkspaceListConfig {
     // plain pages show green (red for an error) at the bottom for the default time.
     bool floatingToasts = false;
     QColor toastColor;  // floating pages' success colour
+    QColor toastErrorColor; // floating pages' error colour; invalid: the theme's error red
+    bool toastMedium = false; // floating pages' message in medium weight
     int toastMs = 4000;
 };
 
@@ -169,7 +178,9 @@ public:
     SearchField* searchField() const { return m_search; }
     QToolButton* resetButton() const { return m_reset; }
     RegistryTable* table() const { return m_table; }
-    WorkspacePager* pager() const { return m_pager; }
+    WorkspacePager* pager() const { return m_pager; }   // nullptr with the rows-per-page pager
+    PrevNextPager* rowsPager() const { return m_rowsPager; } // nullptr with the workspace pager
+    int rowsPerPage() const { return m_pageSize; }
     ProcessingVeil* veil() const { return m_veil; }
     bool isVeilShown() const;
     // The trimmed text of the search field, the search the reads send.
@@ -268,7 +279,9 @@ private:
     QWidget* m_stack = nullptr;
     RegistryTable* m_table = nullptr;
     WorkspacePager* m_pager = nullptr;
+    PrevNextPager* m_rowsPager = nullptr;
     ProcessingVeil* m_veil = nullptr;
+    int m_pageSize = 15;
 
     bool m_loading = true;
     bool m_tableLoading = false;

@@ -107,17 +107,6 @@ QWidget* scrollingTab(QWidget* content)
     return scroll;
 }
 
-// The drop-down shows text: one of the choices, or the stored text as an extra first entry,
-// so that what shows is what the save sends.
-void showChoice(QComboBox* combo, const QStringList& choices, const QString& text)
-{
-    combo->clear();
-    combo->addItems(choices);
-    if (!choices.contains(text))
-        combo->insertItem(0, text);
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
 } // namespace
 
 AdminSchoolSettingsPage::AdminSchoolSettingsPage(QWidget* parent) : QWidget(parent)

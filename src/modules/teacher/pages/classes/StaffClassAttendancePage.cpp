@@ -129,15 +129,8 @@ QStringList StaffClassAttendancePage::tileValues() const
 QCoro::Task<ApiReply> StaffClassAttendancePage::fetchPage(int page, QString search)
 {
     m_readDate = dayText(m_date->date());
-    Query query;
-    query.add(QStringLiteral("school_id"), Session::schoolId())
-        .add(QStringLiteral("staff_id"), Session::staffId())
-        .add(QStringLiteral("page"), page)
-        .add(QStringLiteral("per_page"), config().pageSize)
-        .add(QStringLiteral("date"), m_readDate);
-    if (!search.isEmpty())
-        query.add(QStringLiteral("search"), search);
-    return lookups::fetchStaffStudentsByStaffRole(std::move(query), HeaderStyle::AuthFirst);
+    return lookups::fetchStaffStudentsByStaffRole(page, config().pageSize, m_date->date(), std::move(search),
+                                                  HeaderStyle::AuthFirst);
 }
 
 WorkspaceListPage::ListReply StaffClassAttendancePage::readList(const Json& body)

@@ -1,0 +1,108 @@
+#include "modules/teacher/pages/account/AccountCards.h"
+
+#include "ui/Icons.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+#include "ui/dialogs/Toast.h"
+#include "ui/register/Registry.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brackenloft::accountcards {
+
+RegistryPageBody* pageColumn()
+{
+    auto* body = new RegistryPageBody();
+    body->column()->setContentsMargins(24, 24, 24, 24);
+    body->column()->setSpacing(24);
+    return body;
+}
+
+RegistryHeaderCard* banner(const QString& iconName, const QString& title, const QString& line, const QColor& from,
+                           const QColor& to)
+{
+    auto* card = new RegistryHeaderCard(iconName, title);
+    card->setSubtitle(line);
+    card->setBackground(from, to);
+    card->refreshButton()->hide();
+    return card;
+}
+
+RegistryCard* formCard(const QString& title, const QString& line, QVBoxLayout** column)
+{
+    auto* card = new RegistryCard();
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 20, 24, 24);
+    layout->setSpacing(14);
+    auto* heading = new QLabel(title, card);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    theme::setTextLook(heading, theme::text::cardHeading);
+    layout->addWidget(heading);
+    if (!line.isEmpty()) {
+        auto* muted = new QLabel(line, card);
+        muted->setTextFormat(Qt::PlainText);
+        muted->setWordWrap(true);
+        theme::setTextLook(muted, theme::text::muted);
+        layout->addWidget(muted);
+    }
+    *column = layout;
+    return card;
+}
+
+QLineEdit* passwordField()
+{
+    auto* edit = new QLineEdit();
+    edit->setEchoMode(QLineEdit::Password);
+    auto* eye = edit->addAction(icon(QStringLiteral("visibility off"), theme::scheme().onSurfaceVariant, 20),
+                                QLineEdit::TrailingPosition);
+    const auto draw = [edit, eye] {
+        const bool hidden = edit->echoMode() == QLineEdit::Password;
+        eye->setIcon(icon(hidden ? QStringLiteral("visibility off") : QStringLiteral("visibility"),
+                          theme::scheme().onSurfaceVariant, 20));
+        eye->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+        eye->setToolTip(eye->text());
+    };
+    QObject::connect(eye, &QAction::triggered, edit, [edit, draw] {
+        edit->setEchoMode(edit->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+        draw();
+    });
+    draw();
+    return edit;
+}
+
+QWidget* sideBySide(QWidget* left, QWidget* right)
+{
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
+QWidget* rightAligned(QWidget* button)
+{
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(button);
+    return row;
+}
+
+void showToast(QWidget* page, const QString& message, bool error)
+{
+    if (!Navigator::isMounted(page))
+        return;
+    ToastOptions options = error ? ToastOptions::withColor(theme::material::red800) : ToastOptions::teal();
+    brackenloft::showToast(page, message, options.medium());
+}
+
+} // namespace brackenloft::accountcards

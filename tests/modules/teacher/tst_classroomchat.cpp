@@ -1,0 +1,169 @@
+#include "core/lookups/SessionLists.h"
+#include "modules/teacher/pages/chat/ClassroomChatPage.h"
+#include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
+#include "ui/dialogs/Toast.h"
+#include "ui/text/MathMarkdown.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace brackenloft;
+
+namespace {
+
+const QString kSettings = QStringLiteral("/api/getSettings");
+const QString kClasses = QStringLiteral("/api/getStaffClasses");
+const QString kHistory = QStringLiteral("/api/get-chat-history");
+const QString kSend = QStringLiteral("/api/send-chat-message");
+
+Json rosterReply()
+{
+    return {{"status", "success"},
+            {"data", Json::array({{{"id", 31}, {"first_name", "ada"}, {"last_name", "obi"}, {"reg_num", "R1"}},
+                                  {{"student_id", 7}, {"first_name", "Musa"}},
+                                  Json::object()})}};
+}
+
+Json historyReply()
+{
+    return {{"status", "success"},
+            {"data", Json::array({{{"id", 1}, {"text", "Welcome *all*"}, {"sender", "System"}, {"isMe", true}, {"time", "08:00"}},
+                                  {{"id", 2}, {"text", "Costs $5 and $6"}, {"sender", "Ada"}, {"time", "08:01"}},
+                                  {{"id", 3}, {"text", "Hello"}, {"sender", "Me"}, {"isMe", true}, {"time", "08:02"}}})}};
+}
+
+} // namespace
+
+class TestClassroomChat : public testenv::BackendTest {
+    Q_OBJECT
+
+    void resetCase() override
+    {
+        testenv::seedTeacher();
+        backend.on("GET", kSettings, FakeReply::json({{"running_session", "2030-2031"}}));
+        backend.on("GET", kClasses, FakeReply::json({{"data", Json::array({{{"class_id", 12}, {"name", "Primary 4"}}, {{"class_id", 13}}})}}));
+        backend.onPrefix("GET", "/api/getStudentsByClassId/", FakeReply::json(rosterReply()));
+        backend.on("GET", kHistory, FakeReply::json(historyReply()));
+        backend.on("POST", kSend, FakeReply::json({{"status", "success"}}));
+    }
+
+    ClassroomChatPage* openWithClass(testenv::PageHarness& w)
+    {
+        auto* page = w.openLoaded<ClassroomChatPage>(QStringLiteral("/teacher/chatroom"));
+        if (!page)
+            return nullptr;
+        testenv::choose(page->classChoice(), QStringLiteral("Primary 4"));
+        if (!QTest::qWaitFor([&] { return backend.count("GET", kHistory) == 1 && !page->isLoadingRoster() && !page->isLoadingHistory(); }, 5000))
+            return nullptr;
+        return page;
+    }
+
+private Q_SLOTS:
+    void channels()
+    {
+        const ChatChannel a = ChatChannel::forStudent(rosterReply()["data"][0]);
+        QCOMPARE(a.id, QStringLiteral("31"));
+        QCOMPARE(a.name, QStringLiteral("ada obi"));
+        QCOMPARE(a.avatarInitials, QStringLiteral("AO"));
+        QCOMPARE(a.subtitle, QStringLiteral("Student • Reg: R1"));
+        const ChatChannel m = ChatChannel::forStudent(rosterReply()["data"][1]);
+        QCOMPARE(m.id, QStringLiteral("7"));
+        QCOMPARE(m.avatarInitials, QStringLiteral("M"));
+        QCOMPARE(m.subtitle, QStringLiteral("Student • Reg: N/A"));
+        const ChatChannel none = ChatChannel::forStudent(Json::object());
+        QCOMPARE(none.name, QStringLiteral("Unknown Student"));
+        QCOMPARE(none.avatarInitials, QStringLiteral("ST"));
+        QCOMPARE(ChatChannel::generalRoom(QString()).name, QStringLiteral(" General Room"));
+    }
+
+    // Settings, then classes; a class opens its general room and reads its history.
+    void opensClassAndRoom()
+    {
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        QCOMPARE(page->sessions(), (QStringList{"2030-2031", "2031-2032", "2032-2033"}));
+        QCOMPARE(page->sessionChoice()->currentText(), QStringLiteral("2030-2031"));
+        QCOMPARE(testenv::apiHeaderNames(backend.requestsTo("GET", kClasses).value(0)),
+                 (QList<QByteArray>{"Authorization", "Content-Type"}));
+        QCOMPARE(backend.requestsTo("GET", "/api/getStudentsByClassId/12").value(0).rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(page->channels().size(), 4);
+        QCOMPARE(page->channels().first().name, QStringLiteral("Primary 4 General Room"));
+        QCOMPARE(backend.requestsTo("GET", kHistory).value(0).rawQuery,
+                 QByteArray("school_id=3&staff_id=7&class_id=12&is_group=1&target_student_id=0"));
+        QCOMPARE(page->messages().size(), 3);
+        // TeX is off in chat: the "$" signs stay as typed.
+        QVERIFY(testenv::hasText(page->messageColumn(), QStringLiteral("Welcome *all*")));
+        bool dollars = false;
+        for (MathMarkdownView* v : page->messageColumn()->findChildren<MathMarkdownView*>())
+            dollars = dollars || v->document()->toPlainText() == QStringLiteral("Costs $5 and $6");
+        QVERIFY(dollars);
+
+        page->openChannel(2);
+        QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kHistory), 2, 5000);
+        QVERIFY(backend.requestsTo("GET", kHistory).value(1).rawQuery.endsWith("&is_group=0&target_student_id=7"));
+    }
+
+    // The provisional message, then the quiet history read; blanks send nothing.
+    void sends()
+    {
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        page->messageField()->setText(QStringLiteral("   "));
+        testenv::click(page->sendButton());
+        QCOMPARE(page->messageField()->text(), QStringLiteral("   "));
+        page->messageField()->setText(QStringLiteral(" Good morning "));
+        QTest::keyClick(page->messageField(), Qt::Key_Return);
+        QVERIFY(page->messageField()->text().isEmpty());
+        QCOMPARE(page->messages().size(), 4);
+        QVERIFY(json::string(page->messages().last(), "id").startsWith(QStringLiteral("temp_")));
+        QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kHistory), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->messages().size(), 3, 5000);
+        const RecordedRequest sent = backend.requestsTo("POST", kSend).value(0);
+        QCOMPARE(sent.body, QByteArray("{\"school_id\":3,\"sender_id\":7,\"class_id\":\"12\",\"is_group\":1,\"receiver_id\":\"0\","
+                                       "\"message\":\"Good morning\"}"));
+    }
+
+    // A refused send takes the provisional message away and gives the text back.
+    void refusedSend()
+    {
+        backend.on("POST", kSend, FakeReply::json({{"status", "error"}, {"message", "Muted"}}, 403));
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        page->messageField()->setText(QStringLiteral("Hi"));
+        testenv::click(page->sendButton());
+        QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), QStringLiteral("Muted"), 5000);
+        QCOMPARE(page->messages().size(), 3);
+        QCOMPARE(page->messageField()->text(), QStringLiteral("Hi"));
+        QCOMPARE(backend.count("GET", kHistory), 1);
+    }
+
+    // A history reply for a channel left meanwhile is dropped.
+    void staleHistoryDropped()
+    {
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        backend.on("GET", kHistory, [](const RecordedRequest& r) {
+            Json reply = historyReply();
+            if (r.queryValue(QStringLiteral("target_student_id")) == QStringLiteral("31"))
+                return FakeReply::delayed(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), 400);
+            return FakeReply::json(reply);
+        });
+        page->openChannel(1);
+        page->openChannel(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoadingHistory(), 5000);
+        QTest::qWait(600);
+        QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+        QCOMPARE(page->messages().size(), 3);
+    }
+};
+
+QTEST_MAIN(TestClassroomChat)
+#include "tst_classroomchat.moc"
