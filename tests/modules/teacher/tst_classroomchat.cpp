@@ -102,6 +102,13 @@ private Q_SLOTS:
         for (MathMarkdownView* v : page->messageColumn()->findChildren<MathMarkdownView*>())
             dollars = dollars || v->document()->toPlainText() == QStringLiteral("Costs $5 and $6");
         QVERIFY(dollars);
+        // Bubbles keep one square lower corner, on their own side.
+        QWidget* own = page->messageColumn()->findChild<QWidget*>(QStringLiteral("OwnBubble"));
+        QWidget* other = page->messageColumn()->findChild<QWidget*>(QStringLiteral("OtherBubble"));
+        QVERIFY(own && other);
+        QVERIFY(own->styleSheet().contains(QStringLiteral("border-bottom-right-radius: 0px")));
+        QVERIFY(other->styleSheet().contains(QStringLiteral("border-bottom-left-radius: 0px")));
+        QVERIFY(!own->styleSheet().contains(QStringLiteral("border-bottom-left-radius")));
 
         page->openChannel(2);
         QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kHistory), 2, 5000);

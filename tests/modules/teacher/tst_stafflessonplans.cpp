@@ -131,6 +131,24 @@ private Q_SLOTS:
         QVERIFY(!p->frame()->isErrorOverlayVisible());
     }
 
+    // A new plan's form whose class list cannot be read says so on its frame; "Retry" reads
+    // the classes again.
+    void newPlanFormWithoutClasses()
+    {
+        backend.enqueue("GET", kClasses, FakeReply::text("<html>busy</html>"));
+        backend.on("GET", kClasses, FakeReply::json(classes()));
+        backend.on("GET", "/api/getSubjectByStaffClassId/12", FakeReply::json(subjects()));
+        testenv::PageHarness w;
+        auto* form = w.open<AddLessonPlanPage>(QStringLiteral("/teacher/add-lesson-plan"));
+        QVERIFY(form);
+        QTRY_VERIFY(form->frame()->isErrorOverlayVisible());
+        QVERIFY(form->frame()->state().errorMessage.startsWith(QStringLiteral("Network error: ")));
+        testenv::click(testenv::button(form, QStringLiteral("Retry")));
+        QTRY_COMPARE(form->subjectChoice()->count(), 2);
+        QCOMPARE(backend.count("GET", kClasses), 2);
+        QVERIFY(!form->frame()->isErrorOverlayVisible());
+    }
+
     // "Plan New Lesson" opens the form with the selected class; a save posts the body in
     // key order, closes with true and the table reloads with its snack bar. "Close" hands
     // nothing back.

@@ -339,7 +339,11 @@ private Q_SLOTS:
         auto* p = openLoaded(w);
         QVERIFY(p);
         backend.on("GET", kSummary, FakeReply::json(Json{{"data", Json::array({bankRecords().first()})}, {"total_net_salary", "400000"}}));
-        const QList<QAction*> actions = p->bankMenuButton()->menu()->actions();
+        // The button's press opens the menu.
+        testenv::click(p->bankMenuButton());
+        QTRY_VERIFY(p->bankMenu()->isVisible());
+        p->bankMenu()->hide();
+        const QList<QAction*> actions = p->bankMenu()->actions();
         QCOMPARE(actions.size(), 3);
         QCOMPARE(actions[0]->text(), QStringLiteral("Export Bank PDF"));
         QCOMPARE(actions[1]->text(), QStringLiteral("Export Bank Excel"));

@@ -143,7 +143,8 @@ PayrollLedgerPage::PayrollLedgerPage(const QDate& today, QWidget* parent)
     connect(m_history, &QPushButton::clicked, this, [this] { handleHistoryAuditExport(); });
     first->addWidget(m_history);
     // A button with a menu: pressing it (or its accessible press) opens the three entries.
-    m_bank = new QPushButton(icon(QStringLiteral("account_balance"), kBlueGrey800, 18), QStringLiteral("Disburse Matrix"));
+    m_bank
+        = new QPushButton(icon(QStringLiteral("account_balance"), kBlueGrey800, 18), QStringLiteral("Disburse Matrix"));
     m_bank->setObjectName(QStringLiteral("BankSheetMenu"));
     m_bank->setToolTip(QStringLiteral("Export bank transactional layouts"));
     m_bank->setAccessibleName(m_bank->toolTip());
@@ -163,7 +164,11 @@ PayrollLedgerPage::PayrollLedgerPage(const QDate& today, QWidget* parent)
         const QString choice = value;
         connect(a, &QAction::triggered, this, [this, choice] { handleBankDisbursalExport(choice); });
     }
-    m_bank->setMenu(menu);
+    // Opened by the button's press rather than attached to it, so the button keeps an
+    // ordinary press for keyboards and screen readers.
+    m_bankMenu = menu;
+    connect(m_bank, &QPushButton::clicked, this,
+        [this] { m_bankMenu->popup(m_bank->mapToGlobal(QPoint(0, m_bank->height()))); });
     first->addWidget(m_bank);
     column->addLayout(first);
     m_finalizeRow = new QWidget();

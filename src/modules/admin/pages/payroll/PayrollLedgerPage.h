@@ -12,6 +12,7 @@
 #include "ui/workspace/LedgerPage.h"
 
 class QComboBox;
+class QMenu;
 
 namespace brackenloft {
 
@@ -34,6 +35,7 @@ public:
     QComboBox* yearBox() const { return m_yearBox; }
     QPushButton* historyButton() const { return m_history; }
     QPushButton* bankMenuButton() const { return m_bank; }
+    QMenu* bankMenu() const { return m_bankMenu; }
     QPushButton* finalizeButton() const { return m_finalize; }
 
     // A month ("all", "1" .. "12") or a year chosen: the state turns unknown, page 1 is read.
@@ -78,6 +80,7 @@ private:
     QComboBox* m_yearBox = nullptr;
     QPushButton* m_history = nullptr;
     QPushButton* m_bank = nullptr;
+    QMenu* m_bankMenu = nullptr;
     QPushButton* m_finalize = nullptr;
     QWidget* m_finalizeRow = nullptr;
 };

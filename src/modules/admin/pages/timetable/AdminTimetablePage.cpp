@@ -33,8 +33,7 @@ TimetablePageLook adminTimetableLook()
 
 } // namespace
 
-AdminTimetablePage::AdminTimetablePage(QWidget* parent)
-    : TimetablePage(adminTimetableLook(), parent)
+AdminTimetablePage::AdminTimetablePage(QWidget* parent) : TimetablePage(adminTimetableLook(), parent)
 {
     setObjectName(QStringLiteral("AdminTimetablePage"));
     addPrintButton();
@@ -48,7 +47,12 @@ QCoro::Task<void> AdminTimetablePage::loadLookups()
     QPointer<AdminTimetablePage> self(this);
     QCoro::Task<ApiReply> request = lookups::fetchAdminClasses(HeaderStyle::AuthFirst);
     const ApiReply reply = co_await std::move(request);
-    if (!Navigator::isMounted(self) || !reply.succeeded())
+    if (!Navigator::isMounted(self))
+        co_return;
+    // A refusal lists no classes; an answer that is not JSON at all cannot be read.
+    if (reply.body.is_null())
+        throw BadReply(QStringLiteral("the class list reply is not JSON"));
+    if (!reply.succeeded())
         co_return;
     const QList<ClassOption> classes = lookups::classOptions(reply.body);
     std::optional<QString> selected = selectedClass();
@@ -64,9 +68,9 @@ QWidget* AdminTimetablePage::makePreview(const Json& entries, const QString& cla
 
 QStringList AdminTimetablePage::emptyTexts() const
 {
-    return {QStringLiteral("No timetable available for ") + className().value_or(QStringLiteral("this class")) +
-                QStringLiteral("."),
-            QStringLiteral("Please select another context filter option query.")};
+    return {QStringLiteral("No timetable available for ") + className().value_or(QStringLiteral("this class"))
+            + QStringLiteral("."),
+        QStringLiteral("Please select another context filter option query.")};
 }
 
 } // namespace brackenloft

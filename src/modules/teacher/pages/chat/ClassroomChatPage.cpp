@@ -22,10 +22,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,11 +41,11 @@ namespace {
 
 const QColor kIndigo = theme::material::indigo;
 const QColor kDeepIndigo = theme::argb(0xFF1A237E);
-constexpr theme::TextLook kOnDeck{theme::argb(0xFFFFFFFF), 12, 600};
-constexpr theme::TextLook kNotice{theme::argb(0xFF1A237E), 12, 600};
-constexpr theme::TextLook kTimeOnMine{theme::argb(0xCCFFFFFF), 10};
-constexpr theme::TextLook kTimeOnOthers{theme::argb(0xFF757575), 10};
-constexpr theme::TextLook kSenderName{theme::argb(0xFF3F51B5), 12, 700};
+constexpr theme::TextLook kOnDeck {theme::argb(0xFFFFFFFF), 12, 600};
+constexpr theme::TextLook kNotice {theme::argb(0xFF1A237E), 12, 600};
+constexpr theme::TextLook kTimeOnMine {theme::argb(0xCCFFFFFF), 10};
+constexpr theme::TextLook kTimeOnOthers {theme::argb(0xFF757575), 10};
+constexpr theme::TextLook kSenderName {theme::argb(0xFF3F51B5), 12, 700};
 
 QString text(const Json& row, std::string_view key)
 {
@@ -59,7 +60,8 @@ QToolButton* toastButton(QWidget* page, const QString& iconName, const QString& 
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
     b->setCursor(Qt::PointingHandCursor);
-    QObject::connect(b, &QToolButton::clicked, page, [page, toast] { showToast(page, toast, ToastOptions::success()); });
+    QObject::connect(
+        b, &QToolButton::clicked, page, [page, toast] { showToast(page, toast, ToastOptions::success()); });
     return b;
 }
 
@@ -82,8 +84,8 @@ void paintAvatar(QLabel* label, const ChatChannel& channel)
 
 ChatChannel ChatChannel::generalRoom(const QString& className)
 {
-    return {QStringLiteral("group"), className + QStringLiteral(" General Room"), true, QStringLiteral("All students & teachers"),
-            QStringLiteral("GR")};
+    return {QStringLiteral("group"), className + QStringLiteral(" General Room"), true,
+        QStringLiteral("All students & teachers"), QStringLiteral("GR")};
 }
 
 ChatChannel ChatChannel::forStudent(const Json& student)
@@ -94,7 +96,8 @@ ChatChannel ChatChannel::forStudent(const Json& student)
     const QString last = text(student, "last_name");
     const QString name = (first + QLatin1Char(' ') + last).trimmed();
     c.name = name.isEmpty() ? QStringLiteral("Unknown Student") : name;
-    c.subtitle = QStringLiteral("Student • Reg: ") + json::optionalText(student, "reg_num").value_or(QStringLiteral("N/A"));
+    c.subtitle
+        = QStringLiteral("Student • Reg: ") + json::optionalText(student, "reg_num").value_or(QStringLiteral("N/A"));
     if (!first.isEmpty() && !last.isEmpty())
         c.avatarInitials = (first.left(1) + last.left(1)).toUpper();
     else if (!name.isEmpty())
@@ -125,7 +128,8 @@ ClassroomChatPage::ClassroomChatPage(QWidget* parent) : QWidget(parent)
     m_stage->addWidget(chat);
     column->addWidget(m_stage, 1);
 
-    m_frame = StaffScaffold::installOn(this, body, kTitle, [this] { initializeChatModule(); }, false);
+    m_frame = StaffScaffold::installOn(
+        this, body, kTitle, [this] { initializeChatModule(); }, false);
     applyState();
     initializeChatModule();
 }
@@ -155,7 +159,8 @@ QWidget* ClassroomChatPage::buildConfigurationSelectorDeck()
         return w;
     };
     m_sessionChoice = new QComboBox();
-    connect(m_sessionChoice, &QComboBox::activated, this, [this](int index) { m_session = m_sessionChoice->itemText(index); });
+    connect(m_sessionChoice, &QComboBox::activated, this,
+        [this](int index) { m_session = m_sessionChoice->itemText(index); });
     row->addWidget(labelled(QStringLiteral("calendar today"), QStringLiteral("Academic Session"), m_sessionChoice), 1);
     auto* split = new QWidget();
     split->setFixedWidth(1);
@@ -190,7 +195,7 @@ QWidget* ClassroomChatPage::buildEmptyStatePrompt()
     theme::setTextLook(title, theme::text::sectionHeading);
     v->addWidget(title);
     for (const QString& line : {QStringLiteral("Select an academic session and classroom from the deck above"),
-                                QStringLiteral("to activate the secure communications node.")}) {
+             QStringLiteral("to activate the secure communications node.")}) {
         auto* l = new QLabel(line);
         l->setAlignment(Qt::AlignCenter);
         theme::setTextLook(l, theme::text::secondary);
@@ -224,7 +229,7 @@ QWidget* ClassroomChatPage::buildChatSidebarChannelList()
     m_channelList->setIconSize(QSize(44, 44));
     m_channelList->setSpacing(2);
     connect(m_channelList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { openChannel(m_channelList->row(item)); });
+        [this](QListWidgetItem* item) { openChannel(m_channelList->row(item)); });
     m_channelStack->addWidget(m_channelList);
     m_channelStack->addWidget(loading);
     v->addWidget(m_channelStack, 1);
@@ -250,13 +255,13 @@ QWidget* ClassroomChatPage::buildChatConversationStage()
     names->addWidget(m_channelKind);
     header->addLayout(names, 1);
     header->addWidget(toastButton(this, QStringLiteral("dashboard"), QStringLiteral("Interactive Class Board Launcher"),
-                                  QStringLiteral("Initializing Interactive Canvas Engine...")));
+        QStringLiteral("Initializing Interactive Canvas Engine...")));
     header->addWidget(toastButton(this, QStringLiteral("folder open"), QStringLiteral("Share Learning Material Ledger"),
-                                  QStringLiteral("Opening Document Vault Directory...")));
+        QStringLiteral("Opening Document Vault Directory...")));
     header->addWidget(toastButton(this, QStringLiteral("phone"), QStringLiteral("Initiate Voice Stream Channel"),
-                                  QStringLiteral("Connecting voice servers...")));
+        QStringLiteral("Connecting voice servers...")));
     header->addWidget(toastButton(this, QStringLiteral("videocam"), QStringLiteral("Launch Telepresence Video Class"),
-                                  QStringLiteral("Spawning high-fidelity streaming node...")));
+        QStringLiteral("Spawning high-fidelity streaming node...")));
     v->addLayout(header);
 
     m_messageStack = new QStackedWidget();
@@ -278,7 +283,7 @@ QWidget* ClassroomChatPage::buildChatConversationStage()
 
     auto* input = new QHBoxLayout();
     input->addWidget(toastButton(this, QStringLiteral("mic"), QStringLiteral("Record Audio Note"),
-                                 QStringLiteral("Microphone sequence primed.")));
+        QStringLiteral("Microphone sequence primed.")));
     m_field = new QLineEdit();
     m_field->setPlaceholderText(QStringLiteral("Type secure transmission message..."));
     m_field->setAccessibleName(m_field->placeholderText());
@@ -389,7 +394,12 @@ void ClassroomChatPage::drawMessages()
             const bool mine = json::boolean(m, "isMe");
             auto* bubble = new QWidget();
             bubble->setMaximumWidth(maxWidth);
+            bubble->setObjectName(mine ? QStringLiteral("OwnBubble") : QStringLiteral("OtherBubble"));
             theme::setTint(bubble, mine ? kIndigo : QColor(Qt::white), 12, mine ? QColor() : theme::argb(0xFFE0E0E0));
+            // The lower corner on the bubble's own side is square.
+            bubble->setStyleSheet(bubble->styleSheet()
+                + (mine ? QStringLiteral(" *[tinted=\"true\"] { border-bottom-right-radius: 0px; }")
+                        : QStringLiteral(" *[tinted=\"true\"] { border-bottom-left-radius: 0px; }")));
             auto* bv = new QVBoxLayout(bubble);
             bv->setContentsMargins(12, 8, 12, 6);
             bv->setSpacing(4);
@@ -424,11 +434,18 @@ void ClassroomChatPage::drawMessages()
         }
         m_messageColumn->insertWidget(m_messageColumn->count() - 1, line);
     }
-    // Scroll to the end once the new rows are laid out.
+    // Once the new rows are laid out, glide to the end over 200 ms, easing out.
     QPointer<QScrollArea> scroll(m_messageScroll);
     QTimer::singleShot(0, m_messageScroll, [scroll] {
-        if (scroll)
-            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        if (!scroll || !scroll->isVisible())
+            return;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        auto* glide = new QPropertyAnimation(bar, "value", bar);
+        glide->setDuration(200);
+        glide->setEasingCurve(QEasingCurve::OutCubic);
+        glide->setStartValue(bar->value());
+        glide->setEndValue(bar->maximum());
+        glide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 
@@ -543,7 +560,7 @@ QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QStri
             const Json* data = json::find(reply.body, "data");
             if (data && !data->is_null() && !data->is_array())
                 throw BadReply(QStringLiteral("\"data\" is not a list"));
-            QList<ChatChannel> built{ChatChannel::generalRoom(className)};
+            QList<ChatChannel> built {ChatChannel::generalRoom(className)};
             if (data && data->is_array())
                 for (const Json& s : *data)
                     built.append(ChatChannel::forStudent(s));
@@ -599,7 +616,8 @@ QCoro::Task<void> ClassroomChatPage::fetchChatHistoryFromServer(bool quiet)
         query.add(QStringLiteral("class_id"), classId)
             .add(QStringLiteral("is_group"), channel.isGroup ? QStringLiteral("1") : QStringLiteral("0"))
             .add(QStringLiteral("target_student_id"), channel.isGroup ? QStringLiteral("0") : channel.id);
-        QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/get-chat-history"), query, HeaderStyle::AuthFirst);
+        QCoro::Task<ApiReply> request
+            = api::get(QStringLiteral("/api/get-chat-history"), query, HeaderStyle::AuthFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -637,23 +655,18 @@ QCoro::Task<void> ClassroomChatPage::sendLiveChatMessage()
     QPointer<ClassroomChatPage> self(this);
     m_field->clear();
     const QString tempId = QStringLiteral("temp_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    m_messages.append(Json{{"id", json::toStd(tempId)},
-                           {"text", json::toStd(message)},
-                           {"isMe", true},
-                           {"sender", "Me"},
-                           {"time", json::toStd(QTime::currentTime().toString(QStringLiteral("HH:mm")))}});
+    m_messages.append(Json {{"id", json::toStd(tempId)}, {"text", json::toStd(message)}, {"isMe", true},
+        {"sender", "Me"}, {"time", json::toStd(QTime::currentTime().toString(QStringLiteral("HH:mm")))}});
     drawMessages();
     const ChatChannel channel = *m_channel;
-    Json body{{"school_id", Session::schoolId()},
-              {"sender_id", Session::staffId()},
-              {"class_id", json::toStd(channel.classId)},
-              {"is_group", channel.isGroup ? 1 : 0},
-              {"receiver_id", json::toStd(channel.isGroup ? QStringLiteral("0") : channel.id)},
-              {"message", json::toStd(message)}};
+    Json body {{"school_id", Session::schoolId()}, {"sender_id", Session::staffId()},
+        {"class_id", json::toStd(channel.classId)}, {"is_group", channel.isGroup ? 1 : 0},
+        {"receiver_id", json::toStd(channel.isGroup ? QStringLiteral("0") : channel.id)},
+        {"message", json::toStd(message)}};
     QString failure;
     try {
-        QCoro::Task<ApiReply> request = api::sendJson(QByteArrayLiteral("POST"), QStringLiteral("/api/send-chat-message"),
-                                                      std::move(body), HeaderStyle::AuthFirst);
+        QCoro::Task<ApiReply> request = api::sendJson(QByteArrayLiteral("POST"),
+            QStringLiteral("/api/send-chat-message"), std::move(body), HeaderStyle::AuthFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;

@@ -46,9 +46,7 @@ std::optional<QString> textOf(const Json& object, std::string_view key)
 } // namespace
 
 AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::optional<qint64> planId, QWidget* parent)
-    : QWidget(parent)
-    , m_planId(planId)
-    , m_selectedClass(std::move(classId))
+    : QWidget(parent), m_planId(planId), m_selectedClass(std::move(classId))
 {
     setObjectName(QStringLiteral("AddLessonPlanPage"));
     const QString title = m_planId ? QStringLiteral("Edit Lesson Plan") : QStringLiteral("Add Lesson Plan");
@@ -84,8 +82,9 @@ AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::option
         loadSubjectsForClass(*m_selectedClass);
     });
     connect(m_subjectChoice, &QComboBox::activated, this,
-            [this](int index) { m_selectedSubject = m_subjectChoice->itemData(index).toString(); });
-    connect(m_weekChoice, &QComboBox::activated, this, [this](int index) { m_week = m_weekChoice->itemData(index).toString(); });
+        [this](int index) { m_selectedSubject = m_subjectChoice->itemData(index).toString(); });
+    connect(m_weekChoice, &QComboBox::activated, this,
+        [this](int index) { m_week = m_weekChoice->itemData(index).toString(); });
 
     auto* sections = body->addSection(new RegistryCard());
     auto* sectionColumn = new QVBoxLayout(sections);
@@ -96,7 +95,8 @@ AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::option
         theme::setTextLook(heading, theme::text::itemHeading);
         sectionColumn->addWidget(heading);
         sectionColumn->addSpacing(6);
-        auto* editor = new RichTextEditor({.editorHeight = 150, .accessibleName = QString::fromLatin1(section.heading)});
+        auto* editor
+            = new RichTextEditor({.editorHeight = 150, .accessibleName = QString::fromLatin1(section.heading)});
         editor->setObjectName(key);
         m_editors.append(editor);
         sectionColumn->addWidget(editor);
@@ -107,10 +107,17 @@ AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::option
     connect(m_saveBottom, &QPushButton::clicked, this, [this] { submit(); });
     sectionColumn->addWidget(m_saveBottom);
 
-    // Edit mode: a plan that failed to load is offered again with "Retry".
+    // Edit mode: a plan that failed to load is offered again with "Retry"; a new plan whose
+    // class list could not be read at all reads it again.
     std::function<void()> retry;
     if (m_planId)
         retry = [this] { loadExistingPlan(); };
+    else
+        retry = [this] {
+            m_error.clear();
+            applyState();
+            loadInitialData();
+        };
     m_frame = StaffScaffold::installOn(this, body, title, retry, true);
     m_frame->setLoading(false);
     fillChoices();
@@ -182,6 +189,12 @@ QCoro::Task<void> AddLessonPlanPage::fetchStaffClasses()
         fillChoices();
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Lesson plan form"), QString::fromUtf8(e.what()));
+        // No answer, or one that cannot be read: said on the frame, with "Retry" for a new
+        // plan (an edited plan's own load decides what its frame shows).
+        if (Navigator::isMounted(self) && !m_planId) {
+            m_error = QStringLiteral("Network error: ") + QString::fromUtf8(e.what());
+            applyState();
+        }
     }
 }
 
@@ -213,8 +226,8 @@ QCoro::Task<void> AddLessonPlanPage::loadExistingPlan()
     try {
         Query query;
         query.add(QStringLiteral("school_id"), Session::schoolId());
-        QCoro::Task<ApiReply> request =
-            api::get(QStringLiteral("/api/lessonPlans/") + QString::number(*m_planId), query, HeaderStyle::AuthOnly);
+        QCoro::Task<ApiReply> request
+            = api::get(QStringLiteral("/api/lessonPlans/") + QString::number(*m_planId), query, HeaderStyle::AuthOnly);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -279,8 +292,8 @@ QCoro::Task<void> AddLessonPlanPage::submit()
                 return api::sendJson("POST", QStringLiteral("/api/addStaffLessonPlan"), body, HeaderStyle::JsonFirst);
             Query query;
             query.add(QStringLiteral("school_id"), Session::schoolId());
-            return api::sendJson("POST", QStringLiteral("/api/updateStaffLessonPlan/") + QString::number(*m_planId), body,
-                                 HeaderStyle::JsonFirst, query);
+            return api::sendJson("POST", QStringLiteral("/api/updateStaffLessonPlan/") + QString::number(*m_planId),
+                body, HeaderStyle::JsonFirst, query);
         }();
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
@@ -298,7 +311,7 @@ QCoro::Task<void> AddLessonPlanPage::submit()
     } catch (const std::exception& e) {
         if (!Navigator::isMounted(self))
             co_return;
-        showToast(this, QStringLiteral("Error: ") + QString::fromUtf8(e.what()), ToastOptions{});
+        showToast(this, QStringLiteral("Error: ") + QString::fromUtf8(e.what()), ToastOptions {});
     }
     m_saving = false;
     applyState();
