@@ -139,8 +139,9 @@ private Q_SLOTS:
         backend.on("GET", kClasses, FakeReply::json(classes()));
         backend.on("GET", "/api/getSubjectByStaffClassId/12", FakeReply::json(subjects()));
         testenv::PageHarness w;
-        auto* form = w.open<AddLessonPlanPage>(QStringLiteral("/teacher/add-lesson-plan"));
-        QVERIFY(form);
+        w.nav->pushNamed(QStringLiteral("/teacher/add-lesson-plan"), Json::object());
+        auto* form = qobject_cast<AddLessonPlanPage*>(w.nav->currentPage());
+        QVERIFY2(form, qPrintable(w.nav->currentRouteName()));
         QTRY_VERIFY(form->frame()->isErrorOverlayVisible());
         QVERIFY(form->frame()->state().errorMessage.startsWith(QStringLiteral("Network error: ")));
         testenv::click(testenv::button(form, QStringLiteral("Retry")));

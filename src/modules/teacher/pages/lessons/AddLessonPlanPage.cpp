@@ -181,8 +181,13 @@ QCoro::Task<void> AddLessonPlanPage::fetchStaffClasses()
     try {
         QCoro::Task<ApiReply> request = lookups::fetchStaffClasses(HeaderStyle::AuthOnly);
         ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self) || reply.status != 200)
+        if (!Navigator::isMounted(self))
             co_return;
+        // A refusal lists no classes; an answer that is not a JSON object cannot be read.
+        if (reply.status != 200 && !reply.body.is_null())
+            co_return;
+        if (!reply.body.is_object())
+            throw BadReply(QStringLiteral("the class list reply is not a JSON object"));
         m_classes = lookups::classOptions(reply.body);
         if (!m_selectedClass && !m_classes.isEmpty())
             m_selectedClass = m_classes.first().id;

@@ -41,8 +41,7 @@ TimetablePageLook staffTimetableLook()
 
 } // namespace
 
-StaffTimetablePage::StaffTimetablePage(QWidget* parent)
-    : TimetablePage(staffTimetableLook(), parent)
+StaffTimetablePage::StaffTimetablePage(QWidget* parent) : TimetablePage(staffTimetableLook(), parent)
 {
     setObjectName(QStringLiteral("StaffTimetablePage"));
     addPrintButton();
@@ -95,6 +94,9 @@ QCoro::Task<void> StaffTimetablePage::loadLookups()
         if (options.isEmpty() && !m_formClassId)
             throw BadReply(QStringLiteral("no classes and no form class"));
         setClasses(options, m_formClassId ? m_formClassId : options.first().id.value_or(QString()));
+    } else if (classes.body.is_null()) {
+        // A refusal lists no classes; an answer that is not JSON at all cannot be read.
+        throw BadReply(QStringLiteral("the class list reply is not JSON"));
     }
     QCoro::Task<ApiReply> formTask = lookups::fetchFormTeacherClass(HeaderStyle::AuthFirst);
     const ApiReply form = co_await std::move(formTask);
@@ -177,7 +179,7 @@ TimetableEntryDialog* StaffTimetablePage::showAddTimetableModal(const std::optio
 ModalDialog* StaffTimetablePage::showDuplicateTimetableModal()
 {
     auto* dialog = new TimetableDuplicateDialog(this, selectedClass().value_or(QString()),
-                                                className().value_or(QStringLiteral("Current Class")), runningSession());
+        className().value_or(QStringLiteral("Current Class")), runningSession());
     QPointer<StaffTimetablePage> self(this);
     connect(dialog, &TimetableDuplicateDialog::duplicated, this, [self](const QString& message) {
         if (!Navigator::isMounted(self))
