@@ -1,5 +1,7 @@
 #include "modules/teacher/pages/account/AccountCards.h"
 
+#include "core/Log.h"
+#include "modules/teacher/pages/account/StaffAccountService.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,8 +26,8 @@ RegistryPageBody* pageColumn()
     return body;
 }
 
-RegistryHeaderCard* banner(const QString& iconName, const QString& title, const QString& line, const QColor& from,
-                           const QColor& to)
+RegistryHeaderCard* banner(
+    const QString& iconName, const QString& title, const QString& line, const QColor& from, const QColor& to)
 {
     auto* card = new RegistryHeaderCard(iconName, title);
     card->setSubtitle(line);
@@ -59,12 +62,12 @@ QLineEdit* passwordField()
 {
     auto* edit = new QLineEdit();
     edit->setEchoMode(QLineEdit::Password);
-    auto* eye = edit->addAction(icon(QStringLiteral("visibility off"), theme::scheme().onSurfaceVariant, 20),
-                                QLineEdit::TrailingPosition);
+    auto* eye = edit->addAction(
+        icon(QStringLiteral("visibility off"), theme::scheme().onSurfaceVariant, 20), QLineEdit::TrailingPosition);
     const auto draw = [edit, eye] {
         const bool hidden = edit->echoMode() == QLineEdit::Password;
         eye->setIcon(icon(hidden ? QStringLiteral("visibility off") : QStringLiteral("visibility"),
-                          theme::scheme().onSurfaceVariant, 20));
+            theme::scheme().onSurfaceVariant, 20));
         eye->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
         eye->setToolTip(eye->text());
     };
@@ -103,6 +106,31 @@ void showToast(QWidget* page, const QString& message, bool error)
         return;
     ToastOptions options = error ? ToastOptions::withColor(theme::material::red800) : ToastOptions::teal();
     brackenloft::showToast(page, message, options.medium());
+}
+
+QCoro::Task<bool> saveStaffDetails(QWidget* page, Json body, SaveTexts texts)
+{
+    QPointer<QWidget> self(page);
+    try {
+        QCoro::Task<ApiReply> request = staffaccount::updateStaffDetails(std::move(body));
+        const ApiReply reply = co_await std::move(request);
+        if (!Navigator::isMounted(self))
+            co_return false;
+        if (reply.body.is_null()) {
+            showToast(self, texts.lost, true);
+            co_return false;
+        }
+        if (staffaccount::succeeded(reply)) {
+            showToast(self, texts.done);
+            co_return true;
+        }
+        showToast(self, reply.message(texts.refused), true);
+    } catch (const std::exception& e) {
+        log::exception(texts.where, QString::fromUtf8(e.what()));
+        if (Navigator::isMounted(self))
+            showToast(self, texts.lost, true);
+    }
+    co_return false;
 }
 
 } // namespace brackenloft::accountcards

@@ -5,6 +5,7 @@
 #include "core/lookups/TeacherLookups.h"
 
 #include <QRegularExpression>
+
 #include <algorithm>
 
 namespace brackenloft::staffaccount {
@@ -37,14 +38,14 @@ QCoro::Task<StaffRead> readStaffDetails(QString where)
 QCoro::Task<ApiReply> updateStaffDetails(Json body)
 {
     return api::sendJson(QByteArrayLiteral("POST"), QStringLiteral("/api/update-staff-details"), std::move(body),
-                         HeaderStyle::AuthFirst, lookups::teacherQuery());
+        HeaderStyle::AuthFirst, lookups::teacherQuery());
 }
 
 QCoro::Task<ApiReply> updatePassword(QString currentPassword, QString newPassword)
 {
-    Json body{{"currentPassword", json::toStd(currentPassword)}, {"newPassword", json::toStd(newPassword)}};
+    Json body {{"currentPassword", json::toStd(currentPassword)}, {"newPassword", json::toStd(newPassword)}};
     return api::sendJsonQuiet(QByteArrayLiteral("POST"), QStringLiteral("/api/updateStaffPassword"), std::move(body),
-                              HeaderStyle::AuthFirst, lookups::teacherQuery());
+        HeaderStyle::AuthFirst, lookups::teacherQuery());
 }
 
 QCoro::Task<ApiReply> fetchBanks()

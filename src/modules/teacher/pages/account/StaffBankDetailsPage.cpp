@@ -61,10 +61,11 @@ StaffBankDetailsPage::StaffBankDetailsPage(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(kTitle);
     auto* body = accountcards::pageColumn();
-    body->addSection(accountcards::banner(
-        QStringLiteral("account balance wallet"), QStringLiteral("Settlement & Bank Configurations"),
-        QStringLiteral("Manage transaction routing tags, verify bank codes, and lock your account parameters safely for payroll "
-                       "processing cycles."),
+    body->addSection(accountcards::banner(QStringLiteral("account balance wallet"),
+        QStringLiteral("Settlement & Bank Configurations"),
+        QStringLiteral(
+            "Manage transaction routing tags, verify bank codes, and lock your account parameters safely for payroll "
+            "processing cycles."),
         theme::argb(0xFF115E59), theme::argb(0xFF334155)));
     body->addSection(buildProfileIdentityCardWorkspace());
     body->addSection(buildSettlementBankFormWorkspace());
@@ -74,7 +75,8 @@ StaffBankDetailsPage::StaffBankDetailsPage(QWidget* parent) : QWidget(parent)
     m_veil->setOpacity(0.5);
     m_veil->hide();
 
-    m_frame = StaffScaffold::installOn(this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
+    m_frame = StaffScaffold::installOn(
+        this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
     drawBankField();
     applyState();
     initializePage();
@@ -87,7 +89,7 @@ QWidget* StaffBankDetailsPage::buildProfileIdentityCardWorkspace()
     m_firstName = new QLineEdit();
     m_lastName = new QLineEdit();
     column->addWidget(accountcards::sideBySide(labelledField(QStringLiteral("First Name"), m_firstName),
-                                               labelledField(QStringLiteral("Last Name"), m_lastName)));
+        labelledField(QStringLiteral("Last Name"), m_lastName)));
     m_address = field(column, QStringLiteral("Residential Home Address"));
     return card;
 }
@@ -203,7 +205,8 @@ QCoro::Task<void> StaffBankDetailsPage::fetchStaffCurrentProfile()
     m_error.clear();
     applyState();
     QPointer<StaffBankDetailsPage> self(this);
-    QCoro::Task<staffaccount::StaffRead> request = staffaccount::readStaffDetails(QStringLiteral("Reading the staff bank details"));
+    QCoro::Task<staffaccount::StaffRead> request
+        = staffaccount::readStaffDetails(QStringLiteral("Reading the staff bank details"));
     const staffaccount::StaffRead read = co_await std::move(request);
     if (!Navigator::isMounted(self) || serial != m_readSerial)
         co_return;
@@ -248,14 +251,15 @@ bool StaffBankDetailsPage::validate()
 {
     bool ok = check(m_firstName, !m_firstName->text().trimmed().isEmpty(), QStringLiteral("First name required"));
     ok = check(m_lastName, !m_lastName->text().trimmed().isEmpty(), QStringLiteral("Last name required")) && ok;
-    ok = check(m_address, !m_address->text().trimmed().isEmpty(), QStringLiteral("Address context parameters required")) && ok;
+    ok = check(m_address, !m_address->text().trimmed().isEmpty(), QStringLiteral("Address context parameters required"))
+        && ok;
     if (!m_banks.isEmpty())
         ok = check(m_bank, m_bank->currentIndex() >= 0, QStringLiteral("Bank clearing institution required")) && ok;
     ok = check(m_accountNumber, staffaccount::isNuban(m_accountNumber->text().trimmed()),
-               QStringLiteral("Must be exactly a 10-digit NUBAN number"))
+             QStringLiteral("Must be exactly a 10-digit NUBAN number"))
         && ok;
     ok = check(m_accountName, !m_accountName->text().trimmed().isEmpty(),
-               QStringLiteral("Account name descriptor matches required"))
+             QStringLiteral("Account name descriptor matches required"))
         && ok;
     return ok;
 }
@@ -266,35 +270,23 @@ QCoro::Task<void> StaffBankDetailsPage::saveBankDetailsStream()
         co_return;
     m_saving = true;
     applyState();
-    Json body{{"school_id", Session::schoolId()},
-              {"staff_id", Session::staffId()},
-              {"first_name", json::toStd(m_firstName->text().trimmed())},
-              {"last_name", json::toStd(m_lastName->text().trimmed())},
-              {"address", json::toStd(m_address->text().trimmed())},
-              {"account_number", json::toStd(m_accountNumber->text().trimmed())},
-              {"account_name", json::toStd(m_accountName->text().trimmed())},
-              {"bank_name", orNull(m_bankName)},
-              {"bank_code", orNull(m_bankCode)}};
+    Json body {{"school_id", Session::schoolId()}, {"staff_id", Session::staffId()},
+        {"first_name", json::toStd(m_firstName->text().trimmed())},
+        {"last_name", json::toStd(m_lastName->text().trimmed())}, {"address", json::toStd(m_address->text().trimmed())},
+        {"account_number", json::toStd(m_accountNumber->text().trimmed())},
+        {"account_name", json::toStd(m_accountName->text().trimmed())}, {"bank_name", orNull(m_bankName)},
+        {"bank_code", orNull(m_bankCode)}};
     QPointer<StaffBankDetailsPage> self(this);
-    try {
-        QCoro::Task<ApiReply> request = staffaccount::updateStaffDetails(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (reply.body.is_null()) {
-            accountcards::showToast(this, QStringLiteral("Network pipe transmission lost saving data matrix."), true);
-        } else if (staffaccount::succeeded(reply)) {
-            accountcards::showToast(this, QStringLiteral("Financial profile and settlement credentials synchronized successfully."));
-            fetchStaffCurrentProfile();
-        } else {
-            accountcards::showToast(this, reply.message(QStringLiteral("Failed to save verification updates.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Saving the staff bank details"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return;
-        accountcards::showToast(this, QStringLiteral("Network pipe transmission lost saving data matrix."), true);
-    }
+    QCoro::Task<bool> saving = accountcards::saveStaffDetails(this, std::move(body),
+        {QStringLiteral("Financial profile and settlement credentials synchronized successfully."),
+            QStringLiteral("Failed to save verification updates."),
+            QStringLiteral("Network pipe transmission lost saving data matrix."),
+            QStringLiteral("Saving the staff bank details")});
+    const bool saved = co_await std::move(saving);
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (saved)
+        fetchStaffCurrentProfile();
     m_saving = false;
     applyState();
 }

@@ -31,8 +31,8 @@ const QString kPosition = QStringLiteral("Designated Position");
 const QString kFormClass = QStringLiteral("Assigned Form Class");
 const QString kPhone = QStringLiteral("Phone Register");
 const QString kSalary = QStringLiteral("Payroll Base Salary");
-constexpr theme::TextLook kTileCaption{theme::argb(0xFF64748B), 11, 500};
-constexpr theme::TextLook kTileValue{theme::argb(0xFF0F172A), 14, 700};
+constexpr theme::TextLook kTileCaption {theme::argb(0xFF64748B), 11, 500};
+constexpr theme::TextLook kTileValue {theme::argb(0xFF0F172A), 14, 700};
 
 QLineEdit* field(QVBoxLayout* column, const QString& caption)
 {
@@ -54,9 +54,9 @@ StaffProfilePage::StaffProfilePage(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(kTitle);
     auto* body = accountcards::pageColumn();
-    body->addSection(accountcards::banner(
-        QStringLiteral("badge"), QStringLiteral("Staff Profile Configuration"),
-        QStringLiteral("Review official administrative classifications and update core electronic tracking parameters dynamically."),
+    body->addSection(accountcards::banner(QStringLiteral("badge"), QStringLiteral("Staff Profile Configuration"),
+        QStringLiteral("Review official administrative classifications and update core electronic tracking parameters "
+                       "dynamically."),
         theme::argb(0xFF312E81), theme::argb(0xFF334155)));
     body->addSection(buildSystemRoleOverviewSection());
     body->addSection(buildEditableProfileFormWorkspace());
@@ -67,7 +67,8 @@ StaffProfilePage::StaffProfilePage(QWidget* parent) : QWidget(parent)
     m_veil->setOpacity(0.5);
     m_veil->hide();
 
-    m_frame = StaffScaffold::installOn(this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
+    m_frame = StaffScaffold::installOn(
+        this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
     drawTiles();
     applyState();
     fetchStaffCurrentProfile();
@@ -84,7 +85,8 @@ QLabel* StaffProfilePage::tileValue(const QString& caption) const
 QWidget* StaffProfilePage::buildSystemRoleOverviewSection()
 {
     QVBoxLayout* column = nullptr;
-    auto* card = accountcards::formCard(QStringLiteral("System Assignment Classifications (Read-Only)"), QString(), &column);
+    auto* card
+        = accountcards::formCard(QStringLiteral("System Assignment Classifications (Read-Only)"), QString(), &column);
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
@@ -126,11 +128,12 @@ QWidget* StaffProfilePage::buildMetadataViewTile(const QString& caption, const Q
 QWidget* StaffProfilePage::buildEditableProfileFormWorkspace()
 {
     QVBoxLayout* column = nullptr;
-    auto* card = accountcards::formCard(QStringLiteral("Biographical & Metadata Modification Fields"), QString(), &column);
+    auto* card
+        = accountcards::formCard(QStringLiteral("Biographical & Metadata Modification Fields"), QString(), &column);
     m_firstName = new QLineEdit();
     m_lastName = new QLineEdit();
     column->addWidget(accountcards::sideBySide(labelledField(QStringLiteral("First Name"), m_firstName),
-                                               labelledField(QStringLiteral("Last Name"), m_lastName)));
+        labelledField(QStringLiteral("Last Name"), m_lastName)));
     m_email = field(column, QStringLiteral("Official Electronic Email Address"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_address = field(column, QStringLiteral("Residential Contact Home Address"));
@@ -144,9 +147,9 @@ QWidget* StaffProfilePage::buildEditableProfileFormWorkspace()
 QWidget* StaffProfilePage::buildPasswordUpdateFormWorkspace()
 {
     QVBoxLayout* column = nullptr;
-    auto* card = accountcards::formCard(
-        QStringLiteral("Security & Password Management"),
-        QStringLiteral("Ensure your administrative workspace remains protected by using a strong, unique authentication pass-phrase."),
+    auto* card = accountcards::formCard(QStringLiteral("Security & Password Management"),
+        QStringLiteral("Ensure your administrative workspace remains protected by using a strong, unique "
+                       "authentication pass-phrase."),
         &column);
     m_current = accountcards::passwordField();
     column->addWidget(labelledField(QStringLiteral("Current Security Password *"), m_current));
@@ -187,7 +190,8 @@ QCoro::Task<void> StaffProfilePage::fetchStaffCurrentProfile()
     m_error.clear();
     applyState();
     QPointer<StaffProfilePage> self(this);
-    QCoro::Task<staffaccount::StaffRead> request = staffaccount::readStaffDetails(QStringLiteral("Reading the staff profile"));
+    QCoro::Task<staffaccount::StaffRead> request
+        = staffaccount::readStaffDetails(QStringLiteral("Reading the staff profile"));
     const staffaccount::StaffRead read = co_await std::move(request);
     if (!Navigator::isMounted(self) || serial != m_readSerial)
         co_return;
@@ -215,13 +219,16 @@ QCoro::Task<void> StaffProfilePage::fetchStaffCurrentProfile()
 bool StaffProfilePage::validateProfile()
 {
     const QString email = m_email->text().trimmed();
-    bool ok = check(m_firstName, !m_firstName->text().trimmed().isEmpty(), QStringLiteral("First name parameter required"));
-    ok = check(m_lastName, !m_lastName->text().trimmed().isEmpty(), QStringLiteral("Last name parameter required")) && ok;
+    bool ok
+        = check(m_firstName, !m_firstName->text().trimmed().isEmpty(), QStringLiteral("First name parameter required"));
+    ok = check(m_lastName, !m_lastName->text().trimmed().isEmpty(), QStringLiteral("Last name parameter required"))
+        && ok;
     if (email.isEmpty())
         ok = check(m_email, false, QStringLiteral("Email address required")) && ok;
     else
         ok = check(m_email, staffaccount::isEmailAddress(email), QStringLiteral("Invalid email tracking format")) && ok;
-    ok = check(m_address, !m_address->text().trimmed().isEmpty(), QStringLiteral("Physical address mapping parameters required"))
+    ok = check(m_address, !m_address->text().trimmed().isEmpty(),
+             QStringLiteral("Physical address mapping parameters required"))
         && ok;
     return ok;
 }
@@ -230,11 +237,13 @@ bool StaffProfilePage::validatePassword()
 {
     const QString fresh = m_new->text().trimmed();
     const QString again = m_confirm->text().trimmed();
-    bool ok = check(m_current, !m_current->text().trimmed().isEmpty(), QStringLiteral("Current credentials parameter required"));
+    bool ok = check(
+        m_current, !m_current->text().trimmed().isEmpty(), QStringLiteral("Current credentials parameter required"));
     if (fresh.isEmpty())
         ok = check(m_new, false, QStringLiteral("New password entry cannot remain blank")) && ok;
     else
-        ok = check(m_new, fresh.size() >= 6, QStringLiteral("Security payload must be at least 6 characters long")) && ok;
+        ok = check(m_new, fresh.size() >= 6, QStringLiteral("Security payload must be at least 6 characters long"))
+            && ok;
     if (again.isEmpty())
         ok = check(m_confirm, false, QStringLiteral("Please re-type your chosen parameter string")) && ok;
     else
@@ -248,32 +257,21 @@ QCoro::Task<void> StaffProfilePage::saveProfileDetailsStream()
         co_return;
     m_saving = true;
     applyState();
-    Json body{{"school_id", Session::schoolId()},
-              {"staff_id", Session::staffId()},
-              {"first_name", json::toStd(m_firstName->text().trimmed())},
-              {"last_name", json::toStd(m_lastName->text().trimmed())},
-              {"email", json::toStd(m_email->text().trimmed())},
-              {"address", json::toStd(m_address->text().trimmed())}};
+    Json body {{"school_id", Session::schoolId()}, {"staff_id", Session::staffId()},
+        {"first_name", json::toStd(m_firstName->text().trimmed())},
+        {"last_name", json::toStd(m_lastName->text().trimmed())}, {"email", json::toStd(m_email->text().trimmed())},
+        {"address", json::toStd(m_address->text().trimmed())}};
     QPointer<StaffProfilePage> self(this);
-    try {
-        QCoro::Task<ApiReply> request = staffaccount::updateStaffDetails(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return;
-        if (reply.body.is_null()) {
-            accountcards::showToast(this, QStringLiteral("Network pipeline write mutation connection dropped."), true);
-        } else if (staffaccount::succeeded(reply)) {
-            accountcards::showToast(this, QStringLiteral("Account metadata matrix updated successfully."));
-            fetchStaffCurrentProfile();
-        } else {
-            accountcards::showToast(this, reply.message(QStringLiteral("Failed to save profile adjustments.")), true);
-        }
-    } catch (const std::exception& e) {
-        log::exception(QStringLiteral("Saving the staff profile"), QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
-            co_return;
-        accountcards::showToast(this, QStringLiteral("Network pipeline write mutation connection dropped."), true);
-    }
+    QCoro::Task<bool> saving = accountcards::saveStaffDetails(this, std::move(body),
+        {QStringLiteral("Account metadata matrix updated successfully."),
+            QStringLiteral("Failed to save profile adjustments."),
+            QStringLiteral("Network pipeline write mutation connection dropped."),
+            QStringLiteral("Saving the staff profile")});
+    const bool saved = co_await std::move(saving);
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (saved)
+        fetchStaffCurrentProfile();
     m_saving = false;
     applyState();
 }
@@ -293,12 +291,14 @@ QCoro::Task<void> StaffProfilePage::changePassword()
         if (!Navigator::isMounted(self))
             co_return;
         if (staffaccount::succeeded(reply)) {
-            accountcards::showToast(this, QStringLiteral("Security keys updated cleanly. Use new metrics on next login."));
+            accountcards::showToast(
+                this, QStringLiteral("Security keys updated cleanly. Use new metrics on next login."));
             m_current->clear();
             m_new->clear();
             m_confirm->clear();
         } else {
-            accountcards::showToast(this, reply.message(QStringLiteral("Credential sync transformation failure.")), true);
+            accountcards::showToast(
+                this, reply.message(QStringLiteral("Credential sync transformation failure.")), true);
         }
     } catch (const std::exception&) {
         log::line(QStringLiteral("Changing the staff password failed"));
