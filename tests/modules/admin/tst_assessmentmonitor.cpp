@@ -325,6 +325,9 @@ private Q_SLOTS:
         QVERIFY(page);
         page->pager()->nextButton()->click();
         QTRY_COMPARE(page->currentPage(), 2);
+        // Page 2's read has arrived before the refresh is counted (a busy machine may leave
+        // a pause between its settings and list requests).
+        QTRY_VERIFY(backend.requestsTo("GET", kind.list).last().rawQuery.contains("&page=2&"));
         backend.waitForQuiet(100);
         clearToasts(page);
         backend.clearReplies();
