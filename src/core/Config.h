@@ -34,6 +34,13 @@ struct Config {
     // connection, 1 a connection.
     int connectivityOverride = -1;
     int answerSubmissionTimeoutMs = 60000; // assessment arena: the whole submission, reply included
+    int formClassSearchPauseMs = 500;      // form-class students and subjects: typing pause before a search
+    int lessonPlanCloseDelayMs = 800;      // new lesson plan form: pause after a save before it closes
+    int recentTransactionsTimeoutMs = 15000; // dashboard transaction feed: each attempt
+    int recentTransactionsRetryWaitMs = 2000; // dashboard transaction feed: wait before the next attempt
+    int financeAnalyticsTimeoutMs = 15000; // dashboard finance analytics: the figures read
+    int payrollAnalyticsTimeoutMs = 15000; // dashboard payroll analytics: the payroll rows read
+    int classPerformanceTimeoutMs = 15000; // class performance page: the subject averages read
 
     static Config& instance();
     static Config defaults();

@@ -176,6 +176,12 @@ std::optional<QString> Session::staffIdText()
     return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
 }
 
+std::optional<QString> Session::adminIdText()
+{
+    const auto v = Preferences::integer(QString::fromLatin1(keys::adminId));
+    return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
+}
+
 QString Session::text(const QString& key, const QString& fallback)
 {
     return Preferences::text(key).value_or(fallback);

@@ -95,6 +95,7 @@ public:
     // Text variants: the id in decimal, nullopt when none is stored.
     static std::optional<QString> schoolIdText();
     static std::optional<QString> staffIdText();
+    static std::optional<QString> adminIdText();
     // A stored text, or fallback when missing.
     static QString text(const QString& key, const QString& fallback = {});
 

@@ -61,7 +61,7 @@ class TestStaffLessonPlans : public testenv::BackendTest {
     void resetCase() override
     {
         testenv::seedTeacher();
-        AddLessonPlanPage::closeDelayMs = 50;
+        config().lessonPlanCloseDelayMs = 50;
     }
 
     QList<RecordedRequest> apiCalls() const

@@ -41,12 +41,6 @@ Json lessonIdJson(const std::optional<QString>& id)
     return id ? Json(json::toStd(*id)) : Json(nullptr);
 }
 
-std::optional<QString> lessonAdminIdText()
-{
-    const std::optional<qint64> id = Preferences::integer(QString::fromLatin1(keys::adminId));
-    return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
-}
-
 bool lessonReplyStatusIs(const ApiReply& reply, const Json& expected)
 {
     const Json* status = json::find(reply.body, "status");

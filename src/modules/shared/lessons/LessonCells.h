@@ -22,8 +22,6 @@ QWidget* lessonPublishBadgeCell(bool published);
 // stored, in a JSON body that text or null.
 QString lessonIdText(const std::optional<QString>& id);
 Json lessonIdJson(const std::optional<QString>& id);
-// The administrator id of the session record in decimal; none when none is stored.
-std::optional<QString> lessonAdminIdText();
 // HTTP 200 and the reply's "status" equal to expected (the number 200, the text "success").
 bool lessonReplyStatusIs(const ApiReply& reply, const Json& expected);
 

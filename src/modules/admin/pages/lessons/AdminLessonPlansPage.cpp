@@ -29,7 +29,7 @@ Query idsQuery()
 {
     Query query;
     query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()))
-        .add(QStringLiteral("admin_id"), lessonIdText(lessonAdminIdText()));
+        .add(QStringLiteral("admin_id"), lessonIdText(Session::adminIdText()));
     return query;
 }
 

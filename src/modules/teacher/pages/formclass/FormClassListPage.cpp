@@ -1,5 +1,6 @@
 #include "modules/teacher/pages/formclass/FormClassListPage.h"
 
+#include "core/Config.h"
 #include "core/Log.h"
 #include "core/lookups/TeacherLookups.h"
 #include "modules/teacher/layout/StaffScaffold.h"
@@ -26,7 +27,7 @@ WorkspaceListConfig configFor(const QString& frameTitle, const QString& icon,
     c.accent = theme::argb(0xFF1A237E);
     c.accentEnd = theme::argb(0xFF283593);
     c.searchHint = hint;
-    c.searchPauseMs = 500;
+    c.searchPauseMs = config().formClassSearchPauseMs;
     c.showReset = false;
     c.emptyText = empty;
     c.pageSize = 15;

@@ -1,5 +1,6 @@
 #include "modules/teacher/pages/lessons/AddLessonPlanPage.h"
 
+#include "core/Config.h"
 #include "core/Log.h"
 #include "core/Session.h"
 #include "core/net/Api.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace brackenloft {
-
-int AddLessonPlanPage::closeDelayMs = 800;
 
 namespace {
 
@@ -309,7 +308,7 @@ QCoro::Task<void> AddLessonPlanPage::submit()
                                                       : QStringLiteral("Lesson plan created successfully"));
         clearToasts(this);
         showToast(this, message, ToastOptions::success());
-        QTimer::singleShot(closeDelayMs, this, [self] {
+        QTimer::singleShot(config().lessonPlanCloseDelayMs, this, [self] {
             if (Navigator::isMounted(self))
                 pageresults::popWithResult(self, Json(true));
         });

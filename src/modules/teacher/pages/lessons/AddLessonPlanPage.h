@@ -43,9 +43,6 @@ public:
 
     QCoro::Task<void> submit();
 
-    // From the saved snack bar to closing with the result (tests shorten it).
-    static int closeDelayMs;
-
 private:
     QCoro::Task<void> loadInitialData();
     QCoro::Task<void> fetchStaffClasses();
