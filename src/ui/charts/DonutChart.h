@@ -1,0 +1,52 @@
+#pragma once
+// A ring chart of the kit: slices by value around an empty centre, a gap between slices,
+// each with its own thickness (a host thickens the touched one) and an optional badge; a
+// widget of the host's in the centre. Every pointer move, press, release or leave reports
+// the slice under the pointer (-1 over none), so the host can redraw its slices.
+#include "ui/charts/ChartModels.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace brackenloft::charts {
+
+class DonutChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit DonutChart(QWidget* parent = nullptr);
+    ~DonutChart() override;
+
+    void setModel(const DonutModel& model);
+    const DonutModel& model() const { return m_model; }
+    // A widget kept centred in the ring (the chart takes it as a child).
+    void setCentreWidget(QWidget* widget);
+    QWidget* centreWidget() const { return m_centre; }
+
+    // The slice under pos (widget coordinates), -1 over none; always -1 for the empty ring.
+    int sliceAt(const QPointF& pos) const;
+    // The slice's middle angle in degrees, clockwise from 12 o'clock, and where its badge
+    // stands; for tests and hosts placing things on a slice.
+    double sliceMidAngle(int slice) const;
+    QPointF badgeCentre(int slice) const;
+    int touchedIndex() const { return m_touched; }
+
+signals:
+    void touchedIndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setTouched(int index);
+
+    DonutModel m_model;
+    QPointer<QWidget> m_centre;
+    int m_touched = -1;
+};
+
+} // namespace brackenloft::charts
