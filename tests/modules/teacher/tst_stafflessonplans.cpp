@@ -1,6 +1,7 @@
 // The teacher's lesson plans and the plan form: the reads, rows and actions of the table,
 // the form in both modes with its result handed back through the navigator, the plan's
 // note dialog, and the mends (classes unreadable, failed note lookups, edit loading).
+#include "core/Config.h"
 #include "core/Json.h"
 #include "modules/teacher/pages/lessons/AddLessonPlanPage.h"
 #include "modules/teacher/pages/lessons/StaffLessonPlansPage.h"
