@@ -10,6 +10,7 @@
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
 #include "ui/widgets/DragScroll.h"
+#include "ui/widgets/OutlinedBox.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
@@ -747,6 +748,39 @@ private Q_SLOTS:
         send(QEvent::MouseButtonRelease, {41, 20}, Qt::NoButton);
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    }
+
+    void outlinedBoxBlendsLooksAndPaintsFractionalOutlines()
+    {
+        const BoxLook plain{Qt::white, QColor(0xD1, 0xD5, 0xDB), 1, 10};
+        const BoxLook picked{QColor(0xE8, 0xEA, 0xF6), QColor(0x3F, 0x51, 0xB5), 2, 10};
+        QCOMPARE(BoxLook::mix(plain, picked, 0), plain);
+        QCOMPARE(BoxLook::mix(plain, picked, 1), picked);
+        const BoxLook half = BoxLook::mix(plain, picked, 0.5);
+        QCOMPARE(half.borderWidth, 1.5);
+        QCOMPARE(half.fill, QColor(0xF4, 0xF5, 0xFB));
+        // No outline on one side: the other's colour fades in from transparent.
+        const BoxLook bare{Qt::white, QColor(), 0, 0};
+        QCOMPARE(BoxLook::mix(bare, picked, 0.5).border.alpha(), 128);
+
+        // A glide ends on its target; a glide of 0 ms shows the target at once.
+        OutlinedBox box(plain);
+        box.resize(60, 40);
+        box.setLook(picked, 40);
+        QCOMPARE(box.look(), picked);
+        box.setLook(plain, 0);
+        QCOMPARE(box.look(), plain);
+
+        // A 1.5 px outline: the first column is all outline colour, the second part of it.
+        OutlinedBox card({Qt::white, QColor(0, 160, 0), 1.5, 0});
+        card.resize(60, 40);
+        QImage image(card.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        card.render(&image);
+        QCOMPARE(QColor(image.pixel(0, 20)), QColor(0, 160, 0));
+        const QColor second(image.pixel(1, 20));
+        QVERIFY2(second != QColor(0, 160, 0) && second != QColor(Qt::white), qPrintable(second.name()));
+        QCOMPARE(QColor(image.pixel(3, 20)), QColor(Qt::white));
     }
 };
 

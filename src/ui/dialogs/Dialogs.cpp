@@ -71,11 +71,14 @@ QString whatOf(std::exception_ptr error)
 template <typename DialogOptions>
 ModalDialog::Options frameOptions(const DialogOptions& options)
 {
-    return {.title = options.title,
-            .dismissOnBarrier = options.dismissOnBarrier,
-            .dismissOnEscape = options.dismissOnEscape,
-            .width = options.width,
-            .titleColor = QColor()};
+    ModalDialog::Options frame{.title = options.title,
+                               .dismissOnBarrier = options.dismissOnBarrier,
+                               .dismissOnEscape = options.dismissOnEscape,
+                               .width = options.width,
+                               .titleColor = QColor()};
+    if constexpr (requires { options.height; })
+        frame.height = options.height;
+    return frame;
 }
 
 // While a dialog's action runs: a spinner in its button, "Cancel" disabled, and neither the

@@ -43,6 +43,7 @@ public:
     struct Options {
         QString title;
         int width = 500;
+        int height = 0; // 0: fits the content; else the card's height, the content stretching
         QString saveText = QStringLiteral("Save");
         QString cancelText = QStringLiteral("Cancel");
         bool dismissOnBarrier = true;

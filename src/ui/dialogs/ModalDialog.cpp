@@ -161,7 +161,10 @@ void ModalDialog::placeCard()
 {
     const int w = m_options.width > 0 ? m_options.width : qBound(280, m_card->sizeHint().width(), 560);
     m_card->setFixedWidth(qMin(w, qMax(200, width() - 32)));
-    m_card->adjustSize();
+    if (m_options.height > 0)
+        m_card->setFixedHeight(qMin(m_options.height, qMax(200, height() - 32)));
+    else
+        m_card->adjustSize();
     m_card->move((width() - m_card->width()) / 2, qMax(16, (height() - m_card->height()) / 2));
 }
 

@@ -31,6 +31,7 @@ public:
         bool dismissOnEscape = true;
         int width = 0;      // 0: fits the content (280 to 560)
         QColor titleColor = {}; // invalid: the theme's text colour
+        int height = 0;     // 0: fits the content; else the card's height (the content stretches)
     };
 
     ModalDialog(QWidget* anyWidgetInWindow, Options options);
@@ -43,6 +44,7 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     QLabel* titleLabel() const { return m_title; }
+    QWidget* card() const { return m_card; }
     QLabel* messageLabel() const { return m_message; }
     // Adds a button to the action row (left to right); clicking it closes the dialog with
     // result unless result is -1 (then only the clicked signal runs).

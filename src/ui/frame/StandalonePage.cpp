@@ -71,6 +71,17 @@ void StandalonePage::setBarColor(const QColor& color)
     theme::setTint(m_bar, color, 0);
 }
 
+void StandalonePage::setLightBar()
+{
+    m_foreground = theme::text::title.color;
+    setBarColor(Qt::white);
+    m_back->setIcon(icon(QStringLiteral("arrow_back"), m_foreground, 24));
+    theme::setTextLook(m_title, theme::text::title.withSize(17, 700));
+    theme::setTextLook(m_subtitle, theme::text::secondary.withSize(12, 400));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_subtitle->setAlignment(Qt::AlignCenter);
+}
+
 void StandalonePage::addAction(QWidget* action)
 {
     m_actions->addWidget(action);

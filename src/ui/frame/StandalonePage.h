@@ -27,6 +27,10 @@ public:
     void setSubtitle(const QString& subtitle);
     // The bar's colour (the theme's navy unless told); its texts and icons stay white.
     void setBarColor(const QColor& color);
+    // The light bar: white, the title bold in dark ink and centred, a dark back arrow; the
+    // bar's foreground colour for actions the page adds is barForeground().
+    void setLightBar();
+    QColor barForeground() const { return m_foreground; }
     // A control at the bar's right end, after those added before.
     void addAction(QWidget* action);
     // The page's body under the bar; replaces an earlier one.
@@ -48,6 +52,7 @@ private:
     QHBoxLayout* m_actions = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;
+    QColor m_foreground = Qt::white;
 };
 
 } // namespace brackenloft

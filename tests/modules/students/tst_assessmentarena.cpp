@@ -241,9 +241,13 @@ private Q_SLOTS:
         QVERIFY(page->nextButton()->isEnabled());
         QCOMPARE(page->optionTiles().size(), 3);
         QCOMPARE(page->optionTiles()[2]->accessibleName(), QStringLiteral("4"));
+        const QList<QPushButton*> tiles = page->optionTiles();
         testenv::click(page->optionTiles()[1]);
         QCOMPARE(page->answers().value("101"), 1);
+        // The same tiles change their looks (so the change can glide), none are rebuilt.
+        QCOMPARE(page->optionTiles(), tiles);
         QVERIFY(page->optionTiles()[1]->property("picked").toBool());
+        QVERIFY(!page->optionTiles()[0]->property("picked").toBool());
         QCOMPARE(StudentAssessmentArenaPage::gridLook(page->gridButton(0)), QStringLiteral("current"));
         testenv::click(page->nextButton());
         QCOMPARE(page->optionTiles().size(), 2); // options as JSON text
@@ -257,6 +261,8 @@ private Q_SLOTS:
         testenv::click(page->optionTiles()[1]); // picked again: unchanged
         testenv::click(page->optionTiles()[2]);
         QCOMPARE(page->answers().value("101"), 2);
+        QVERIFY(!page->optionTiles()[1]->property("picked").toBool());
+        QVERIFY(page->optionTiles()[2]->property("picked").toBool());
         QCOMPARE(page->progressLabel()->text(), QStringLiteral("1 of 3 Complete"));
         QCOMPARE(page->percentLabel()->text(), QStringLiteral("33%"));
 

@@ -191,6 +191,7 @@ private Q_SLOTS:
         testenv::click(page->newButton());
         auto* dialog = testenv::topDialog<FormDialog>(page);
         QVERIFY(dialog);
+        QCOMPARE(dialog->card()->size(), QSize(750, 550));
         auto* title = testenv::findNamed<QTextEdit>(dialog, QStringLiteral("Announcement Headline Title"));
         QVERIFY(title);
         title->setPlainText(QStringLiteral("Fees"));
@@ -219,6 +220,7 @@ private Q_SLOTS:
         auto* dialog = testenv::topDialog<FormDialog>(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Modify Announcement Context: Class (12)"));
+        QCOMPARE(dialog->card()->size(), QSize(750, 500));
         testenv::click(dialog->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(backend.count("POST", "/api/updateAnnouncement/17"), 1, 5000);
         const RecordedRequest sent = backend.requestsTo("POST", "/api/updateAnnouncement/17").value(0);

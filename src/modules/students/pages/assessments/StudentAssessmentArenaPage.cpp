@@ -11,6 +11,7 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PendingWrites.h"
 #include "ui/text/MathMarkdown.h"
+#include "ui/widgets/OutlinedBox.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/TickSource.h"
 
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,12 +50,83 @@ const theme::PageLooks kLooks([] {
         "QPushButton#ArenaGridButton { background: #F3F4F6; color: #111827; border: 1px solid #9CA3AF; border-radius: 6px; }"
         "QPushButton#ArenaGridButton[look=\"answered\"] { background: #E8EAF6; color: #1A237E; border: 1px solid #E8EAF6; }"
         "QPushButton#ArenaGridButton[look=\"current\"] { background: #3F51B5; color: white; border: 2px solid #FFA000; }"
-        "QPushButton#ArenaOption { background: white; border: 1px solid #D1D5DB; border-radius: 10px; text-align: left; }"
-        "QPushButton#ArenaOption[picked=\"true\"] { background: #E8EAF6; border: 2px solid #3F51B5; }"
+        "QPushButton#ArenaOption { background: transparent; border: none; text-align: left; }"
         "QPushButton#ArenaFinish { background: #2E7D32; color: white; border-radius: 8px; padding: 12px; font-weight: 700; }"
         "QLabel#ArenaBanner { background: #B71C1C; color: white; padding: 10px 16px; font-weight: 600; }"
         "QWidget#ArenaVeil { background: rgba(255, 255, 255, 200); }");
 });
+
+constexpr int kOptionGlideMs = 100;
+
+// One option of the question: a pressable box with its ring and text. Picking glides the
+// box from the plain look to the picked one (and back) over kOptionGlideMs.
+class OptionTile : public QPushButton {
+public:
+    explicit OptionTile(const QString& option)
+    {
+        setObjectName(QStringLiteral("ArenaOption"));
+        setAccessibleName(option);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 14, 16, 14);
+        row->setSpacing(14);
+        m_ring = new QLabel();
+        m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_ring, 0, Qt::AlignTop);
+        m_text = new MathMarkdownView();
+        m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_text, 1);
+        m_option = option;
+        showPicked(false);
+        m_text->setMarkdown(option);
+        setMinimumHeight(std::max(52, m_text->heightForWidth(400) + 28));
+    }
+
+    const QString& option() const { return m_option; }
+
+    void setPicked(bool picked, int glideMs)
+    {
+        if (property("picked").toBool() == picked && m_shown)
+            return;
+        m_glide.setLook(picked ? pickedLook() : plainLook(), glideMs);
+        showPicked(picked);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintBox(painter, QRectF(rect()), m_glide.current());
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(kIndigo, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 7, 7);
+        }
+    }
+
+private:
+    static BoxLook plainLook() { return {Qt::white, theme::argb(0xFFD1D5DB), 1, 10}; }
+    static BoxLook pickedLook() { return {theme::argb(0xFFE8EAF6), kIndigo, 2, 10}; }
+
+    void showPicked(bool picked)
+    {
+        m_shown = true;
+        setProperty("picked", picked);
+        m_ring->setPixmap(iconPixmap(picked ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"),
+                                     picked ? kIndigo : theme::cool::grey400, 22));
+        MathMarkdownStyle style{.pixelSize = 15, .weight = picked ? 700 : 400};
+        if (picked)
+            style.color = kDarkIndigo;
+        m_text->setStyle(style);
+    }
+
+    QString m_option;
+    QLabel* m_ring = nullptr;
+    MathMarkdownView* m_text = nullptr;
+    BoxLookGlide m_glide{plainLook(), this};
+    bool m_shown = false;
+};
 
 QLabel* plainLabel(const QString& text = QString())
 {
@@ -525,6 +598,7 @@ QCoro::Task<void> StudentAssessmentArenaPage::orchestrateLoadingSequence()
         m_term = term;
         m_session = session;
         m_questions = received;
+        m_tilesQuestion.reset(); // a new load draws new tiles
         m_reportedTotal = int(total.value_or(received.size()));
         m_current = 0;
         rebuildGrid();
@@ -611,12 +685,20 @@ void StudentAssessmentArenaPage::drawClock()
 
 void StudentAssessmentArenaPage::drawQuestion()
 {
-    for (QPushButton* tile : std::as_const(m_tiles))
-        tile->deleteLater();
-    m_tiles.clear();
     const int count = int(m_questions.size());
     m_previous->setEnabled(m_current >= 1);
     m_next->setEnabled(m_current < count - 1);
+    const QString id = count == 0 ? QString() : questionId(m_questions[m_current]);
+    const QStringList options = count == 0 ? QStringList() : optionTexts(m_questions[m_current]);
+    // The same question drawn again (an option picked): its tiles stay and glide to their
+    // new looks; another question gets tiles of its own.
+    const bool sameTiles = count > 0 && m_tilesQuestion == std::optional<int>(m_current) && m_tiles.size() == options.size();
+    if (!sameTiles) {
+        for (QPushButton* tile : std::as_const(m_tiles))
+            tile->deleteLater();
+        m_tiles.clear();
+        m_tilesQuestion.reset();
+    }
     if (count == 0) {
         m_questionLine->clear();
         m_questionText->setMarkdown(QString());
@@ -628,39 +710,24 @@ void StudentAssessmentArenaPage::drawQuestion()
     m_titleLine->setText(m_title);
     m_schoolLine->setText(m_schoolName.isEmpty() ? QStringLiteral("Class Instance: ") + m_className
                                                  : m_schoolName + QStringLiteral("  |  ") + m_className);
-    m_questionText->setMarkdown(json::string(question, "text"));
+    if (!sameTiles)
+        m_questionText->setMarkdown(json::string(question, "text"));
 
-    const QString id = questionId(question);
     const auto picked = m_answers.constFind(id);
-    const QStringList options = optionTexts(question);
     for (int i = 0; i < options.size(); ++i) {
         const bool isPicked = picked != m_answers.cend() && picked.value() == i;
-        auto* tile = new QPushButton();
-        tile->setObjectName(QStringLiteral("ArenaOption"));
-        tile->setProperty("picked", isPicked);
-        tile->setAccessibleName(options[i]);
-        tile->setCursor(Qt::PointingHandCursor);
-        auto* tileRow = new QHBoxLayout(tile);
-        tileRow->setContentsMargins(16, 14, 16, 14);
-        tileRow->setSpacing(14);
-        auto* ring = new QLabel();
-        ring->setPixmap(iconPixmap(isPicked ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"),
-                                   isPicked ? kIndigo : theme::cool::grey400, 22));
-        ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tileRow->addWidget(ring, 0, Qt::AlignTop);
-        auto* text = new MathMarkdownView();
-        MathMarkdownStyle style{.pixelSize = 15, .weight = isPicked ? 700 : 400};
-        if (isPicked)
-            style.color = kDarkIndigo;
-        text->setStyle(style);
-        text->setMarkdown(options[i]);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tileRow->addWidget(text, 1);
-        tile->setMinimumHeight(std::max(52, text->heightForWidth(400) + 28));
+        if (sameTiles) {
+            static_cast<OptionTile*>(m_tiles[i])->setPicked(isPicked, kOptionGlideMs);
+            continue;
+        }
+        auto* tile = new OptionTile(options[i]);
+        tile->setPicked(isPicked, 0);
         connect(tile, &QPushButton::clicked, this, [this, id, i] { onOptionPicked(id, i); });
         m_tilesColumn->insertWidget(m_tilesColumn->count() - 1, tile);
         m_tiles.append(tile);
     }
+    if (!sameTiles)
+        m_tilesQuestion = m_current;
 }
 
 void StudentAssessmentArenaPage::onOptionPicked(const QString& questionId, int option)

@@ -19,6 +19,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QGridLayout;
@@ -169,6 +171,7 @@ private:
     MathMarkdownView* m_questionText = nullptr;
     QVBoxLayout* m_tilesColumn = nullptr;
     QList<QPushButton*> m_tiles;
+    std::optional<int> m_tilesQuestion; // the question index the tiles were built for
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QWidget* m_veil = nullptr;

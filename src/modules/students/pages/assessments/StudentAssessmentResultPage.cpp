@@ -10,6 +10,7 @@
 #include "ui/Theme.h"
 #include "ui/documents/PdfPreview.h"
 #include "ui/text/MathMarkdown.h"
+#include "ui/widgets/OutlinedBox.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
@@ -75,8 +76,9 @@ StudentAssessmentResultPage::StudentAssessmentResultPage(AssessmentKind::Id kind
                                                          QWidget* parent)
     : StandalonePage(title, parent), m_kind(AssessmentKind::of(kind)), m_id(id), m_title(title)
 {
+    setLightBar();
     m_pdf = new QToolButton();
-    m_pdf->setIcon(icon(QStringLiteral("picture_as_pdf"), Qt::white, 22));
+    m_pdf->setIcon(icon(QStringLiteral("picture_as_pdf"), barForeground(), 22));
     m_pdf->setAutoRaise(true);
     m_pdf->setToolTip(QStringLiteral("Export PDF"));
     m_pdf->setAccessibleName(m_pdf->toolTip());
@@ -257,10 +259,9 @@ QWidget* StudentAssessmentResultPage::buildAnswerCard(const Json& row, int numbe
 {
     const bool right = answerreview::isRight(row);
     const QColor tone = right ? kRight : kWrong;
-    auto* card = new QWidget();
+    auto* card = new OutlinedBox({Qt::white, tone, 1.5, 12});
     card->setObjectName(QStringLiteral("AnswerCard"));
     card->setProperty("right", right);
-    theme::setTint(card, Qt::white, 12, tone);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(10);

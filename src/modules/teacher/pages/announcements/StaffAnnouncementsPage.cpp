@@ -70,10 +70,9 @@ QLabel* caption(const QString& text)
 
 // The two editors of the create and edit dialogs in one column: the headline 50 high, the
 // body taking the rest.
-QWidget* editorsForm(RichTextEditor** title, RichTextEditor** body, QWidget* top, int height)
+QWidget* editorsForm(RichTextEditor** title, RichTextEditor** body, QWidget* top)
 {
     auto* form = new QWidget();
-    form->setMinimumHeight(height);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -359,12 +358,13 @@ FormDialog* StaffAnnouncementsPage::openCreateAnnouncementModal()
     topColumn->addWidget(labelledField(QStringLiteral("Target Classroom Audience"), audience));
     RichTextEditor* title = nullptr;
     RichTextEditor* body = nullptr;
-    QWidget* form = editorsForm(&title, &body, top, 420);
+    QWidget* form = editorsForm(&title, &body, top);
 
     QPointer<StaffAnnouncementsPage> self(this);
     auto* dialog = new FormDialog(this,
                                   {.title = QStringLiteral("Broadcast Student Announcement"),
                                    .width = 750,
+                                   .height = 550,
                                    .saveText = QStringLiteral("Broadcast Now"),
                                    .cancelText = QStringLiteral("Discard Draft"),
                                    .dismissOnBarrier = false},
@@ -398,7 +398,7 @@ FormDialog* StaffAnnouncementsPage::openUpdateAnnouncementModal(const Announceme
 {
     RichTextEditor* title = nullptr;
     RichTextEditor* body = nullptr;
-    QWidget* form = editorsForm(&title, &body, nullptr, 380);
+    QWidget* form = editorsForm(&title, &body, nullptr);
     // Each editor loads on its own, so a save never wipes the other one.
     title->setRichText(record.title);
     body->setRichText(record.content);
@@ -408,6 +408,7 @@ FormDialog* StaffAnnouncementsPage::openUpdateAnnouncementModal(const Announceme
     auto* dialog = new FormDialog(this,
                                   {.title = QStringLiteral("Modify Announcement Context: ") + record.className,
                                    .width = 750,
+                                   .height = 500,
                                    .saveText = QStringLiteral("Save Updates"),
                                    .cancelText = QStringLiteral("Discard Changes"),
                                    .dismissOnBarrier = false},
