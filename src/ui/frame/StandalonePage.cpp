@@ -68,7 +68,9 @@ void StandalonePage::setSubtitle(const QString& subtitle)
 
 void StandalonePage::setBarColor(const QColor& color)
 {
-    theme::setTint(m_bar, color, 0);
+    // A palette fill, not a style sheet: a style sheet set on the bar again would polish its
+    // labels anew and bring back the text colours they had before.
+    theme::setFill(m_bar, color);
 }
 
 void StandalonePage::setLightBar()

@@ -30,7 +30,10 @@ constexpr QRgb kLinkColor = 0xFF1565C0;
 
 // Draws the formulas of a document: each is one object character whose format carries the
 // TeX source. The object sits on the text's baseline (see padding below).
+// Q_OBJECT is needed: the document layout accepts a handler only through qobject_cast to
+// the interface.
 class TexObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
     explicit TexObject(QObject* parent) : QObject(parent) {}
@@ -599,3 +602,5 @@ void MathMarkdownView::mouseMoveEvent(QMouseEvent* event)
 }
 
 } // namespace brackenloft
+
+#include "MathMarkdown.moc"

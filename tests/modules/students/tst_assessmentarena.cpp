@@ -549,6 +549,24 @@ private Q_SLOTS:
         second.navigator()->push(unstarted);
         QVERIFY(second.close());
     }
+
+    // Writes a picture of the started arena with an option picked when BRACKENLOFT_SCREENSHOT
+    // names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        backend.on("GET", kKinds[0].questions,
+                   FakeReply::json(questionsReply(Json::array({question(101, Json::array({"$x = 2$", "$x = -2$", "$x^2 = 4$"}))}), Json())));
+        testenv::PageHarness w;
+        w.host.resize(1300, 800);
+        SteppedTicks* ticks = nullptr;
+        auto* page = openStarted(w, 0, 10, ticks);
+        QVERIFY(page);
+        testenv::click(page->optionTiles()[1]);
+        QVERIFY(w.grabTo(path, 300));
+    }
 };
 
 QTEST_MAIN(TestAssessmentArena)

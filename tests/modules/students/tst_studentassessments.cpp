@@ -8,6 +8,7 @@
 #include "modules/students/pages/assessments/StudentAssessmentResultPage.h"
 #include "core/assessments/AnswerReview.h"
 #include "support/PageHarness.h"
+#include "ui/Theme.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
 #include "ui/documents/PdfPreview.h"
@@ -355,6 +356,9 @@ private Q_SLOTS:
                                               : new StudentExamResultPage("5", "Mock");
         w.nav->push(page);
         QVERIFY(!page->pdfButton()->isEnabled());
+        // The white bar keeps its dark, centred title once the page is on the stack.
+        QCOMPARE(page->titleLabel()->palette().color(QPalette::WindowText), theme::text::title.color);
+        QCOMPARE(page->titleLabel()->alignment(), Qt::AlignCenter);
         QTRY_VERIFY(!page->isLoading());
         const RecordedRequest r = backend.lastRequest();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3&student_id=7&page=1"));
@@ -506,6 +510,24 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(got, pieces);
+    }
+
+    // Writes a picture of a loaded result page when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        const Json questions = Json::array({answerRow("Solve $x^2 = 4$", kAbcd, "[1]", "[1]", 1),
+                                            answerRow("Pick the noun", kAbcd, "[0]", "[2]", "0")});
+        backend.on("GET", "/api/student-examinations/5/results",
+                   FakeReply::json({{"score", 72.5}, {"grade", "B"}, {"questions", questions}, {"pagination", {{"total_pages", 1}}}}));
+        testenv::PageHarness w;
+        w.host.resize(1100, 800);
+        auto* page = new StudentExamResultPage("5", "Mock Examination");
+        w.nav->push(page);
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(w.grabTo(path, 300));
     }
 };
 

@@ -188,6 +188,38 @@ private Q_SLOTS:
         QVERIFY(!safe.contains(QStringLiteral("file:")));
         QVERIFY(safe.contains(QStringLiteral("data:image/png")));
     }
+
+    // A formula inside a line of text takes its width and is drawn, by the view and by the
+    // painter call of table cells.
+    void formulasAreDrawn()
+    {
+        const QString text = QStringLiteral("Solve $x^2 = 4$");
+        const auto dark = [](const QImage& image, int fromX) {
+            for (int x = fromX; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y).lightness() < 128)
+                        return true;
+            return false;
+        };
+        auto doc = mathmarkdown::buildDocument(text, MathMarkdownStyle());
+        const int textEnd = QFontMetrics(doc->defaultFont()).horizontalAdvance(QStringLiteral("Solve ")) + 2;
+        QVERIFY(doc->idealWidth() > textEnd + 10);
+
+        MathMarkdownView view;
+        view.setMarkdown(text);
+        view.resize(300, view.heightForWidth(300));
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view.render(&image);
+        QVERIFY(dark(image, textEnd));
+
+        QImage cell(300, 40, QImage::Format_ARGB32);
+        cell.fill(Qt::white);
+        QPainter p(&cell);
+        mathmarkdown::paint(&p, QRect(0, 0, 300, 40), text, MathMarkdownStyle());
+        p.end();
+        QVERIFY(dark(cell, textEnd));
+    }
 };
 
 QTEST_MAIN(TestMathMarkdown)

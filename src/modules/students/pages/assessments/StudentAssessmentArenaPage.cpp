@@ -50,7 +50,7 @@ const theme::PageLooks kLooks([] {
         "QPushButton#ArenaGridButton { background: #F3F4F6; color: #111827; border: 1px solid #9CA3AF; border-radius: 6px; }"
         "QPushButton#ArenaGridButton[look=\"answered\"] { background: #E8EAF6; color: #1A237E; border: 1px solid #E8EAF6; }"
         "QPushButton#ArenaGridButton[look=\"current\"] { background: #3F51B5; color: white; border: 2px solid #FFA000; }"
-        "QPushButton#ArenaOption { background: transparent; border: none; text-align: left; }"
+        "QPushButton#ArenaOption { background: transparent; border: none; text-align: left; padding: 0; min-height: 0; }"
         "QPushButton#ArenaFinish { background: #2E7D32; color: white; border-radius: 8px; padding: 12px; font-weight: 700; }"
         "QLabel#ArenaBanner { background: #B71C1C; color: white; padding: 10px 16px; font-weight: 600; }"
         "QWidget#ArenaVeil { background: rgba(255, 255, 255, 200); }");
@@ -79,8 +79,17 @@ public:
         m_option = option;
         showPicked(false);
         m_text->setMarkdown(option);
-        setMinimumHeight(std::max(52, m_text->heightForWidth(400) + 28));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+
+    // As tall as the option's text at the tile's width (a formula or several lines), at
+    // least 52.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return std::max(kMinHeight, layout()->totalHeightForWidth(width)); }
+    QSize sizeHint() const override { return {400, heightForWidth(400)}; }
+    QSize minimumSizeHint() const override { return {120, kMinHeight}; }
 
     const QString& option() const { return m_option; }
 
@@ -106,6 +115,7 @@ protected:
     }
 
 private:
+    static constexpr int kMinHeight = 52;
     static BoxLook plainLook() { return {Qt::white, theme::argb(0xFFD1D5DB), 1, 10}; }
     static BoxLook pickedLook() { return {theme::argb(0xFFE8EAF6), kIndigo, 2, 10}; }
 
