@@ -34,6 +34,7 @@ std::optional<QString> routeAlias(const QString& name)
 {
     static const QHash<QString, QString> aliases{
         {QStringLiteral("/attendance-report"), QStringLiteral("/admin-attendance")},
+        {QStringLiteral("/class-performance"), QStringLiteral("/admin-students-academic-insight")},
     };
     if (auto it = aliases.constFind(name); it != aliases.constEnd())
         return *it;

@@ -15,8 +15,9 @@ class Navigator;
 std::optional<QString> routeRefusal(const QString& route);
 // Installs the route gates as the navigator's guard.
 void installRouteGates(Navigator& navigator);
-// Names some screens push that no route table holds but another route answers (a
-// dashboard card's "/attendance-report" opens "/admin-attendance"); nullopt for any other.
+// Names some screens push that no route table holds but another route answers (the
+// welcome card's "/attendance-report" opens "/admin-attendance", its "/class-performance"
+// "/admin-students-academic-insight"); nullopt for any other.
 std::optional<QString> routeAlias(const QString& name);
 // Installs the navigator's answer to unknown route names: a name of the alias table opens
 // its route above the current page; any other answers with the "Coming Soon" dialog.

@@ -316,6 +316,8 @@ private Q_SLOTS:
         // Requests that get no answer end at the idle limit; the rest are answered at once
         // (a megabyte reply must not end at the short limit before it has arrived).
         config().idleTimeoutMs = kind == Kind::NoAnswer ? 250 : 5000;
+        // Pages with a time limit of their own (the class performance page) end there.
+        config().classPerformanceTimeoutMs = kind == Kind::NoAnswer ? 250 : 5000;
         const int quietMs = kind == Kind::NoAnswer ? config().idleTimeoutMs + 300 : 150;
 
         MyApp app; // at its smallest: the frosted error overlay blurs fewer pixels

@@ -224,6 +224,8 @@ private Q_SLOTS:
     {
         testenv::seedAdmin(seed("Basic Admin", "coordinator"));
         QCOMPARE(routeAlias(QStringLiteral("/attendance-report")), std::optional<QString>("/admin-attendance"));
+        QCOMPARE(routeAlias(QStringLiteral("/class-performance")),
+                 std::optional<QString>("/admin-students-academic-insight"));
         QCOMPARE(routeAlias(QStringLiteral("/admin-clubs")), std::nullopt);
         Host host;
         host.nav->pushNamed(QStringLiteral("/admin-dashboard"));

@@ -36,21 +36,12 @@ class TestRouteMap : public QObject {
 private Q_SLOTS:
     void initTestCase() { testenv::init(); }
 
-    // Every route of the map is one of the table's, each once, in the table's order; the
-    // application's own four are all there. Once every screen has landed the map is the
-    // whole table.
+    // The map holds exactly the table's routes, each once, in the table's order.
     void routesKeepTheirPlaces()
     {
         QCOMPARE(kAllRoutes.size(), 62);
         QCOMPARE(QSet<QString>(kAllRoutes.cbegin(), kAllRoutes.cend()).size(), 62);
-        const QStringList names = MyApp::buildRouteMap().names();
-        QStringList expected;
-        for (const QString& route : kAllRoutes)
-            if (names.contains(route))
-                expected << route;
-        QCOMPARE(names, expected);
-        for (const QString& own : kAllRoutes.mid(0, 4))
-            QVERIFY2(names.contains(own), qPrintable(own));
+        QCOMPARE(MyApp::buildRouteMap().names(), kAllRoutes);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
+#include "modules/admin/pages/student-performance/AdminClassPerformancePage.h"
 #include "support/PageHarness.h"
 #include "ui/dashboard/MetricCard.h"
 #include "ui/frame/Overlays.h"
@@ -30,10 +31,11 @@ const QStringList kIndicatorPaths{QStringLiteral("/api/getTotalFeeSummary"), QSt
                                   QStringLiteral("/api/getExpenses"), QStringLiteral("/api/getTotalUnpaidFees")};
 
 // The application's routes, with stand-ins for the pages the welcome card opens that
-// are not built here, over the portal selection screen.
+// are not built here, over the portal selection screen; names no table holds go through
+// the alias table ("/class-performance") or answer "Coming Soon".
 struct Window : testenv::PageHarness {
     Window()
-        : PageHarness({"/admin-students", "/admin-payment-history", "/class-performance", "/attendance-report"})
+        : PageHarness({"/admin-students", "/admin-payment-history", "/attendance-report"}, UnknownRoutes::ComingSoon)
     {
     }
     AdminDashboardScreen* openDashboard() { return open<AdminDashboardScreen>(QStringLiteral("/admin-dashboard")); }
@@ -261,7 +263,7 @@ private Q_SLOTS:
         const QStringList labels = finance ? QStringList{"Manage Students", "Revenue Reports"}
                                            : QStringList{"Manage Students", "Student Attendance"};
         const QStringList routes = finance ? QStringList{"/admin-students", "/admin-payment-history"}
-                                           : QStringList{"/class-performance", "/attendance-report"};
+                                           : QStringList{"/admin-students-academic-insight", "/attendance-report"};
         QCOMPARE(card->buttons().size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(card->buttons()[i]->text(), labels[i]);
@@ -269,6 +271,9 @@ private Q_SLOTS:
             testenv::click(card->buttons()[i]);
             QCOMPARE(w.nav->currentRouteName(), routes[i]);
             QCOMPARE(w.nav->routeNames().size(), 3); // pushed above the card
+            // "/class-performance" is no route: it opens the class performance page.
+            if (routes[i] == QLatin1String("/admin-students-academic-insight"))
+                QVERIFY(qobject_cast<AdminClassPerformancePage*>(w.nav->currentPage()));
             w.nav->pop();
         }
     }

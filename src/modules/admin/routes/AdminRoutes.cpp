@@ -26,6 +26,8 @@
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
+#include "modules/admin/pages/student-performance/AdminClassPerformancePage.h"
+#include "modules/admin/pages/student-performance/TopStudentsPage.h"
 #include "modules/admin/pages/students/AdminStudentScreen.h"
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
 #include "modules/admin/pages/timetable/AdminTimetablePage.h"
@@ -45,6 +47,9 @@ RouteMap AdminRoutes::getRoutes()
     routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
     routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
     routes.insert(QStringLiteral("/admin-administrators"), [](const RouteContext&) { return new AdminAdministratorsScreen(); });
+    routes.insert(QStringLiteral("/admin-students-top-performance"), [](const RouteContext&) { return new TopStudentsPage(); });
+    routes.insert(QStringLiteral("/admin-students-academic-insight"),
+                  [](const RouteContext&) { return new AdminClassPerformancePage(); });
     routes.insert(QStringLiteral("/admin-terminal-report"), [](const RouteContext&) { return new StudentReportCardSelectorPage(); });
     routes.insert(QStringLiteral("/admin-terminal-sheet"), [](const RouteContext&) { return new TerminalSpreadsheetSelectorPage(); });
     routes.insert(QStringLiteral("/admin-session-sheet"), [](const RouteContext&) { return new SessionSpreadsheetSelectorPage(); });

@@ -1,0 +1,202 @@
+#include "modules/admin/pages/student-performance/LiveInsightPanel.h"
+
+#include "ui/Icons.h"
+#include "ui/Theme.h"
+#include "ui/text/RichTextDocument.h"
+#include "ui/widgets/Spinner.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPropertyAnimation>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace brackenloft {
+
+namespace {
+
+constexpr QColor kEmphasis = theme::material::indigo;
+constexpr QColor kPlain = theme::argb(0xFF334155);
+constexpr QColor kUpdating = theme::argb(0xFF3949AB); // indigo 600
+
+// One sentence: read-only, selectable, as high as its text at the width it is given.
+class SentenceView : public QTextEdit {
+public:
+    explicit SentenceView(const studentperformance::Sentence& sentence, QWidget* parent = nullptr)
+        : QTextEdit(parent)
+    {
+        setDocument(new richtext::SafeTextDocument(this));
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QPalette clear = palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        setPalette(clear);
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+
+        QTextCursor cursor(document());
+        QTextBlockFormat block;
+        block.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        cursor.setBlockFormat(block);
+        QFont font = this->font();
+        font.setPixelSize(14);
+        for (const studentperformance::TextRun& run : sentence) {
+            QTextCharFormat format;
+            format.setFont(font);
+            format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            format.setForeground(run.bold ? kEmphasis : kPlain);
+            cursor.insertText(run.text, format); // plain text in a format, never markup
+        }
+        setAccessibleName(studentperformance::plainText(sentence));
+        fitHeight();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextEdit::resizeEvent(event);
+        fitHeight();
+    }
+
+private:
+    void fitHeight()
+    {
+        document()->setTextWidth(viewport()->width() > 0 ? viewport()->width() : 600);
+        const int h = int(std::ceil(document()->size().height())) + 2;
+        if (h != height())
+            setFixedHeight(h);
+    }
+};
+
+} // namespace
+
+LiveInsightPanel::LiveInsightPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LiveInsightPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+
+    auto* top = new QHBoxLayout();
+    top->setSpacing(10);
+    m_icon = new QLabel();
+    top->addWidget(m_icon);
+    m_heading = new QLabel();
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_heading->setWordWrap(true);
+    top->addWidget(m_heading, 1);
+    m_spinner = new Spinner(12, kUpdating);
+    top->addWidget(m_spinner);
+    m_updatingLabel = new QLabel(QStringLiteral("Updating dashboard..."));
+    theme::setTextLook(m_updatingLabel, theme::TextLook{kUpdating, 12, 400}.italicised());
+    top->addWidget(m_updatingLabel);
+    m_badge = new QLabel(QStringLiteral("Active View"));
+    top->addWidget(m_badge);
+    column->addLayout(top);
+
+    m_divider = new QWidget();
+    m_divider->setFixedHeight(1);
+    column->addWidget(m_divider);
+
+    m_sentenceBox = new QWidget();
+    m_sentences = new QVBoxLayout(m_sentenceBox);
+    m_sentences->setContentsMargins(0, 0, 0, 0);
+    m_sentences->setSpacing(8);
+    m_fade = new QGraphicsOpacityEffect(m_sentenceBox);
+    m_fade->setOpacity(1.0);
+    m_sentenceBox->setGraphicsEffect(m_fade);
+    column->addWidget(m_sentenceBox);
+}
+
+void LiveInsightPanel::setInsight(const studentperformance::Insight& insight, bool updating)
+{
+    const QColor accent = insight.accent;
+    theme::setTint(this, theme::withAlpha(accent, 0.04), 12, theme::withAlpha(accent, 0.12));
+    if (m_iconName != insight.iconName || m_firstSet)
+        m_icon->setPixmap(iconPixmap(insight.iconName, accent, 22));
+    m_iconName = insight.iconName;
+    m_heading->setText(insight.heading.toUpper());
+    theme::setTextLook(m_heading, theme::TextLook{accent, 13, 700, 0.5});
+    m_spinner->setVisible(updating);
+    m_updatingLabel->setVisible(updating);
+    m_badge->setVisible(!updating);
+    theme::setTint(m_badge, theme::withAlpha(accent, 0.12), 6);
+    theme::setTextLook(m_badge, theme::TextLook{accent, 11, 700});
+    theme::setFill(m_divider, theme::withAlpha(accent, 0.12));
+
+    // The sentences, each behind a dot in the accent colour.
+    while (QLayoutItem* item = m_sentences->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_documents.clear();
+    for (const studentperformance::Sentence& sentence : insight.sentences) {
+        auto* row = new QWidget();
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        auto* dot = new QWidget();
+        dot->setFixedSize(6, 6);
+        theme::setTint(dot, accent, 3);
+        line->addWidget(dot, 0, Qt::AlignTop);
+        line->setAlignment(dot, Qt::AlignTop);
+        auto* view = new SentenceView(sentence);
+        line->addWidget(view, 1);
+        m_documents << view->document();
+        m_sentences->addWidget(row);
+    }
+
+    // The sentences fade to 40 % while the page is updating, over 200 ms.
+    const double target = updating ? 0.4 : 1.0;
+    if (m_firstSet || !isVisible()) {
+        m_fade->setOpacity(target);
+    } else if (updating != m_updating) {
+        auto* glide = new QPropertyAnimation(m_fade, "opacity", this);
+        glide->setDuration(200);
+        glide->setEndValue(target);
+        glide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_updating = updating;
+    m_firstSet = false;
+}
+
+QString LiveInsightPanel::headingText() const
+{
+    return m_heading->text();
+}
+
+QList<QTextDocument*> LiveInsightPanel::sentenceDocuments() const
+{
+    return m_documents;
+}
+
+QStringList LiveInsightPanel::sentenceTexts() const
+{
+    QStringList out;
+    for (QTextDocument* doc : m_documents)
+        out << doc->toPlainText();
+    return out;
+}
+
+QColor LiveInsightPanel::emphasisColor()
+{
+    return kEmphasis;
+}
+
+QColor LiveInsightPanel::plainColor()
+{
+    return kPlain;
+}
+
+} // namespace brackenloft

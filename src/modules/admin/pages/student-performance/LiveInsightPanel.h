@@ -1,0 +1,55 @@
+#pragma once
+// The top-students page's advisory panel: a heading in the mode's accent colour, an
+// "updating" mark or an "Active View" badge, and three sentences whose emphasised pieces
+// are drawn bold in indigo through text formats (the sentences are never read as markup).
+#include "modules/admin/pages/student-performance/StudentPerformance.h"
+
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class QTextDocument;
+class QVBoxLayout;
+
+namespace brackenloft {
+
+class Spinner;
+
+class LiveInsightPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit LiveInsightPanel(QWidget* parent = nullptr);
+
+    void setInsight(const studentperformance::Insight& insight, bool updating);
+
+    QString headingText() const;
+    bool isUpdating() const { return m_updating; }
+    // The sentences as drawn, one document each.
+    QList<QTextDocument*> sentenceDocuments() const;
+    QStringList sentenceTexts() const;
+    QLabel* updatingLabel() const { return m_updatingLabel; }
+    QLabel* activeBadge() const { return m_badge; }
+    // The opacity the sentences are heading for (0.4 while updating, else 1).
+    double sentencesOpacityTarget() const { return m_updating ? 0.4 : 1.0; }
+
+    // The text colours of the sentences: emphasised pieces and the rest.
+    static QColor emphasisColor();
+    static QColor plainColor();
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_heading = nullptr;
+    Spinner* m_spinner = nullptr;
+    QLabel* m_updatingLabel = nullptr;
+    QLabel* m_badge = nullptr;
+    QWidget* m_divider = nullptr;
+    QWidget* m_sentenceBox = nullptr;
+    QVBoxLayout* m_sentences = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    QList<QTextDocument*> m_documents;
+    QString m_iconName;
+    bool m_updating = false;
+    bool m_firstSet = true;
+};
+
+} // namespace brackenloft
