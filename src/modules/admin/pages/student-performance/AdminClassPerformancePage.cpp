@@ -11,6 +11,7 @@
 #include "ui/charts/BarChart.h"
 #include "ui/register/RegisterPage.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Spinner.h"
 
@@ -123,11 +124,13 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
     tools->addWidget(choiceBox);
     connect(m_classChoice, &QComboBox::activated, this,
             [this](int index) { chooseClass(m_classChoice->itemData(index).toString()); });
-    m_search = new QLineEdit();
-    m_search->setPlaceholderText(QStringLiteral("Search subject fields..."));
-    m_search->setAccessibleName(QStringLiteral("Search subject fields..."));
-    m_search->setFixedHeight(44);
-    m_search->addAction(icon(QStringLiteral("search"), kLabelGrey), QLineEdit::LeadingPosition);
+    // The field only holds what is typed: nothing on the page reacts to it.
+    auto* search = new SearchField(QStringLiteral("Search subject fields..."));
+    search->setPauseMs(0);
+    search->setSearchOnSubmit(false);
+    search->setAccessibleName(QStringLiteral("Search subject fields..."));
+    search->setFixedHeight(44);
+    m_search = search;
     tools->addWidget(m_search, 1);
     m_toolbarRefresh = new QToolButton();
     m_toolbarRefresh->setIcon(icon(QStringLiteral("refresh"), kPurple));
