@@ -313,6 +313,22 @@ private Q_SLOTS:
         QCOMPARE(p->performanceData()[0].subjectName, std::optional<QString>("14"));
         QCOMPARE(p->summaryValue("TOP SUBJECT"), QStringLiteral("14"));
     }
+
+    // Writes a picture of the loaded page when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        backend.on("GET", kClasses, FakeReply::json(classes()));
+        backend.on("GET", kPerformance, FakeReply::json(subjects()));
+        testenv::PageHarness w;
+        w.host.resize(1500, 1000);
+        auto* p = w.openLoaded<AdminClassPerformancePage>(kRoute);
+        QVERIFY(p);
+        QTRY_VERIFY(!p->isLoadingPerformance());
+        QVERIFY(w.grabTo(path, 300));
+    }
 };
 
 QTEST_MAIN(TestClassPerformance)

@@ -495,6 +495,22 @@ private Q_SLOTS:
         QCOMPARE(p->riskStudents().value(0).studentName, std::optional<QString>("14"));
         QCOMPARE(testenv::toastText(p), QString());
     }
+
+    // Writes a picture of the loaded page when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        answerAll(Json::array({student("Ada Obi", 91.26), student("Bola Chukwuemeka", 72), student("Chi", 60)}),
+                  Json::array({student("Dayo", 59), student(nullptr, 35, "JSS 2")}));
+        testenv::PageHarness w;
+        w.host.resize(1500, 1000);
+        auto* p = w.openLoaded<TopStudentsPage>(kRoute);
+        QVERIFY(p);
+        QTRY_VERIFY(!p->isUpdating());
+        QVERIFY(w.grabTo(path, 300));
+    }
 };
 
 QTEST_MAIN(TestTopStudents)

@@ -13,7 +13,7 @@
 #include <QPropertyAnimation>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -25,26 +25,17 @@ constexpr QColor kEmphasis = theme::material::indigo;
 constexpr QColor kPlain = theme::argb(0xFF334155);
 constexpr QColor kUpdating = theme::argb(0xFF3949AB); // indigo 600
 
-// One sentence: read-only, selectable, as high as its text at the width it is given.
-class SentenceView : public QTextEdit {
+// One sentence, drawn from its document at the width it is given and as high as its text.
+class SentenceView : public QWidget {
 public:
     explicit SentenceView(const studentperformance::Sentence& sentence, QWidget* parent = nullptr)
-        : QTextEdit(parent)
+        : QWidget(parent), m_doc(new richtext::SafeTextDocument(this))
     {
-        setDocument(new richtext::SafeTextDocument(this));
-        setReadOnly(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QPalette clear = palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        setPalette(clear);
-        viewport()->setAutoFillBackground(false);
-        document()->setDocumentMargin(0);
-
-        QTextCursor cursor(document());
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        m_doc->setDocumentMargin(0);
+        QTextCursor cursor(m_doc);
         QTextBlockFormat block;
         block.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
         cursor.setBlockFormat(block);
@@ -58,24 +49,34 @@ public:
             cursor.insertText(run.text, format); // plain text in a format, never markup
         }
         setAccessibleName(studentperformance::plainText(sentence));
-        fitHeight();
     }
+
+    QTextDocument* document() const { return m_doc; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        m_doc->setTextWidth(qMax(1, width));
+        return int(std::ceil(m_doc->size().height()));
+    }
+    QSize sizeHint() const override { return {400, heightForWidth(width() > 0 ? width() : 400)}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QTextEdit::resizeEvent(event);
-        fitHeight();
+        QWidget::resizeEvent(event);
+        const int h = heightForWidth(width());
+        if (minimumHeight() != h)
+            setMinimumHeight(h);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_doc->setTextWidth(width());
+        m_doc->drawContents(&painter);
     }
 
 private:
-    void fitHeight()
-    {
-        document()->setTextWidth(viewport()->width() > 0 ? viewport()->width() : 600);
-        const int h = int(std::ceil(document()->size().height())) + 2;
-        if (h != height())
-            setFixedHeight(h);
-    }
+    QTextDocument* m_doc;
 };
 
 } // namespace
@@ -146,11 +147,15 @@ void LiveInsightPanel::setInsight(const studentperformance::Insight& insight, bo
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
+        // The dot sits on the middle of the first line.
+        auto* dotColumn = new QVBoxLayout();
+        dotColumn->setContentsMargins(0, 8, 0, 0);
         auto* dot = new QWidget();
         dot->setFixedSize(6, 6);
         theme::setTint(dot, accent, 3);
-        line->addWidget(dot, 0, Qt::AlignTop);
-        line->setAlignment(dot, Qt::AlignTop);
+        dotColumn->addWidget(dot);
+        dotColumn->addStretch(1);
+        line->addLayout(dotColumn);
         auto* view = new SentenceView(sentence);
         line->addWidget(view, 1);
         m_documents << view->document();
