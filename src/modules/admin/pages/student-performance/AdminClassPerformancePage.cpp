@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/net/Api.h"
 #include "modules/admin/layout/AdminScaffold.h"
+#include "modules/admin/pages/student-performance/PerformanceBanner.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -87,10 +88,9 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
     body->setWidget(inner);
 
     // 1. the banner
-    auto* header = new RegistryHeaderCard(QStringLiteral("analytics"), QStringLiteral("Class Proficiency Overview"));
-    header->setSubtitle(QStringLiteral("Analyze classroom grading metrics, subject breakdowns, and automatic "
-                                       "system-generated structural focus points."));
-    header->setBackground(theme::material::indigo700, theme::material::indigo);
+    auto* header = performanceBanner(QStringLiteral("Class Proficiency Overview"),
+                                     QStringLiteral("Analyze classroom grading metrics, subject breakdowns, and "
+                                                    "automatic system-generated structural focus points."));
     m_refresh = header->refreshButton();
     connect(header, &RegistryHeaderCard::refreshRequested, this, [this] { initializeScreenPipeline(); });
     column->addWidget(header);
@@ -115,11 +115,7 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
     m_classChoice->setAccessibleName(QStringLiteral("Class"));
     m_classChoice->setFixedHeight(44);
     choiceRow->addWidget(m_classChoice, 1);
-    m_classProgress = new QProgressBar();
-    m_classProgress->setRange(0, 0);
-    m_classProgress->setTextVisible(false);
-    m_classProgress->setFixedHeight(4);
-    m_classProgress->setAccessibleName(QStringLiteral("Loading classes"));
+    m_classProgress = classListProgress();
     choiceRow->addWidget(m_classProgress, 1);
     tools->addWidget(choiceBox);
     connect(m_classChoice, &QComboBox::activated, this,

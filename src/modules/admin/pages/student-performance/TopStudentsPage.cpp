@@ -6,6 +6,7 @@
 #include "core/net/Api.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/student-performance/LiveInsightPanel.h"
+#include "modules/admin/pages/student-performance/PerformanceBanner.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -32,8 +33,6 @@ using namespace studentperformance;
 namespace {
 
 constexpr QColor kIndigo = theme::material::indigo;
-constexpr QColor kIndigo700 = theme::material::indigo700;
-constexpr QColor kIndigo500 = theme::material::indigo;
 constexpr QColor kIndigoAccent = theme::argb(0xFF536DFE);
 constexpr QColor kRedAccent = theme::argb(0xFFFF5252);
 constexpr QColor kCyanAccent = theme::argb(0xFF18FFFF);
@@ -138,10 +137,9 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     body->column()->setSpacing(24);
 
     // 1. the banner
-    auto* header = body->addSection(new RegistryHeaderCard(QStringLiteral("analytics"), QStringLiteral("Academic Insights Panel")));
-    header->setSubtitle(QStringLiteral("Comparative metrics highlighting high achievements and student groups requiring "
-                                       "support vectors."));
-    header->setBackground(kIndigo700, kIndigo500);
+    auto* header = body->addSection(performanceBanner(
+        QStringLiteral("Academic Insights Panel"),
+        QStringLiteral("Comparative metrics highlighting high achievements and student groups requiring support vectors.")));
     m_refresh = header->refreshButton();
     connect(header, &RegistryHeaderCard::refreshRequested, this, [this] { initializeDashboard(); });
 
@@ -161,11 +159,7 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     m_classChoice->setAccessibleName(QStringLiteral("Select School Class Filter"));
     m_classChoice->setPlaceholderText(QStringLiteral("Select School Class Filter"));
     choiceRow->addWidget(m_classChoice, 1);
-    m_classProgress = new QProgressBar();
-    m_classProgress->setRange(0, 0);
-    m_classProgress->setTextVisible(false);
-    m_classProgress->setFixedHeight(4);
-    m_classProgress->setAccessibleName(QStringLiteral("Loading classes"));
+    m_classProgress = classListProgress();
     choiceRow->addWidget(m_classProgress, 1);
     filterRow->addWidget(choiceBox, 1);
     connect(m_classChoice, &QComboBox::activated, this, [this](int index) {
