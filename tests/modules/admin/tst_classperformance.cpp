@@ -254,6 +254,15 @@ private Q_SLOTS:
         QCOMPARE(p->frame()->isErrorOverlayVisible(), overlay);
         QCOMPARE(p->errorMessage(), overlay ? QStringLiteral("Failed to load class metrics data clusters.") : QString());
         QCOMPARE(p->chartBoxPage(), p->emptyChartText());
+
+        // "Retry" runs the full load again.
+        backend.on("GET", kClasses, FakeReply::json(classes()));
+        backend.on("GET", kPerformance, FakeReply::json(subjects()));
+        p->frame()->state().onRetry();
+        QTRY_VERIFY(!p->isLoading() && !p->isLoadingPerformance());
+        QVERIFY(!p->frame()->isErrorOverlayVisible());
+        QCOMPARE(p->classChoice()->currentText(), QStringLiteral("JSS 1"));
+        QCOMPARE(p->summaryValue("TOTAL SUBJECTS"), QStringLiteral("4"));
     }
 
     // A refused subject read empties the figures; a failed one keeps what was shown.
