@@ -3,9 +3,11 @@
 #include "auth/LoginScreen.h"
 #include "auth/PortalSelectionScreen.h"
 #include "modules/admin/routes/AdminRoutes.h"
+#include "modules/shared/transactions/FullTransactionsPage.h"
 #include "modules/students/routes/StudentRoutes.h"
 #include "modules/teacher/routes/TeacherRoutes.h"
 
+#include "ui/PageFactory.h"
 #include "ui/frame/PendingWrites.h"
 
 #include <QCloseEvent>
@@ -28,8 +30,14 @@ RouteMap MyApp::buildRouteMap()
     return routes;
 }
 
+void MyApp::installPageMakers()
+{
+    PageFactory::install(PageFactory::allTransactions, [] { return new FullTransactionsPage(); });
+}
+
 MyApp::MyApp(QWidget* parent) : QWidget(parent)
 {
+    installPageMakers();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setWindowTitle(QStringLiteral("Brackenloft Desktop"));
     setMinimumSize(960, 640);

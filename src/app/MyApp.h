@@ -19,6 +19,9 @@ public:
     // "/admin-login", "/teacher-login", "/student-login", "/portal-selection", then the
     // administrator, teacher and student tables in that order.
     static RouteMap buildRouteMap();
+    // Installs the pages that modules open of one another through the page factory
+    // (the dashboard's "View All" opens the all-transactions page).
+    static void installPageMakers();
     Navigator* navigator() const { return m_navigator; }
 
 protected:

@@ -281,6 +281,7 @@ private Q_SLOTS:
         c.postAttemptTimeoutMs = 250;
         c.updateCheckTimeoutMs = 250;
         c.logoutTimeoutMs = 250;
+        c.recentTransactionsRetryWaitMs = 20;
         QVERIFY2(!checkoutDir().isEmpty(), "the checkout's src/ folder is not above the test program");
         QVERIFY(replyKeys().contains(QStringLiteral("data")));
         previousHandler = qInstallMessageHandler(quietDebug);
@@ -316,8 +317,10 @@ private Q_SLOTS:
         // Requests that get no answer end at the idle limit; the rest are answered at once
         // (a megabyte reply must not end at the short limit before it has arrived).
         config().idleTimeoutMs = kind == Kind::NoAnswer ? 250 : 5000;
-        // Pages with a time limit of their own (the class performance page) end there.
+        // Pages with a time limit of their own (the class performance page, the dashboard's
+        // transaction feed) end there.
         config().classPerformanceTimeoutMs = kind == Kind::NoAnswer ? 250 : 5000;
+        config().recentTransactionsTimeoutMs = config().classPerformanceTimeoutMs;
         const int quietMs = kind == Kind::NoAnswer ? config().idleTimeoutMs + 300 : 150;
 
         MyApp app; // at its smallest: the frosted error overlay blurs fewer pixels

@@ -1,6 +1,7 @@
 #include "core/records/LessonRecords.h"
 
 #include "core/net/Api.h"
+#include "core/records/RecordFields.h"
 #include "core/text/RichText.h"
 
 namespace brackenloft {
@@ -23,12 +24,7 @@ qint64 whole(const Json& record, std::string_view key)
 // Text or null; anything else makes the record unreadable.
 QString textOrEmpty(const Json& record, std::string_view key)
 {
-    const Json& v = valueAt(record, key);
-    if (v.is_null())
-        return {};
-    if (!v.is_string())
-        throw BadReply(QStringLiteral("\"%1\" is not text").arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
-    return json::toQString(v.get<std::string>());
+    return records::strictText(record, key).value_or(QString());
 }
 
 QString plain(const Json& record, std::string_view key)

@@ -1,6 +1,7 @@
 #include "ui/dashboard/DashboardTiles.h"
 
 #include "ui/Icons.h"
+#include "ui/Navigator.h"
 #include "ui/dashboard/MetricCard.h"
 #include "ui/Theme.h"
 #include "ui/widgets/WrapLayout.h"
@@ -25,6 +26,25 @@ constexpr theme::TextLook kActivityLook{theme::cool::grey900, 13, 600};
 constexpr theme::TextLook kSessionActiveLook{theme::argb(0xFF15803D), 12, 700};
 
 } // namespace
+
+bool stillShown(const QPointer<QWidget>& section)
+{
+    for (const QWidget* w = section.data(); w; w = w->parentWidget())
+        if (!Navigator::isMounted(w))
+            return false;
+    return !section.isNull();
+}
+
+void removeWidgets(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
 
 QLabel* plainLabel(const QString& text, const theme::TextLook& look, QWidget* parent)
 {

@@ -7,11 +7,13 @@
 #include <QColor>
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "ui/Theme.h"
 
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 namespace brackenloft {
@@ -19,6 +21,14 @@ namespace brackenloft {
 class MetricCard;
 
 namespace dashboard {
+
+// Whether a dashboard section and every widget it stands in are still shown pages (not
+// removed from their navigator): a section checks it after each await before it redraws.
+bool stillShown(const QPointer<QWidget>& section);
+
+// Empties layout: each widget in it is hidden at once and deleted later (a row list that a
+// section builds anew on each redraw).
+void removeWidgets(QLayout* layout);
 
 // A label that shows its text as plain text, in the given look.
 QLabel* plainLabel(const QString& text, const theme::TextLook& look, QWidget* parent = nullptr);

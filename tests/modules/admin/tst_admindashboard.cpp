@@ -1,6 +1,8 @@
 #include "core/Session.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
+#include "modules/admin/dashboardWidgets/RecentActivitiesSection.h"
+#include "modules/admin/dashboardWidgets/RecentTransactions.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
@@ -10,6 +12,7 @@
 #include "ui/frame/Overlays.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +30,8 @@ namespace {
 const QString kDetails = QStringLiteral("/api/get-admin-details");
 const QString kAdvisory = QStringLiteral("/api/ai/dashboard");
 const QString kUpdate = testenv::kUpdateCheckPath;
+const QString kActivities = QStringLiteral("/api/getAdminActivities");
+const QString kTransactions = QStringLiteral("/api/getAdminTransactions");
 const QStringList kIndicatorPaths{QStringLiteral("/api/getTotalFeeSummary"), QStringLiteral("/api/getTodaySchoolTransactions"),
                                   QStringLiteral("/api/getExpenses"), QStringLiteral("/api/getTotalUnpaidFees")};
 
@@ -69,6 +74,36 @@ void stubAll(FakeBackend& backend)
     backend.on("GET", kIndicatorPaths[2], FakeReply::json({{"metrics", {{"total_overall", 250000}}}}));
     backend.on("GET", kIndicatorPaths[3], FakeReply::json({{"total_unpaid_fees", "980.75"}}));
     backend.on("GET", kUpdate, FakeReply::json({{"status", false}}));
+    backend.on("GET", kActivities,
+               FakeReply::json({{"status", "success"}, {"data", Json::array({Json{{"activity", "Fees paid"}, {"created_time", "now"}}})}}));
+    backend.on("GET", kTransactions, FakeReply::json(Json::array({Json{{"student_name", "Ada"}, {"amount", 100}}})));
+}
+
+// The places whose section exists in this build, in column order.
+// COORDINATOR: add Section::FinanceAnalytics, Section::PayrollAnalytics and
+// Section::RecentPayroll here (and their classes to sectionClass) as their sections land.
+const QList<Section> kBuiltSections{Section::Welcome, Section::Indicators, Section::Advisory,
+                                    Section::RecentTransactions, Section::RecentActivities};
+
+QList<Section> builtOf(const QList<Section>& places)
+{
+    QList<Section> out;
+    for (Section place : places)
+        if (kBuiltSections.contains(place))
+            out << place;
+    return out;
+}
+
+// The class that stands in each place.
+const char* sectionClass(Section section)
+{
+    switch (section) {
+    case Section::Welcome: return "brackenloft::AdminWelcomeCard";
+    case Section::Indicators: return "brackenloft::DashboardCardsSection";
+    case Section::RecentTransactions: return "brackenloft::RecentTransactions";
+    case Section::RecentActivities: return "brackenloft::RecentActivitiesSection";
+    default: return "QWidget";
+    }
 }
 
 void seedRole(const QString& role)
@@ -111,6 +146,10 @@ void settle(FakeBackend& backend, AdminDashboardScreen* s)
         QTRY_COMPARE(backend.count("GET", kUpdate), 1);
     if (DashboardCardsSection* section = s->indicatorSection())
         QTRY_VERIFY(!section->isLoading());
+    if (auto* feed = qobject_cast<RecentTransactions*>(s->sectionWidget(Section::RecentTransactions)))
+        QTRY_VERIFY(!feed->isLoading());
+    if (auto* feed = qobject_cast<RecentActivitiesSection*>(s->sectionWidget(Section::RecentActivities)))
+        QTRY_VERIFY(!feed->isLoading());
 }
 
 QStringList cardValues(DashboardCardsSection* section)
@@ -326,6 +365,9 @@ private Q_SLOTS:
         QVERIFY(waitAdvisory(s));
         QVERIFY(s->isLoading());
         QVERIFY(s->advisoryData().has_value());
+        // The activity feed stands under the loading card from the start and loads at once.
+        QTRY_COMPARE(backend.count("GET", kActivities), 1);
+        QVERIFY(s->isLoading());
         QCOMPARE(backend.count("GET", kUpdate), 0); // not before the details have loaded
 
         // The stored role took effect with the advisory redraw: the indicators are
@@ -338,6 +380,7 @@ private Q_SLOTS:
         QVERIFY(waitDetails(s));
         QTRY_COMPARE(backend.count("GET", kUpdate), 1);
         QTRY_VERIFY(!s->indicatorSection()->isLoading());
+        settle(backend, s);
     }
 
     // ---- details load --------------------------------------------------------------
@@ -455,46 +498,63 @@ private Q_SLOTS:
 
     // ---- role gates ----------------------------------------------------------------
 
+    // Each role's sections, built in its own class, stand in the column in this order, and
+    // each feed loads once when it is first shown.
     void sectionsFollowTheStoredRole_data()
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QList<Section>>("places");
-        QTest::addColumn<QList<Section>>("shown");
         const QList<Section> finance{Section::Welcome, Section::Indicators, Section::Advisory, Section::FinanceAnalytics,
                                      Section::PayrollAnalytics, Section::RecentTransactions, Section::RecentActivities};
         const QList<Section> basic{Section::Welcome, Section::RecentPayroll, Section::RecentActivities};
         const QList<Section> other{Section::Welcome, Section::RecentActivities};
-        const QList<Section> financeShown{Section::Welcome, Section::Indicators, Section::Advisory};
-        const QList<Section> welcomeOnly{Section::Welcome};
-        QTest::newRow("Super Admin") << "Super Admin" << finance << financeShown;
-        QTest::newRow("Global Admin") << "Global Admin" << finance << financeShown;
-        QTest::newRow("Basic Admin") << "Basic Admin" << basic << welcomeOnly;
-        QTest::newRow("lower case") << "super admin" << other << welcomeOnly;
-        QTest::newRow("leading blank") << " Super Admin" << other << welcomeOnly;
-        QTest::newRow("no role") << QString() << other << welcomeOnly;
+        QTest::newRow("Super Admin") << "Super Admin" << finance;
+        QTest::newRow("Global Admin") << "Global Admin" << finance;
+        QTest::newRow("Basic Admin") << "Basic Admin" << basic;
+        QTest::newRow("lower case") << "super admin" << other;
+        QTest::newRow("leading blank") << " Super Admin" << other;
+        QTest::newRow("no role") << QString() << other;
     }
     void sectionsFollowTheStoredRole()
     {
         QFETCH(QString, role);
         QFETCH(QList<Section>, places);
-        QFETCH(QList<Section>, shown);
         QCOMPARE(AdminDashboardScreen::sectionsFor(role), places);
 
         seedRole(role);
         stubAll(backend);
         Window w;
         AdminDashboardScreen* s = w.openDashboard();
-        QCOMPARE(s->shownSections(), QList<Section>{Section::Welcome}); // role not read yet
+        // Before the role is read: the welcome card and the activity feed.
+        QCOMPARE(s->shownSections(), (QList<Section>{Section::Welcome, Section::RecentActivities}));
         QVERIFY(waitDetails(s));
+        const QList<Section> shown = builtOf(places);
         QCOMPARE(s->shownSections(), shown);
+        int previous = -1;
+        for (Section place : shown) {
+            QWidget* widget = s->sectionWidget(place);
+            QVERIFY(widget);
+            if (place != Section::Advisory)
+                QCOMPARE(widget->metaObject()->className(), sectionClass(place));
+            const int index = widget->parentWidget()->layout()->indexOf(widget);
+            QVERIFY2(index > previous, "a section stands out of its order");
+            previous = index;
+        }
         QCOMPARE(s->canViewFinanceWidgets(), places.contains(Section::Indicators));
         QCOMPARE(s->canViewBasicWidgets(), places.contains(Section::RecentPayroll));
         // The welcome card tests the role loosely.
         QCOMPARE(s->welcomeCard()->buttons().value(1)->text(),
                  AdminWelcomeCard::isFinanceAdmin(role) ? QStringLiteral("Revenue Reports") : QStringLiteral("Student Attendance"));
-        // Both loads run for every role; the indicators only where they are placed.
+        // Both loads run for every role; each section's reads only where it is placed.
         settle(backend, s);
+        QVERIFY(backend.waitForQuiet(150));
         QCOMPARE(backend.count("GET", kIndicatorPaths[0]), shown.contains(Section::Indicators) ? 1 : 0);
+        QCOMPARE(backend.count("GET", kTransactions), shown.contains(Section::RecentTransactions) ? 1 : 0);
+        QCOMPARE(backend.count("GET", kActivities), 1);
+        auto* activities = qobject_cast<RecentActivitiesSection*>(s->sectionWidget(Section::RecentActivities));
+        QCOMPARE(activities->bodyState(), QStringLiteral("list"));
+        if (auto* transactions = qobject_cast<RecentTransactions*>(s->sectionWidget(Section::RecentTransactions)))
+            QCOMPARE(transactions->bodyState(), QStringLiteral("list"));
     }
 
     // ---- indicators ----------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
 
 #include "core/format/Money.h"
+#include "ui/dashboard/DashboardTiles.h"
 #include "ui/dashboard/MetricCard.h"
-#include "ui/Navigator.h"
 #include "ui/Theme.h"
 
 #include <QPointer>
@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kGap = 16;
 constexpr double kCellAspect = 2.3;
-
-// Whether the widget and every widget it stands in are still shown pages.
-bool stillShown(const QPointer<QWidget>& widget)
-{
-    for (const QWidget* w = widget.data(); w; w = w->parentWidget())
-        if (!Navigator::isMounted(w))
-            return false;
-    return !widget.isNull();
-}
 
 } // namespace
 
@@ -110,7 +101,7 @@ QCoro::Task<void> DashboardCardsSection::loadDashboardKPIs()
     } catch (...) {
         // The service turns every failure into missing figures; nothing else can reach here.
     }
-    if (!stillShown(self))
+    if (!dashboard::stillShown(self))
         co_return;
     apply(result);
 }

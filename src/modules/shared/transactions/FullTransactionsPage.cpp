@@ -7,6 +7,7 @@
 #include "core/format/Money.h"
 #include "core/net/Api.h"
 #include "core/net/Http.h"
+#include "core/records/RecordFields.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
@@ -39,12 +40,7 @@ constexpr QColor kNearBlack = theme::argb(0xFF212121);
 // record unreadable.
 QString textField(const Json& json, const char* key, const QString& fallback = QString())
 {
-    const Json* v = json::find(json, key);
-    if (!v || v->is_null())
-        return fallback;
-    if (!v->is_string())
-        throw BadReply(QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
-    return json::toQString(v->get<std::string>());
+    return records::strictText(json, key).value_or(fallback);
 }
 
 } // namespace

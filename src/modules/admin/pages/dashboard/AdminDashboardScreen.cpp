@@ -3,6 +3,8 @@
 #include "core/Session.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
+#include "modules/admin/dashboardWidgets/RecentActivitiesSection.h"
+#include "modules/admin/dashboardWidgets/RecentTransactions.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "modules/admin/pages/dashboard/AdminDashboardService.h"
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
@@ -235,11 +237,13 @@ QWidget* AdminDashboardScreen::buildSection(Section section)
         return new DashboardCardsSection(m_column);
     case Section::Advisory:
         return buildAdvisoryBlock();
+    case Section::RecentTransactions:
+        return new RecentTransactions(m_column);
+    case Section::RecentActivities:
+        return new RecentActivitiesSection(m_column);
     case Section::FinanceAnalytics:
     case Section::PayrollAnalytics:
-    case Section::RecentTransactions:
     case Section::RecentPayroll:
-    case Section::RecentActivities:
         // Sections still to come: their places stay empty.
         return nullptr;
     }
