@@ -7,7 +7,6 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/dashboard/DashboardTiles.h"
-#include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,36 +155,13 @@ QWidget* activityRow(const Activity& a, QWidget* parent)
 
 } // namespace
 
-RecentActivitiesSection::RecentActivitiesSection(QWidget* parent) : QFrame(parent)
+RecentActivitiesSection::RecentActivitiesSection(QWidget* parent)
+    : FeedCard(QStringLiteral("Recent Activities"), QStringLiteral("No recent activities"), kIndigo, kRowGap, parent)
 {
     setObjectName(QStringLiteral("RecentActivitiesSection"));
-    setAccessibleName(QStringLiteral("Recent Activities"));
-    theme::setLook(this, "card-large");
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
-    column->addWidget(dashboard::plainLabel(QStringLiteral("Recent Activities"), theme::text::cardHeading, this));
-
-    m_spinnerView = new QWidget(this);
-    auto* spin = new QHBoxLayout(m_spinnerView);
-    spin->setContentsMargins(0, 8, 0, 8);
-    spin->addWidget(new Spinner(24, kIndigo, m_spinnerView), 0, Qt::AlignCenter);
-    column->addWidget(m_spinnerView);
-
     m_messageLabel = dashboard::plainLabel(QString(), kMessageLook, this);
     m_messageLabel->setWordWrap(true);
-    column->addWidget(m_messageLabel);
-
-    m_emptyLabel = dashboard::plainLabel(QStringLiteral("No recent activities"), theme::text::empty, this);
-    column->addWidget(m_emptyLabel);
-
-    m_listView = new QWidget(this);
-    m_list = new QVBoxLayout(m_listView);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(kRowGap);
-    column->addWidget(m_listView);
-
+    setMessageView(m_messageLabel);
     redraw();
 }
 
@@ -196,15 +172,6 @@ QString RecentActivitiesSection::bodyState() const
     if (!m_message.isEmpty())
         return QStringLiteral("message");
     return m_activities.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
-QList<QWidget*> RecentActivitiesSection::rows() const
-{
-    QList<QWidget*> out;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (QWidget* w = m_list->itemAt(i)->widget())
-            out << w;
-    return out;
 }
 
 void RecentActivitiesSection::showEvent(QShowEvent* event)
@@ -237,17 +204,19 @@ QCoro::Task<void> RecentActivitiesSection::fetchActivities()
 
 void RecentActivitiesSection::redraw()
 {
-    const QString state = bodyState();
-    m_spinnerView->setVisible(state == QLatin1String("loading"));
     m_messageLabel->setText(m_message);
-    m_messageLabel->setVisible(state == QLatin1String("message"));
-    m_emptyLabel->setVisible(state == QLatin1String("empty"));
-
-    dashboard::removeWidgets(m_list);
-    if (state == QLatin1String("list"))
+    if (m_loading) {
+        showBody(Body::Loading);
+    } else if (!m_message.isEmpty()) {
+        showBody(Body::Message);
+    } else if (m_activities.isEmpty()) {
+        showBody(Body::Empty);
+    } else {
+        QList<QWidget*> rows;
         for (const Activity& a : m_activities)
-            m_list->addWidget(activityRow(a, m_listView));
-    m_listView->setVisible(state == QLatin1String("list"));
+            rows << activityRow(a, rowParent());
+        showBody(Body::List, rows);
+    }
 }
 
 } // namespace brackenloft

@@ -3,15 +3,14 @@
 // school's recent activities as the backend lists them, each marked with the icon and the
 // colour of its kind. It loads once, when it is first shown, and shows its spinner, its
 // message or its rows inside its own card; it has no paging, refresh or retry.
+#include "ui/dashboard/FeedCard.h"
+
 #include <QColor>
-#include <QFrame>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace brackenloft {
 
@@ -45,7 +44,7 @@ QCoro::Task<LoadResult> fetchActivities();
 
 } // namespace recentactivities
 
-class RecentActivitiesSection : public QFrame {
+class RecentActivitiesSection : public dashboard::FeedCard {
     Q_OBJECT
 public:
     explicit RecentActivitiesSection(QWidget* parent = nullptr);
@@ -56,8 +55,6 @@ public:
     const QList<recentactivities::Activity>& activities() const { return m_activities; }
     // What the card shows under its title: "loading", "message", "list" or "empty".
     QString bodyState() const;
-    // The row widgets, in order.
-    QList<QWidget*> rows() const;
 
     QCoro::Task<void> fetchActivities();
 
@@ -75,12 +72,7 @@ private:
     QString m_message;
     QList<recentactivities::Activity> m_activities;
 
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_spinnerView = nullptr;
     QLabel* m_messageLabel = nullptr;
-    QLabel* m_emptyLabel = nullptr;
-    QWidget* m_listView = nullptr;
-    QVBoxLayout* m_list = nullptr;
 };
 
 } // namespace brackenloft

@@ -13,7 +13,6 @@
 #include "ui/Theme.h"
 #include "ui/dashboard/DashboardTiles.h"
 #include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -230,32 +229,19 @@ const theme::PageLooks kLooks([] {
 
 } // namespace
 
-RecentTransactions::RecentTransactions(QWidget* parent) : QFrame(parent)
+RecentTransactions::RecentTransactions(QWidget* parent)
+    : FeedCard(QStringLiteral("Recent Transactions"), QStringLiteral("No transaction data available"), kIndigo, kTileGap,
+               parent)
 {
     setObjectName(QStringLiteral("RecentTransactions"));
-    setAccessibleName(QStringLiteral("Recent Transactions"));
-    theme::setLook(this, "card-large");
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    emptyLabel()->setAlignment(Qt::AlignCenter);
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(dashboard::plainLabel(QStringLiteral("Recent Transactions"), theme::text::cardHeading, this));
-    head->addStretch();
     m_viewAll = new QPushButton(QStringLiteral("View All"), this);
     m_viewAll->setObjectName(QStringLiteral("FeedViewAll"));
     m_viewAll->setProperty("variant", QStringLiteral("text"));
     m_viewAll->setCursor(Qt::PointingHandCursor);
     connect(m_viewAll, &QPushButton::clicked, this, &RecentTransactions::openAllTransactions);
-    head->addWidget(m_viewAll);
-    column->addLayout(head);
-
-    m_spinnerView = new QWidget(this);
-    auto* spin = new QHBoxLayout(m_spinnerView);
-    spin->setContentsMargins(0, 8, 0, 8);
-    spin->addWidget(new Spinner(24, kIndigo, m_spinnerView), 0, Qt::AlignCenter);
-    column->addWidget(m_spinnerView);
+    head()->addWidget(m_viewAll);
 
     m_retryView = new QWidget(this);
     auto* retryRow = new QHBoxLayout(m_retryView);
@@ -267,17 +253,7 @@ RecentTransactions::RecentTransactions(QWidget* parent) : QFrame(parent)
     m_retry->setCursor(Qt::PointingHandCursor);
     connect(m_retry, &QPushButton::clicked, this, [this] { fetchAdminTransactions(0); });
     retryRow->addWidget(m_retry, 0, Qt::AlignCenter);
-    column->addWidget(m_retryView);
-
-    m_empty = dashboard::plainLabel(QStringLiteral("No transaction data available"), theme::text::empty, this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_empty);
-
-    m_listView = new QWidget(this);
-    m_list = new QVBoxLayout(m_listView);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(kTileGap);
-    column->addWidget(m_listView);
+    setMessageView(m_retryView);
 
     redraw();
 }
@@ -294,8 +270,8 @@ QString RecentTransactions::bodyState() const
 QList<TransactionTile*> RecentTransactions::tiles() const
 {
     QList<TransactionTile*> out;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (auto* tile = qobject_cast<TransactionTile*>(m_list->itemAt(i)->widget()))
+    for (QWidget* row : rows())
+        if (auto* tile = qobject_cast<TransactionTile*>(row))
             out << tile;
     return out;
 }
@@ -362,19 +338,21 @@ void RecentTransactions::openAllTransactions()
 
 void RecentTransactions::redraw()
 {
-    const QString state = bodyState();
-    m_spinnerView->setVisible(state == QLatin1String("loading"));
     const QString retryText = m_error + QStringLiteral(" Tap to retry");
     m_retry->setText(retryText);
     m_retry->setAccessibleName(retryText);
-    m_retryView->setVisible(state == QLatin1String("error"));
-    m_empty->setVisible(state == QLatin1String("empty"));
-
-    dashboard::removeWidgets(m_list);
-    if (state == QLatin1String("list"))
+    if (m_loading) {
+        showBody(Body::Loading);
+    } else if (!m_error.isEmpty()) {
+        showBody(Body::Message);
+    } else if (m_transactions.isEmpty()) {
+        showBody(Body::Empty);
+    } else {
+        QList<QWidget*> rows;
         for (const TransactionModel& t : m_transactions)
-            m_list->addWidget(new TransactionTile(t, m_listView));
-    m_listView->setVisible(state == QLatin1String("list"));
+            rows << new TransactionTile(t, rowParent());
+        showBody(Body::List, rows);
+    }
 }
 
 } // namespace brackenloft

@@ -9,6 +9,7 @@
 // Config::recentTransactionsRetryWaitMs later, three attempts at most, then the error line
 // ("Connection timed out. Tap to retry"). Any other failure shows its error line at once.
 #include "core/Json.h"
+#include "ui/dashboard/FeedCard.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -19,7 +20,6 @@
 #include <qcoro/qcorotask.h>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace brackenloft {
 
@@ -92,7 +92,7 @@ private:
 
 } // namespace recenttransactions
 
-class RecentTransactions : public QFrame {
+class RecentTransactions : public dashboard::FeedCard {
     Q_OBJECT
 public:
     static constexpr int shownCount = 3;
@@ -111,7 +111,6 @@ public:
     QString bodyState() const;
     QPushButton* viewAllButton() const { return m_viewAll; }
     QPushButton* retryButton() const { return m_retry; }
-    QLabel* emptyLabel() const { return m_empty; }
     QList<recenttransactions::TransactionTile*> tiles() const;
 
 Q_SIGNALS:
@@ -133,12 +132,8 @@ private:
     int m_generation = 0;
 
     QPushButton* m_viewAll = nullptr;
-    QWidget* m_spinnerView = nullptr;
     QPushButton* m_retry = nullptr;
     QWidget* m_retryView = nullptr;
-    QLabel* m_empty = nullptr;
-    QWidget* m_listView = nullptr;
-    QVBoxLayout* m_list = nullptr;
 };
 
 } // namespace brackenloft
