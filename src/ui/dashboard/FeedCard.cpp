@@ -65,6 +65,17 @@ void FeedCard::showBody(Body body, const QList<QWidget*>& rows)
     m_listView->setVisible(body == Body::List);
 }
 
+QString FeedCard::bodyState() const
+{
+    switch (m_body) {
+    case Body::Loading: return QStringLiteral("loading");
+    case Body::Message: return QStringLiteral("message");
+    case Body::Empty: return QStringLiteral("empty");
+    case Body::List: return QStringLiteral("list");
+    }
+    return {};
+}
+
 QList<QWidget*> FeedCard::rows() const
 {
     QList<QWidget*> out;

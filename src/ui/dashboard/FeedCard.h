@@ -30,6 +30,8 @@ public:
     // Shows body; for Body::List the rows replace the ones shown (the old ones are deleted).
     void showBody(Body body, const QList<QWidget*>& rows = {});
     Body body() const { return m_body; }
+    // The body shown, by name: "loading", "message", "empty" or "list".
+    QString bodyState() const;
     // The rows shown, in order.
     QList<QWidget*> rows() const;
     // A parent for new rows.

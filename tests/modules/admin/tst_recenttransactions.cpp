@@ -213,7 +213,7 @@ private Q_SLOTS:
             QCOMPARE(s->emptyLabel()->text(), QStringLiteral("No transaction data available"));
             QVERIFY(!s->retryButton()->isVisibleTo(s));
         } else {
-            QCOMPARE(s->bodyState(), QStringLiteral("error"));
+            QCOMPARE(s->bodyState(), QStringLiteral("message"));
             QCOMPARE(s->errorMessage(), state);
             QVERIFY(s->retryButton()->isVisibleTo(s));
             QCOMPARE(s->retryButton()->text(), state + QStringLiteral(" Tap to retry"));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(s->bodyState(), QStringLiteral("loading"));
         QTRY_COMPARE(backend.count("GET", kPath), 2);
         QCOMPARE(s->bodyState(), QStringLiteral("loading")); // each attempt shows the spinner
-        QTRY_COMPARE_WITH_TIMEOUT(s->bodyState(), QStringLiteral("error"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->bodyState(), QStringLiteral("message"), 5000);
         QCOMPARE(backend.count("GET", kPath), 3);
         QCOMPARE(s->errorMessage(), QStringLiteral("Connection timed out."));
         QCOMPARE(s->retryButton()->text(), QStringLiteral("Connection timed out. Tap to retry"));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::newRow("while loading") << FakeReply::delayed(FakeReply::json(Json::array()), 400) << "loading";
         QTest::newRow("with rows") << FakeReply::json(Json::array({tx("A", 5)})) << "list";
-        QTest::newRow("after a failure") << FakeReply::text("oops") << "error";
+        QTest::newRow("after a failure") << FakeReply::text("oops") << "message";
     }
     void viewAllOpensTheFactoryPage()
     {

@@ -165,15 +165,6 @@ RecentActivitiesSection::RecentActivitiesSection(QWidget* parent)
     redraw();
 }
 
-QString RecentActivitiesSection::bodyState() const
-{
-    if (m_loading)
-        return QStringLiteral("loading");
-    if (!m_message.isEmpty())
-        return QStringLiteral("message");
-    return m_activities.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
 void RecentActivitiesSection::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);

@@ -53,8 +53,6 @@ public:
     bool hasStartedLoading() const { return m_started; }
     QString message() const { return m_message; }
     const QList<recentactivities::Activity>& activities() const { return m_activities; }
-    // What the card shows under its title: "loading", "message", "list" or "empty".
-    QString bodyState() const;
 
     QCoro::Task<void> fetchActivities();
 

@@ -258,15 +258,6 @@ RecentTransactions::RecentTransactions(QWidget* parent)
     redraw();
 }
 
-QString RecentTransactions::bodyState() const
-{
-    if (m_loading)
-        return QStringLiteral("loading");
-    if (!m_error.isEmpty())
-        return QStringLiteral("error");
-    return m_transactions.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
 QList<TransactionTile*> RecentTransactions::tiles() const
 {
     QList<TransactionTile*> out;

@@ -107,8 +107,6 @@ public:
     bool hasStartedLoading() const { return m_started; }
     QString errorMessage() const { return m_error; }
     const QList<recenttransactions::TransactionModel>& transactions() const { return m_transactions; }
-    // What the card shows under its head: "loading", "error", "list" or "empty".
-    QString bodyState() const;
     QPushButton* viewAllButton() const { return m_viewAll; }
     QPushButton* retryButton() const { return m_retry; }
     QList<recenttransactions::TransactionTile*> tiles() const;
