@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QVariantAnimation;
+
 namespace brackenloft::charts {
 
 class BarChart : public QWidget {
@@ -34,9 +38,16 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The value of rod `rod` of group `group` as drawn now (mid-glide or settled).
+    double shownValue(int group, int rod) const;
+    void setTouched(const std::optional<TouchedSpot>& spot);
+
     BarChartModel m_model;
     std::optional<TouchedSpot> m_touched;
     int m_animationMs = 150;
+    QList<QList<double>> m_fromValues; // each group's rod values where the glide started
+    QVariantAnimation* m_glide = nullptr;
+    std::optional<QPointF> m_pointer; // where the pointer hovers, while it does
 };
 
 } // namespace brackenloft::charts

@@ -1,12 +1,15 @@
 #include "ui/charts/ChartModels.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace brackenloft::charts {
 
 QString defaultValueText(double value)
 {
-    return QString::number(value, 'f', value == std::floor(value) ? 1 : -1);
+    // The shortest text that reads back as the value; a whole amount keeps one decimal place.
+    return QString::number(value, 'f', value == std::floor(value) ? 1 : QLocale::FloatingPointShortest);
 }
 
 QList<TooltipLine> defaultTooltip(const QList<TouchedSpot>& spots)

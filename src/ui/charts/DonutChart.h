@@ -1,10 +1,12 @@
 #pragma once
 // A ring chart of the kit: slices by value around an empty centre, a gap between slices,
 // each with its own thickness (a host thickens the touched one) and an optional badge; a
-// widget of the host's in the centre. Every pointer move, press, release or leave reports
-// the slice under the pointer (-1 over none), so the host can redraw its slices.
+// widget of the host's in the centre. Every pointer move, press, release or leave settles the
+// touched slice (the one under the pointer; -1 over none, after a release or a leave) and
+// touchedIndexChanged reports each change, so the host can redraw its slices.
 #include "ui/charts/ChartModels.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,8 @@ public:
 
     void setModel(const DonutModel& model);
     const DonutModel& model() const { return m_model; }
-    // A widget kept centred in the ring (the chart takes it as a child).
+    // A widget kept centred in the ring over the empty centre (the chart takes it as a child,
+    // lets the pointer pass through it, and deletes a centre widget it replaces).
     void setCentreWidget(QWidget* widget);
     QWidget* centreWidget() const { return m_centre; }
 
@@ -29,6 +32,8 @@ public:
     double sliceMidAngle(int slice) const;
     QPointF badgeCentre(int slice) const;
     int touchedIndex() const { return m_touched; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void touchedIndexChanged(int index);
@@ -43,6 +48,12 @@ protected:
 
 private:
     void setTouched(int index);
+    void placeCentre();
+    // The outline of slice `slice` (its ring piece less the gaps at its edges); empty for a
+    // slice of no value or while the chart shows the empty ring.
+    QPainterPath slicePath(int slice) const;
+    bool showsEmptyRing() const;
+    double total() const;
 
     DonutModel m_model;
     QPointer<QWidget> m_centre;

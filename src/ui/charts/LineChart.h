@@ -12,6 +12,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QVariantAnimation;
+
 namespace brackenloft::charts {
 
 class LineChart : public QWidget {
@@ -45,9 +49,16 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The y value of point `index` of line `series` as drawn now (mid-glide or settled).
+    double shownY(int series, int index) const;
+    void refreshTouched();
+
     LineChartModel m_model;
     QList<TouchedSpot> m_touched;
     int m_animationMs = 150;
+    QList<QList<double>> m_fromY; // each line's y values where the glide started
+    QVariantAnimation* m_glide = nullptr;
+    std::optional<QPointF> m_pointer; // where the pointer hovers, while it does
 };
 
 } // namespace brackenloft::charts
