@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "modules/admin/dashboardWidgets/AdminRecentPayrollCard.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
 #include "modules/admin/dashboardWidgets/RecentActivitiesSection.h"
@@ -32,6 +33,7 @@ const QString kAdvisory = QStringLiteral("/api/ai/dashboard");
 const QString kUpdate = testenv::kUpdateCheckPath;
 const QString kActivities = QStringLiteral("/api/getAdminActivities");
 const QString kTransactions = QStringLiteral("/api/getAdminTransactions");
+const QString kPayroll = QStringLiteral("/api/payroll/getAdminRecentPayroll");
 const QStringList kIndicatorPaths{QStringLiteral("/api/getTotalFeeSummary"), QStringLiteral("/api/getTodaySchoolTransactions"),
                                   QStringLiteral("/api/getExpenses"), QStringLiteral("/api/getTotalUnpaidFees")};
 
@@ -77,13 +79,14 @@ void stubAll(FakeBackend& backend)
     backend.on("GET", kActivities,
                FakeReply::json({{"status", "success"}, {"data", Json::array({Json{{"activity", "Fees paid"}, {"created_time", "now"}}})}}));
     backend.on("GET", kTransactions, FakeReply::json(Json::array({Json{{"student_name", "Ada"}, {"amount", 100}}})));
+    backend.on("GET", kPayroll, FakeReply::json({{"data", Json::array()}}));
 }
 
 // The places whose section exists in this build, in column order.
-// COORDINATOR: add Section::FinanceAnalytics, Section::PayrollAnalytics and
-// Section::RecentPayroll here (and their classes to sectionClass) as their sections land.
+// COORDINATOR: add Section::FinanceAnalytics and Section::PayrollAnalytics here (and their
+// classes to sectionClass) as their sections land.
 const QList<Section> kBuiltSections{Section::Welcome, Section::Indicators, Section::Advisory,
-                                    Section::RecentTransactions, Section::RecentActivities};
+                                    Section::RecentTransactions, Section::RecentPayroll, Section::RecentActivities};
 
 QList<Section> builtOf(const QList<Section>& places)
 {
@@ -102,6 +105,7 @@ const char* sectionClass(Section section)
     case Section::Indicators: return "brackenloft::DashboardCardsSection";
     case Section::RecentTransactions: return "brackenloft::RecentTransactions";
     case Section::RecentActivities: return "brackenloft::RecentActivitiesSection";
+    case Section::RecentPayroll: return "brackenloft::AdminRecentPayrollCard";
     default: return "QWidget";
     }
 }
@@ -150,6 +154,8 @@ void settle(FakeBackend& backend, AdminDashboardScreen* s)
         QTRY_VERIFY(!feed->isLoading());
     if (auto* feed = qobject_cast<RecentActivitiesSection*>(s->sectionWidget(Section::RecentActivities)))
         QTRY_VERIFY(!feed->isLoading());
+    if (auto* payroll = qobject_cast<AdminRecentPayrollCard*>(s->sectionWidget(Section::RecentPayroll)))
+        QTRY_VERIFY(!payroll->isLoading());
 }
 
 QStringList cardValues(DashboardCardsSection* section)
@@ -550,6 +556,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForQuiet(150));
         QCOMPARE(backend.count("GET", kIndicatorPaths[0]), shown.contains(Section::Indicators) ? 1 : 0);
         QCOMPARE(backend.count("GET", kTransactions), shown.contains(Section::RecentTransactions) ? 1 : 0);
+        QCOMPARE(backend.count("GET", kPayroll), shown.contains(Section::RecentPayroll) ? 1 : 0);
         QCOMPARE(backend.count("GET", kActivities), 1);
         auto* activities = qobject_cast<RecentActivitiesSection*>(s->sectionWidget(Section::RecentActivities));
         QCOMPARE(activities->bodyState(), QStringLiteral("list"));

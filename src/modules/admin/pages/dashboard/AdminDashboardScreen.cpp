@@ -1,6 +1,7 @@
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 
 #include "core/Session.h"
+#include "modules/admin/dashboardWidgets/AdminRecentPayrollCard.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
 #include "modules/admin/dashboardWidgets/RecentActivitiesSection.h"
@@ -241,9 +242,10 @@ QWidget* AdminDashboardScreen::buildSection(Section section)
         return new RecentTransactions(m_column);
     case Section::RecentActivities:
         return new RecentActivitiesSection(m_column);
+    case Section::RecentPayroll:
+        return new AdminRecentPayrollCard(m_column);
     case Section::FinanceAnalytics:
     case Section::PayrollAnalytics:
-    case Section::RecentPayroll:
         // Sections still to come: their places stay empty.
         return nullptr;
     }
