@@ -185,21 +185,11 @@ void BarChart::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const Layout l = layoutOf(m_model, QRectF(rect()));
 
-    QList<QPair<double, double>> rows;
-    QList<double> rowPixels;
-    for (double v : axes::positions(l.y.lo, l.y.hi, l.y.step)) {
-        rows.append({v, l.py(v)});
-        rowPixels.append(l.py(v));
-    }
-    QList<QPair<double, double>> columns;
-    QList<double> columnPixels;
-    for (int g = 0; g < m_model.groups.size(); ++g) {
-        const double centre = l.groupLeft[g] + groupWidth(m_model.groups[g]) / 2;
-        columns.append({m_model.groups[g].x, centre});
-        columnPixels.append(centre);
-    }
-    axes::drawHorizontalGrid(p, l.plot, m_model.grid, rowPixels);
-    axes::drawVerticalGrid(p, l.plot, m_model.grid, columnPixels);
+    const axes::Marks rows = axes::rowMarks(l.plot, l.y);
+    axes::Marks columns; // each group's x at the group's middle
+    for (int g = 0; g < m_model.groups.size(); ++g)
+        columns.append({m_model.groups[g].x, l.groupLeft[g] + groupWidth(m_model.groups[g]) / 2});
+    axes::drawGrid(p, l.plot, m_model.grid, rows, columns);
 
     p.setPen(Qt::NoPen);
     QPointF anchor;
@@ -222,8 +212,7 @@ void BarChart::paintEvent(QPaintEvent*)
         }
     }
 
-    axes::drawLeftLabels(p, *this, l.plot, m_model.left, rows);
-    axes::drawBottomLabels(p, *this, l.plot, m_model.bottom, columns);
+    axes::drawLabels(p, *this, l.plot, m_model.left, rows, m_model.bottom, columns);
     if (m_touched && m_touched->series < m_model.groups.size())
         axes::drawTooltip(p, *this, QRectF(rect()), anchor, tooltipFor({*m_touched}), m_model.tooltipBackground);
 }

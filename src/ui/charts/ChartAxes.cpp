@@ -14,7 +14,7 @@ namespace brackenloft::charts::axes {
 namespace {
 
 constexpr double kPixelsPerLabel = 40;
-constexpr double kMargin = 8;        // above and right of the plot, for dots and labels
+constexpr double kMargin = 10;       // above and right of the plot, for dots and labels
 constexpr double kLabelGap = 6;      // between a label and the plot
 constexpr double kTipPadX = 16;
 constexpr double kTipPadY = 8;
@@ -125,68 +125,56 @@ double pixelY(const QRectF& plot, const Scale& scale, double v)
     return plot.bottom() - (v - scale.lo) / scale.span() * plot.height();
 }
 
-void drawHorizontalGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const QList<double>& rows)
+Marks rowMarks(const QRectF& plot, const Scale& scale)
 {
-    if (!grid.horizontal)
+    Marks marks;
+    for (double v : positions(scale.lo, scale.hi, scale.step))
+        marks.append({v, pixelY(plot, scale, v)});
+    return marks;
+}
+
+void drawGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const Marks& rows, const Marks& columns)
+{
+    if (!grid.horizontal && !grid.vertical)
         return;
     p.save();
     p.setPen(QPen(grid.color, grid.width));
-    for (double y : rows)
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    if (grid.horizontal)
+        for (const Mark& m : rows)
+            p.drawLine(QPointF(plot.left(), m.second), QPointF(plot.right(), m.second));
+    if (grid.vertical)
+        for (const Mark& m : columns)
+            p.drawLine(QPointF(m.second, plot.top()), QPointF(m.second, plot.bottom()));
     p.restore();
 }
 
-void drawVerticalGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const QList<double>& columns)
+void drawLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& left, const Marks& rows,
+    const AxisTitles& bottom, const Marks& columns)
 {
-    if (!grid.vertical)
-        return;
-    p.save();
-    p.setPen(QPen(grid.color, grid.width));
-    for (double x : columns)
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    p.restore();
-}
-
-void drawLeftLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& axis,
-    const QList<QPair<double, double>>& rows)
-{
-    if (!axis.show || !axis.label)
-        return;
-    p.save();
-    const QFont f = axisFont(widget, axis);
-    p.setFont(f);
-    p.setPen(axis.color);
-    const QFontMetricsF fm(f);
-    const double right = plot.left() - kLabelGap;
-    for (const auto& [value, y] : rows) {
-        const QString text = axis.label(value);
-        if (text.isEmpty())
+    for (const bool onLeft : {true, false}) {
+        const AxisTitles& axis = onLeft ? left : bottom;
+        if (!axis.show || !axis.label)
             continue;
-        const QRectF box(right - axis.reservedSize, y - fm.height() / 2, axis.reservedSize, fm.height());
-        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+        p.save();
+        const QFont f = axisFont(widget, axis);
+        p.setFont(f);
+        p.setPen(axis.color);
+        const QFontMetricsF fm(f);
+        for (const auto& [value, at] : onLeft ? rows : columns) {
+            const QString text = axis.label(value);
+            if (text.isEmpty())
+                continue;
+            if (onLeft) {
+                const double right = plot.left() - kLabelGap;
+                p.drawText(QRectF(right - axis.reservedSize, at - fm.height() / 2, axis.reservedSize, fm.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, text);
+            } else {
+                const double w = fm.horizontalAdvance(text) + 2;
+                p.drawText(QRectF(at - w / 2, plot.bottom() + kLabelGap / 2, w, fm.height()), Qt::AlignCenter, text);
+            }
+        }
+        p.restore();
     }
-    p.restore();
-}
-
-void drawBottomLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& axis,
-    const QList<QPair<double, double>>& columns)
-{
-    if (!axis.show || !axis.label)
-        return;
-    p.save();
-    const QFont f = axisFont(widget, axis);
-    p.setFont(f);
-    p.setPen(axis.color);
-    const QFontMetricsF fm(f);
-    for (const auto& [value, x] : columns) {
-        const QString text = axis.label(value);
-        if (text.isEmpty())
-            continue;
-        const double w = fm.horizontalAdvance(text) + 2;
-        const QRectF box(x - w / 2, plot.bottom() + kLabelGap / 2, w, fm.height());
-        p.drawText(box, Qt::AlignCenter, text);
-    }
-    p.restore();
 }
 
 QRectF tooltipRect(const QWidget& widget, const QRectF& bounds, const QPointF& anchor, const QList<TooltipLine>& lines)

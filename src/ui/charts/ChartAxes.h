@@ -43,13 +43,19 @@ QRectF plotArea(const QRectF& widget, const AxisTitles& left, const AxisTitles& 
 // Pixel row of value v on the scale in the plot area.
 double pixelY(const QRectF& plot, const Scale& scale, double v);
 
-void drawHorizontalGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const QList<double>& rows);
-void drawVerticalGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const QList<double>& columns);
-// The left labels at the given rows (value, pixel row): right-aligned next to the plot.
-void drawLeftLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& axis, const QList<QPair<double, double>>& rows);
-// The bottom labels at the given columns (value, pixel column): centred under the plot.
-void drawBottomLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& axis,
-    const QList<QPair<double, double>>& columns);
+// A labelled position on an axis: its value and its pixel column (bottom) or row (left).
+using Mark = QPair<double, double>;
+using Marks = QList<Mark>;
+
+// The scale's label steps as left marks in the plot area.
+Marks rowMarks(const QRectF& plot, const Scale& scale);
+
+// Horizontal grid lines at the left marks, vertical ones at the bottom marks, as the model asks.
+void drawGrid(QPainter& p, const QRectF& plot, const GridLines& grid, const Marks& rows, const Marks& columns);
+// The left labels right-aligned next to the plot at their rows, the bottom labels centred
+// under the plot at their columns; an empty text draws nothing.
+void drawLabels(QPainter& p, const QWidget& widget, const QRectF& plot, const AxisTitles& left, const Marks& rows,
+    const AxisTitles& bottom, const Marks& columns);
 
 // The tooltip box for `lines`, standing above `anchor` (below it when there is no room),
 // kept inside `bounds`.

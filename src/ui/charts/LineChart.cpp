@@ -209,23 +209,14 @@ void LineChart::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const Layout l = layoutOf(m_model, QRectF(rect()));
 
-    QList<QPair<double, double>> rows;
-    QList<double> rowPixels;
-    for (double v : axes::positions(l.y.lo, l.y.hi, l.y.step)) {
-        rows.append({v, l.py(v)});
-        rowPixels.append(l.py(v));
-    }
+    const axes::Marks rows = axes::rowMarks(l.plot, l.y);
     const double xStep = m_model.bottom.interval > 0
         ? m_model.bottom.interval
         : axes::niceStep((l.x1 - l.x0) / std::max(1.0, std::floor(l.plot.width() / kPixelsPerColumn)));
-    QList<QPair<double, double>> columns;
-    QList<double> columnPixels;
-    for (double v : axes::positions(l.x0, l.x1, xStep)) {
+    axes::Marks columns;
+    for (double v : axes::positions(l.x0, l.x1, xStep))
         columns.append({v, l.px(v)});
-        columnPixels.append(l.px(v));
-    }
-    axes::drawHorizontalGrid(p, l.plot, m_model.grid, rowPixels);
-    axes::drawVerticalGrid(p, l.plot, m_model.grid, columnPixels);
+    axes::drawGrid(p, l.plot, m_model.grid, rows, columns);
 
     QList<QList<QPointF>> shown;
     for (int s = 0; s < m_model.series.size(); ++s) {
@@ -280,8 +271,7 @@ void LineChart::paintEvent(QPaintEvent*)
         anchored = true;
     }
 
-    axes::drawLeftLabels(p, *this, l.plot, m_model.left, rows);
-    axes::drawBottomLabels(p, *this, l.plot, m_model.bottom, columns);
+    axes::drawLabels(p, *this, l.plot, m_model.left, rows, m_model.bottom, columns);
     if (anchored)
         axes::drawTooltip(p, *this, QRectF(rect()), anchor, tooltipFor(m_touched), m_model.tooltipBackground);
 }

@@ -8,6 +8,7 @@
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 #include "ui/charts/DonutChart.h"
+#include "ui/dashboard/DashboardTiles.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrapLayout.h"
 
@@ -42,15 +43,6 @@ constexpr theme::TextLook kRowMonth = theme::text::onDark.withSize(14, 600);
 constexpr theme::TextLook kRowMethod = theme::text::onDark.withColor(theme::argb(0x80FFFFFF)).withSize(12, 400);
 constexpr theme::TextLook kRowAmount = theme::text::onDark.withSize(14, 700);
 constexpr theme::TextLook kEmpty = theme::text::onDark.withColor(theme::argb(0xB3FFFFFF)).withSize(14, 400);
-
-// Whether the widget and every widget it stands in are still shown pages.
-bool stillShown(const QPointer<QWidget>& widget)
-{
-    for (const QWidget* w = widget.data(); w; w = w->parentWidget())
-        if (!Navigator::isMounted(w))
-            return false;
-    return !widget.isNull();
-}
 
 QLabel* makeLabel(const QString& text, const theme::TextLook& look, QWidget* parent = nullptr)
 {
@@ -190,7 +182,7 @@ QCoro::Task<void> AdminRecentPayrollCard::fetchPayrolls()
     } catch (...) {
         // The service turns every failure into no rows; nothing else can reach here.
     }
-    if (!stillShown(self))
+    if (!dashboard::stillShown(self))
         co_return;
     m_payrolls = rows.value_or(QList<Json>());
     m_loading = false;
