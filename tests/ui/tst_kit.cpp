@@ -12,6 +12,7 @@
 #include "ui/widgets/DragScroll.h"
 #include "ui/widgets/OutlinedBox.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/WrapLayout.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Toast.h"
 
@@ -95,6 +96,26 @@ class TestKit : public QObject {
     QWidget* host = nullptr;
 
 private Q_SLOTS:
+    // A centred wrap layout centres every row, the last short one included.
+    void wrapLayoutCentresRows()
+    {
+        QWidget host;
+        auto* wrap = new WrapLayout(&host, 20, 10);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        wrap->setAlignment(Qt::AlignHCenter);
+        QList<QWidget*> items;
+        for (int i = 0; i < 4; ++i) {
+            auto* w = new QWidget;
+            w->setFixedSize(50, 20);
+            wrap->addWidget(w);
+            items.append(w);
+        }
+        wrap->setGeometry(QRect(0, 0, 200, 50)); // three fit a row: 190 wide
+        QCOMPARE(items[0]->geometry(), QRect(5, 0, 50, 20));
+        QCOMPARE(items[2]->geometry(), QRect(145, 0, 50, 20));
+        QCOMPARE(items[3]->geometry(), QRect(75, 30, 50, 20));
+    }
+
     void initTestCase()
     {
         testenv::init();

@@ -78,6 +78,13 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const
             rowHeight = std::max(rowHeight, p.height);
         if (apply) {
             int left = area.x();
+            if (alignment() & Qt::AlignHCenter) {
+                // A centred layout centres each row in the width.
+                int rowWidth = -m_h;
+                for (const Placed& p : rows.at(r))
+                    rowWidth += p.width + m_h;
+                left += std::max(0, (area.width() - rowWidth) / 2);
+            }
             for (const Placed& p : rows.at(r)) {
                 p.item->setGeometry(QRect(left, y, p.width, rowHeight));
                 left += p.width + m_h;

@@ -14,7 +14,8 @@ namespace brackenloft {
 // Lays its items left to right and wraps them onto further rows, hSpacing apart within a
 // row and vSpacing between rows. Every item is itemWidth(available width) wide when that
 // function is set; else maxItemWidth wide when that is given (less when the row is
-// narrower); else its preferred width.
+// narrower); else its preferred width. With setAlignment(Qt::AlignHCenter) each row is
+// centred in the width.
 class WrapLayout : public QLayout {
 public:
     WrapLayout(QWidget* parent, int hSpacing, int vSpacing);
