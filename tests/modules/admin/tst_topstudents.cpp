@@ -176,6 +176,7 @@ private Q_SLOTS:
         QVERIFY(m.grid.horizontal && !m.grid.vertical);
         QCOMPARE(axisLabels(m.bottom, {0, 1, 2, 3, 4, 5, 1.5}), QStringList({"Exc", "Out", "Sat", "Supp", "Risk", "", ""}));
         QCOMPARE(axisLabels(m.left, {0, 1, 3}), QStringList({"0", "1", "3"}));
+        QCOMPARE(m.left.interval, 1.0); // the counts' axis is labelled at whole numbers only
         QVERIFY(!m.tooltip); // the kit's own
 
         QVERIFY(p->insightPanel()->isVisible());

@@ -465,6 +465,7 @@ void TopStudentsPage::drawChart(const QList<Row>& rows)
         }
         model.scale.minY = 0;
         model.scale.maxY = largest + 1;
+        model.left.interval = 1; // whole-number labels only
         model.left.label = [](double v) { return QString::number(qint64(v)); };
         const QStringList bands = bandNames();
         model.bottom.label = [bands](double x) {
