@@ -24,6 +24,13 @@ class FitLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // A colour that wins over the sheet's; invalid: the sheet's.
+    void setInk(const QColor& ink)
+    {
+        m_ink = ink;
+        update();
+    }
+
     QSize minimumSizeHint() const override
     {
         const QSize hint = QLabel::minimumSizeHint();
@@ -46,9 +53,12 @@ protected:
                 f.setPointSizeF(qMax(5.0, f.pointSizeF() * scale));
         }
         painter.setFont(f);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(m_ink.isValid() ? m_ink : palette().color(QPalette::WindowText));
         painter.drawText(area, int(alignment() | Qt::TextSingleLine), text());
     }
+
+private:
+    QColor m_ink;
 };
 
 } // namespace
@@ -78,8 +88,6 @@ MetricCard::MetricCard(const QString& iconName, const QString& label, const QCol
     m_iconBox = new QLabel(m_content);
     m_iconBox->setFixedSize(kIconBox, kIconBox);
     m_iconBox->setAlignment(Qt::AlignCenter);
-    m_iconBox->setPixmap(iconPixmap(iconName, color, kIconSize));
-    theme::setTint(m_iconBox, theme::withAlpha(color, 0.08), 10);
 
     m_textColumn = new QWidget(m_content);
     auto* column = new QVBoxLayout(m_textColumn);
@@ -111,7 +119,27 @@ MetricCard::MetricCard(const QString& iconName, const QString& label, const QCol
 
     m_stack->addWidget(m_content);
     m_stack->addWidget(m_loadingPage);
+    applyColor();
     applyState();
+}
+
+void MetricCard::setColor(const QColor& color)
+{
+    m_color = color;
+    applyColor();
+    applyState();
+}
+
+void MetricCard::setFigureInColor(bool inColor)
+{
+    m_figureInColor = inColor;
+    applyState();
+}
+
+void MetricCard::applyColor()
+{
+    m_iconBox->setPixmap(iconPixmap(m_iconName, m_color, kIconSize));
+    theme::setTint(m_iconBox, theme::withAlpha(m_color, 0.08), 10);
 }
 
 void MetricCard::setValue(const QString& valueText)
@@ -211,6 +239,7 @@ void MetricCard::applyState()
 {
     m_label->setText(displayedLabel());
     m_valueLabel->setText(valueText());
+    static_cast<FitLabel*>(m_valueLabel)->setInk(m_figureInColor && m_state == State::Figure ? m_color : QColor());
     const QString state = m_state == State::NoFigure ? QStringLiteral("none") : QStringLiteral("figure");
     if (m_valueLabel->property("state").toString() != state) {
         theme::setStyleProperty(m_valueLabel, "state", state);

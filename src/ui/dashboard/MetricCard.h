@@ -51,6 +51,12 @@ public:
     // A quiet line under the value in the Figure state; empty hides it.
     void setHint(const QString& hint);
 
+    // Another colour for the icon (and the figure, when it is drawn in colour).
+    void setColor(const QColor& color);
+    // Draws the figure in the card's colour rather than the theme's figure colour.
+    void setFigureInColor(bool inColor);
+    bool figureInColor() const { return m_figureInColor; }
+
     void setIconSide(IconSide side);
     void setLabelUppercase(bool uppercase);
     void setLabel(const QString& label);
@@ -69,6 +75,7 @@ public:
 private:
     void applyState();
     void relayoutIcon();
+    void applyColor();
 
     QString m_iconName;
     QString m_labelText;
@@ -80,6 +87,7 @@ private:
     State m_stateBeforeLoading = State::Figure;
     IconSide m_iconSide = IconSide::Right;
     bool m_uppercase = false;
+    bool m_figureInColor = false;
 
     QStackedLayout* m_stack = nullptr;
     QWidget* m_content = nullptr;

@@ -1,4 +1,6 @@
 #include "core/Session.h"
+#include "modules/admin/dashboardWidgets/AdminFinanceAnalyticsScreen.h"
+#include "modules/admin/dashboardWidgets/AdminPayrollAnalyticsScreen.h"
 #include "modules/admin/dashboardWidgets/AdminRecentPayrollCard.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
@@ -80,21 +82,9 @@ void stubAll(FakeBackend& backend)
                FakeReply::json({{"status", "success"}, {"data", Json::array({Json{{"activity", "Fees paid"}, {"created_time", "now"}}})}}));
     backend.on("GET", kTransactions, FakeReply::json(Json::array({Json{{"student_name", "Ada"}, {"amount", 100}}})));
     backend.on("GET", kPayroll, FakeReply::json({{"data", Json::array()}}));
-}
-
-// The places whose section exists in this build, in column order.
-// COORDINATOR: add Section::FinanceAnalytics and Section::PayrollAnalytics here (and their
-// classes to sectionClass) as their sections land.
-const QList<Section> kBuiltSections{Section::Welcome, Section::Indicators, Section::Advisory,
-                                    Section::RecentTransactions, Section::RecentPayroll, Section::RecentActivities};
-
-QList<Section> builtOf(const QList<Section>& places)
-{
-    QList<Section> out;
-    for (Section place : places)
-        if (kBuiltSections.contains(place))
-            out << place;
-    return out;
+    backend.on("GET", QStringLiteral("/api/getSingleSchoolSettings"), FakeReply::json({{"Session", "2024-2025"}}));
+    backend.onPrefix("GET", QStringLiteral("/api/incomeExpenditure/"), FakeReply::json(Json::object()));
+    backend.on("GET", QStringLiteral("/api/payroll/getAllPayrollSummary"), FakeReply::json(Json::array()));
 }
 
 // The class that stands in each place.
@@ -103,6 +93,8 @@ const char* sectionClass(Section section)
     switch (section) {
     case Section::Welcome: return "brackenloft::AdminWelcomeCard";
     case Section::Indicators: return "brackenloft::DashboardCardsSection";
+    case Section::FinanceAnalytics: return "brackenloft::AdminFinanceAnalyticsScreen";
+    case Section::PayrollAnalytics: return "brackenloft::AdminPayrollAnalyticsScreen";
     case Section::RecentTransactions: return "brackenloft::RecentTransactions";
     case Section::RecentActivities: return "brackenloft::RecentActivitiesSection";
     case Section::RecentPayroll: return "brackenloft::AdminRecentPayrollCard";
@@ -534,7 +526,7 @@ private Q_SLOTS:
         // Before the role is read: the welcome card and the activity feed.
         QCOMPARE(s->shownSections(), (QList<Section>{Section::Welcome, Section::RecentActivities}));
         QVERIFY(waitDetails(s));
-        const QList<Section> shown = builtOf(places);
+        const QList<Section> shown = places;
         QCOMPARE(s->shownSections(), shown);
         int previous = -1;
         for (Section place : shown) {
@@ -562,6 +554,13 @@ private Q_SLOTS:
         QCOMPARE(activities->bodyState(), QStringLiteral("list"));
         if (auto* transactions = qobject_cast<RecentTransactions*>(s->sectionWidget(Section::RecentTransactions)))
             QCOMPARE(transactions->bodyState(), QStringLiteral("list"));
+        // The finance and payroll panels load themselves once placed.
+        const bool analytics = shown.contains(Section::FinanceAnalytics);
+        if (analytics) {
+            QTRY_COMPARE(backend.count("GET", QStringLiteral("/api/incomeExpenditure/2024")), 1);
+            QTRY_COMPARE(backend.count("GET", QStringLiteral("/api/payroll/getAllPayrollSummary")), 1);
+        }
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/getSingleSchoolSettings")), analytics ? 2 : 0);
     }
 
     // ---- indicators ----------------------------------------------------------------

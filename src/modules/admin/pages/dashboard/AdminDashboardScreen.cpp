@@ -1,6 +1,8 @@
 #include "modules/admin/pages/dashboard/AdminDashboardScreen.h"
 
 #include "core/Session.h"
+#include "modules/admin/dashboardWidgets/AdminFinanceAnalyticsScreen.h"
+#include "modules/admin/dashboardWidgets/AdminPayrollAnalyticsScreen.h"
 #include "modules/admin/dashboardWidgets/AdminRecentPayrollCard.h"
 #include "modules/admin/dashboardWidgets/AdminWelcomeCard.h"
 #include "modules/admin/dashboardWidgets/DashboardCardsSection.h"
@@ -245,9 +247,9 @@ QWidget* AdminDashboardScreen::buildSection(Section section)
     case Section::RecentPayroll:
         return new AdminRecentPayrollCard(m_column);
     case Section::FinanceAnalytics:
+        return new AdminFinanceAnalyticsScreen(m_column);
     case Section::PayrollAnalytics:
-        // Sections still to come: their places stay empty.
-        return nullptr;
+        return new AdminPayrollAnalyticsScreen(m_column);
     }
     return nullptr;
 }
