@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -579,6 +580,34 @@ private Q_SLOTS:
         QCOMPARE(backend.count("GET", kPayroll), 0);
         for (const RecordedRequest& r : backend.requests())
             QVERIFY2(!r.path.startsWith(kFigures), qPrintable(r.path));
+    }
+
+    // Writes a picture of both panels, loaded, when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        backend.on("GET", kSettings, FakeReply::json(session("2025-2026")));
+        backend.onPrefix("GET", kFigures,
+                         FakeReply::json(figures({"January", "February", "March", "April", "May", "June"},
+                                                 {1200000, 850000, 2400000, 400000, 1900000, 2100000},
+                                                 {900000, 1100000, 1300000, 700000, 2500000, 1000000})));
+        backend.on("GET", kPayroll,
+                   FakeReply::json(Json::array({payrollRow(2025, 1, 840000), payrollRow(2025, 2, 910000.5),
+                                                payrollRow(2025, 4, 870000), payrollRow(2025, 5, 1250000)})));
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* finance = new AdminFinanceAnalyticsScreen(&host);
+        auto* payroll = new AdminPayrollAnalyticsScreen(&host);
+        layout->addWidget(finance, 0, Qt::AlignTop);
+        layout->addWidget(payroll, 0, Qt::AlignTop);
+        host.resize(1500, 1000);
+        host.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!finance->isLoading() && !payroll->isLoading(), 15000);
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTest::qWait(300);
+        QVERIFY(host.grab().save(path));
     }
 };
 
