@@ -59,19 +59,6 @@ std::optional<double> readAmount(const Json& entry)
     return value;
 }
 
-charts::LineSeries trendLine(const QList<double>& values, const QColor& color)
-{
-    charts::LineSeries line;
-    for (int i = 0; i < values.size(); ++i)
-        line.points.append(QPointF(i, values[i]));
-    line.color = color;
-    line.width = 3.5;
-    line.curved = true;
-    line.dots = true;
-    line.areaFill = theme::withAlpha(color, 0.04);
-    return line;
-}
-
 charts::BarRod comparisonRod(const QList<double>& values, int position, const QColor& color)
 {
     charts::BarRod rod;
@@ -115,14 +102,7 @@ AdminFinanceAnalyticsScreen::AdminFinanceAnalyticsScreen(QWidget* parent)
     m_insight->setMinimumHeight(84);
     contentLayout()->addWidget(m_insight);
 
-    m_line = new charts::LineChart();
-    m_line->setAccessibleName(QStringLiteral("Income and expenditure trend"));
-    m_bars = new charts::BarChart();
-    m_bars->setAccessibleName(QStringLiteral("Monthly income and expenditure"));
-    contentLayout()->addWidget(sectionLabel(QStringLiteral("TREND ANALYSIS")));
-    contentLayout()->addWidget(chartCard(m_line));
-    contentLayout()->addWidget(sectionLabel(QStringLiteral("MONTHLY COMPARISON")));
-    contentLayout()->addWidget(chartCard(m_bars));
+    addCharts(QStringLiteral("TREND ANALYSIS"), QStringLiteral("MONTHLY COMPARISON"));
 }
 
 std::optional<AdminFinanceAnalyticsScreen::Series> AdminFinanceAnalyticsScreen::readFigures(const Json& body)
@@ -189,16 +169,10 @@ QString AdminFinanceAnalyticsScreen::insightText() const
 
 charts::LineChartModel AdminFinanceAnalyticsScreen::lineChartModel() const
 {
-    charts::LineChartModel model;
-    model.series = {trendLine(m_series.income, kIncome), trendLine(m_series.expenditure, kExpense)};
-    model.grid.horizontal = true;
-    model.grid.vertical = false;
-    model.grid.color = theme::argb(0xFFF5F5F5);
-    model.grid.width = 1;
-    model.left = leftTitles(&leftAxisText);
     const QStringList labels = m_series.labels;
-    model.bottom = bottomTitles([labels](double p) { return bottomAxisText(labels, p); });
-    return model;
+    return trendChart({trendLine(m_series.income, kIncome, 0.04), trendLine(m_series.expenditure, kExpense, 0.04)},
+                      leftTitles(&leftAxisText),
+                      bottomTitles([labels](double p) { return bottomAxisText(labels, p); }));
 }
 
 charts::BarChartModel AdminFinanceAnalyticsScreen::barChartModel() const
@@ -242,8 +216,8 @@ void AdminFinanceAnalyticsScreen::render()
     }
     m_cards[2]->setColor(balance >= 0 ? kBalance : kExpense);
     m_insight->setText(generateAiInsight());
-    m_line->setModel(lineChartModel());
-    m_bars->setModel(barChartModel());
+    lineChart()->setModel(lineChartModel());
+    barChart()->setModel(barChartModel());
 }
 
 } // namespace brackenloft

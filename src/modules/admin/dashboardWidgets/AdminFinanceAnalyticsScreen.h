@@ -14,10 +14,6 @@ namespace brackenloft {
 
 class AdvisoryBox;
 class MetricCard;
-namespace charts {
-class BarChart;
-class LineChart;
-} // namespace charts
 
 class AdminFinanceAnalyticsScreen : public YearAnalyticsPanel {
     Q_OBJECT
@@ -53,8 +49,6 @@ public:
     // Income, expense and net balance cards, in this order.
     QList<MetricCard*> cards() const { return m_cards; }
     QString insightText() const;
-    charts::LineChart* lineChart() const { return m_line; }
-    charts::BarChart* barChart() const { return m_bars; }
 
     // The chart models for the series shown now.
     charts::LineChartModel lineChartModel() const;
@@ -69,8 +63,6 @@ private:
     Series m_series;
     QList<MetricCard*> m_cards;
     AdvisoryBox* m_insight = nullptr;
-    charts::LineChart* m_line = nullptr;
-    charts::BarChart* m_bars = nullptr;
 };
 
 } // namespace brackenloft

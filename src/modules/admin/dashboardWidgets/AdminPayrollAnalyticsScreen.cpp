@@ -46,14 +46,7 @@ AdminPayrollAnalyticsScreen::AdminPayrollAnalyticsScreen(QWidget* parent)
     m_summary->setNoFigure();
     contentLayout()->addWidget(m_summary);
 
-    m_line = new charts::LineChart();
-    m_line->setAccessibleName(QStringLiteral("Payroll trend"));
-    m_bars = new charts::BarChart();
-    m_bars->setAccessibleName(QStringLiteral("Monthly payroll"));
-    contentLayout()->addWidget(sectionLabel(QStringLiteral("PAYROLL TREND")));
-    contentLayout()->addWidget(chartCard(m_line));
-    contentLayout()->addWidget(sectionLabel(QStringLiteral("MONTHLY BREAKDOWN")));
-    contentLayout()->addWidget(chartCard(m_bars));
+    addCharts(QStringLiteral("PAYROLL TREND"), QStringLiteral("MONTHLY BREAKDOWN"));
 }
 
 std::optional<AdminPayrollAnalyticsScreen::MonthlySums> AdminPayrollAnalyticsScreen::sumByMonth(const Json& rows,
@@ -111,25 +104,9 @@ double AdminPayrollAnalyticsScreen::getTotal() const
 
 charts::LineChartModel AdminPayrollAnalyticsScreen::lineChartModel() const
 {
-    charts::LineSeries line;
-    for (int i = 0; i < m_sums.values.size(); ++i)
-        line.points.append(QPointF(i, m_sums.values[i]));
-    line.color = kIndigo;
-    line.width = 3.5;
-    line.curved = true;
-    line.dots = true;
-    line.areaFill = theme::withAlpha(kIndigo, 0.06);
-
-    charts::LineChartModel model;
-    model.series = {line};
-    model.grid.horizontal = true;
-    model.grid.vertical = false;
-    model.grid.color = theme::argb(0xFFF5F5F5);
-    model.grid.width = 1;
-    model.left = leftTitles(&leftAxisText);
     const QStringList labels = m_sums.labels;
-    model.bottom = bottomTitles([labels](double p) { return bottomAxisText(labels, p); });
-    return model;
+    return trendChart({trendLine(m_sums.values, kIndigo, 0.06)}, leftTitles(&leftAxisText),
+                      bottomTitles([labels](double p) { return bottomAxisText(labels, p); }));
 }
 
 charts::BarChartModel AdminPayrollAnalyticsScreen::barChartModel() const
@@ -175,8 +152,8 @@ void AdminPayrollAnalyticsScreen::render()
 {
     if (hasFigures())
         m_summary->setValue(QStringLiteral("₦") + formatCurrency(getTotal()));
-    m_line->setModel(lineChartModel());
-    m_bars->setModel(barChartModel());
+    lineChart()->setModel(lineChartModel());
+    barChart()->setModel(barChartModel());
 }
 
 } // namespace brackenloft

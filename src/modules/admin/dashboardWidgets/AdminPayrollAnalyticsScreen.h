@@ -12,10 +12,6 @@
 namespace brackenloft {
 
 class MetricCard;
-namespace charts {
-class BarChart;
-class LineChart;
-} // namespace charts
 
 class AdminPayrollAnalyticsScreen : public YearAnalyticsPanel {
     Q_OBJECT
@@ -43,8 +39,6 @@ public:
     const QList<double>& values() const { return m_sums.values; }
 
     MetricCard* summaryCard() const { return m_summary; }
-    charts::LineChart* lineChart() const { return m_line; }
-    charts::BarChart* barChart() const { return m_bars; }
 
     charts::LineChartModel lineChartModel() const;
     charts::BarChartModel barChartModel() const;
@@ -57,8 +51,6 @@ protected:
 private:
     MonthlySums m_sums;
     MetricCard* m_summary = nullptr;
-    charts::LineChart* m_line = nullptr;
-    charts::BarChart* m_bars = nullptr;
 };
 
 } // namespace brackenloft

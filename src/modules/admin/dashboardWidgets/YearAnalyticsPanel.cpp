@@ -3,6 +3,8 @@
 #include "modules/admin/dashboardWidgets/AdminAnalyticsService.h"
 #include "ui/dashboard/DashboardTiles.h"
 #include "ui/Theme.h"
+#include "ui/charts/BarChart.h"
+#include "ui/charts/LineChart.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QComboBox>
@@ -136,6 +138,45 @@ charts::AxisTitles YearAnalyticsPanel::bottomTitles(std::function<QString(double
     titles.interval = 1;
     titles.label = std::move(label);
     return titles;
+}
+
+void YearAnalyticsPanel::addCharts(const QString& lineHeading, const QString& barHeading)
+{
+    m_line = new charts::LineChart();
+    m_line->setAccessibleName(lineHeading);
+    m_bars = new charts::BarChart();
+    m_bars->setAccessibleName(barHeading);
+    m_content->addWidget(sectionLabel(lineHeading));
+    m_content->addWidget(chartCard(m_line));
+    m_content->addWidget(sectionLabel(barHeading));
+    m_content->addWidget(chartCard(m_bars));
+}
+
+charts::LineSeries YearAnalyticsPanel::trendLine(const QList<double>& values, const QColor& color, double fillOpacity)
+{
+    charts::LineSeries line;
+    for (int i = 0; i < values.size(); ++i)
+        line.points.append(QPointF(i, values[i]));
+    line.color = color;
+    line.width = 3.5;
+    line.curved = true;
+    line.dots = true;
+    line.areaFill = theme::withAlpha(color, fillOpacity);
+    return line;
+}
+
+charts::LineChartModel YearAnalyticsPanel::trendChart(QList<charts::LineSeries> lines, charts::AxisTitles left,
+                                                      charts::AxisTitles bottom)
+{
+    charts::LineChartModel model;
+    model.series = std::move(lines);
+    model.grid.horizontal = true;
+    model.grid.vertical = false;
+    model.grid.color = theme::argb(0xFFF5F5F5);
+    model.grid.width = 1;
+    model.left = std::move(left);
+    model.bottom = std::move(bottom);
+    return model;
 }
 
 void YearAnalyticsPanel::selectYear(const QString& year)

@@ -25,6 +25,11 @@ class QVBoxLayout;
 
 namespace brackenloft {
 
+namespace charts {
+class BarChart;
+class LineChart;
+} // namespace charts
+
 class YearAnalyticsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +41,8 @@ public:
     // Whether a figures load has succeeded since the panel was made.
     bool hasFigures() const { return m_shownYear.has_value(); }
     QComboBox* yearPicker() const { return m_picker; }
+    charts::LineChart* lineChart() const { return m_line; }
+    charts::BarChart* barChart() const { return m_bars; }
 
     // Picks a year as the picker does (an empty value does nothing) and loads its figures.
     void selectYear(const QString& year);
@@ -55,6 +62,8 @@ protected:
 
     // The column under the header, for the panel's own content.
     QVBoxLayout* contentLayout() const { return m_content; }
+    // Adds the line chart and then the bar chart, each under its heading, to the content.
+    void addCharts(const QString& lineHeading, const QString& barHeading);
     // A white card of the charts' height holding chart.
     static QWidget* chartCard(QWidget* chart);
     static QLabel* sectionLabel(const QString& text);
@@ -62,6 +71,13 @@ protected:
     // label at every whole position) shared by the panels' charts.
     static charts::AxisTitles leftTitles(std::function<QString(double)> label);
     static charts::AxisTitles bottomTitles(std::function<QString(double)> label);
+    // A smooth line through (position, value) with a dot at every point and the area below
+    // filled with its colour at fillOpacity.
+    static charts::LineSeries trendLine(const QList<double>& values, const QColor& color, double fillOpacity);
+    // The panels' line chart: these lines over a light horizontal grid, on these axes, on a
+    // scale that follows the data, with the kit's tooltip.
+    static charts::LineChartModel trendChart(QList<charts::LineSeries> lines, charts::AxisTitles left,
+                                             charts::AxisTitles bottom);
 
     // The figures request of the year.
     virtual QCoro::Task<ApiReply> requestFigures(QString year) = 0;
@@ -90,6 +106,8 @@ private:
     QWidget* m_page = nullptr;
     QComboBox* m_picker = nullptr;
     QVBoxLayout* m_content = nullptr;
+    charts::LineChart* m_line = nullptr;
+    charts::BarChart* m_bars = nullptr;
 };
 
 } // namespace brackenloft
