@@ -282,6 +282,8 @@ private Q_SLOTS:
         c.updateCheckTimeoutMs = 250;
         c.logoutTimeoutMs = 250;
         c.recentTransactionsRetryWaitMs = 20;
+        c.financeAnalyticsTimeoutMs = 250;
+        c.payrollAnalyticsTimeoutMs = 250;
         QVERIFY2(!checkoutDir().isEmpty(), "the checkout's src/ folder is not above the test program");
         QVERIFY(replyKeys().contains(QStringLiteral("data")));
         previousHandler = qInstallMessageHandler(quietDebug);
