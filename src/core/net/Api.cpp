@@ -52,10 +52,11 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where)
 
 // Each argument is built into a local before it is awaited: temporaries inside an awaited
 // expression are not safe with every compiler this code is built with.
-QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style)
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs)
 {
     HttpHeaders h = co_await headers(style);
     HttpRequest request = HttpRequest::get(Http::api(path), std::move(query), std::move(h));
+    request.totalTimeoutMs = totalTimeoutMs;
     ApiReply reply = co_await send(std::move(request), path);
     co_return reply;
 }

@@ -44,7 +44,8 @@ QCoro::Task<HttpHeaders> headers(HeaderStyle style);
 // written to the debug console under where.
 QCoro::Task<ApiReply> send(HttpRequest request, QString where);
 
-QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style);
+// totalTimeoutMs: a limit on the whole read (0: none, the idle limit applies).
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs = 0);
 QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query = Query());
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style);
 // sendJson for a request whose body or reply may carry a password (the forced resets):

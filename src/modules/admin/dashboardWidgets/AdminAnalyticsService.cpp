@@ -16,17 +16,6 @@ Query schoolAndRole()
     return query;
 }
 
-QCoro::Task<ApiReply> sendWithin(QString path, int totalTimeoutMs)
-{
-    QCoro::Task<HttpHeaders> heading = api::headers(HeaderStyle::AuthFirst);
-    HttpHeaders headers = co_await std::move(heading);
-    HttpRequest request = HttpRequest::get(Http::api(path), schoolAndRole(), std::move(headers));
-    request.totalTimeoutMs = totalTimeoutMs;
-    QCoro::Task<ApiReply> sending = api::send(std::move(request), path);
-    ApiReply reply = co_await std::move(sending);
-    co_return reply;
-}
-
 } // namespace
 
 QCoro::Task<ApiReply> AdminAnalyticsService::loadSchool()
@@ -43,7 +32,7 @@ QCoro::Task<ApiReply> AdminAnalyticsService::fetchFinanceData(QString year)
 {
     // The year may come from the backend's session text: it travels as one path segment.
     const QString path = QStringLiteral("/api/incomeExpenditure/") + segment(year);
-    QCoro::Task<ApiReply> sending = sendWithin(path, config().financeAnalyticsTimeoutMs);
+    QCoro::Task<ApiReply> sending = api::get(path, schoolAndRole(), HeaderStyle::AuthFirst, config().financeAnalyticsTimeoutMs);
     ApiReply reply = co_await std::move(sending);
     co_return reply;
 }
@@ -51,7 +40,7 @@ QCoro::Task<ApiReply> AdminAnalyticsService::fetchFinanceData(QString year)
 QCoro::Task<ApiReply> AdminAnalyticsService::fetchPayrollData()
 {
     const QString path = QStringLiteral("/api/payroll/getAllPayrollSummary");
-    QCoro::Task<ApiReply> sending = sendWithin(path, config().payrollAnalyticsTimeoutMs);
+    QCoro::Task<ApiReply> sending = api::get(path, schoolAndRole(), HeaderStyle::AuthFirst, config().payrollAnalyticsTimeoutMs);
     ApiReply reply = co_await std::move(sending);
     co_return reply;
 }

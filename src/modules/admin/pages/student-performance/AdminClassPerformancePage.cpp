@@ -51,18 +51,6 @@ const QString kNoRecords = QStringLiteral("No performance records found for this
 const QStringList kSummaryLabels{QStringLiteral("AVG SCORE"), QStringLiteral("TOP SUBJECT"),
                                  QStringLiteral("TOTAL SUBJECTS")};
 
-// A read of this page: given up after the page's time limit.
-QCoro::Task<ApiReply> timedGet(QString path, Query query, HeaderStyle style)
-{
-    QCoro::Task<HttpHeaders> heading = api::headers(style);
-    HttpHeaders headers = co_await std::move(heading);
-    HttpRequest request = HttpRequest::get(Http::api(path), std::move(query), std::move(headers));
-    request.totalTimeoutMs = config().classPerformanceTimeoutMs;
-    QCoro::Task<ApiReply> sending = api::send(std::move(request), path);
-    ApiReply reply = co_await std::move(sending);
-    co_return reply;
-}
-
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget();
@@ -260,7 +248,7 @@ QCoro::Task<void> AdminClassPerformancePage::fetchClasses()
     try {
         Query query;
         query.add(QStringLiteral("school_id"), Session::schoolId()).add(QStringLiteral("admin_id"), Session::adminId());
-        QCoro::Task<ApiReply> request = timedGet(kClassesPath, query, HeaderStyle::AuthFirst);
+        QCoro::Task<ApiReply> request = api::get(kClassesPath, query, HeaderStyle::AuthFirst, config().classPerformanceTimeoutMs);
         const ApiReply reply = co_await std::move(request);
         // A body that is no JSON object cannot be read, whatever the status.
         if (!reply.body.is_object())
@@ -302,7 +290,7 @@ QCoro::Task<void> AdminClassPerformancePage::fetchClassPerformance(QString class
     try {
         Query query;
         query.add(QStringLiteral("class_id"), classId).add(QStringLiteral("school_id"), Session::schoolId());
-        QCoro::Task<ApiReply> request = timedGet(kPerformancePath, query, HeaderStyle::AuthOnly);
+        QCoro::Task<ApiReply> request = api::get(kPerformancePath, query, HeaderStyle::AuthOnly, config().classPerformanceTimeoutMs);
         const ApiReply reply = co_await std::move(request);
         // The answer for a class that is no longer chosen is dropped.
         if (!Navigator::isMounted(self) || m_selectedClassId != classId)
