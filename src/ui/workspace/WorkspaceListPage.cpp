@@ -410,11 +410,46 @@ QCoro::Task<void> WorkspaceListPage::firstLoad()
     applyState();
 }
 
+QCoro::Task<std::optional<QList<ClassOption>>> WorkspaceListPage::readAdminClasses(HeaderStyle style,
+                                                                                     QString refusalToast,
+                                                                                     QString logWhat)
+{
+    QPointer<WorkspaceListPage> self(this);
+    try {
+        QCoro::Task<ApiReply> request = lookups::fetchAdminClasses(style);
+        ApiReply reply = co_await std::move(request);
+        if (!Navigator::isMounted(self))
+            co_return std::nullopt;
+        if (!reply.succeeded()) {
+            showPageToast(refusalToast, true);
+            co_return std::nullopt;
+        }
+        co_return lookups::classOptions(reply.body);
+    } catch (const std::exception& e) {
+        log::line(logWhat + QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> WorkspaceListPage::refreshAfter(std::function<QCoro::Task<bool>()> lookup, QString doneToast)
+{
+    QPointer<WorkspaceListPage> self(this);
+    QCoro::Task<bool> looking = lookup();
+    const bool looked = co_await std::move(looking);
+    if (!Navigator::isMounted(self))
+        co_return;
+    QCoro::Task<void> read = fetchList(1);
+    co_await std::move(read);
+    if (Navigator::isMounted(self) && looked && m_lastReadApplied)
+        showPageToast(doneToast);
+}
+
 QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
 {
     QPointer<WorkspaceListPage> self(this);
     const QString where = m_config.frameTitle; // the page may be gone when a failure is written
     const quint64 serial = ++m_serial;
+    m_lastReadApplied = false;
     if (useTableLoader)
         m_tableLoading = true;
     m_page = page;
@@ -454,6 +489,7 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
             if (list.apply)
                 list.apply();
             drawRows();
+            m_lastReadApplied = true;
         } catch (const std::exception& e) {
             log::exception(where, QString::fromUtf8(e.what()));
             m_page = m_shownPage;

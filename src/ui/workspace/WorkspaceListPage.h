@@ -29,6 +29,7 @@
 // A page derives from it, hands the configuration to the constructor, sets its columns,
 // fills the metric slot and the header actions, calls install() with its frame around
 // body(), then startFirstLoad().
+#include "core/lookups/ClassLookup.h"
 #include "core/net/Api.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
@@ -229,6 +230,17 @@ protected:
     // Puts the page's own filters back to their defaults (clearFilters).
     virtual void resetPageFilters() {}
 
+    // A page with a class filter: the administrator classes, or none after a refusal (toast
+    // refusalToast) or a failure (written to the console after logWhat) or when the page
+    // closed meanwhile.
+    QCoro::Task<std::optional<QList<ClassOption>>> readAdminClasses(HeaderStyle style, QString refusalToast,
+                                                                    QString logWhat);
+    // The page's refresh: lookup, then page 1; doneToast when the lookup succeeded and page
+    // 1's reply was applied.
+    QCoro::Task<void> refreshAfter(std::function<QCoro::Task<bool>()> lookup, QString doneToast);
+    // Whether the newest read's reply was applied to the rows.
+    bool lastReadApplied() const { return m_lastReadApplied; }
+
     QWidget* body() const { return m_body; }
     // The rows as the page edits them in place (a register's marks); the page redraws.
     Json& mutableRows() { return m_rows; }
@@ -291,6 +303,7 @@ private:
     int m_shownPage = 1; // the page the rows shown came from
     int m_totalPages = 1;
     quint64 m_serial = 0; // of the newest read; an older reply is dropped
+    bool m_lastReadApplied = false;
     QString m_typedSearch; // typing search: the trimmed text the last pause read
 };
 

@@ -103,22 +103,15 @@ void AdminAssignmentsPage::fillClassChoice()
 QCoro::Task<bool> AdminAssignmentsPage::fetchAdminClasses()
 {
     QPointer<AdminAssignmentsPage> self(this);
-    try {
-        QCoro::Task<ApiReply> request = lookups::fetchAdminClasses(HeaderStyle::JsonFirst);
-        ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return false;
-        if (!reply.succeeded()) {
-            showPageToast(QStringLiteral("Unable to synchronize authorized classroom metadata indices."), true);
-            co_return false;
-        }
-        m_classes = lookups::classOptions(reply.body);
-        fillClassChoice();
-        co_return true;
-    } catch (const std::exception& e) {
-        log::line(QStringLiteral("[ERROR] Class configuration vector load break: ") + QString::fromUtf8(e.what()));
-    }
-    co_return false;
+    QCoro::Task<std::optional<QList<ClassOption>>> request = readAdminClasses(
+        HeaderStyle::JsonFirst, QStringLiteral("Unable to synchronize authorized classroom metadata indices."),
+        QStringLiteral("[ERROR] Class configuration vector load break: "));
+    std::optional<QList<ClassOption>> classes = co_await std::move(request);
+    if (!classes || !Navigator::isMounted(self))
+        co_return false;
+    m_classes = std::move(*classes);
+    fillClassChoice();
+    co_return true;
 }
 
 QCoro::Task<void> AdminAssignmentsPage::runLookups()
@@ -129,16 +122,8 @@ QCoro::Task<void> AdminAssignmentsPage::runLookups()
 
 QCoro::Task<void> AdminAssignmentsPage::refreshData()
 {
-    QPointer<AdminAssignmentsPage> self(this);
-    QCoro::Task<bool> classes = fetchAdminClasses();
-    const bool classesRead = co_await std::move(classes);
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_lastReadApplied = false;
-    QCoro::Task<void> read = fetchList(1);
-    co_await std::move(read);
-    if (Navigator::isMounted(self) && classesRead && m_lastReadApplied)
-        showPageToast(QStringLiteral("Task ledger schemas refreshed cleanly."));
+    QCoro::Task<void> refreshing = refreshAfter([this] { return fetchAdminClasses(); }, QStringLiteral("Task ledger schemas refreshed cleanly."));
+    co_await std::move(refreshing);
 }
 
 void AdminAssignmentsPage::resetPageFilters()
@@ -182,7 +167,6 @@ WorkspaceListPage::ListReply AdminAssignmentsPage::readList(const Json& body)
     out.apply = [this, total, scope] {
         m_total = total;
         m_scope = scope;
-        m_lastReadApplied = true;
     };
     return out;
 }

@@ -48,7 +48,6 @@ private:
     std::optional<QString> m_selectedClass;
     QString m_scope = QStringLiteral("All Classes Monitoring");
     qint64 m_total = 0;
-    bool m_lastReadApplied = false;
 };
 
 } // namespace brackenloft

@@ -135,23 +135,15 @@ void AdminClassAttendancePage::fillClassChoice()
 QCoro::Task<bool> AdminClassAttendancePage::fetchAdminClasses()
 {
     QPointer<AdminClassAttendancePage> self(this);
-    try {
-        QCoro::Task<ApiReply> request = lookups::fetchAdminClasses(HeaderStyle::AuthFirst);
-        ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
-            co_return false;
-        if (!reply.succeeded()) {
-            showPageToast(QStringLiteral("Unable to synchronize authorized classroom metadata indices."), true);
-            co_return false;
-        }
-        m_classes = lookups::classOptions(reply.body);
-        fillClassChoice();
-        co_return true;
-    } catch (const std::exception& e) {
-        log::line(QStringLiteral("[ERROR] Failed cascading fetch operations for admin classes: ") +
-                  QString::fromUtf8(e.what()));
-    }
-    co_return false;
+    QCoro::Task<std::optional<QList<ClassOption>>> request = readAdminClasses(
+        HeaderStyle::AuthFirst, QStringLiteral("Unable to synchronize authorized classroom metadata indices."),
+        QStringLiteral("[ERROR] Failed cascading fetch operations for admin classes: "));
+    std::optional<QList<ClassOption>> classes = co_await std::move(request);
+    if (!classes || !Navigator::isMounted(self))
+        co_return false;
+    m_classes = std::move(*classes);
+    fillClassChoice();
+    co_return true;
 }
 
 QCoro::Task<void> AdminClassAttendancePage::runLookups()
@@ -162,16 +154,8 @@ QCoro::Task<void> AdminClassAttendancePage::runLookups()
 
 QCoro::Task<void> AdminClassAttendancePage::refresh()
 {
-    QPointer<AdminClassAttendancePage> self(this);
-    QCoro::Task<bool> classes = fetchAdminClasses();
-    const bool classesRead = co_await std::move(classes);
-    if (!Navigator::isMounted(self))
-        co_return;
-    m_lastReadApplied = false;
-    QCoro::Task<void> read = fetchList(1);
-    co_await std::move(read);
-    if (Navigator::isMounted(self) && classesRead && m_lastReadApplied)
-        showPageToast(QStringLiteral("Attendance registries synchronized successfully."));
+    QCoro::Task<void> refreshing = refreshAfter([this] { return fetchAdminClasses(); }, QStringLiteral("Attendance registries synchronized successfully."));
+    co_await std::move(refreshing);
 }
 
 void AdminClassAttendancePage::resetPageFilters()
@@ -215,7 +199,6 @@ WorkspaceListPage::ListReply AdminClassAttendancePage::readList(const Json& body
         m_total = roster.total;
         m_active = roster.active;
         m_inactive = roster.inactive;
-        m_lastReadApplied = true;
     };
     return out;
 }

@@ -53,7 +53,6 @@ private:
     qint64 m_total = 0;
     qint64 m_active = 0;
     qint64 m_inactive = 0;
-    bool m_lastReadApplied = false;
 };
 
 } // namespace brackenloft
