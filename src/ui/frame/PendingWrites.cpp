@@ -60,6 +60,24 @@ bool PendingWrites::any()
     return !registry().isEmpty();
 }
 
+void PendingWrites::keepRegistered(int& id, bool pending, QObject* owner, SendNow sendNow)
+{
+    if (pending && !id) {
+        QPointer<QObject> guard(owner);
+        // Nothing captured is touched after sendNow: sending removes this registration.
+        id = add([guard, sendNow]() -> QCoro::Task<void> {
+            if (!guard)
+                co_return;
+            std::vector<QCoro::Task<void>> tasks = sendNow();
+            for (QCoro::Task<void>& task : tasks)
+                co_await std::move(task);
+        });
+    } else if (!pending && id) {
+        remove(id);
+        id = 0;
+    }
+}
+
 QCoro::Task<void> PendingWrites::flushAll()
 {
     const QList<Flush> flushes = registry().values();

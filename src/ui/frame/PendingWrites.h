@@ -17,6 +17,7 @@
 #include <QObject>
 #include <functional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brackenloft {
 
@@ -43,6 +44,11 @@ public:
     // Registers flush; the id removes it again. A flush must not throw.
     static int add(Flush flush);
     static void remove(int id);
+    // Keeps a page's registration in step with its unsent writes: while pending, a flush is
+    // registered under id (0: none) that sends what sendNow returns and waits for all of it,
+    // as long as owner exists; without pending writes the registration is removed.
+    using SendNow = std::function<std::vector<QCoro::Task<void>>()>;
+    static void keepRegistered(int& id, bool pending, QObject* owner, SendNow sendNow);
     // Whether any flush is registered.
     static bool any();
     // Runs every registered flush at once and waits until all have finished or the wait

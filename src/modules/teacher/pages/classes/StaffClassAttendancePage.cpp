@@ -346,19 +346,7 @@ std::vector<QCoro::Task<void>> StaffClassAttendancePage::flushPendingSaves()
 
 void StaffClassAttendancePage::updatePendingRegistration()
 {
-    if (!m_pending.isEmpty() && !m_pendingWritesId) {
-        QPointer<StaffClassAttendancePage> self(this);
-        m_pendingWritesId = PendingWrites::add([self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            std::vector<QCoro::Task<void>> tasks = self->flushPendingSaves();
-            for (QCoro::Task<void>& task : tasks)
-                co_await std::move(task);
-        });
-    } else if (m_pending.isEmpty() && m_pendingWritesId) {
-        PendingWrites::remove(m_pendingWritesId);
-        m_pendingWritesId = 0;
-    }
+    PendingWrites::keepRegistered(m_pendingWritesId, !m_pending.isEmpty(), this, [this] { return flushPendingSaves(); });
 }
 
 QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendancePage> page, Json body)
