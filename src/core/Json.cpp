@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cmath>
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
+
 namespace brackenloft::json {
 
 namespace {

@@ -8,6 +8,11 @@
 #include <optional>
 #include <string_view>
 
+// The members of the JSON type are compiled once, in Json.cpp, and not again in every file
+// that uses them: a large part of the build time under the sanitizers otherwise.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
+
 namespace brackenloft {
 
 using Json = nlohmann::ordered_json;

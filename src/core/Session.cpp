@@ -37,7 +37,9 @@ QCoro::Task<void> runJob(QKeychain::Job* job)
 QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
 {
     // The platform service can be briefly unavailable (starting up, busy): a failed read is
-    // tried once more before it counts as no entry.
+    // tried once more. A read that still fails is an error, never "no entry": a request
+    // must not go out without the token the user signed in with.
+    QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto job = std::make_unique<QKeychain::ReadPasswordJob>(config().secureStoreService);
         job->setKey(key);
@@ -46,11 +48,12 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
             co_return job->textData();
         if (job->error() == QKeychain::EntryNotFound)
             co_return std::nullopt;
-        log::line(QStringLiteral("Secure store read of \"%1\" failed: %2").arg(key, job->errorString()));
+        failure = QStringLiteral("Secure store read of \"%1\" failed: %2").arg(key, job->errorString());
+        log::line(failure);
         if (attempt == 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(50));
     }
-    co_return std::nullopt;
+    throw SecureStoreError(failure.toStdString());
 }
 
 QCoro::Task<void> SecureStore::write(QString key, QString value)

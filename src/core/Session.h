@@ -41,6 +41,8 @@ public:
 // the service name of Config::secureStoreService.
 class SecureStore {
 public:
+    // nullopt when there is no such entry; a store that cannot be read (after one retry)
+    // raises SecureStoreError.
     static QCoro::Task<std::optional<QString>> read(QString key);
     static QCoro::Task<void> write(QString key, QString value);
     // Deletes one entry of this application's service; a missing entry is not an error.
@@ -85,7 +87,8 @@ public:
     // "Authorization" alone.
     static QCoro::Task<HttpHeaders> headersAuthOnly();
     // Without a stored token the Authorization header is left out; the backend refuses
-    // the request and the page shows its own failure.
+    // the request and the page shows its own failure. A secure store that cannot be read
+    // raises SecureStoreError from these four, so no request goes out without its token.
     static QCoro::Task<std::optional<QString>> token();
 
     static qint64 schoolId();

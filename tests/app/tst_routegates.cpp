@@ -315,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(d);
         testenv::click(d->button(QStringLiteral("Logout")));
         if (backendState != "down") {
-            QVERIFY(backend.waitForRequests(1));
+            QVERIFY(backend.waitForRequest("POST", "/api/logout"));
             // Nothing is cleared nor left while the backend is being told.
             QVERIFY(recordIntactWhenAsked);
             QCOMPARE(host.nav->currentRouteName(), QStringLiteral("/admin-dashboard"));
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QPointer<QWidget> page = host.nav->currentPage();
         auto* label = new QLabel(QStringLiteral("header"), page);
         brackenloft::logout(label); // as the header's account menu runs it, after its own confirmation
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(backend.waitForRequest("POST", "/api/logout"));
         host.nav->pushReplacementNamed(QStringLiteral("/teacher/ca-grading"));
         QTRY_VERIFY(!page);
         QTRY_COMPARE(host.nav->routeNames(), QStringList{"/portal-selection"});
@@ -397,8 +397,10 @@ private Q_SLOTS:
         testenv::await(brackenloft::logout(host.nav->currentPage()));
         QCOMPARE(host.nav->routeNames(), QStringList{"/portal-selection"});
         QCOMPARE(backend.requests().size(), 1);
-        QVERIFY(!backend.lastRequest().hasHeader("Authorization"));
-        QCOMPARE(backend.lastRequest().header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(backend.count("POST", "/api/logout"), 1);
+        const RecordedRequest r = backend.requestsTo("POST", "/api/logout").first();
+        QVERIFY(!r.hasHeader("Authorization"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(Preferences::keys(), QStringList());
     }
 };

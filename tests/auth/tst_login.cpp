@@ -89,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(w.nav->routeNames(), (QStringList{"/", "/admin-dashboard"}));
 
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(backend.count("POST", "/api/admin-login"), 1);
+        const RecordedRequest r = backend.requestsTo("POST", "/api/admin-login").first();
         QCOMPARE(r.body, QByteArray("email=admin%40school.ng&password=p%26ss+word"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QVERIFY(!r.hasHeader("Authorization"));

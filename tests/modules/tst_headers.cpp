@@ -341,9 +341,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, QByteArray("GET"));
-        QCOMPARE(r.path, fetchedPath);
+        QCOMPARE(backend.count("GET", fetchedPath), 1);
+        const RecordedRequest r = backend.requestsTo("GET", fetchedPath).first();
         QVERIFY(!r.hasHeader("Authorization"));
         QVERIFY(!r.body.contains("test-token"));
 

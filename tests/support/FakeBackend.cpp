@@ -489,11 +489,6 @@ int FakeBackend::count(const QByteArray& method, const QString& path) const
     return n;
 }
 
-RecordedRequest FakeBackend::lastRequest() const
-{
-    return m_requests.isEmpty() ? RecordedRequest() : m_requests.constLast();
-}
-
 void FakeBackend::clear()
 {
     m_requests.clear();
@@ -502,6 +497,11 @@ void FakeBackend::clear()
 bool FakeBackend::waitForRequests(int n, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return m_requests.size() >= n; }, timeoutMs);
+}
+
+bool FakeBackend::waitForRequest(const QByteArray& method, const QString& path, int n, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return count(method, path) >= n; }, timeoutMs);
 }
 
 bool FakeBackend::waitForQuiet(int quietMs, int timeoutMs)

@@ -1,15 +1,17 @@
 #pragma once
 // A scripted HTTP/1.1 backend for tests. It listens on 127.0.0.1 on a free port and runs in
 // the test's own event loop: the test answers requests by rule (method + path), records each
-// request exactly as it came over the wire and waits for them with waitForRequests().
+// request exactly as it came over the wire and waits for them with waitForRequest().
+// A test finds the request it checks by method and path: a page may send other requests
+// (reloads, images, lookups) before or after it, in any order.
 //
 //     FakeBackend backend;
 //     backend.on("GET", "/api/getClasses", FakeReply::json({{"status", "success"}}));
 //     backend.enqueue("POST", "/api/login", FakeReply::json(failure, 401)); // first call only
 //     backend.onPrefix("DELETE", "/api/deleteClass/", FakeReply::json(ok));
 //     ... point the client at backend.baseUrl() ...
-//     QVERIFY(backend.waitForRequests(1));
-//     QCOMPARE(backend.lastRequest().header("authorization"), "Bearer t");
+//     QVERIFY(backend.waitForRequest("GET", "/api/getClasses"));
+//     QCOMPARE(backend.requestsTo("GET", "/api/getClasses").first().header("authorization"), "Bearer t");
 #include "core/Json.h"
 
 #include <QByteArray>
@@ -122,12 +124,13 @@ public:
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
     int count(const QByteArray& method, const QString& path) const;
-    // The most recent request; a default one when none arrived.
-    RecordedRequest lastRequest() const;
     void clear();
 
     // Spins the event loop until n requests in all have arrived; false on time-out.
     bool waitForRequests(int n, int timeoutMs = 5000);
+    // Spins the event loop until n requests to method + path have arrived, whatever else
+    // arrives meanwhile; false on time-out.
+    bool waitForRequest(const QByteArray& method, const QString& path, int n = 1, int timeoutMs = 5000);
     // Spins the event loop until no request has arrived for quietMs (a page has sent all it
     // sends for now); false when requests keep coming for timeoutMs.
     bool waitForQuiet(int quietMs, int timeoutMs = 10000);

@@ -43,6 +43,7 @@ private slots:
     void recordsRequestAsSent();
     void chooseReplies();
     void delayedReplyAfterRecording();
+    void waitForOneRequestAmongOthers();
     void silentReplyKeepsConnectionOpen();
     void destructionEndsOpenConnections();
     void keepAliveServesSeveralRequests();
@@ -71,7 +72,7 @@ void TestFakeBackend::recordsRequestAsSent()
     QCOMPARE(answer.body, QByteArray(R"({"status":"success"})"));
 
     QCOMPARE(backend.requests().size(), 1);
-    const RecordedRequest r = backend.lastRequest();
+    const RecordedRequest r = backend.requests().first();
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.rawPath, QByteArray("/api/save%20item"));
     QCOMPARE(r.path, QStringLiteral("/api/save item"));
@@ -171,6 +172,22 @@ void TestFakeBackend::delayedReplyAfterRecording()
     QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
 }
 
+void TestFakeBackend::waitForOneRequestAmongOthers()
+{
+    FakeBackend backend;
+    backend.on("GET", "/api/slow", FakeReply::delayed(FakeReply::text("late"), 200));
+    backend.on("GET", "/api/other", FakeReply::text("other"));
+
+    QNetworkAccessManager nam;
+    QNetworkReply* slow = nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/slow")));
+    QCOMPARE(finish(nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/other")))).body, QByteArray("other"));
+    QVERIFY(backend.waitForRequest("GET", "/api/slow"));
+    QVERIFY(backend.waitForRequest("get", "/api/other"));
+    QVERIFY(!backend.waitForRequest("GET", "/api/other", 2, 100));
+    QVERIFY(!backend.waitForRequest("POST", "/api/slow", 1, 100));
+    QCOMPARE(finish(slow).body, QByteArray("late"));
+}
+
 void TestFakeBackend::silentReplyKeepsConnectionOpen()
 {
     FakeBackend backend;
@@ -190,8 +207,8 @@ void TestFakeBackend::silentReplyKeepsConnectionOpen()
         reply->abort();
     });
 
-    QVERIFY(backend.waitForRequests(1));
-    QCOMPARE(backend.lastRequest().body, QByteArray("payload")); // recorded though unanswered
+    QVERIFY(backend.waitForRequest("POST", "/api/hang"));
+    QCOMPARE(backend.requestsTo("POST", "/api/hang").first().body, QByteArray("payload")); // recorded though unanswered
     const Answer answer = finish(reply);
     QCOMPARE(answer.error, QNetworkReply::OperationCanceledError);
     QCOMPARE(answer.status, 0);
@@ -316,7 +333,7 @@ void TestFakeBackend::multipartUpload()
     multi->setParent(reply);
     QCOMPARE(finish(reply).status, 200);
 
-    const QList<MultipartPart> parts = backend.lastRequest().multipartParts();
+    const QList<MultipartPart> parts = backend.requestsTo("POST", "/api/upload").first().multipartParts();
     QCOMPARE(parts.size(), 2);
     QCOMPARE(parts[0].name, QStringLiteral("class_id"));
     QVERIFY(!parts[0].hasFileName);

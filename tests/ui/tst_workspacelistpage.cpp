@@ -254,11 +254,12 @@ private Q_SLOTS:
         SamplePage* page = openPage();
         QVERIFY(page->isLoading());
         QVERIFY(page->frame()->state().isLoading);
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(backend.waitForRequest("GET", kPath));
         QVERIFY(!page->isVeilShown());
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->lookups, 1);
-        const RecordedRequest r = backend.lastRequest();
+        QCOMPARE(backend.count("GET", kPath), 1);
+        const RecordedRequest r = backend.requestsTo("GET", kPath).first();
         QCOMPARE(r.rawQuery, QByteArray("page=1&per_page=15"));
         QCOMPARE(testenv::sessionHeaderOrder(r), (QList<QByteArray>{"authorization", "content-type"}));
         QVERIFY(page->table()->isEmptyStateShown());
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(!page->isVeilShown());
         QCOMPARE(testenv::columnTexts(page->table(), 0), (QStringList{"31", "32"}));
         QCOMPARE(testenv::columnTexts(page->table(), 1), (QStringList{"c1", "c2"}));
-        QCOMPARE(backend.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("3"));
+        QCOMPARE(backend.requestsTo("GET", kPath).last().queryValue(QStringLiteral("page")), QStringLiteral("3"));
     }
 
     // Every failure tells its toast and returns the pager to the page of the rows shown;
@@ -369,8 +370,9 @@ private Q_SLOTS:
         const int before = page->replies;
         backend.enqueue("GET", kPath, FakeReply::delayed(FakeReply::json(rowsReply({QStringLiteral("slow")}, 5)), 400));
         backend.enqueue("GET", kPath, FakeReply::json(rowsReply({QStringLiteral("quick")}, 5)));
+        const int reads = backend.count("GET", kPath);
         page->fetchList(4);
-        QVERIFY(backend.waitForRequests(backend.requests().size() + 1));
+        QVERIFY(backend.waitForRequest("GET", kPath, reads + 1));
         page->fetchList(5);
         QTRY_COMPARE(page->replies, before + 2);
         QCOMPARE(testenv::columnTexts(page->table(), 1), QStringList{QStringLiteral("quick")});
@@ -390,24 +392,24 @@ private Q_SLOTS:
         page->searchField()->setFocus();
         QTest::keyClicks(page->searchField(), QStringLiteral("  ada obi "));
         QTest::qWait(50);
-        QCOMPARE(backend.requests().size(), 0); // typing alone reads nothing
+        QCOMPARE(backend.count("GET", kPath), 0); // typing alone reads nothing
         QTest::keyClick(page->searchField(), Qt::Key_Return);
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("page=1&per_page=15&search=ada%20obi"));
+        QVERIFY(backend.waitForRequest("GET", kPath, 1));
+        QCOMPARE(backend.requestsTo("GET", kPath).last().rawQuery, QByteArray("page=1&per_page=15&search=ada%20obi"));
         QTRY_VERIFY(!page->isTableLoading());
 
         page->searchField()->setText(QStringLiteral("   "));
         QTest::keyClick(page->searchField(), Qt::Key_Return);
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("page=1&per_page=15"));
+        QVERIFY(backend.waitForRequest("GET", kPath, 2));
+        QCOMPARE(backend.requestsTo("GET", kPath).last().rawQuery, QByteArray("page=1&per_page=15"));
         QTRY_VERIFY(!page->isTableLoading());
 
         page->searchField()->setText(QStringLiteral("x"));
         testenv::click(page->resetButton());
         QVERIFY(page->isVeilShown());
         QCOMPARE(page->searchField()->text(), QString());
-        QVERIFY(backend.waitForRequests(3));
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("page=1&per_page=15"));
+        QVERIFY(backend.waitForRequest("GET", kPath, 3));
+        QCOMPARE(backend.requestsTo("GET", kPath).last().rawQuery, QByteArray("page=1&per_page=15"));
         QTRY_VERIFY(!page->isTableLoading());
     }
 

@@ -1,6 +1,7 @@
 #include "core/net/Http.h"
 #include "core/Config.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -339,12 +340,14 @@ QString Http::api(const QString& path)
 
 QNetworkAccessManager& Http::manager()
 {
-    static QNetworkAccessManager* nam = [] {
-        auto* m = new QNetworkAccessManager();
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        m->setAutoDeleteReplies(false);
-        return m;
-    }();
+    // Owned by the application object: the manager's network thread then ends with the
+    // application instead of running on while the process exits.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        nam->setAutoDeleteReplies(false);
+    }
     return *nam;
 }
 

@@ -52,8 +52,8 @@ private Q_SLOTS:
         const HttpResponse resp = testenv::await(Http::send(r));
         QCOMPARE(resp.status, 200);
         QCOMPARE(json::string(*resp.json(), "status"), QStringLiteral("success"));
-        const RecordedRequest& rec = backend.lastRequest();
-        QCOMPARE(rec.method, QByteArray("PUT"));
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/editClass/5")), 1);
+        const RecordedRequest rec = backend.requestsTo("PUT", QStringLiteral("/api/editClass/5")).first();
         QCOMPARE(rec.rawQuery, QByteArray("b=2&a=1%202"));
         QCOMPARE(rec.body, QByteArray(R"({"z":1,"a":"x"})"));
         const QList<QByteArray> names = rec.headerNames();
@@ -113,7 +113,8 @@ private Q_SLOTS:
         if (sameOrigin) {
             const HttpResponse resp = testenv::await(Http::send(r));
             QCOMPARE(resp.status, 200);
-            QCOMPARE(target.lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
+            QCOMPARE(target.count("GET", QStringLiteral("/api/here")), 1);
+            QCOMPARE(target.requestsTo("GET", QStringLiteral("/api/here")).first().header("Authorization"), QByteArray("Bearer secret-token"));
             return;
         }
         try {
@@ -160,7 +161,8 @@ private Q_SLOTS:
                                                            {{"Authorization", "Bearer t"}, {"Accept", "application/json"}});
         const HttpResponse r = testenv::await(Http::send(request));
         QCOMPARE(r.status, 200);
-        const RecordedRequest& rec = backend.lastRequest();
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/upload")), 1);
+        const RecordedRequest rec = backend.requestsTo("POST", QStringLiteral("/api/upload")).first();
         QList<QByteArray> names;
         for (const QByteArray& n : rec.headerNames())
             if (n == "Authorization" || n == "Accept" || n == "Content-Type")
@@ -195,7 +197,7 @@ private Q_SLOTS:
         const HttpResponse r = testenv::await(ApiService::post(backend.baseUrl() + "/api/admin-login", {{"email", "a"}}));
         QCOMPARE(r.status, 500);
         QCOMPARE(backend.count("POST", QStringLiteral("/api/admin-login")), 1);
-        const RecordedRequest& rec = backend.lastRequest();
+        const RecordedRequest rec = backend.requestsTo("POST", QStringLiteral("/api/admin-login")).first();
         QCOMPARE(rec.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
     }
 
@@ -228,7 +230,7 @@ private Q_SLOTS:
         const HttpResponse r = testenv::await(ApiService::post(backend.baseUrl() + "/api/student-login", {{"email", "a b"}, {"password", "x&y"}}));
         QCOMPARE(r.status, 200);
         QCOMPARE(backend.count("POST", QStringLiteral("/api/student-login")), 2);
-        QCOMPARE(backend.lastRequest().body, QByteArray("email=a+b&password=x%26y"));
+        QCOMPARE(backend.requestsTo("POST", QStringLiteral("/api/student-login")).last().body, QByteArray("email=a+b&password=x%26y"));
     }
 };
 

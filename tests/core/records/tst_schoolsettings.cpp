@@ -139,9 +139,8 @@ private Q_SLOTS:
             withContentType ? HeaderStyle::AuthFirst : HeaderStyle::AuthOnly));
         QVERIFY(read.ok());
         QCOMPARE(read.settings->id(), 4);
-        const RecordedRequest r = backend.lastRequest();
-        QCOMPARE(r.method, QByteArray("GET"));
-        QCOMPARE(r.path, QStringLiteral("/api/getSettings"));
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/getSettings")), 1);
+        const RecordedRequest r = backend.requestsTo("GET", QStringLiteral("/api/getSettings")).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QStringList sent;
         for (const QByteArray& name : r.headerNames())
@@ -177,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(read.status, status);
         QCOMPARE(read.ok(), ok);
         // Without a stored school the query still names one: 0.
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=0"));
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/getSettings")), 1);
+        QCOMPARE(backend.requestsTo("GET", QStringLiteral("/api/getSettings")).first().rawQuery, QByteArray("school_id=0"));
     }
 
     void transportFailureRaises()
@@ -218,9 +218,8 @@ private Q_SLOTS:
         const HttpResponse r = testenv::await(SchoolSettingsService::updateSession(
             id, opt(session), opt(term), date.isValid() ? std::optional<QDate>(date) : std::nullopt));
         QCOMPARE(r.status, 200);
-        const RecordedRequest sent = backend.lastRequest();
-        QCOMPARE(sent.method, QByteArray("PUT"));
-        QCOMPARE(sent.path, QStringLiteral("/api/updateSettings"));
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/updateSettings")), 1);
+        const RecordedRequest sent = backend.requestsTo("PUT", QStringLiteral("/api/updateSettings")).first();
         QCOMPARE(sent.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(sent.body, body);
         const QList<QByteArray> names = sent.headerNames();
@@ -402,8 +401,8 @@ private Q_SLOTS:
         form.setText(settingskeys::schoolName, QStringLiteral("Hill"));
         const HttpResponse written = testenv::await(SchoolSettingsService::update(*form.body(Json(5))));
         QCOMPARE(written.status, 200);
-        const RecordedRequest put = backend.lastRequest();
-        QCOMPARE(put.method, QByteArray("PUT"));
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/updateSettings")), 1);
+        const RecordedRequest put = backend.requestsTo("PUT", QStringLiteral("/api/updateSettings")).first();
         QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(put), (QList<QByteArray>{"Content-Type", "Authorization"}));
         QCOMPARE(put.header("Authorization"), QByteArray("Bearer test-token"));
@@ -415,9 +414,8 @@ private Q_SLOTS:
         file.bytes = QByteArray("\x89PNG\r\n--\0bytes", 15);
         const HttpResponse uploaded = testenv::await(SchoolSettingsService::uploadLogo(file));
         QCOMPARE(uploaded.status, 200);
-        const RecordedRequest post = backend.lastRequest();
-        QCOMPARE(post.method, QByteArray("POST"));
-        QCOMPARE(post.path, QStringLiteral("/api/updateSchoolLogo"));
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/updateSchoolLogo")), 1);
+        const RecordedRequest post = backend.requestsTo("POST", QStringLiteral("/api/updateSchoolLogo")).first();
         QCOMPARE(post.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(post), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QVERIFY(post.header("Content-Type").startsWith("multipart/form-data; boundary="));

@@ -133,9 +133,8 @@ private Q_SLOTS:
         case 4: await(AdministratorService::editAdministrator("42", Json{{"a", "1"}})); break;
         }
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
+        QCOMPARE(backend.count(method, path), 1);
+        const RecordedRequest r = backend.requestsTo(method, path).first();
         QCOMPARE(r.rawQuery, rawQuery);
         QCOMPARE(apiHeaderNames(r), headers);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

@@ -147,9 +147,8 @@ private Q_SLOTS:
         QVERIFY(s.loaded());
 
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest r = backend.lastRequest();
-        QCOMPARE(r.method, QByteArray("GET"));
-        QCOMPARE(r.path, kPath);
+        QCOMPARE(backend.count("GET", kPath), 1);
+        const RecordedRequest r = backend.requestsTo("GET", kPath).first();
         QCOMPARE(r.query, (QList<QPair<QString, QString>> {{"school_id", "3"}, {"admin_id", "7"}}));
         QCOMPARE(testenv::apiHeaderNames(r), (QList<QByteArray> {"Content-Type", "Authorization"}));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));

@@ -108,9 +108,8 @@ private Q_SLOTS:
         }
         QVERIFY(reply.succeeded());
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
+        QCOMPARE(backend.count(method, path), 1);
+        const RecordedRequest r = backend.requestsTo(method, path).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), headers);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

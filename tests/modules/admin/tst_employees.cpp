@@ -189,9 +189,8 @@ private Q_SLOTS:
         case 5: await(EmployeeService::deleteEmployee("8")); break;
         }
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
+        QCOMPARE(backend.count(method, path), 1);
+        const RecordedRequest r = backend.requestsTo(method, path).first();
         QCOMPARE(r.rawQuery, rawQuery);
         QCOMPARE(apiHeaderNames(r), kJsonFirst);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

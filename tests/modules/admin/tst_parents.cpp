@@ -267,9 +267,8 @@ private Q_SLOTS:
         case 11: await(ParentService::fetchAllParents()); break;
         }
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
+        QCOMPARE(backend.count(method, path), 1);
+        const RecordedRequest r = backend.requestsTo(method, path).first();
         QCOMPARE(r.rawQuery, rawQuery);
         QCOMPARE(apiHeaderNames(r), kHeaders);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));
@@ -745,7 +744,7 @@ private Q_SLOTS:
 
         choose(picker->classBox(), "JSS 2");
         QTRY_COMPARE(chipTexts(picker), (QStringList{"Ada Obi", "Bayo Ann", "Chioma Eze"}));
-        QCOMPARE(backend.requests().last().path, QStringLiteral("/api/getStudentsByClassId/5"));
+        QCOMPARE(backend.count("GET", "/api/getStudentsByClassId/5"), 1);
         // Three chosen, then another class: none left.
         for (const char* n : {"Ada Obi", "Bayo Ann", "Chioma Eze"})
             testenv::click(chip(picker, n));
@@ -753,7 +752,7 @@ private Q_SLOTS:
         choose(picker->classBox(), "JSS 1");
         QCOMPARE(picker->chosenTexts(), QStringList{});
         QTRY_COMPARE(chipTexts(picker).size(), 3);
-        QCOMPARE(backend.requests().last().path, QStringLiteral("/api/getStudentsByClassId/4"));
+        QCOMPARE(backend.count("GET", "/api/getStudentsByClassId/4"), 1);
 
         QLineEdit* search = findNamed<QLineEdit>(picker, "Search Student");
         QTest::keyClicks(search, "AN");
@@ -861,7 +860,7 @@ private Q_SLOTS:
                                              Json{{"student_id", "22"}, {"first_name", "Bayo"}, {"middle_name", "K"}, {"last_name", "Ann"}}})}};
         ParentChildrenModal* d = openChildren(w, s, reply);
         QVERIFY(d);
-        QCOMPARE(backend.requests().last().path, QStringLiteral("/api/get-children-by-parent/11"));
+        QCOMPARE(backend.count("GET", "/api/get-children-by-parent/11"), 1);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Children - Ngozi Obi"));
         QCOMPARE(d->childNames(), (QStringList{"Ada Obi", "Bayo K Ann"}));
         QCOMPARE(labelTexts(d, "ChildClass"), (QStringList{"Class: JSS 1", "Class: N/A"}));
@@ -962,8 +961,9 @@ private Q_SLOTS:
             QCOMPARE(countPrefix("DELETE", "/api/deleteStudentFromParent/"), 0);
             QCOMPARE(countPrefix("POST", "/api/add-children-to-parent/"), 0);
         } else {
-            QCOMPARE(backend.requests().last().path, "/api/add-children-to-parent/" + sentParent);
-            QCOMPARE(backend.requests().last().body, QByteArray(R"({"children":[]})"));
+            QCOMPARE(countPrefix("POST", "/api/add-children-to-parent/"), 1);
+            QCOMPARE(backend.count("POST", "/api/add-children-to-parent/" + sentParent), 1);
+            QCOMPARE(backend.requestsTo("POST", "/api/add-children-to-parent/" + sentParent).first().body, QByteArray(R"({"children":[]})"));
             QCOMPARE(backend.requestsTo("DELETE", "/api/deleteStudentFromParent/21").first().queryValue("parent_id"), sentParent);
         }
     }
@@ -1003,7 +1003,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!add->isSaving());
         QCOMPARE(topDialog<FormDialog>(&w.host), add);
         QCOMPARE(picker->chosenTexts(), QStringList{"Bayo K Ann"});
-        QCOMPARE(backend.requests().last().body,
+        QCOMPARE(backend.count("POST", "/api/add-children-to-parent/77"), 1);
+        QCOMPARE(backend.requestsTo("POST", "/api/add-children-to-parent/77").first().body,
                  QByteArray(R"({"children":[{"student_id":"22","first_name":"Bayo","middle_name":"K","last_name":"Ann","class_id":"4"}]})"));
 
         backend.onPrefix("POST", "/api/add-children-to-parent/", FakeReply::json(Json{{"success", true}}, 500));
@@ -1059,7 +1060,7 @@ private Q_SLOTS:
         testenv::click(rowButton(s, 0, "View Fees"));
         ParentOutstandingModal* d = nullptr;
         QTRY_VERIFY((d = topDialog<ParentOutstandingModal>(&w.host)));
-        QCOMPARE(backend.requests().last().path, QStringLiteral("/api/parent-details/11"));
+        QCOMPARE(backend.count("GET", "/api/parent-details/11"), 1);
         QCOMPARE(d->findChild<QLabel*>("OutstandingTitle")->text(), QStringLiteral("Outstanding Details"));
         QCOMPARE(d->findChild<QLabel*>("ParentName")->text(), QStringLiteral("Ngozi Obi"));
         QCOMPARE(comboTexts(d->termBox()), (QStringList{"Third Term", "First Term", "Unknown"}));

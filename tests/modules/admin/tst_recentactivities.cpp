@@ -96,7 +96,7 @@ private Q_SLOTS:
         RecentActivitiesSection* s = openSection(w);
         QVERIFY(s);
         QCOMPARE(backend.count("GET", kPath), 1);
-        const RecordedRequest r = backend.lastRequest();
+        const RecordedRequest r = backend.requestsTo("GET", kPath).first();
         QCOMPARE(r.rawQuery, QByteArray("admin_id=7&school_id=3"));
         QCOMPARE(sessionHeaderOrder(r), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

@@ -164,7 +164,7 @@ private Q_SLOTS:
         RecentTransactions* s = openSection(w);
         QVERIFY(s);
         QCOMPARE(backend.count("GET", kPath), 1);
-        const RecordedRequest r = backend.lastRequest();
+        const RecordedRequest r = backend.requestsTo("GET", kPath).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(sessionHeaderOrder(r), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

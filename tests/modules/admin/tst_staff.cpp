@@ -252,9 +252,8 @@ private Q_SLOTS:
         case 10: await(StaffService::updateStaff("22", Json{{"a", 1}})); break;
         }
         QCOMPARE(backend.requests().size(), 1);
-        const RecordedRequest& r = backend.lastRequest();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
+        QCOMPARE(backend.count(method, path), 1);
+        const RecordedRequest r = backend.requestsTo(method, path).first();
         QCOMPARE(r.rawQuery, rawQuery);
         QCOMPARE(apiHeaderNames(r), headers);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));
@@ -634,7 +633,7 @@ private Q_SLOTS:
         QCOMPARE(findNamed<QComboBox>(d, "Form Class")->currentIndex(), -1);
         testenv::click(d->saveButton());
         QTRY_COMPARE(backend.count("POST", "/api/addStaff"), 1);
-        QVERIFY(backend.lastRequest().body.contains("\"class_id\":0,"));
+        QVERIFY(backend.requestsTo("POST", "/api/addStaff").first().body.contains("\"class_id\":0,"));
     }
 
     void aRefusedSaveKeepsTheDialogAndTheTyping_data()
@@ -718,8 +717,9 @@ private Q_SLOTS:
         QVERIFY(chipNamed(d, "Remove Maths") && chipNamed(d, "Remove English") && chipNamed(d, "Remove Physics"));
         QVERIFY(label(d, "JSS 1") && label(d, "JSS 2"));
         testenv::click(d->saveButton());
-        QTRY_COMPARE(backend.count("PUT", "/api/editStaff/" + QString::number(21 + row)), 1);
-        QCOMPARE(backend.lastRequest().body, json::dump(body));
+        const QString edit = "/api/editStaff/" + QString::number(21 + row);
+        QTRY_COMPARE(backend.count("PUT", edit), 1);
+        QCOMPARE(backend.requestsTo("PUT", edit).first().body, json::dump(body));
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Staff updated successfully"));
         QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
         QTRY_COMPARE(backend.count("GET", kList), 2);
@@ -751,7 +751,7 @@ private Q_SLOTS:
                             {"role", "Form Teacher"}, {"status", "1"}, {"class_id", nullptr}, {"section_ids", {"2"}},
                             {"assignedSubjects", Json::array({Json{{"class_id", "2"}, {"subject_ids", {"41"}}, {"subject_names", {"Physics"}}},
                                                               Json{{"class_id", "4"}, {"subject_ids", {"31"}}, {"subject_names", {"Maths"}}}})}};
-        QCOMPARE(backend.lastRequest().body, json::dump(expected));
+        QCOMPARE(backend.requestsTo("PUT", "/api/editStaff/23").first().body, json::dump(expected));
     }
 
     void aSubjectListForAnotherClassIsDropped()
@@ -819,8 +819,9 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("POST", path), 1);
         // While it runs, every removal control is disabled.
         QVERIFY(!chipNamed(d, "Remove Physics")->isEnabled());
-        QCOMPARE(backend.lastRequest().body, whole ? QByteArray("{\"staff_id\":\"21\",\"subject_ids\":[\"31\",\"32\"]}")
-                                                   : QByteArray("{\"staff_id\":\"21\",\"subject_id\":\"32\"}"));
+        QCOMPARE(backend.requestsTo("POST", path).first().body,
+                 whole ? QByteArray("{\"staff_id\":\"21\",\"subject_ids\":[\"31\",\"32\"]}")
+                       : QByteArray("{\"staff_id\":\"21\",\"subject_id\":\"32\"}"));
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), !removed);
         QTRY_VERIFY(chipNamed(d, "Remove Physics") && chipNamed(d, "Remove Physics")->isEnabled());

@@ -147,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(!page->exportButton()->isEnabled());
         QCOMPARE(page->exportButton()->toolTip(), QStringLiteral("Export to PDF"));
         QTRY_VERIFY(!page->isLoading());
-        const RecordedRequest r = backend.requests().first();
+        QCOMPARE(backend.count("GET", path + "5/6"), 1);
+        const RecordedRequest r = backend.requestsTo("GET", path + "5/6").first();
         QCOMPARE(r.rawPath, (path + "5%2F6").toUtf8());
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::sessionHeaderOrder(r), (QList<QByteArray>{"authorization", "content-type"}));

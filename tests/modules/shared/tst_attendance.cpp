@@ -423,7 +423,7 @@ private Q_SLOTS:
         backend.clear();
         testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
         QTRY_VERIFY(!p->isTableLoading());
-        QVERIFY(pageRequests(backend).last().rawQuery.endsWith("&class_id=12"));
+        QVERIFY(backend.requestsTo("GET", kAdminRoster).last().rawQuery.endsWith("&class_id=12"));
         QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: JSS 1"));
 
         backend.on("GET", kAdminRoster, FakeReply::json({{"status", "error"}, {"message", "Outside your scope"}}));
@@ -468,7 +468,7 @@ private Q_SLOTS:
         backend.clear();
         click(p->resetButton());
         QTRY_COMPARE(backend.count("GET", kAdminRoster), 1);
-        QCOMPARE(pageRequests(backend).last().rawQuery,
+        QCOMPARE(backend.requestsTo("GET", kAdminRoster).first().rawQuery,
                  ("school_id=3&admin_id=7&page=1&per_page=15&date=" + today() + "&class_id=All%20Classes").toUtf8());
         QCOMPARE(p->classChoice()->currentText(), QStringLiteral("All Classes"));
     }

@@ -81,8 +81,8 @@ private Q_SLOTS:
         PageHarness w;
         auto* p = open(w);
         QVERIFY(p);
-        const RecordedRequest r = backend.lastRequest();
-        QCOMPARE(r.path, kPath);
+        QCOMPARE(backend.count("GET", kPath), 1);
+        const RecordedRequest r = backend.requestsTo("GET", kPath).first();
         QCOMPARE(r.rawQuery, QByteArray("parent_id=42&school_id=3"));
         QCOMPARE(sessionHeaderOrder(r), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

@@ -215,7 +215,8 @@ private Q_SLOTS:
         auto* page = open(w, kind, QStringLiteral("7/b c"), QStringLiteral("First Term: Maths?"));
         QVERIFY(page);
         QVERIFY(built(page));
-        const RecordedRequest list = backend.requests().first();
+        QCOMPARE(backend.count("GET", kind.prefix + "7/b c/questions"), 1);
+        const RecordedRequest list = backend.requestsTo("GET", kind.prefix + "7/b c/questions").first();
         QCOMPARE(list.rawPath, (kind.prefix + "7%2Fb%20c/questions").toUtf8());
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&per_page=1000"));
         QCOMPARE(testenv::sessionHeaderOrder(list), (QList<QByteArray>{"authorization", "content-type"}));

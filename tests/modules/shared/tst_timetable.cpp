@@ -204,10 +204,10 @@ private Q_SLOTS:
         backend.clear();
         backend.onPrefix("GET", QStringLiteral("/api/getSubjectByStaffClassId/"), FakeReply::json({{"status", "error"}}));
         testenv::choose(p->classBox(), QStringLiteral("JSS 1"));
-        QVERIFY(backend.waitForRequests(2));
+        QVERIFY(backend.waitForRequest("GET", kView));
         QTRY_VERIFY(!p->isTableLoading());
-        QCOMPARE(apiRequests(backend)[0].path, QStringLiteral("/api/getSubjectByStaffClassId/5"));
-        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("class=5&term=Second+Term&session=2025-2026&school_id=3"));
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/getSubjectByStaffClassId/5")), 1);
+        QCOMPARE(backend.requestsTo("GET", kView).first().rawQuery, QByteArray("class=5&term=Second+Term&session=2025-2026&school_id=3"));
         QVERIFY(p->subjects().isEmpty());
         QVERIFY(!p->addEntryButton()->isVisibleTo(p));
         QVERIFY(!p->duplicateButton()->isVisibleTo(p));

@@ -254,8 +254,10 @@ private Q_SLOTS:
         auto* page = openList(w, kind);
         QVERIFY(page);
         QVERIFY(page->errorMessage().startsWith(QStringLiteral("Network transmission channel failure: ")));
-        QVERIFY(!backend.lastRequest().hasHeader("authorization"));
-        QCOMPARE(testenv::sessionHeaderOrder(backend.lastRequest()), (QList<QByteArray>{"content-type"}));
+        QCOMPARE(backend.count("GET", kind.path), 1);
+        const RecordedRequest list = backend.requestsTo("GET", kind.path).first();
+        QVERIFY(!list.hasHeader("authorization"));
+        QCOMPARE(testenv::sessionHeaderOrder(list), (QList<QByteArray>{"content-type"}));
     }
 
     void listEmpty()
@@ -306,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(bool(qobject_cast<StudentQuizResultPage*>(result)), k == 1);
         QCOMPARE(result->titleLabel()->text(), QStringLiteral("Untitled Assessment Block"));
         QTRY_VERIFY(!result->isLoading());
-        QCOMPARE(backend.lastRequest().path, QString::fromLatin1(kind.resultPrefix) + "12/results");
+        QCOMPARE(backend.count("GET", QString::fromLatin1(kind.resultPrefix) + "12/results"), 1);
         const int afterResults = backend.count("GET", kind.path);
         result->backButton()->click();
         QTest::qWait(50);
@@ -360,7 +362,8 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->palette().color(QPalette::WindowText), theme::text::title.color);
         QCOMPARE(page->titleLabel()->alignment(), Qt::AlignCenter);
         QTRY_VERIFY(!page->isLoading());
-        const RecordedRequest r = backend.lastRequest();
+        QCOMPARE(backend.count("GET", path), 1);
+        const RecordedRequest r = backend.requestsTo("GET", path).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3&student_id=7&page=1"));
         QCOMPARE(testenv::sessionHeaderOrder(r), (QList<QByteArray>{"authorization", "content-type"}));
         QCOMPARE(page->view(), StudentAssessmentResultPage::View::Shown);
@@ -395,7 +398,8 @@ private Q_SLOTS:
         QVERIFY(page->isLoading());
         QVERIFY(!page->pdfButton()->isEnabled());
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&student_id=7&page=2"));
+        QCOMPARE(backend.count("GET", path), 2);
+        QCOMPARE(backend.requestsTo("GET", path).last().rawQuery, QByteArray("school_id=3&student_id=7&page=2"));
         QCOMPARE(page->scoreLabel()->text(), QStringLiteral("40%"));
         QCOMPARE(page->gradeLabel()->text(), QStringLiteral("D"));
         QTRY_VERIFY(testenv::hasText(page->answerCards()[0], "Question 1"));
@@ -435,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(page->gradeLabel()->text(), QStringLiteral("N/A"));
         QCOMPARE(page->pageLabel()->text(), QStringLiteral("Page 1 of 2"));
         QCOMPARE(page->answerCards().size(), 1);
-        QCOMPARE(backend.lastRequest().rawQuery, QByteArray("school_id=3&student_id=7&page=1"));
+        QCOMPARE(backend.requestsTo("GET", path).last().rawQuery, QByteArray("school_id=3&student_id=7&page=1"));
     }
 
     // The document of the page on screen: the header on every page, the answer lines.

@@ -278,9 +278,9 @@ private Q_SLOTS:
         testenv::takeToast(page);
         backend.on("GET", "/api/getSettings", settings);
         backend.on("GET", kind.list, list);
-        const qsizetype before = backend.requests().size();
+        const int before = backend.count("GET", "/api/getSettings");
         testenv::choose(page->termBox(), "Third Term"); // a reload on the same page
-        QVERIFY(backend.waitForRequests(int(before) + 1));
+        QVERIFY(backend.waitForRequest("GET", "/api/getSettings", before + 1));
         QVERIFY(backend.waitForQuiet(200));
         QColor color;
         if (!toast.isEmpty())
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QTest::keyClicks(page->filterSearchField(), "alg");
         QTest::keyClicks(page->filterSearchField(), " ");
         QCOMPARE(page->barSearchField()->text(), QStringLiteral("alg ")); // one text in both fields
-        QVERIFY(backend.waitForRequests(2, 3000));
+        QVERIFY(backend.waitForRequest("GET", kind.list, 1, 3000));
         QVERIFY(backend.waitForQuiet(300));
         const QList<RecordedRequest> lists = backend.requestsTo("GET", kind.list);
         QCOMPARE(lists.size(), 1);
@@ -338,8 +338,9 @@ private Q_SLOTS:
         auto* page = open(w, kind);
         QVERIFY(page);
         backend.enqueue("GET", kind.list, FakeReply::delayed(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), 400));
+        const int lists = backend.count("GET", kind.list);
         testenv::choose(page->termBox(), "First Term");
-        QVERIFY(backend.waitForRequests(backend.requests().size() + 2));
+        QVERIFY(backend.waitForRequest("GET", kind.list, lists + 1));
         testenv::choose(page->termBox(), "Third Term");
         QVERIFY(backend.waitForQuiet(600));
         QCOMPARE(page->table()->rowCount(), 3); // the older, slower reply was dropped
@@ -420,12 +421,10 @@ private Q_SLOTS:
             QCOMPARE(dialog->titleLabel()->text(), kind.publishTitle);
         const QString id = row == 0 ? "7" : "10";
         dialog->buttons().last()->click();
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(backend.waitForRequest(method.toLatin1(), pathPrefix + id));
         QVERIFY(page->isProcessing());
         QVERIFY(page->veil()->isVisible());
-        const RecordedRequest sent = backend.requests().first();
-        QCOMPARE(QString::fromLatin1(sent.method), method);
-        QCOMPARE(sent.path, pathPrefix + id);
+        const RecordedRequest sent = backend.requestsTo(method.toLatin1(), pathPrefix + id).first();
         QCOMPARE(sent.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(sent.body, body);
         QCOMPARE(testenv::sessionHeaderOrder(sent), (QList<QByteArray>{"content-type", "authorization"}));
@@ -471,8 +470,7 @@ private Q_SLOTS:
         // the reload after a success waits, so the removed row can be seen gone
         backend.on("GET", "/api/getSettings", FakeReply::delayed(FakeReply::json(Json::object()), 300));
         dialog->button("Wipe Record")->click();
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.requests().first().path, kind.deletePrefix + "7");
+        QVERIFY(backend.waitForRequest("DELETE", kind.deletePrefix + "7"));
         QTRY_COMPARE(testenv::toastText(page), toast);
         QCOMPARE(page->table()->rowCount(), rowsWhileReloading);
         QTRY_VERIFY(!page->isProcessing());
@@ -507,15 +505,14 @@ private Q_SLOTS:
         form->saveButton()->click();
         QTRY_COMPARE(fieldMessage(form->titleField()), QStringLiteral("Required field"));
         QCOMPARE(fieldMessage(form->classBox()), QStringLiteral("Required"));
-        QCOMPARE(backend.requests().size(), 0);
+        QCOMPARE(backend.count("POST", kind.create), 0);
 
         form->titleField()->setText("  Mid-term  ");
         form->itemsField()->setText("abc"); // letters pass and go out as 10
         form->minutesField()->setText("40");
         testenv::choose(form->classBox(), "JSS 2");
-        QVERIFY(backend.waitForRequests(1));
-        const RecordedRequest subjects = backend.requests().first();
-        QCOMPARE(subjects.path, QStringLiteral("/api/getSubjectByStaffClassId/4"));
+        QVERIFY(backend.waitForRequest("GET", "/api/getSubjectByStaffClassId/4"));
+        const RecordedRequest subjects = backend.requestsTo("GET", "/api/getSubjectByStaffClassId/4").first();
         QCOMPARE(subjects.rawQuery, QByteArray("school_id=3&staff_id=7"));
         QCOMPARE(testenv::sessionHeaderOrder(subjects), (QList<QByteArray>{"content-type", "authorization"}));
         QTRY_COMPARE(form->subjectChips().size(), 2);
@@ -533,7 +530,7 @@ private Q_SLOTS:
         // a refusal keeps the dialog and every entry
         backend.on("POST", kind.create, FakeReply::delayed(FakeReply::json({{"status", "error"}, {"message", "Duplicate title"}}, 422), 150));
         form->saveButton()->click();
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(backend.waitForRequest("POST", kind.create));
         QVERIFY(form->isSaving());
         QVERIFY(!form->cancelButton()->isEnabled());
         const RecordedRequest post = backend.requestsTo("POST", kind.create).first();
@@ -584,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(form->classBox()->currentText(), QStringLiteral("JSS 1"));
         QTRY_COMPARE(form->subjectChips().size(), 1);
         QVERIFY(form->subjectChips().first()->isChecked());
-        QCOMPARE(backend.requests().size(), 1); // asked for once
+        QCOMPARE(backend.count("GET", "/api/getSubjectByStaffClassId/3"), 1); // asked for once
 
         // no term: nothing is saved (a term-less record would be listed under no term)
         QCOMPARE(form->termBox()->currentIndex(), -1);
@@ -592,12 +589,11 @@ private Q_SLOTS:
         form->saveButton()->click();
         QTRY_COMPARE(fieldMessage(form->termBox()), QStringLiteral("Required"));
         QVERIFY(form->isOpen());
-        QCOMPARE(backend.requests().size(), 0);
+        QCOMPARE(backend.count("PUT", kind.updatePrefix + "7"), 0);
         testenv::choose(form->termBox(), "Third Term");
         form->saveButton()->click();
-        QVERIFY(backend.waitForRequests(1));
-        const RecordedRequest put = backend.requests().first();
-        QCOMPARE(put.path, kind.updatePrefix + "7");
+        QVERIFY(backend.waitForRequest("PUT", kind.updatePrefix + "7"));
+        const RecordedRequest put = backend.requestsTo("PUT", kind.updatePrefix + "7").first();
         QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
         QVERIFY(put.body.endsWith("\"runningSession\":\"2024-2025\",\"subjects\":\"[\\\"4\\\"]\"}"));
         QVERIFY(put.body.startsWith("{\"title\":\"Algebra\",\"class_id\":\"3\",\"term\":\"Third Term\",\"questionsPerSubject\":5,\"time_frame\":45,\"date\":\"2025-03-02\",\"notes\":\"bring pencils\""));
@@ -625,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(d->titleLabel()->text(), k ? QStringLiteral("Duplicate Assessment Matrix") : QStringLiteral("Duplicate Exam Matrix"));
         QCOMPARE(d->lineLabel()->text(), QStringLiteral("Replicating questions from 'Algebra' to another class in this section tier."));
         QTRY_COMPARE(d->shownState(), QStringLiteral("choice"));
-        const RecordedRequest siblings = backend.requests().first();
+        const RecordedRequest siblings = backend.requestsTo("GET", "/api/staff/section-sibling-classes").first();
         QCOMPARE(siblings.rawQuery, QByteArray("school_id=3&staff_id=7&current_class_id=3"));
         QCOMPARE(d->classBox()->count(), 2);
         QVERIFY(!d->executeButton()->isEnabled());
@@ -673,7 +669,8 @@ private Q_SLOTS:
         page->openDuplicateExamDialog(page->filteredAssessments().first());
         auto* d = testenv::topDialog<DuplicateAssessmentDialog>(page);
         QTRY_COMPARE(d->shownState(), state);
-        QCOMPARE(backend.requests().first().queryValue("current_class_id"), std::optional<QString>(""));
+        QCOMPARE(backend.requestsTo("GET", "/api/staff/section-sibling-classes").first().queryValue("current_class_id"),
+                 std::optional<QString>(""));
         QCOMPARE(state == "empty" ? d->noClassesLabel()->text() : d->messageLabel()->text(), text);
         QVERIFY(!d->executeButton()->isEnabled());
         d->abortButton()->click();

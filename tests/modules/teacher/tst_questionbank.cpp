@@ -100,8 +100,8 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* page = open(w, k);
         QVERIFY(page);
-        const RecordedRequest r = backend.requests().first();
-        QCOMPARE(r.path, kind.list);
+        QCOMPARE(backend.count("GET", kind.list), 1);
+        const RecordedRequest r = backend.requestsTo("GET", kind.list).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3&page=1&per_page=10"));
         QCOMPARE(testenv::sessionHeaderOrder(r), (QList<QByteArray>{"authorization", "content-type"}));
 
@@ -170,16 +170,16 @@ private Q_SLOTS:
         QVERIFY(page);
         backend.clear();
         testenv::choose(page->typeBox(), "True / False");
-        QVERIFY(backend.waitForRequests(1));
-        QCOMPARE(backend.requests().last().rawQuery, QByteArray("school_id=3&page=1&per_page=10&type=true-false"));
+        QVERIFY(backend.waitForRequest("GET", kind.list, 1));
+        QCOMPARE(backend.requestsTo("GET", kind.list).last().rawQuery, QByteArray("school_id=3&page=1&per_page=10&type=true-false"));
         QTRY_VERIFY(!page->isLoading());
         testenv::choose(page->typeBox(), "All Type Vectors");
-        QVERIFY(backend.waitForRequests(2));
-        QCOMPARE(backend.requests().last().rawQuery, QByteArray("school_id=3&page=1&per_page=10"));
+        QVERIFY(backend.waitForRequest("GET", kind.list, 2));
+        QCOMPARE(backend.requestsTo("GET", kind.list).last().rawQuery, QByteArray("school_id=3&page=1&per_page=10"));
         QTRY_VERIFY(!page->isLoading());
         testenv::choose(page->pageSizeBox(), "25");
-        QVERIFY(backend.waitForRequests(3));
-        QCOMPARE(backend.requests().last().rawQuery, QByteArray("school_id=3&page=1&per_page=25"));
+        QVERIFY(backend.waitForRequest("GET", kind.list, 3));
+        QCOMPARE(backend.requestsTo("GET", kind.list).last().rawQuery, QByteArray("school_id=3&page=1&per_page=25"));
         QTRY_VERIFY(!page->isLoading());
         // the backend's per_page 10 again; 7 would show as an extra first entry
         backend.on("GET", kind.list, FakeReply::json({{"status", "success"}, {"questions", questionRows()},
@@ -256,9 +256,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->messageLabel()->text(),
                  QStringLiteral("Are you sure you want to permanently erase this Question from this examination context?"));
         dialog->button("Purge Entry")->click();
-        QVERIFY(backend.waitForRequests(1));
-        const RecordedRequest del = backend.requests().first();
-        QCOMPARE(del.path, kind.deletePrefix + "0"); // a row without an id
+        QVERIFY(backend.waitForRequest("DELETE", kind.deletePrefix + "0")); // a row without an id
+        const RecordedRequest del = backend.requestsTo("DELETE", kind.deletePrefix + "0").first();
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::sessionHeaderOrder(del), (QList<QByteArray>{"authorization", "content-type"}));
         QColor color;
@@ -308,12 +307,11 @@ private Q_SLOTS:
 
         backend.on("POST", kind.bulk, FakeReply::delayed(FakeReply::json({{"status", "error"}}, 422), 150));
         form->saveButton()->click();
-        QVERIFY(backend.waitForRequests(1));
+        QVERIFY(backend.waitForRequest("POST", kind.bulk));
         QVERIFY(form->isSaving());
         QVERIFY(page->isSubmitting());
         QVERIFY(!page->refreshButton()->isVisibleTo(page));
-        const RecordedRequest post = backend.requests().first();
-        QCOMPARE(post.path, kind.bulk);
+        const RecordedRequest post = backend.requestsTo("POST", kind.bulk).first();
         QCOMPARE(post.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::sessionHeaderOrder(post), (QList<QByteArray>{"authorization", "content-type"}));
         QCOMPARE(post.body, QByteArray("{\"questions\":[{\"type\":\"true-false\",\"text\":\"Is $\\\\pi$ irrational?\","
@@ -441,9 +439,8 @@ private Q_SLOTS:
         QVERIFY(form->optionRows().at(2).tick->isChecked());
         backend.clear();
         form->saveButton()->click();
-        QVERIFY(backend.waitForRequests(1));
-        const RecordedRequest put = backend.requests().first();
-        QCOMPARE(put.path, kind.updatePrefix + "31");
+        QVERIFY(backend.waitForRequest("PUT", kind.updatePrefix + "31"));
+        const RecordedRequest put = backend.requestsTo("PUT", kind.updatePrefix + "31").first();
         QCOMPARE(testenv::sessionHeaderOrder(put), (QList<QByteArray>{"authorization", "content-type"}));
         QCOMPARE(put.body, QByteArray("{\"id\":31,\"type\":\"multiple-choice\",\"text\":\"What is $x^2$ at 3?\","
                                       "\"options\":[\"a\",\"b\",\"c\",\"d\",\"e\"],\"correct_answer\":[2],"

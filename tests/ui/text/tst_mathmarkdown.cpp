@@ -136,9 +136,8 @@ private Q_SLOTS:
         view.setMarkdown("![local](file:///etc/hosts) and ![web](" + backend.baseUrl() + "/pic.png)");
         QCOMPARE(mathmarkdown::imageUrls(view.markdown()), QStringList{backend.baseUrl() + "/pic.png"});
         QVERIFY(view.document()->toPlainText().startsWith(QStringLiteral("local and ")));
-        QVERIFY(backend.waitForRequests(1));
-        const RecordedRequest r = backend.requests().first();
-        QCOMPARE(r.path, QStringLiteral("/pic.png"));
+        QVERIFY(backend.waitForRequest("GET", "/pic.png"));
+        const RecordedRequest r = backend.requestsTo("GET", "/pic.png").first();
         QVERIFY(!r.hasHeader("authorization"));
         QTRY_COMPARE(imageCount(view.document()), 1);
         QCOMPARE(backend.requests().size(), 1);

@@ -139,9 +139,8 @@ void TestUpdateCheck::requestCarriesBuildNumberAndSessionHeaders()
     runCheck(w.page());
 
     QCOMPARE(backend.requests().size(), 1);
-    const RecordedRequest r = backend.lastRequest();
-    QCOMPARE(r.method, QByteArray("GET"));
-    QCOMPARE(r.path, kCheckPath);
+    QCOMPARE(backend.count("GET", kCheckPath), 1);
+    const RecordedRequest r = backend.requestsTo("GET", kCheckPath).first();
     QCOMPARE(r.rawQuery, query);
     QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer test-token"));

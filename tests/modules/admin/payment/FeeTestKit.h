@@ -4,7 +4,6 @@
 #include "support/FakeBackend.h"
 #include "ui/dialogs/Toast.h"
 
-#include <QTest>
 
 namespace feetest {
 
@@ -15,18 +14,6 @@ inline QList<RecordedRequest> apiRequests(const FakeBackend& backend)
         if (r.path.startsWith(QLatin1String("/api/")))
             out << r;
     return out;
-}
-
-// Waits until n requests to "/api/" have arrived.
-inline bool waitForApi(const FakeBackend& backend, int n, int timeoutMs = 5000)
-{
-    return QTest::qWaitFor([&] { return apiRequests(backend).size() >= n; }, timeoutMs);
-}
-
-inline RecordedRequest lastApi(const FakeBackend& backend)
-{
-    const QList<RecordedRequest> all = apiRequests(backend);
-    return all.isEmpty() ? RecordedRequest() : all.last();
 }
 
 inline QString toastText(const QWidget* anyWidgetInWindow)

@@ -165,26 +165,25 @@ private Q_SLOTS:
         QCOMPARE(apiRequests(backend).size(), 0);
         backend.on("GET", kParents, FakeReply::json(parentsReply(3)));
         QTest::keyClicks(s->searchField(), QStringLiteral("a"));
-        QVERIFY(waitForApi(backend, 1));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
+        QVERIFY(backend.waitForRequest("GET", kParents, 1));
+        QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
         QTRY_COMPARE(s->suggestions(), (QStringList{"Ada Obi", "Tunde Bello"}));
         QTRY_VERIFY(!s->isLoading());
         click(s->pager()->nextButton());
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=2"));
+        QVERIFY(backend.waitForRequest("GET", kParents, 2));
+        QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=2"));
         QTRY_VERIFY(!s->isLoading());
 
         // Refresh keeps the field's search.
         click(s->headerCard()->refreshButton());
-        QVERIFY(waitForApi(backend, 3));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
+        QVERIFY(backend.waitForRequest("GET", kParents, 3));
+        QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=ada&page=1"));
         QTRY_VERIFY(!s->isLoading());
 
         // A suggestion loads that parent's fees and opens nothing.
         backend.on("GET", kFees, FakeReply::json(feesReply()));
         s->chooseSuggestion(QStringLiteral("Ada Obi"));
-        QVERIFY(waitForApi(backend, 4));
-        QCOMPARE(lastApi(backend).rawPath, kFees.toUtf8());
+        QVERIFY(backend.waitForRequest("GET", kFees));
         QTRY_COMPARE(s->heldFees().size(), 6);
         QVERIFY(!ModalDialog::topDialog(s));
     }
@@ -201,7 +200,7 @@ private Q_SLOTS:
         backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
         QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
         click(s->parentCards()[0]);
-        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(backend.waitForRequest("GET", kFees));
         QVERIFY(s->isLoading());
         click(s->parentCards()[0]);
         click(s->parentCards()[1]);
@@ -274,17 +273,17 @@ private Q_SLOTS:
         d->amountField()->setText(QStringLiteral("1000"));
         click(d->processButton());
         click(d->processButton());
-        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(backend.waitForRequest("POST", kPay));
         QVERIFY(isButtonBusy(d->processButton()));
         QVERIFY(!d->cancelButton()->isEnabled());
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); // the barrier does not close it
         QVERIFY(d->isOpen());
         QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Exception: Duplicate"));
-        QCOMPARE(apiRequests(backend).size(), 1);
+        QCOMPARE(backend.count("POST", kPay), 1);
         QVERIFY(d->isOpen());
         QCOMPARE(d->amountField()->text(), QStringLiteral("1000"));
 
-        const RecordedRequest first = apiRequests(backend)[0];
+        const RecordedRequest first = backend.requestsTo("POST", kPay)[0];
         QCOMPARE(first.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(first), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(first.header("Authorization"), QByteArray("Bearer tok-1"));
@@ -306,16 +305,16 @@ private Q_SLOTS:
         QCOMPARE(refs, (QStringList{refs[0], refs[0], refs[0]}));
 
         click(d->processButton()); // the same amount again: the same reference
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lineReferences(*apiRequests(backend)[1].jsonBody()), refs);
+        QVERIFY(backend.waitForRequest("POST", kPay, 2));
+        QCOMPARE(lineReferences(*backend.requestsTo("POST", kPay)[1].jsonBody()), refs);
         QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Error: 500"));
         QTRY_VERIFY(d->processButton()->isEnabled());
 
         QTest::qWait(5);
         d->amountField()->setText(QStringLiteral("900"));
         click(d->processButton());
-        QVERIFY(waitForApi(backend, 3));
-        QVERIFY(lineReferences(*apiRequests(backend)[2].jsonBody())[0] != refs[0]);
+        QVERIFY(backend.waitForRequest("POST", kPay, 3));
+        QVERIFY(lineReferences(*backend.requestsTo("POST", kPay)[2].jsonBody())[0] != refs[0]);
         QTRY_VERIFY(!alive);
         QCOMPARE(toastText(&host), QStringLiteral("Payment processed successfully"));
         QCOMPARE(Toast::current(&host)->color(), toastSuccessColor());

@@ -103,15 +103,15 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(backend.count("GET", kFees), 0); // typing alone sends nothing
         QTest::keyClick(s->searchField(), Qt::Key_Return);
-        QVERIFY(waitForApi(backend, 1));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
+        QVERIFY(backend.waitForRequest("GET", kFees, 1));
+        QCOMPARE(backend.requestsTo("GET", kFees).last().rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
         QTRY_COMPARE(s->pager()->text(), QStringLiteral("Page 2 of 4"));
         click(s->pager()->nextButton());
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=3&search=JSS%20one"));
+        QVERIFY(backend.waitForRequest("GET", kFees, 2));
+        QCOMPARE(backend.requestsTo("GET", kFees).last().rawQuery, QByteArray("school_id=3&page=3&search=JSS%20one"));
 
         click(s->headerCard()->refreshButton());
-        QVERIFY(waitForApi(backend, 4));
+        QVERIFY(backend.waitForRequest("GET", kFees, 3));
         QCOMPARE(backend.requestsTo("GET", kFees).last().rawQuery, QByteArray("school_id=3&page=1&search=JSS%20one"));
         QTRY_VERIFY(!s->isLoading());
     }
@@ -155,17 +155,17 @@ private Q_SLOTS:
         combos[1]->setCurrentIndex(2);
         // The amount admits digits only; empty goes out as 0.
         click(d->saveButton());
-        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/addFee")));
         QVERIFY(d->isSaving()); // open with its spinner until the reply
-        const RecordedRequest r = lastApi(backend);
+        const RecordedRequest r = backend.requestsTo("POST", QStringLiteral("/api/addFee")).first();
         QCOMPARE(r.rawPath, QByteArray("/api/addFee"));
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("[{\"class_id\":7,\"fee_type\":\"Exam Fee\",\"amount\":0.0}]"));
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
         QTRY_VERIFY(!d || !d->isOpen());
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search="));
+        QVERIFY(backend.waitForRequest("GET", kFees));
+        QCOMPARE(backend.requestsTo("GET", kFees).last().rawQuery, QByteArray("school_id=3&page=1&search="));
     }
 
     // Editing: class id as text preselects, a fee type outside the twelve is added last, the
@@ -189,12 +189,11 @@ private Q_SLOTS:
         QCOMPARE(amount->text(), QStringLiteral("15000.5"));
 
         click(d->saveButton());
-        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(backend.waitForRequest("PUT", QStringLiteral("/api/editFee/12")));
         QTRY_COMPARE(toastText(s), QStringLiteral("Failed to save fee."));
         QVERIFY(d->isOpen());
         QCOMPARE(amount->text(), QStringLiteral("15000.5"));
-        const RecordedRequest r = lastApi(backend);
-        QCOMPARE(r.method, QByteArray("PUT"));
+        const RecordedRequest r = backend.requestsTo("PUT", QStringLiteral("/api/editFee/12")).first();
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("{\"class_id\":7,\"fee_type\":\"Robotics Fee\",\"amount\":15000.5}"));

@@ -124,9 +124,10 @@ private Q_SLOTS:
                                                               invoice("x", "Ada", "abc", "bad")}))));
         auto* s = w.openLoaded<AdminGeneratedInvoicesScreen>(QStringLiteral("/admin-generated-fees"));
         QVERIFY(s);
-        QCOMPARE(apiRequests(backend)[0].path, kClasses);
-        QCOMPARE(apiRequests(backend)[0].rawQuery, QByteArray("school_id=3&admin_id=7"));
-        const RecordedRequest list = apiRequests(backend)[1];
+        QCOMPARE(backend.count("GET", kClasses), 1);
+        QCOMPARE(backend.requestsTo("GET", kClasses).first().rawQuery, QByteArray("school_id=3&admin_id=7"));
+        QCOMPARE(backend.count("GET", kInvoices), 1);
+        const RecordedRequest list = backend.requestsTo("GET", kInvoices).first();
         QCOMPARE(list.rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
         QCOMPARE(apiHeaderNames(list), QList<QByteArray>{"Authorization"});
         QCOMPARE(s->frame()->state().pageTitle, QStringLiteral("Generated Invoices"));
@@ -147,13 +148,13 @@ private Q_SLOTS:
         choose(s->termFilter(), QStringLiteral("Second Term"));
         QTest::keyClicks(s->searchField(), QStringLiteral("Chidi Obi"));
         click(s->pager()->nextButton());
-        QVERIFY(waitForApi(backend, 1));
-        QCOMPARE(lastApi(backend).rawQuery,
+        QVERIFY(backend.waitForRequest("GET", kInvoices, 1));
+        QCOMPARE(backend.requestsTo("GET", kInvoices).last().rawQuery,
                  QByteArray("school_id=3&page=2&search=Chidi+Obi&class_name=SS+2&term=Second+Term&academic_year="));
-        QTRY_COMPARE(apiRequests(backend).size(), 1);
+        QTRY_COMPARE(backend.count("GET", kInvoices), 1);
         click(s->resetButton());
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(lastApi(backend).rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
+        QVERIFY(backend.waitForRequest("GET", kInvoices, 2));
+        QCOMPARE(backend.requestsTo("GET", kInvoices).last().rawQuery, QByteArray("school_id=3&page=1&search=&class_name=&term=&academic_year="));
         QVERIFY(s->searchField()->text().isEmpty());
         QCOMPARE(s->classFilter()->currentIndex(), -1);
 
@@ -192,13 +193,14 @@ private Q_SLOTS:
             QTest::qWait(30);
             QVERIFY(e->isOpen());
         }
-        QCOMPARE(apiRequests(backend).size(), 0);
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/payments/updateFee/31")), 0);
         field->setText(QStringLiteral("999.50"));
         click(e->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Update failed"));
         QVERIFY(e->isOpen());
         QCOMPARE(field->text(), QStringLiteral("999.50"));
-        const RecordedRequest put = apiRequests(backend)[0];
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/payments/updateFee/31")), 1);
+        const RecordedRequest put = backend.requestsTo("PUT", QStringLiteral("/api/payments/updateFee/31")).first();
         QCOMPARE(put.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(put), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(put.body, QByteArray("{\"amount\":999.5}"));
@@ -206,7 +208,8 @@ private Q_SLOTS:
         click(e->saveButton());
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee updated successfully"));
         QTRY_VERIFY(!e || !e->isOpen());
-        QCOMPARE(apiRequests(backend)[1].body, QByteArray("{\"amount\":0.0}"));
+        QCOMPARE(backend.count("PUT", QStringLiteral("/api/payments/updateFee/31")), 2);
+        QCOMPARE(backend.requestsTo("PUT", QStringLiteral("/api/payments/updateFee/31")).last().body, QByteArray("{\"amount\":0.0}"));
 
         s->confirmDelete(s->records()[1]);
         QTRY_COMPARE(toastText(s), QStringLiteral("Invalid record ID"));
@@ -293,12 +296,12 @@ private Q_SLOTS:
         backend.on("GET", kTracker, FakeReply::json(trackerReply(Json::array(), false)));
         choose(s->statusFilter(), QStringLiteral("All"));
         click(s->applyButton());
-        QVERIFY(waitForApi(backend, 1));
-        QVERIFY(lastApi(backend).rawQuery.endsWith("&status="));
+        QVERIFY(backend.waitForRequest("GET", kTracker, 1));
+        QVERIFY(backend.requestsTo("GET", kTracker).last().rawQuery.endsWith("&status="));
         choose(s->statusFilter(), QStringLiteral("Outstanding"));
         click(s->applyButton());
-        QVERIFY(waitForApi(backend, 2));
-        QVERIFY(lastApi(backend).rawQuery.endsWith("&status=Outstanding"));
+        QVERIFY(backend.waitForRequest("GET", kTracker, 2));
+        QVERIFY(backend.requestsTo("GET", kTracker).last().rawQuery.endsWith("&status=Outstanding"));
         QTRY_COMPARE(s->records().size(), 0);
         QCOMPARE(s->totalTexts(), (QStringList{"₦5,000.00", "₦.50", "₦.00"}));
 

@@ -114,9 +114,9 @@ private Q_SLOTS:
         r.delayMs = 200;
         backend.on("POST", QStringLiteral("/api/GenerateAllParentTermFees"), r);
         click(s->generateButton());
-        QVERIFY(waitForApi(backend, 1));
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/GenerateAllParentTermFees")));
         QVERIFY(isButtonBusy(s->generateButton()));
-        const RecordedRequest sent = lastApi(backend);
+        const RecordedRequest sent = backend.requestsTo("POST", QStringLiteral("/api/GenerateAllParentTermFees")).first();
         QCOMPARE(apiHeaderNames(sent), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(sent.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
         QTRY_COMPARE(toastText(s), text);
@@ -139,9 +139,10 @@ private Q_SLOTS:
         backend.clear();
         s->chooseParent(0);
         QTRY_COMPARE(s->childRows().size(), 2);
-        QCOMPARE(apiRequests(backend)[0].rawPath, QByteArray("/api/get-children-by-parent/4"));
-        QCOMPARE(apiRequests(backend)[0].rawQuery, QByteArray("school_id=3"));
-        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
+        QVERIFY(backend.waitForRequest("GET", kStatus));
+        QCOMPARE(backend.count("GET", kChildren + "4"), 1);
+        QCOMPARE(backend.requestsTo("GET", kChildren + "4").first().rawQuery, QByteArray("school_id=3"));
+        QCOMPARE(backend.requestsTo("GET", kStatus).first().rawQuery, QByteArray("parent_id=4&term=First%20Term&session=2024-2025&schoolId=3"));
         QCheckBox* chidi = s->childRows()[0];
         QCOMPARE(chidi->text(), QStringLiteral("Chidi K Obi"));
         QVERIFY(chidi->isChecked());
@@ -156,12 +157,11 @@ private Q_SLOTS:
         backend.clear();
         backend.on("POST", QStringLiteral("/api/generateParentStudentFees"), FakeReply::json(Json{{"status", "success"}, {"message", "Done"}}));
         click(s->generateButton());
-        QVERIFY(waitForApi(backend, 1));
-        QCOMPARE(apiRequests(backend)[0].body,
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/generateParentStudentFees")));
+        QCOMPARE(backend.requestsTo("POST", QStringLiteral("/api/generateParentStudentFees")).first().body,
                  QByteArray("{\"school_id\":3,\"parent_id\":4,\"student_ids\":[22],\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
         QTRY_COMPARE(toastText(s), QStringLiteral("Done"));
-        QVERIFY(waitForApi(backend, 3)); // the markers again
-        QCOMPARE(apiRequests(backend)[2].path, kStatus);
+        QVERIFY(backend.waitForRequest("GET", kStatus)); // the markers again
     }
 
     // A newer parent choice drops the older reply; a term change reloads the markers; a mode
@@ -185,8 +185,8 @@ private Q_SLOTS:
         backend.clear();
         s->termChoice()->setCurrentIndex(1);
         Q_EMIT s->termChoice()->activated(1);
-        QVERIFY(waitForApi(backend, 2));
-        QCOMPARE(apiRequests(backend)[1].rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
+        QVERIFY(backend.waitForRequest("GET", kStatus));
+        QCOMPARE(backend.requestsTo("GET", kStatus).last().rawQuery, QByteArray("parent_id=5&term=Second%20Term&session=2024-2025&schoolId=3"));
         QTRY_VERIFY(!s->isBusy());
 
         QTest::keyClicks(s->parentSearch(), QStringLiteral("ada"));

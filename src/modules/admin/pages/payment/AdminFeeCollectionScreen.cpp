@@ -230,23 +230,27 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
     QPointer<AdminFeeCollectionScreen> self(this);
     const qint64 parentId = parentIdOf(parent);
     auto load = fetchParentFees(parentId); // raises the loading flag at once: further taps wait
-    const bool loaded = co_await std::move(load);
+    bool loaded = co_await std::move(load);
     if (!Navigator::isMounted(self))
         co_return;
+    const QList<Json> fees = m_fees; // this parent's, whatever a later tap loads
+    std::optional<QString> stored;
+    if (loaded) {
+        try {
+            auto read = Session::token();
+            stored = co_await std::move(read);
+        } catch (const std::exception& e) {
+            // The dialog's reads and payment would go out without the token.
+            log::exception(kTitle, QString::fromUtf8(e.what()));
+            loaded = false;
+        }
+        if (!Navigator::isMounted(self))
+            co_return;
+    }
     if (!loaded) {
         showToast(this, QStringLiteral("Failed to load parent fees"), ToastOptions::error());
         co_return;
     }
-    const QList<Json> fees = m_fees; // this parent's, whatever a later tap loads
-    std::optional<QString> stored;
-    try {
-        auto read = Session::token();
-        stored = co_await std::move(read);
-    } catch (const std::exception& e) {
-        log::exception(kTitle, QString::fromUtf8(e.what()));
-    }
-    if (!Navigator::isMounted(self))
-        co_return;
     const QString token = stored.value_or(QString());
     const qint64 schoolId = Session::schoolId();
     auto* dialog = new ParentFeeDetailDialog(this, fees, token, schoolId, parentId);

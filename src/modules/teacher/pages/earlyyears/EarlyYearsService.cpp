@@ -1,5 +1,6 @@
 #include "modules/teacher/pages/earlyyears/EarlyYearsService.h"
 
+#include "core/Log.h"
 #include "core/Session.h"
 
 namespace brackenloft {
@@ -51,8 +52,15 @@ QCoro::Task<bool> EarlyYearsService::hasSession()
 {
     if (Session::schoolId() <= 0 || Session::staffId() <= 0)
         co_return false;
-    QCoro::Task<std::optional<QString>> reading = Session::token();
-    const std::optional<QString> token = co_await std::move(reading);
+    std::optional<QString> token;
+    try {
+        QCoro::Task<std::optional<QString>> reading = Session::token();
+        token = co_await std::move(reading);
+    } catch (const SecureStoreError& e) {
+        // No request may go out without the token: an unreadable store is no session.
+        log::line(QString::fromUtf8(e.what()));
+        co_return false;
+    }
     co_return token && !token->isEmpty();
 }
 
