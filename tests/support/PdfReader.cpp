@@ -53,6 +53,34 @@ Pdf read(const QByteArray& bytes)
             return pdf;
         pdf.pages.append({pageSizes[p - 1], QString::fromUtf8(text)});
     }
+    // pdftotext -bbox: every word with its box, page by page.
+    const QString boxes = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                          QStringLiteral("-")},
+            &ok));
+    if (!ok)
+        return pdf;
+    static const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" "
+                                                       "xMax=\"(-?[\\d.]+)\" yMax=\"(-?[\\d.]+)\">([^<]*)</word>"));
+    qsizetype page = -1;
+    for (auto it = tag.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart(1) < 0) { // a page begins
+            ++page;
+            continue;
+        }
+        if (page < 0 || page >= pdf.pages.size())
+            continue;
+        QString word = m.captured(5);
+        word.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        pdf.pages[page].words.append({word, QRectF(topLeft, bottomRight)});
+    }
     // pdffonts: name, type (one or more words), encoding, then emb sub uni object ID.
     const QStringList fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {path}, &ok)).split(QLatin1Char('\n'));
     for (qsizetype i = 2; i < fonts.size(); ++i) {

@@ -1,21 +1,30 @@
 #pragma once
-// Reads back a generated PDF for tests with the poppler tools (pdfinfo, pdftotext -layout,
-// pdffonts): its pages' sizes and texts and the fonts it embeds.
+// Reads back a generated PDF for tests with the poppler tools (pdfinfo, pdftotext -layout and
+// -bbox, pdffonts): its pages' sizes, texts and words with their boxes, and the fonts it
+// embeds.
 //
 //   const testpdf::Pdf pdf = testpdf::read(bytes);
 //   QCOMPARE(pdf.pages.size(), 3);
 //   QVERIFY(pdf.pages[1].text.contains("S/N"));
 #include <QByteArray>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 namespace testpdf {
 
+// A word and its box on the page, in points from the page's top left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
 struct Page {
     QSizeF size; // points
     QString text; // laid out as on the page, line by line
+    QList<Word> words; // in reading order; only what lies on the page
 };
 
 struct Pdf {

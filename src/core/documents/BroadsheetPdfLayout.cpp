@@ -19,6 +19,8 @@ QByteArray buildBroadsheetStatement(const BroadsheetStatement& s, const QDateTim
 
     ReportFrame frame;
     frame.rowsPerPage = s.rowsPerPage;
+    frame.table = measureGrid(doc, s.grid, s.rows);
+    frame.footAtPageFoot = true;
     frame.firstHead = [&](PdfDocument& d, const ReportPage&) {
         const QRectF content = d.contentRect();
         const double top = d.cursor();
@@ -47,15 +49,14 @@ QByteArray buildBroadsheetStatement(const BroadsheetStatement& s, const QDateTim
         placeGrid(d, s.grid, s.rows.mid(page.firstRow, page.rowCount));
     };
     frame.pageFoot = [&](PdfDocument& d, const ReportPage& page) {
-        const QString text = pageOfText(page.page, page.pages);
-        d.setCursor(d.contentRect().bottom() - d.textHeight(text, pageFootStyle, d.contentRect().width()));
-        d.placeText(text, pageFootStyle, Qt::AlignRight);
+        d.setCursor(d.cursor() + 6);
+        d.placeText(pageOfText(page.page, page.pages), pageFootStyle, Qt::AlignRight);
     };
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) {
-        d.setCursor(d.contentRect().bottom() - twoSidedHeight(d, s.summary, summaryStyle, s.closing, closingStyle));
+        d.setCursor(d.cursor() + 10);
         placeTwoSided(d, s.summary, summaryStyle, s.closing, closingStyle);
     };
-    drawReportFrame(doc, frame, int(s.rows.size()));
+    drawReportFrame(doc, frame);
     return doc.finish();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The layout of the administrator's broadsheets (terminal and session): A4 landscape pages
-// with a 24-point margin and a fixed number of rows per page (ReportFrame). Page 1 opens
+// with a 24-point margin and at most a given number of rows a page (ReportFrame). Page 1 opens
 // with the title and its line at the left and "BRACKENLOFT MANAGEMENT SYSTEM" over the
 // time stamp at the right, then a rule; later pages open with a one-line continuation
 // heading "<continuation> (Page p of n)". Each page's grid has its own heading row and
@@ -14,7 +14,7 @@
 namespace brackenloft {
 
 struct BroadsheetStatement {
-    int rowsPerPage = 16;
+    int rowsPerPage = 16; // at most: a page ends early when its next row does not fit
     QString documentTitle;     // the PDF's properties
     QString title;             // page 1, 13 pt bold dark teal
     QString line;              // under the title, 8.5 pt grey

@@ -140,8 +140,8 @@ void drawLastFoot(PdfDocument& doc, const LedgerStatement& s)
         const PdfTextStyle label{.size = 9, .bold = true, .color = s.titleColor};
         const PdfTextStyle sum{.size = 10, .bold = true, .color = s.titleColor};
         const QString amount = ledgerMoney(s.sumBox->sum);
-        QFontMetricsF lm(doc.font(label), doc.painter().device());
-        QFontMetricsF sm(doc.font(sum), doc.painter().device());
+        QFontMetricsF lm(doc.font(label), doc.paintDevice());
+        QFontMetricsF sm(doc.font(sum), doc.paintDevice());
         const double lw = lm.horizontalAdvance(s.sumBox->label);
         const double sw = sm.horizontalAdvance(amount);
         const double h = std::max(lm.height(), sm.height()) + 2 * 6;
@@ -203,6 +203,7 @@ QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writt
 
     ReportFrame frame;
     frame.rowsPerPage = s.rowsPerPage;
+    frame.table = doc.measureTable(table, s.rows);
     frame.firstHead = [&](PdfDocument& d, const ReportPage&) { drawFirstHead(d, s, stamp); };
     frame.continuationHead = [&](PdfDocument& d, const ReportPage& p) { drawContinuationHead(d, s, p); };
     frame.rows = [&](PdfDocument& d, const ReportPage& p) { d.placeTable(table, s.rows.mid(p.firstRow, p.rowCount)); };
@@ -211,7 +212,7 @@ QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writt
         d.placeText(pageOfText(p.page, p.pages), {.size = 7, .color = kLightGrey}, Qt::AlignRight);
     };
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) { drawLastFoot(d, s); };
-    drawReportFrame(doc, frame, int(s.rows.size()));
+    drawReportFrame(doc, frame);
     return doc.finish();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The layout of the finance statements (class fee tracker, transaction and expense ledgers):
-// A4 portrait pages with a 32-point margin, a fixed number of rows per page (ReportFrame),
+// A4 portrait pages with a 32-point margin, at most a given number of rows a page (ReportFrame),
 // page 1 opening with the title block and the total boxes, pages 2 onward with a short
 // continuation head, "Page i of n" under every page but the last, and on the last page the
 // row count with the closing element (a sum box for the ledgers, a closing text for the fee
@@ -46,7 +46,7 @@ struct LedgerSumBox {
 };
 
 struct LedgerStatement {
-    int rowsPerPage = 35;
+    int rowsPerPage = 35; // at most: a page ends early when its next row does not fit
     QString title;
     double titleSize = 16;
     QColor titleColor = Qt::black;

@@ -3,8 +3,10 @@
 #include "core/documents/DocumentFonts.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -51,6 +53,18 @@ LaidText layText(const QString& text, const QFont& font, double width, Qt::Align
     return out;
 }
 
+// Draws the layout's lines at `at` that end above bottom: a row cut at a page's foot shows
+// whole lines only.
+void drawLinesAbove(const QTextLayout& layout, QPainter& painter, const QPointF& at, double bottom)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (at.y() + line.y() + line.height() > bottom)
+            break;
+        line.draw(&painter, at);
+    }
+}
+
 // The columns' widths for a table across width.
 QList<double> columnWidths(const PdfTable& table, double width)
 {
@@ -68,6 +82,52 @@ QList<double> columnWidths(const PdfTable& table, double width)
     }
     return out;
 }
+
+// A page that keeps nothing drawn on it, measured like the document's own pages (one unit
+// a point): what a part draws while it is measured goes here.
+class UnseenPage final : public QPaintDevice {
+public:
+    explicit UnseenPage(const QSizeF& size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return qRound(m_size.width());
+        case PdmHeight: return qRound(m_size.height());
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / 72);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / 72);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return qRound(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPath(const QPainterPath&) override {}
+        using QPaintEngine::drawPolygon;
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override {}
+        Type type() const override { return QPaintEngine::User; }
+    };
+    QSizeF m_size;
+    mutable Engine m_engine;
+};
 
 } // namespace
 
@@ -114,7 +174,10 @@ struct PdfDocument::Impl {
     QString family;
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
-    QPainter painter;
+    QPainter pagePainter;
+    // What drawing goes to: the page's painter, or while a part is measured one that keeps
+    // nothing.
+    QPainter* painter = &pagePainter;
     QRectF content;
     double footHeight = 0;
     double cursor = 0;
@@ -170,6 +233,7 @@ struct PdfDocument::Impl {
         const double top = cursor;
         const double shown = std::min(h, limit - top);
         const QRectF rowRect(content.left(), top, content.width(), shown);
+        QPainter& painter = *this->painter;
         painter.save();
         painter.setClipRect(rowRect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
         if (background.isValid())
@@ -183,7 +247,10 @@ struct PdfDocument::Impl {
                 y += (inner - cells[c].height) / 2;
             else if (alignment & Qt::AlignBottom)
                 y += inner - cells[c].height;
-            cells[c].layout->draw(&painter, QPointF(x + t.padding, y));
+            if (shown < h)
+                drawLinesAbove(*cells[c].layout, painter, QPointF(x + t.padding, y), top + shown);
+            else
+                cells[c].layout->draw(&painter, QPointF(x + t.padding, y));
             x += run.widths[qsizetype(c)];
         }
         if (t.ruleWidth > 0) {
@@ -222,7 +289,7 @@ PdfDocument::PdfDocument(const PdfPageSetup& setup, const QString& title) : d(st
     layout.setMode(QPageLayout::FullPageMode);
     if (!d->writer->setPageLayout(layout))
         throw DocumentError(QStringLiteral("Cannot set the PDF page format"));
-    if (!d->painter.begin(d->writer.get()))
+    if (!d->pagePainter.begin(d->writer.get()))
         throw DocumentError(QStringLiteral("Cannot start the PDF document"));
     const QSizeF size = setup.pageSize();
     d->content = QRectF(QPointF(0, 0), size).marginsRemoved(setup.margins);
@@ -231,8 +298,8 @@ PdfDocument::PdfDocument(const PdfPageSetup& setup, const QString& title) : d(st
 
 PdfDocument::~PdfDocument()
 {
-    if (d->painter.isActive())
-        d->painter.end();
+    if (d->pagePainter.isActive())
+        d->pagePainter.end();
 }
 
 const PdfPageSetup& PdfDocument::setup() const
@@ -254,6 +321,8 @@ void PdfDocument::newPage()
 {
     if (d->finished)
         throw DocumentError(QStringLiteral("The PDF document is finished"));
+    if (d->painter != &d->pagePainter)
+        throw DocumentError(QStringLiteral("A part being measured cannot start a page"));
     if (!d->writer->newPage())
         throw DocumentError(QStringLiteral("Cannot add a page to the PDF document"));
     ++d->page;
@@ -271,7 +340,7 @@ void PdfDocument::setPageHook(std::function<void(PdfDocument&)> hook)
 
 QPainter& PdfDocument::painter()
 {
-    return d->painter;
+    return *d->painter;
 }
 
 double PdfDocument::cursor() const
@@ -351,10 +420,11 @@ double PdfDocument::drawText(const QRectF& box, const QString& text, const PdfTe
         y += (box.height() - laid.height) / 2;
     else if (alignment & Qt::AlignBottom)
         y += box.height() - laid.height;
-    d->painter.save();
-    d->painter.setPen(style.color);
-    laid.layout->draw(&d->painter, QPointF(box.left(), y));
-    d->painter.restore();
+    QPainter& p = painter();
+    p.save();
+    p.setPen(style.color);
+    laid.layout->draw(&p, QPointF(box.left(), y));
+    p.restore();
     return laid.height;
 }
 
@@ -379,6 +449,44 @@ double PdfDocument::placeTable(const PdfTable& table, const QList<QStringList>& 
         d->drawRow(run, cells, h, table.bodyStyle, table.bodyBackground, table.bodyAlignment, d->content.bottom());
     }
     return d->cursor - top;
+}
+
+double PdfDocument::measure(const std::function<void(PdfDocument&)>& part)
+{
+    if (!part)
+        return 0;
+    const double top = d->cursor;
+    if (d->painter != &d->pagePainter) { // inside another measure: already drawing nowhere
+        const auto restore = qScopeGuard([&] { d->cursor = top; });
+        part(*this);
+        return d->cursor - top;
+    }
+    UnseenPage unseen(d->setup.pageSize());
+    QPainter scratch;
+    if (!scratch.begin(&unseen))
+        throw DocumentError(QStringLiteral("Cannot measure a part of the PDF document"));
+    d->painter = &scratch;
+    const auto restore = qScopeGuard([&] {
+        d->painter = &d->pagePainter;
+        d->cursor = top;
+        scratch.end();
+    });
+    part(*this);
+    return d->cursor - top;
+}
+
+PdfTableHeights PdfDocument::measureTable(const PdfTable& table, const QList<QStringList>& rows)
+{
+    PdfTableHeights out;
+    if (table.headings.isEmpty())
+        return out;
+    const Impl::TableRun run = d->startTable(table);
+    out.heading = run.headingHeight;
+    out.rows.reserve(rows.size());
+    std::vector<LaidText> cells;
+    for (const QStringList& row : rows)
+        out.rows.append(d->layRow(run, row, run.fonts[1], table.bodyAlignment, cells));
+    return out;
 }
 
 void PdfDocument::flowText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
@@ -425,7 +533,7 @@ QByteArray PdfDocument::finish()
     if (d->finished)
         throw DocumentError(QStringLiteral("The PDF document is finished"));
     d->finished = true;
-    if (!d->painter.end())
+    if (!d->pagePainter.end())
         throw DocumentError(QStringLiteral("Cannot finish the PDF document"));
     d->buffer.close();
     return d->buffer.data();

@@ -8,8 +8,9 @@
 // row is repeated at the top of every page it continues on, and a row never splits across
 // pages (a row taller than a whole page is cut at the page's foot). The place operations
 // (placeText, placeTable) draw on the current page only, for layouts that choose their own
-// page breaks (ReportFrame.h). painter() draws anything else; setPageHook runs a drawing of
-// its own on every page.
+// page breaks (ReportFrame.h); such a layout measures first: measureTable gives the rows'
+// heights, measure runs any part without drawing it. painter() draws anything else;
+// setPageHook runs a drawing of its own on every page.
 //
 //   PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), QStringLiteral("Students Report"));
 //   doc.flowText(QStringLiteral("Students Report"), {.size = 20, .bold = true});
@@ -54,6 +55,12 @@ struct PdfTextStyle {
     bool bold = false;
     bool italic = false;
     QColor color = Qt::black;
+};
+
+// The heights a table's rows take, in points: its heading row and each body row.
+struct PdfTableHeights {
+    double heading = 0;
+    QList<double> rows;
 };
 
 // A ruled table: a heading row and body rows of plain texts, wrapped in their cells.
@@ -128,6 +135,13 @@ public:
     // The table at the cursor, heading row first, on this page only (rows past the foot are
     // cut off); moves the cursor below it and gives the height drawn.
     double placeTable(const PdfTable& table, const QList<QStringList>& rows);
+
+    // The heights placeTable gives the table's heading row and each of rows.
+    PdfTableHeights measureTable(const PdfTable& table, const QList<QStringList>& rows);
+
+    // Runs part at the cursor without drawing anything and gives how far it moves the cursor
+    // down; the cursor then stands where it stood. A measured part cannot start a page.
+    double measure(const std::function<void(PdfDocument&)>& part);
 
     // The same, starting a new page first when the text does not fit.
     void flowText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft);

@@ -94,6 +94,19 @@ double headerHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& 
 
 } // namespace
 
+PdfTableHeights measureGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows)
+{
+    PdfTableHeights out;
+    if (grid.widths.isEmpty())
+        return out;
+    const QList<double> widths = columnWidths(grid, doc.contentRect().width());
+    out.heading = headerHeight(doc, grid, widths);
+    out.rows.reserve(rows.size());
+    for (const QList<PdfGridCell>& row : rows)
+        out.rows.append(rowHeight(doc, grid, widths, row));
+    return out;
+}
+
 void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows)
 {
     if (grid.widths.isEmpty())
@@ -135,13 +148,6 @@ void flowGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCe
 } // namespace brackenloft
 
 namespace brackenloft {
-
-double twoSidedHeight(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
-                      const PdfTextStyle& rightStyle)
-{
-    const double half = doc.contentRect().width() / 2;
-    return std::max(doc.textHeight(left, leftStyle, half), doc.textHeight(right, rightStyle, half));
-}
 
 void placeTwoSided(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
                    const PdfTextStyle& rightStyle)

@@ -8,6 +8,7 @@
 //   grid.widths = {2.8, 0.9, 1.2};
 //   grid.header = {{.text = "STUDENT"}, {.text = "BASIC SCIENCE", .stackedDownward = true}, {.text = "TOTAL"}};
 //   grid.headerHeight = 75;
+//   measureGrid(doc, grid, rows);           // the rows' heights, for choosing page breaks
 //   placeGrid(doc, grid, rows);             // on this page only
 //   flowGrid(doc, grid, rows, false);       // over pages, the heading row once
 #include "core/documents/PdfDocument.h"
@@ -37,6 +38,8 @@ struct PdfGrid {
     QColor ruleColor = QColor(0xE0, 0xE0, 0xE0);
 };
 
+// The heights placeGrid gives the heading row and each of rows.
+PdfTableHeights measureGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows);
 // The grid at the cursor on the current page; rows past the page's foot are cut off. Moves
 // the cursor below it.
 void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows);
@@ -52,8 +55,5 @@ namespace brackenloft {
 // below the taller of the two.
 void placeTwoSided(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
                    const PdfTextStyle& rightStyle);
-// The height placeTwoSided takes.
-double twoSidedHeight(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
-                      const PdfTextStyle& rightStyle);
 
 } // namespace brackenloft

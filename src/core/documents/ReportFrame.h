@@ -1,13 +1,22 @@
 #pragma once
-// The frame of the statements and report documents that hold a fixed number of rows per
-// page: n rows are cut into pages of rowsPerPage (the last holds what remains; no rows give
-// one page). Each page is drawn top to bottom at the document's cursor: the head (page 1's
-// own, or the continuation head of pages 2 onward), the page's rows, then the foot (the
+// The frame of the statements and report documents whose table holds at most a given number
+// of rows a page. Each page is drawn top to bottom at the document's cursor: the head (page
+// 1's own, or the continuation head of pages 2 onward), the page's rows, then the foot (the
 // page foot of every page but the last, the last page's foot on the last one, so a one-page
 // document has only the last foot). decorate, when given, draws last on every page.
 //
+// The pages are chosen before anything is drawn, and every row is written: a page takes the
+// next rows while they fit between its head and its foot, up to rowsPerPage, and ends early
+// when the next one does not fit. When the last rows fit but the last foot does not fit under
+// them, the last of them goes on with the last foot to a further page (when it is the page's
+// only row, the last foot goes there alone). A row taller than a whole page's table stands on
+// a page of its own, cut above the foot. Heads and foots are measured by running them without
+// drawing (PdfDocument::measure), so they draw at the cursor and move it below themselves;
+// the rows by the heights the caller measured (PdfDocument::measureTable, measureGrid).
+//
 //   ReportFrame frame;
 //   frame.rowsPerPage = 35;
+//   frame.table = doc.measureTable(table, rows);
 //   frame.firstHead = [&](PdfDocument& doc, const ReportPage&) { doc.placeText("LEDGER", {.size = 16, .bold = true}); };
 //   frame.continuationHead = [&](PdfDocument& doc, const ReportPage& p) {
 //       doc.placeText("LEDGER CONTINUATION (" + pageOfText(p.page, p.pages) + ")", {.size = 8, .italic = true});
@@ -15,9 +24,10 @@
 //   frame.rows = [&](PdfDocument& doc, const ReportPage& p) { doc.placeTable(table, rows.mid(p.firstRow, p.rowCount)); };
 //   frame.pageFoot = [&](PdfDocument& doc, const ReportPage& p) { doc.placeText(pageOfText(p.page, p.pages), {.size = 7}, Qt::AlignRight); };
 //   frame.lastFoot = [&](PdfDocument& doc, const ReportPage&) { ... };
-//   drawReportFrame(doc, frame, int(rows.size()));
+//   drawReportFrame(doc, frame);
 #include "core/documents/PdfDocument.h"
 
+#include <QList>
 #include <functional>
 
 namespace brackenloft {
@@ -34,22 +44,24 @@ struct ReportPage {
 
 struct ReportFrame {
     using Part = std::function<void(PdfDocument&, const ReportPage&)>;
-    int rowsPerPage = 25;
+    int rowsPerPage = 25;  // at most
+    PdfTableHeights table; // the heading row's height and each row's, one per row of the frame
+    bool footAtPageFoot = false; // the foot stands at the foot of the page, not right under the rows
     Part firstHead;        // page 1
     Part continuationHead; // pages 2 to n
-    Part rows;             // the page's rows
+    Part rows;             // the page's rows under the table's heading row; not called on a
+                           // page without rows, unless it is the only page
     Part pageFoot;         // pages 1 to n - 1
     Part lastFoot;         // page n
     Part decorate;         // every page, after the rest
-
-    // How many pages rowCount rows fill.
-    int pageCount(int rowCount) const;
-    // The place of page (from 1) among pages for rowCount rows.
-    ReportPage pageAt(int page, int rowCount) const;
 };
+
+// The pages the frame takes on doc's pages, in order. Throws DocumentError when rowsPerPage
+// is below 1.
+QList<ReportPage> planReportPages(PdfDocument& doc, const ReportFrame& frame);
 
 // Draws the frame's pages into doc, starting on its current page. Throws DocumentError when
 // rowsPerPage is below 1.
-void drawReportFrame(PdfDocument& doc, const ReportFrame& frame, int rowCount);
+void drawReportFrame(PdfDocument& doc, const ReportFrame& frame);
 
 } // namespace brackenloft

@@ -10,6 +10,15 @@ QString documentAddress(const QString& path)
     return Http::api(QStringLiteral("/") + path);
 }
 
+QUrl documentUrl(const QString& address)
+{
+    for (const QChar c : address) {
+        if (c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QUrl();
+    }
+    return QUrl(address, QUrl::TolerantMode);
+}
+
 QString otherDeliveryPath(const QString& address)
 {
     static const QString image = QStringLiteral("/image/upload/");

@@ -362,8 +362,10 @@ private Q_SLOTS:
             rows.append({QStringLiteral("R%1").arg(i), QStringLiteral("v%1").arg(i)});
         const PdfTable table{.headings = {"Row", "Value"}, .bodyStyle = {.size = 7}, .headingBackground = Qt::darkBlue,
                              .bodyAlignment = Qt::AlignLeft | Qt::AlignVCenter, .ruleWidth = 0.5};
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
         ReportFrame frame;
         frame.rowsPerPage = 3;
+        frame.table = doc.measureTable(table, rows);
         QStringList drawn;
         frame.firstHead = [](PdfDocument& doc, const ReportPage&) { doc.placeText("FIRST HEAD", {.size = 16, .bold = true}); };
         frame.continuationHead = [](PdfDocument& doc, const ReportPage& p) {
@@ -378,8 +380,7 @@ private Q_SLOTS:
         frame.decorate = [](PdfDocument& doc, const ReportPage& p) {
             doc.drawText(QRectF(0, 0, 200, 20), QStringLiteral("MARK%1").arg(p.page), {.size = 6});
         };
-        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
-        drawReportFrame(doc, frame, rowCount);
+        drawReportFrame(doc, frame);
         QCOMPARE(drawn, pageRows);
         const testpdf::Pdf pdf = testpdf::read(doc.finish());
         const int pages = int(pageRows.size());
@@ -398,18 +399,85 @@ private Q_SLOTS:
             QVERIFY(pdf.pages.last().text.contains(QStringLiteral("v%1").arg(rowCount)));
     }
 
-    void reportFramePlaces()
+    // The pages chosen by the rows' heights: heads of 100 and 50 points, a table heading of
+    // 20, a page foot of 10 and a last foot of 40 on an A4 page whose content is 777.89 high;
+    // so page 1 takes 647.89 of rows over its page foot, a later page 697.89.
+    void reportFramePlansPages_data()
     {
+        QTest::addColumn<int>("rowsPerPage");
+        QTest::addColumn<QList<double>>("heights");
+        QTest::addColumn<QString>("pages"); // first row + row count of each page
+        const QList<double> tens(7, 10);
+        QTest::newRow("the count a page holds") << 3 << tens << "0+3 3+3 6+1";
+        QTest::newRow("exactly full pages") << 3 << tens.mid(0, 6) << "0+3 3+3";
+        QTest::newRow("no rows") << 3 << QList<double>{} << "0+0";
+        QTest::newRow("tall rows end a page early") << 35 << QList<double>(10, 100) << "0+6 6+4";
+        QTest::newRow("the last foot takes the last row along")
+            << 35 << QList<double>{100, 100, 100, 100, 100, 100, 40} << "0+6 6+1";
+        QTest::newRow("the last foot alone on a further page") << 35 << QList<double>{640} << "0+1 1+0";
+        QTest::newRow("a row taller than a page stands alone")
+            << 35 << QList<double>{10, 2000, 10} << "0+1 1+1 2+1";
+        QTest::newRow("a row too tall for page 1 only") << 35 << QList<double>{650, 10} << "0+0 0+2";
+        QTest::newRow("rows of a page at the last foot's edge") << 35 << QList<double>(6, 102.98) << "0+6";
+    }
+    void reportFramePlansPages()
+    {
+        QFETCH(int, rowsPerPage);
+        QFETCH(QList<double>, heights);
+        QFETCH(QString, pages);
+        const auto down = [](double points) {
+            return [points](PdfDocument& d, const ReportPage&) { d.setCursor(d.cursor() + points); };
+        };
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
+        ReportFrame frame;
+        frame.rowsPerPage = rowsPerPage;
+        frame.table = {.heading = 20, .rows = heights};
+        frame.firstHead = down(100);
+        frame.continuationHead = down(50);
+        frame.pageFoot = down(10);
+        frame.lastFoot = down(40);
+        QStringList got;
+        const QList<ReportPage> planned = planReportPages(doc, frame);
+        for (const ReportPage& p : planned) {
+            got << QStringLiteral("%1+%2").arg(p.firstRow).arg(p.rowCount);
+            QCOMPARE(p.pages, int(planned.size()));
+            QCOMPARE(p.page, int(got.size()));
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), pages);
+        QCOMPARE(doc.cursor(), doc.contentRect().top()); // measuring moved nothing
+        frame.rowsPerPage = 0;
+        QVERIFY_THROWS_EXCEPTION(DocumentError, planReportPages(doc, frame));
+    }
+
+    // A head naming the page count is measured for the count that comes out: one that grows
+    // from 60 to 400 points once there are two pages leaves page 1 room for 3 rows, not 6.
+    void reportFramePlansForTheCountItNames()
+    {
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
         ReportFrame frame;
         frame.rowsPerPage = 35;
-        QCOMPARE(frame.pageCount(35), 1);
-        QCOMPARE(frame.pageCount(36), 2);
-        QCOMPARE(frame.pageCount(70), 2);
-        const ReportPage second = frame.pageAt(2, 36);
-        QCOMPARE((QList<int>{second.page, second.pages, second.firstRow, second.rowCount}), (QList<int>{2, 2, 35, 1}));
-        QVERIFY(second.isLast() && !second.isFirst());
-        frame.rowsPerPage = 0;
-        QVERIFY_THROWS_EXCEPTION(DocumentError, frame.pageCount(3));
+        frame.table = {.heading = 20, .rows = QList<double>(7, 100)};
+        frame.firstHead = [](PdfDocument& d, const ReportPage& p) { d.setCursor(d.cursor() + (p.pages > 1 ? 400 : 60)); };
+        frame.lastFoot = [](PdfDocument& d, const ReportPage&) { d.setCursor(d.cursor() + 10); };
+        const QList<ReportPage> planned = planReportPages(doc, frame);
+        QCOMPARE(planned.size(), 2);
+        QCOMPARE(planned[0].rowCount, 3);
+        QCOMPARE(planned[1].rowCount, 4);
+    }
+
+    // A cut row shows whole lines only: none stands at the page's foot past its cut.
+    void aCutRowShowsWholeLines()
+    {
+        QString huge;
+        for (int i = 0; i < 400; ++i)
+            huge += QStringLiteral("word%1 ").arg(i);
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
+        doc.placeTable({.headings = {"A", "B"}, .bodyStyle = {.size = 7}}, {{huge, "tall"}});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QCOMPARE(pdf.pages.size(), 1);
+        QVERIFY(pdf.pages[0].text.contains("word0 "));
+        for (const testpdf::Word& w : pdf.pages[0].words)
+            QVERIFY2(w.box.bottom() <= 841.89 - 32 + 0.5, qPrintable(w.text));
     }
 
 private:

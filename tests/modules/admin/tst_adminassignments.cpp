@@ -215,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(testenv::toastText(p), toast);
     }
 
-    // Opening a document: only a web address as stored reaches the launcher.
+    // Opening a document: only a web address as stored reaches the launcher, encoded where it
+    // must be.
     void openDocument_data()
     {
         QTest::addColumn<QString>("path");
@@ -236,6 +237,19 @@ private Q_SLOTS:
                              << "Platform layer restriction aborted document routing.";
         QTest::newRow("does not parse") << "http://exa mple.com/a" << true << ""
                                         << "Platform layer restriction aborted document routing.";
+        // Stored addresses need not be encoded; an escape already there stays as it is.
+        QTest::newRow("blank") << "https://c.example/raw/upload/My File.pdf" << true
+                               << "https://c.example/raw/upload/My%20File.pdf" << "";
+        QTest::newRow("already encoded") << "https://c.example/My%20File.pdf" << true
+                                         << "https://c.example/My%20File.pdf" << "";
+        QTest::newRow("non-ASCII") << QStringLiteral("https://c.example/R\u00E9sum\u00E9 \u00FC.pdf") << true
+                                   << "https://c.example/R%C3%A9sum%C3%A9%20%C3%BC.pdf" << "";
+        QTest::newRow("fragment") << "https://c.example/a b.pdf#page=2" << true << "https://c.example/a%20b.pdf#page=2"
+                                  << "";
+        QTest::newRow("query") << "https://c.example/a.pdf?name=My File&tag=a%20b" << true
+                               << "https://c.example/a.pdf?name=My%20File&tag=a%20b" << "";
+        QTest::newRow("lone percent sign") << "https://c.example/100% sure.pdf" << true
+                                           << "https://c.example/100%25%20sure.pdf" << "";
     }
     void openDocument()
     {
@@ -248,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(p);
         launchAnswer = answer;
         p->downloadOrViewFile(path);
-        QCOMPARE(opened.isEmpty() ? QString() : opened.first().toString(), openedUrl);
+        QCOMPARE(opened.isEmpty() ? QString() : QString::fromLatin1(opened.first().toEncoded()), openedUrl);
         QCOMPARE(testenv::toastText(p), toast);
     }
 };

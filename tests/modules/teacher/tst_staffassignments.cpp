@@ -337,6 +337,53 @@ private Q_SLOTS:
         }
     }
 
+    // Stored addresses need not be encoded: the probe and the launcher get the encoded
+    // address, and an escape already there stays as it is.
+    void resourceLaunchEncodesTheAddress_data()
+    {
+        QTest::addColumn<QString>("path");     // BASE: the fake backend
+        QTest::addColumn<int>("probeStatus");
+        QTest::addColumn<QString>("probed");   // the probe's request target
+        QTest::addColumn<QString>("openedUrl");
+        QTest::newRow("blank") << "BASE/raw/upload/My File.pdf" << 200 << "/raw/upload/My%20File.pdf"
+                               << "BASE/raw/upload/My%20File.pdf";
+        QTest::newRow("blank, relative") << "files/My File.pdf" << 200 << "/files/My%20File.pdf"
+                                         << "BASE/files/My%20File.pdf";
+        QTest::newRow("already encoded") << "BASE/d/My%20File.pdf" << 200 << "/d/My%20File.pdf"
+                                         << "BASE/d/My%20File.pdf";
+        QTest::newRow("non-ASCII") << QStringLiteral("BASE/d/R\u00E9sum\u00E9.pdf") << 200 << "/d/R%C3%A9sum%C3%A9.pdf"
+                                   << "BASE/d/R%C3%A9sum%C3%A9.pdf";
+        QTest::newRow("fragment") << "BASE/d/a b.pdf#page=2" << 200 << "/d/a%20b.pdf" << "BASE/d/a%20b.pdf#page=2";
+        QTest::newRow("query") << "BASE/d/a.pdf?name=My File&tag=a%20b" << 200 << "/d/a.pdf?name=My%20File&tag=a%20b"
+                               << "BASE/d/a.pdf?name=My%20File&tag=a%20b";
+        QTest::newRow("blank, other delivery path") << "BASE/image/upload/My File.pdf" << 404
+                                                    << "/image/upload/My%20File.pdf" << "BASE/raw/upload/My%20File.pdf";
+    }
+    void resourceLaunchEncodesTheAddress()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, probeStatus);
+        QFETCH(QString, probed);
+        QFETCH(QString, openedUrl);
+        testenv::PageHarness w;
+        auto* page = openWith(w, Json::array());
+        QVERIFY(page);
+        backend.clear();
+        const QString base = backend.baseUrl();
+        path.replace(QStringLiteral("BASE"), base);
+        backend.onPrefix("HEAD", QStringLiteral("/"), FakeReply::empty(probeStatus));
+        testenv::await(page->handleResourceLaunch(path, std::nullopt));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QString::fromLatin1(opened.first().toEncoded()).replace(base, QStringLiteral("BASE")), openedUrl);
+        QCOMPARE(takeToast(page), QStringLiteral("Opening PDF document asset frame..."));
+        QCOMPARE(apiRequests(backend).size(), 1);
+        const QList<RecordedRequest> probes =
+            backend.requestsTo("HEAD", QUrl::fromPercentEncoding(probed.section(QLatin1Char('?'), 0, 0).toLatin1()));
+        QCOMPARE(probes.size(), 1);
+        QCOMPARE(QString::fromLatin1(probes.first().target), probed);
+        QVERIFY(testenv::apiHeaderNames(probes.first()).isEmpty());
+    }
+
     // The picker takes PDF and Word documents only; the label shows the size in KB.
     void pickerRule_data()
     {
@@ -550,6 +597,8 @@ private Q_SLOTS:
         QTest::newRow("no document") << R"({"file_path":""})" << QByteArray() << false << "None";
         QTest::newRow("not a web address") << R"({"file_path":"file:///c/a.pdf"})" << QByteArray() << false
                                            << "Document Hub Link";
+        QTest::newRow("a blank in the path") << R"({"file_path":"d/My File"})" << QByteArray("application/pdf") << true
+                                             << "PDF Document";
     }
     void detailsDialog()
     {

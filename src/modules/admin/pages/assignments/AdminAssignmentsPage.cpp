@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/Log.h"
 #include "core/Session.h"
+#include "core/net/DocumentAddress.h"
 #include "modules/admin/layout/AdminScaffold.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
@@ -280,12 +281,12 @@ void AdminAssignmentsPage::downloadOrViewFile(const QString& path)
         showPageToast(QStringLiteral("No secure document pathway associated with this record entry."), true);
         return;
     }
-    const QUrl url(path, QUrl::StrictMode);
+    const QUrl url = documents::documentUrl(path);
     if (!url.isValid()) {
         showPageToast(aborted, true);
         return;
     }
-    // The address as stored, opened only when it is a web address.
+    // The address as stored (encoded where it must be), opened only when it is a web address.
     if (!isWebUrl(url)) {
         showPageToast(QStringLiteral("Could not establish a browser window process to handle download routing."), true);
         return;

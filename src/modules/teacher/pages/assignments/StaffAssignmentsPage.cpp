@@ -377,11 +377,12 @@ QCoro::Task<void> StaffAssignmentsPage::settleResourceLabel(QPointer<QLabel> lab
     QColor color = theme::material::blueGrey;
     const QUrl stored(path);
     const bool otherScheme = stored.isValid() && !stored.scheme().isEmpty() && !isWebUrl(stored);
-    if (!otherScheme && isWebUrl(QUrl(address, QUrl::StrictMode))) {
+    const QUrl url = documents::documentUrl(address);
+    if (!otherScheme && isWebUrl(url)) {
         try {
             HttpRequest probe;
             probe.method = "HEAD";
-            probe.url = address;
+            probe.url = QString::fromLatin1(url.toEncoded());
             QCoro::Task<HttpResponse> sent = Http::send(std::move(probe));
             HttpResponse response = co_await std::move(sent);
             if (assignments::namesPdf(QString::fromUtf8(response.header("content-type")))) {
@@ -458,7 +459,8 @@ QCoro::Task<void> StaffAssignmentsPage::handleResourceLaunch(QString path, std::
     QString address = documents::documentAddress(path);
     const QUrl stored(path);
     const bool otherScheme = stored.isValid() && !stored.scheme().isEmpty() && !isWebUrl(stored);
-    if (otherScheme || !isWebUrl(QUrl(address, QUrl::StrictMode))) {
+    const QUrl stated = documents::documentUrl(address);
+    if (otherScheme || !isWebUrl(stated)) {
         showPageToast(unresolved, true); // only web addresses are probed or opened
         co_return;
     }
@@ -467,7 +469,7 @@ QCoro::Task<void> StaffAssignmentsPage::handleResourceLaunch(QString path, std::
     try {
         HttpRequest probe;
         probe.method = "HEAD";
-        probe.url = address;
+        probe.url = QString::fromLatin1(stated.toEncoded());
         probe.totalTimeoutMs = brackenloft::config().documentProbeTimeoutMs;
         QCoro::Task<HttpResponse> sent = Http::send(std::move(probe));
         HttpResponse response = co_await std::move(sent);
@@ -479,7 +481,7 @@ QCoro::Task<void> StaffAssignmentsPage::handleResourceLaunch(QString path, std::
     }
     if (!Navigator::isMounted(self))
         co_return;
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url = documents::documentUrl(address);
     if (probed) {
         const bool word = fileType && !fileType->isEmpty()
                               ? fileType->contains(QLatin1String("word"), Qt::CaseInsensitive)

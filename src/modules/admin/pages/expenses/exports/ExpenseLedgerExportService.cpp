@@ -26,7 +26,8 @@ LedgerStatement ExpenseLedgerExportService::statement(
     for (const Json& row : rows) {
         const double amount = amountOf(row, "amount");
         sum += amount;
-        // The numbering runs on across pages: page p's first row is (p - 1) x 35 + 1.
+        // The numbering runs on across pages: each row's number is its place in the
+        // statement, also where a page ends early (full pages: page p starts at (p - 1) x 35 + 1).
         s.rows << QStringList {QString::number(++serial),
             json::optionalText(row, "item_name").value_or(QStringLiteral("General")),
             json::optionalText(row, "description").value_or(QStringLiteral("-")),

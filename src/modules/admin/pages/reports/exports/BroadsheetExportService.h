@@ -1,9 +1,9 @@
 #pragma once
-// The terminal broadsheet as a PDF in the export folder: fixed landscape pages of 16
-// students, each with its own heading row (subject names stacked and turned to read
-// downward), a letter grade per student, continuation headings, "Page p of n" footers and
-// the summary footer. Named broadsheet_<class>_<session>_<term>.pdf (cleaned), "_1", ...
-// when taken.
+// The terminal broadsheet as a PDF in the export folder: landscape pages of at most 16
+// students (fewer where long rows fill the page), each with its own heading row (subject names
+// stacked and turned to read downward), a letter grade per student, continuation headings,
+// "Page p of n" footers and the summary footer. Named broadsheet_<class>_<session>_<term>.pdf
+// (cleaned), "_1", ... when taken.
 #include "core/Json.h"
 
 #include <QDateTime>

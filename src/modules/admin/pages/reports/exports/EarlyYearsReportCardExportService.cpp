@@ -2,7 +2,7 @@
 
 #include "core/Config.h"
 #include "core/documents/DocumentFile.h"
-#include "core/documents/PdfDocument.h"
+#include "core/documents/PdfGrid.h"
 #include "core/documents/ReportFrame.h"
 #include "core/Log.h"
 #include "ui/widgets/NetworkImage.h"
@@ -46,11 +46,45 @@ double rowHeight(PdfDocument& doc, const TableRow& row, const QList<double>& wid
     return qMax(a, qMax(b, c)) + 12;
 }
 
+const QStringList& headings()
+{
+    static const QStringList texts{QStringLiteral("Observed Skill Milestone Criterion"),
+                                   QStringLiteral("Learning Domain Segment"), QStringLiteral("Milestone Rating")};
+    return texts;
+}
+
+const PdfTextStyle kHeadingStyle{.size = 8, .bold = true, .color = Qt::white};
+
+QList<double> columnWidths(const PdfDocument& doc)
+{
+    const double total = doc.contentRect().width();
+    return {total * 5.5 / 10, total * 2.5 / 10, total * 2.0 / 10};
+}
+
+double headingHeight(PdfDocument& doc, const QList<double>& widths)
+{
+    double h = 0;
+    for (int c = 0; c < 3; ++c)
+        h = qMax(h, doc.textHeight(headings()[c], kHeadingStyle, widths[c] - 12));
+    return h + 12;
+}
+
+PdfTableHeights measureTable(PdfDocument& doc, const QList<TableRow>& rows)
+{
+    const QList<double> widths = columnWidths(doc);
+    PdfTableHeights out{.heading = headingHeight(doc, widths), .rows = {}};
+    out.rows.reserve(rows.size());
+    for (const TableRow& row : rows)
+        out.rows.append(rowHeight(doc, row, widths));
+    return out;
+}
+
+// The heading row and rows at the cursor; a row past the content's foot is cut there.
 void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
 {
     const QRectF content = doc.contentRect();
     const double total = content.width();
-    const QList<double> widths{total * 5.5 / 10, total * 2.5 / 10, total * 2.0 / 10};
+    const QList<double> widths = columnWidths(doc);
     const QList<double> xs{content.left(), content.left() + widths[0], content.left() + widths[0] + widths[1]};
     QPainter& p = doc.painter();
     auto cellRules = [&](double y, double h) {
@@ -61,23 +95,21 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
     };
 
     // Heading row.
-    const PdfTextStyle head{.size = 8, .bold = true, .color = Qt::white};
-    const QStringList headings{QStringLiteral("Observed Skill Milestone Criterion"), QStringLiteral("Learning Domain Segment"),
-                               QStringLiteral("Milestone Rating")};
-    double h = 0;
-    for (int c = 0; c < 3; ++c)
-        h = qMax(h, doc.textHeight(headings[c], head, widths[c] - 12));
-    h += 12;
+    const double h = headingHeight(doc, widths);
     double y = doc.cursor();
     p.fillRect(QRectF(content.left(), y, total, h), kNavy);
     for (int c = 0; c < 3; ++c)
-        doc.drawText(QRectF(xs[c] + 6, y + 6, widths[c] - 12, h - 12), headings[c], head,
+        doc.drawText(QRectF(xs[c] + 6, y + 6, widths[c] - 12, h - 12), headings()[c], kHeadingStyle,
                      c == 2 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     cellRules(y, h);
     y += h;
 
     for (const TableRow& row : rows) {
+        if (y >= content.bottom())
+            break;
         const double rh = rowHeight(doc, row, widths);
+        p.save();
+        p.setClipRect(QRectF(content.left() - 1, y - 1, total + 2, content.bottom() - y + 1));
         if (row.isHeaderBanner) {
             p.fillRect(QRectF(content.left(), y, total, rh), kBannerFill);
             p.fillRect(QRectF(xs[0] + 6, y + (rh - 8) / 2, 4, 8), kNavy);
@@ -103,21 +135,10 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
             doc.drawText(badge, label, badgeStyle, Qt::AlignCenter);
         }
         cellRules(y, rh);
-        y += rh;
+        p.restore();
+        y += qMin(rh, content.bottom() - y);
     }
     doc.setCursor(y);
-}
-
-// Two texts on one line: one at the left, one at the right; the cursor moves below both.
-void twoSided(PdfDocument& doc, const QString& left, const PdfTextStyle& leftStyle, const QString& right,
-              const PdfTextStyle& rightStyle)
-{
-    const QRectF content = doc.contentRect();
-    const double y = doc.cursor();
-    const double half = content.width() / 2;
-    const double a = doc.drawText(QRectF(content.left(), y, half, 200), left, leftStyle);
-    const double b = doc.drawText(QRectF(content.left() + half, y, half, 200), right, rightStyle, Qt::AlignRight | Qt::AlignTop);
-    doc.setCursor(y + qMax(a, b));
 }
 
 } // namespace
@@ -203,6 +224,7 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
     PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 36), QStringLiteral("Early Years Report Card"));
     ReportFrame frame;
     frame.rowsPerPage = kRowsPerPage;
+    frame.table = measureTable(doc, rows);
     frame.firstHead = [&](PdfDocument& d, const ReportPage&) {
         const QRectF content = d.contentRect();
         QPainter& p = d.painter();
@@ -246,9 +268,10 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
         d.setCursor(qMax(ly, ry2) + 16);
     };
     frame.continuationHead = [&](PdfDocument& d, const ReportPage& page) {
-        twoSided(d,
+        placeTwoSided(d,
                  QStringLiteral("EARLY YEARS MILESTONE EXTRACT CONTINUATION (%1)").arg(pageOfText(page.page, page.pages)),
-                 {.size = 8, .italic = true, .color = kLightGrey}, QStringLiteral("Pupil: ") + name, {.size = 8, .color = kLightGrey});
+                 {.size = 8, .italic = true, .color = kLightGrey}, QStringLiteral("Pupil: ") + name,
+                 {.size = 8, .color = kLightGrey});
         d.setCursor(d.cursor() + 10);
     };
     frame.rows = [&](PdfDocument& d, const ReportPage& page) { drawTable(d, rows.mid(page.firstRow, page.rowCount)); };
@@ -261,11 +284,11 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
         const QRectF content = d.contentRect();
         d.painter().fillRect(QRectF(content.left(), d.cursor(), content.width(), 0.5), kRule);
         d.setCursor(d.cursor() + 0.5 + 4);
-        twoSided(d, QStringLiteral("Total Development Criteria Evaluated: %1").arg(card.items.size()),
+        placeTwoSided(d, QStringLiteral("Total Development Criteria Evaluated: %1").arg(card.items.size()),
                  {.size = 8, .italic = true, .color = kGrey},
                  QStringLiteral("End of Early Years Portfolio Record Summary Extract Sheet."), {.size = 8, .color = kPaleGrey});
     };
-    drawReportFrame(doc, frame, int(rows.size()));
+    drawReportFrame(doc, frame);
     return doc.finish();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The early-years report card as an A4 PDF in the export folder: a header block on page 1
-// (logo, school, pupil, session and term), the ratings grouped by subject in pages of 14
-// table rows (a subject banner counts as a row), a continuation line on later pages, "Page
-// p of n" footers and the summary footer on the last page. The file is named from the
-// registration number, the pupil and the term; a taken name gets "_1", "_2", ...
+// (logo, school, pupil, session and term), the ratings grouped by subject, at most 14 table
+// rows a page (a subject banner counts as a row; a page ends early when its next row does not
+// fit), a continuation line on later pages, "Page p of n" footers and the summary footer on
+// the last page. The file is named from the registration number, the pupil and the term; a
+// taken name gets "_1", "_2", ...
 #include "core/Json.h"
 
 #include <QColor>

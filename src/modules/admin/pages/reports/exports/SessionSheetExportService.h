@@ -1,8 +1,8 @@
 #pragma once
-// The administrator's session broadsheet as a PDF in the export folder: fixed landscape
-// pages of 18 students under the management banner and time stamp, continuation headings,
-// "Page p of n" footers and the summary footer. Named session_overview_<class>_<session>.pdf
-// (cleaned), "_1", "_2", ... when taken.
+// The administrator's session broadsheet as a PDF in the export folder: landscape pages of at
+// most 18 students (fewer where long rows fill the page) under the management banner and time
+// stamp, continuation headings, "Page p of n" footers and the summary footer. Named
+// session_overview_<class>_<session>.pdf (cleaned), "_1", "_2", ... when taken.
 #include "core/Json.h"
 
 #include <QDateTime>

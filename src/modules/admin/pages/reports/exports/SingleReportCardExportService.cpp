@@ -84,9 +84,30 @@ QByteArray SingleReportCardExportService::render(const Card& card, const std::op
     const double average = reportcard::average(card.results);
     const QColor nearBlack(0x21, 0x21, 0x21);
 
+    PdfGrid grid;
+    grid.widths = {3, 1, 1, 1, 1};
+    grid.headerBackground = kHeaderTeal;
+    grid.bodyBackground = Qt::white;
+    grid.ruleColor = QColor(0xEE, 0xEE, 0xEE);
+    for (const char* text : {"Subject Description", "Continuous Assessment (CA)", "Examination", "Total Term Score", "Grade Letter"})
+        grid.header.append({.text = QString::fromLatin1(text), .style = {.size = 8, .bold = true, .color = Qt::white}});
+    QList<QList<PdfGridCell>> rows;
+    for (const Json& result : card.results) {
+        const double total = reportcard::total(result);
+        QList<PdfGridCell> row;
+        for (const QString& text : {json::optionalText(result, "subject_name").value_or(QStringLiteral("N/A")).toUpper(),
+                                    formatNumber(reportcard::caScore(result), 1, false),
+                                    formatNumber(reportcard::examScore(result), 1, false), formatNumber(total, 1, false),
+                                    cardLetterGrade(total)})
+            row.append({.text = text, .style = {.size = 7}});
+        rows.append(row);
+    }
+
     PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32), QStringLiteral("Student Report Card"));
     ReportFrame frame;
     frame.rowsPerPage = kRowsPerPage;
+    frame.table = measureGrid(doc, grid, rows);
+    frame.footAtPageFoot = true;
     frame.firstHead = [&](PdfDocument& d, const ReportPage&) {
         const QRectF content = d.contentRect();
         QPainter& p = d.painter();
@@ -151,42 +172,18 @@ QByteArray SingleReportCardExportService::render(const Card& card, const std::op
                       QStringLiteral("Student: %1 (%2)").arg(fullName, reg), {.size = 8, .color = kLightGrey});
         d.setCursor(d.cursor() + 8);
     };
-    frame.rows = [&](PdfDocument& d, const ReportPage& page) {
-        PdfGrid grid;
-        grid.widths = {3, 1, 1, 1, 1};
-        grid.headerBackground = kHeaderTeal;
-        grid.bodyBackground = Qt::white;
-        grid.ruleColor = QColor(0xEE, 0xEE, 0xEE);
-        for (const char* text : {"Subject Description", "Continuous Assessment (CA)", "Examination", "Total Term Score", "Grade Letter"})
-            grid.header.append({.text = QString::fromLatin1(text), .style = {.size = 8, .bold = true, .color = Qt::white}});
-        QList<QList<PdfGridCell>> rows;
-        for (const Json& result : card.results.mid(page.firstRow, page.rowCount)) {
-            const double total = reportcard::total(result);
-            QList<PdfGridCell> row;
-            for (const QString& text : {json::optionalText(result, "subject_name").value_or(QStringLiteral("N/A")).toUpper(),
-                                        formatNumber(reportcard::caScore(result), 1, false),
-                                        formatNumber(reportcard::examScore(result), 1, false), formatNumber(total, 1, false),
-                                        cardLetterGrade(total)})
-                row.append({.text = text, .style = {.size = 7}});
-            rows.append(row);
-        }
-        placeGrid(d, grid, rows);
-    };
+    frame.rows = [&](PdfDocument& d, const ReportPage& page) { placeGrid(d, grid, rows.mid(page.firstRow, page.rowCount)); };
     frame.pageFoot = [&](PdfDocument& d, const ReportPage& page) {
-        const PdfTextStyle style{.size = 7, .color = kPaleGrey};
-        const QString text = pageOfText(page.page, page.pages);
-        d.setCursor(d.contentRect().bottom() - d.textHeight(text, style, d.contentRect().width()));
-        d.placeText(text, style, Qt::AlignRight);
+        d.setCursor(d.cursor() + 8);
+        d.placeText(pageOfText(page.page, page.pages), {.size = 7, .color = kPaleGrey}, Qt::AlignRight);
     };
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) {
-        const QString left = QStringLiteral("Total Subjects Graded: %1").arg(card.results.size());
-        const QString right = QStringLiteral("End of Managed Terminal Performance Record.");
-        const PdfTextStyle leftStyle{.size = 8, .italic = true, .color = kMidGrey};
-        const PdfTextStyle rightStyle{.size = 8, .color = kPaleGrey};
-        d.setCursor(d.contentRect().bottom() - twoSidedHeight(d, left, leftStyle, right, rightStyle));
-        placeTwoSided(d, left, leftStyle, right, rightStyle);
+        d.setCursor(d.cursor() + 12);
+        placeTwoSided(d, QStringLiteral("Total Subjects Graded: %1").arg(card.results.size()),
+                      {.size = 8, .italic = true, .color = kMidGrey},
+                      QStringLiteral("End of Managed Terminal Performance Record."), {.size = 8, .color = kPaleGrey});
     };
-    drawReportFrame(doc, frame, int(card.results.size()));
+    drawReportFrame(doc, frame);
     return doc.finish();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // One student's terminal report card as an A4 portrait PDF in the export folder: the school
-// block with its logo, the student's line and three total boxes on page 1, a continuation
-// line on later pages, the results in pages of 22 rows, "Page p of n" footers and the
-// summary footer. Named report_card_<reg>_<first name>_<term>.pdf (cleaned), "_1", ...
-// when taken.
+// block with its logo, the student's line and three total boxes on page 1, a continuation line
+// on later pages, the results at most 22 rows a page (fewer where long rows fill the page),
+// "Page p of n" footers and the summary footer. Named
+// report_card_<reg>_<first name>_<term>.pdf (cleaned), "_1", ... when taken.
 #include "core/Json.h"
 
 #include <QDateTime>
