@@ -2,6 +2,8 @@
 
 #include "core/documents/DocumentFile.h"
 #include "core/documents/DocumentFonts.h"
+#include "ui/widgets/LiteralText.h"
+#include "ui/widgets/WheelGuard.h"
 
 #include <QApplication>
 #include <QFont>
@@ -771,6 +773,10 @@ void applyTheme(QApplication& app)
     // Drawn at the sizes the platform asks for, when it asks: nothing before the first paint
     // on platforms that show no window icon.
     app.setWindowIcon(QIcon(new LogoIconEngine));
+    // The application-wide rules for texts and the wheel: an "&" shows as "&", and the wheel
+    // scrolls a form rather than changing an unfocused drop-down or number box in it.
+    literaltext::install(app);
+    wheelguard::install(app);
 }
 
 QPixmap appLogo(int size)

@@ -4,14 +4,22 @@
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace brackenloft;
 
@@ -74,6 +82,44 @@ QStringList clickablesWithoutPress(QWidget* root)
         else if (!reached.contains(w))
             out << what + QStringLiteral(" is out of a screen reader's reach");
     }
+    return out;
+}
+
+// The controls of root whose text holds an "&" that Qt reads as a shortcut marker: shown
+// without it (compared with the text the screen set), or heard by a screen reader without it.
+QStringList ampersandsLost(QWidget* root)
+{
+    using literaltext::shown;
+    using literaltext::written;
+    QStringList out;
+    const auto check = [&out](const QString& what, const QString& text, const QString& heard) {
+        if (shown(text) != written(text))
+            out << QStringLiteral("%1 \"%2\" shows \"%3\"").arg(what, written(text), shown(text));
+        else if (!heard.isNull() && heard != written(text))
+            out << QStringLiteral("%1 \"%2\" is heard as \"%3\"").arg(what, written(text), heard);
+    };
+    const auto heard = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        const bool readsMarkers = qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)
+                                  || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+        // A name of its own is heard as set; only one taken from the text must keep the "&".
+        const QString name = b->accessibleName().isEmpty() ? heard(b) : QString();
+        if (readsMarkers)
+            check(QStringLiteral("button"), b->text(), name);
+        else if (b->text().contains(QLatin1Char('&')) && heard(b) != b->text())
+            out << QStringLiteral("button \"%1\" is heard as \"%2\"").arg(b->text(), heard(b));
+    }
+    for (QTabBar* bar : root->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            check(QStringLiteral("tab"), bar->tabText(i), QAccessible::queryAccessibleInterface(bar)->child(i)->text(QAccessible::Name));
+    for (QGroupBox* group : root->findChildren<QGroupBox*>())
+        check(QStringLiteral("group"), group->title(), group->accessibleName().isEmpty() ? heard(group) : QString());
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->buddy())
+            check(QStringLiteral("label"), label->text(), QString());
+    for (QMenu* menu : root->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            check(QStringLiteral("menu entry"), action->text(), QString());
     return out;
 }
 
@@ -149,6 +195,9 @@ private Q_SLOTS:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         const QStringList unpressable = clickablesWithoutPress(&app);
         QVERIFY2(unpressable.isEmpty(), qPrintable(unpressable.join(", ")));
+        // and every text shows and is heard as the screen wrote it, "&" included
+        const QStringList lost = ampersandsLost(&app);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(", ")));
     }
 
     void portalCardsPressLikeAClick()

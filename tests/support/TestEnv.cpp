@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "ui/Theme.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -141,11 +142,13 @@ std::optional<QString> storedToken()
     return await(brackenloft::SecureStore::read(QString::fromLatin1(brackenloft::keys::authToken)));
 }
 
+// Texts are compared as the screen set them: "&" as written, the doubling that shows it undone.
 QAbstractButton* button(const QWidget* root, const QString& text)
 {
     QAbstractButton* hidden = nullptr;
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (b->text() == text || (b->text().isEmpty() && b->accessibleName() == text)) {
+        const QString written = brackenloft::literaltext::written(b->text());
+        if (written == text || (written.isEmpty() && b->accessibleName() == text)) {
             if (b->isVisibleTo(root->window()))
                 return b;
             if (!hidden)
@@ -158,7 +161,7 @@ QAbstractButton* button(const QWidget* root, const QString& text)
 QLabel* label(const QWidget* root, const QString& text)
 {
     for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text() == text)
+        if (brackenloft::literaltext::written(l->text()) == text)
             return l;
     return nullptr;
 }
@@ -173,10 +176,10 @@ QStringList texts(const QWidget* root)
     QStringList out;
     for (QLabel* l : root->findChildren<QLabel*>())
         if (l->isVisibleTo(root->window()))
-            out << l->text();
+            out << brackenloft::literaltext::written(l->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(root->window()))
-            out << b->text();
+            out << brackenloft::literaltext::written(b->text());
     return out;
 }
 

@@ -1,5 +1,6 @@
 // The register page kit: page-number windows, the pager, the search pause, snack bars,
-// the standard dialogs, the table card, clamped cells, drag scrolling and the "Processing..." wait.
+// the standard dialogs, the table card, clamped cells, drag scrolling and the "Processing..." wait;
+// and the application-wide rules: texts show their "&", the wheel scrolls a form.
 #include "support/TestEnv.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -9,7 +10,9 @@
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/ColorPill.h"
 #include "ui/widgets/DragScroll.h"
+#include "ui/widgets/LiteralText.h"
 #include "ui/widgets/OutlinedBox.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrapLayout.h"
@@ -17,6 +20,17 @@
 #include "ui/dialogs/Toast.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QFontMetrics>
@@ -28,9 +42,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
 #include <coroutine>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -732,6 +749,146 @@ private Q_SLOTS:
         QVERIFY2(text.startsWith(lines.first().chopped(maxLines == 1 ? 1 : 0)), qPrintable(clamped));
     }
 
+    // Every widget where Qt reads "&" as a shortcut marker shows its text as written and a
+    // screen reader hears it so: texts set before the widget shows and texts set later (a state
+    // text, a name from the backend). Buttons that draw their own text keep it and are named
+    // after it; Qt's own marked texts (a button box's, a text field's menu) keep their markers.
+    void textsShowTheirAmpersands()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* push = new QPushButton(QStringLiteral("Commit & Save Full Sheet"));
+        auto* check = new QCheckBox(QStringLiteral("Math & Formulas Only"));
+        auto* radio = new QRadioButton(QStringLiteral("Q & A"));
+        auto* tool = new QToolButton();
+        tool->setText(QStringLiteral("R&D"));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto* tabs = new QTabWidget();
+        tabs->addTab(new QWidget(), QStringLiteral("General Identity & Registry"));
+        tabs->addTab(new QWidget(), QStringLiteral("Plain"));
+        auto* group = new QGroupBox(QStringLiteral("Weights & Switches"));
+        auto* field = new QLineEdit();
+        auto* caption = new QLabel(QStringLiteral("Name & Title"));
+        caption->setBuddy(field);
+        auto* pill = new ColorPill(QStringLiteral("Good & Rising"));
+        auto* menuButton = new QPushButton(QStringLiteral("Export"));
+        auto* menu = new QMenu(menuButton);
+        QAction* action = menu->addAction(QStringLiteral("Print & Save"));
+        auto* box = new QDialogButtonBox(QDialogButtonBox::Yes);
+        const QString yes = box->button(QDialogButtonBox::Yes)->text();
+        QVERIFY(yes.contains(QLatin1Char('&')));
+        for (QWidget* w : std::initializer_list<QWidget*>{push, check, radio, tool, tabs, group, caption, field, pill, menuButton, box})
+            column->addWidget(w);
+        const auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+        const auto tabName = [&](int i) { return QAccessible::queryAccessibleInterface(tabs->tabBar())->child(i)->text(QAccessible::Name); };
+
+        const QList<std::pair<std::function<QString()>, QString>> shownTexts{
+            {[&] { return push->text(); }, "Commit & Save Full Sheet"},
+            {[&] { return check->text(); }, "Math & Formulas Only"},
+            {[&] { return radio->text(); }, "Q & A"},
+            {[&] { return tool->text(); }, "R&D"},
+            {[&] { return tabs->tabText(0); }, "General Identity & Registry"},
+            {[&] { return group->title(); }, "Weights & Switches"},
+            {[&] { return caption->text(); }, "Name & Title"},
+            {[&] { return action->text(); }, "Print & Save"},
+        };
+        for (const auto& entry : shownTexts) {
+            const std::function<QString()>& text = entry.first;
+            QTRY_COMPARE(literaltext::shown(text()), entry.second);
+            QCOMPARE(literaltext::written(text()), entry.second);
+        }
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Plain"));
+        QCOMPARE(name(push), QStringLiteral("Commit & Save Full Sheet"));
+        QCOMPARE(name(check), QStringLiteral("Math & Formulas Only"));
+        QCOMPARE(name(group), QStringLiteral("Weights & Switches"));
+        QCOMPARE(tabName(0), QStringLiteral("General Identity & Registry"));
+        QVERIFY(push->shortcut().isEmpty()); // no stray Alt shortcut
+        // drawn by itself: the text stays, the name follows it
+        QCOMPARE(pill->text(), QStringLiteral("Good & Rising"));
+        QTRY_COMPARE(name(pill), QStringLiteral("Good & Rising"));
+
+        // Texts set later: a state text, a chip named by the backend.
+        push->setText(QStringLiteral("Saving & Checking..."));
+        auto* chip = new QPushButton(QStringLiteral("Arts & Crafts"));
+        column->addWidget(chip);
+        pill->setText(QStringLiteral("Fair & Steady"));
+        QTRY_COMPARE(literaltext::shown(push->text()), QStringLiteral("Saving & Checking..."));
+        QTRY_COMPARE(literaltext::shown(chip->text()), QStringLiteral("Arts & Crafts"));
+        QCOMPARE(name(chip), QStringLiteral("Arts & Crafts"));
+        QTRY_COMPARE(name(pill), QStringLiteral("Fair & Steady"));
+        // a text that holds "&&" as written shows both
+        chip->setText(QStringLiteral("a && b"));
+        QTRY_COMPARE(literaltext::shown(chip->text()), QStringLiteral("a && b"));
+
+        // Qt's own texts keep their markers.
+        QCOMPARE(box->button(QDialogButtonBox::Yes)->text(), yes);
+        std::unique_ptr<QMenu> editMenu(field->createStandardContextMenu());
+        QVERIFY(editMenu->actions().first()->text().startsWith(QStringLiteral("&Undo")));
+    }
+
+    // The wheel over a drop-down, number box or slider in a scrolling form scrolls the form and
+    // changes nothing unless the control has the focus; then it changes the value.
+    void wheelScrollsTheFormOverAnUnfocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("focused");
+        for (const char* c : {"drop-down", "number box", "slider"}) {
+            QTest::addRow("%s, unfocused", c) << QString::fromLatin1(c) << false;
+            QTest::addRow("%s, focused", c) << QString::fromLatin1(c) << true;
+        }
+    }
+    void wheelScrollsTheFormOverAnUnfocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, focused);
+        auto* area = new QScrollArea(host);
+        area->resize(300, 200);
+        auto* form = new QWidget();
+        auto* column = new QVBoxLayout(form);
+        auto* other = new QLineEdit();
+        column->addWidget(other);
+        QWidget* w = nullptr;
+        std::function<int()> value;
+        if (control == QLatin1String("drop-down")) {
+            auto* combo = new QComboBox();
+            combo->addItems({"JSS 1", "JSS 2", "JSS 3", "SS 1"});
+            combo->setCurrentIndex(1);
+            w = combo;
+            value = [combo] { return combo->currentIndex(); };
+        } else if (control == QLatin1String("number box")) {
+            auto* spin = new QSpinBox();
+            spin->setValue(5);
+            w = spin;
+            value = [spin] { return spin->value(); };
+        } else {
+            auto* slider = new QSlider(Qt::Horizontal);
+            slider->setRange(0, 10);
+            slider->setValue(5);
+            w = slider;
+            value = [slider] { return slider->value(); };
+        }
+        column->addWidget(w);
+        column->addSpacing(900);
+        area->setWidget(form);
+        area->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        QVERIFY((w->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus); // a wheel does not focus it
+        (focused ? w : static_cast<QWidget*>(other))->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && (focused ? w->isAncestorOf(QApplication::focusWidget()) || w->hasFocus() : other->hasFocus()));
+
+        const int before = value();
+        const QPointF at = QPointF(w->rect().center());
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        if (focused) {
+            QVERIFY(value() != before);
+            QCOMPARE(area->verticalScrollBar()->value(), 0);
+        } else {
+            QCOMPARE(value(), before);
+            QVERIFY(area->verticalScrollBar()->value() > 0);
+        }
+    }
+
     void dragScrollMovesTheViewAndKeepsClicks()
     {
         auto* table = new QTableWidget(40, 40, host);
@@ -769,6 +926,49 @@ private Q_SLOTS:
         send(QEvent::MouseButtonRelease, {41, 20}, Qt::NoButton);
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    }
+
+    // A drag may start where nothing takes the press (a label, the blank between fields) and on
+    // a button, which then does not click; a press on a field stays the field's.
+    void dragScrollStartsOnLabelsAndButtonsNotOnFields_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("label") << "label" << true;
+        QTest::newRow("button") << "button" << true;
+        QTest::newRow("text field") << "field" << false;
+    }
+    void dragScrollStartsOnLabelsAndButtonsNotOnFields()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, scrolls);
+        auto* area = new QScrollArea(host);
+        area->resize(300, 200);
+        auto* pane = new QWidget();
+        auto* column = new QVBoxLayout(pane);
+        auto* label = new QLabel(QStringLiteral("Official Corporate Institution Designation Name"));
+        auto* button = new QPushButton(QStringLiteral("Upload"));
+        auto* field = new QLineEdit(QStringLiteral("Hill Top College"));
+        column->addWidget(label);
+        column->addWidget(button);
+        column->addWidget(field);
+        column->addSpacing(900);
+        area->setWidget(pane);
+        dragscroll::enable(area);
+        area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area));
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        QWidget* w = start == QLatin1String("label") ? label : start == QLatin1String("button") ? button : static_cast<QWidget*>(field);
+        const QPoint from = w->rect().center();
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w, from - QPoint(0, 80));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, from - QPoint(0, 80));
+        QCOMPARE(area->verticalScrollBar()->value(), scrolls ? 80 : 0);
+        QCOMPARE(clicks.size(), 0);
+        QVERIFY(!button->isDown());
+        // a press that stays put is the button's click
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
     }
 
     void outlinedBoxBlendsLooksAndPaintsFractionalOutlines()

@@ -2,6 +2,7 @@
 #include "ui/Theme.h"
 
 #include "ui/Icons.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -146,7 +147,7 @@ QList<QPushButton*> ModalDialog::buttons() const
 QPushButton* ModalDialog::button(const QString& text) const
 {
     for (QPushButton* b : buttons())
-        if (b->text() == text)
+        if (literaltext::written(b->text()) == text)
             return b;
     return nullptr;
 }

@@ -16,6 +16,8 @@
 #include <QTextDocumentFragment>
 #include <QTextObjectInterface>
 #include <md4c.h>
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace brackenloft {
@@ -261,6 +263,15 @@ public:
     }
 
     std::vector<QString> pendingImages;
+    // The separators put between formulas side by side (their UTF-8 offsets from base): not
+    // shown.
+    std::vector<int> separators;
+    const char* base = nullptr;
+    bool isSeparator(const char* text, unsigned size) const
+    {
+        return size == 3 && base
+               && std::find(separators.begin(), separators.end(), int(text - base)) != separators.end();
+    }
 
 private:
     void newBlock()
@@ -331,6 +342,205 @@ private:
     QString m_alt;
 };
 
+// ---- Formulas side by side ---------------------------------------------------------------
+//
+// md4c pairs runs of one or two "$" in a paragraph with one rule: one run waits; a run as long
+// as the waiting one closes it, any other run waits in its place. So two inline formulas
+// written next to each other ("$x^2$$x_1$", two clicks of the question form's macro bar)
+// meet in a "$$" that md4c reads as one display delimiter, and neither formula is found.
+// Before parsing, such a "$$" gets an invisible separator between its two "$" (a zero-width
+// space that the builder drops), so that it closes one formula and opens the next, as TeX
+// reads it. A "$$" is split only where that pairs more runs than md4c's own reading and
+// where both formulas look like formulas (no blank just inside a "$", no digit right after
+// the closing one), so a real "$$ ... $$" display formula and prices written with "$" stay
+// as they were.
+
+constexpr char16_t kFormulaSeparator = 0x200B;
+
+struct DollarRun {
+    qsizetype at = 0;
+    int length = 1;
+};
+
+qsizetype runLength(const QString& s, qsizetype i, qsizetype end, QChar c)
+{
+    qsizetype j = i;
+    while (j < end && s.at(j) == c)
+        ++j;
+    return j - i;
+}
+
+bool isAsciiPunctuation(QChar c)
+{
+    return c.unicode() < 128 && c.isPunct();
+}
+
+// The "$" runs md4c can pair in [from, to) of s: not escaped, outside code spans.
+std::vector<DollarRun> runsIn(const QString& s, qsizetype from, qsizetype to)
+{
+    std::vector<DollarRun> out;
+    for (qsizetype i = from; i < to;) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < to && (isAsciiPunctuation(s.at(i + 1)) || s.at(i + 1) == QLatin1Char('$'))) {
+            i += 2;
+        } else if (c == QLatin1Char('`')) {
+            // A code span runs to the next run of as many backticks; without one they are text.
+            const qsizetype n = runLength(s, i, to, c);
+            qsizetype next = i + n;
+            qsizetype after = i + n;
+            while (next < to) {
+                if (s.at(next) != c) {
+                    ++next;
+                    continue;
+                }
+                const qsizetype m = runLength(s, next, to, c);
+                if (m == n) {
+                    after = next + m;
+                    break;
+                }
+                next += m;
+            }
+            i = after;
+        } else if (c == QLatin1Char('$')) {
+            const qsizetype n = runLength(s, i, to, c);
+            if (n <= 2)
+                out.push_back({i, int(n)});
+            i += n;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The "$" runs of each paragraph of s (a blank line or a code fence ends one; fenced code is
+// left out).
+std::vector<std::vector<DollarRun>> paragraphRuns(const QString& s)
+{
+    std::vector<std::vector<DollarRun>> out;
+    qsizetype start = -1;
+    bool inFence = false;
+    auto close = [&](qsizetype end) {
+        if (start >= 0)
+            out.push_back(runsIn(s, start, end));
+        start = -1;
+    };
+    for (qsizetype pos = 0; pos <= s.size();) {
+        qsizetype eol = s.indexOf(QLatin1Char('\n'), pos);
+        if (eol < 0)
+            eol = s.size();
+        const QString line = s.mid(pos, eol - pos).trimmed();
+        const bool fence = line.startsWith(QLatin1String("```")) || line.startsWith(QLatin1String("~~~"));
+        if (fence || inFence || line.isEmpty()) {
+            close(pos);
+            if (fence)
+                inFence = !inFence;
+        } else if (start < 0) {
+            start = pos;
+        }
+        pos = eol + 1;
+    }
+    close(s.size());
+    return out;
+}
+
+// md4c's pairing of runs by their lengths: each run's partner, -1 for none.
+std::vector<int> pairRuns(const std::vector<int>& lengths)
+{
+    std::vector<int> partner(lengths.size(), -1);
+    int waiting = -1;
+    for (int i = 0; i < int(lengths.size()); ++i) {
+        if (waiting >= 0 && lengths[size_t(waiting)] == lengths[size_t(i)]) {
+            partner[size_t(waiting)] = i;
+            partner[size_t(i)] = waiting;
+            waiting = -1;
+        } else {
+            waiting = i;
+        }
+    }
+    return partner;
+}
+
+// Where in one paragraph's runs a separator goes: after the first "$" of each "$$" that
+// closes one formula and opens the next.
+std::vector<qsizetype> separatorsFor(const QString& s, const std::vector<DollarRun>& runs)
+{
+    std::vector<size_t> doubles;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].length == 2)
+            doubles.push_back(i);
+    // Every choice of "$$" to split is tried: a paragraph holds a handful at most.
+    if (doubles.empty() || doubles.size() > 12)
+        return {};
+    const auto blank = [&](qsizetype i) { return i < 0 || i >= s.size() || s.at(i).isSpace(); };
+    int bestUnpaired = -1;
+    unsigned best = 0;
+    for (unsigned mask = 0; mask < (1u << doubles.size()); ++mask) {
+        std::vector<qsizetype> at;       // each run's place after the choice
+        std::vector<int> lengths;
+        std::vector<int> splitFirst;     // index of a split run's first half
+        for (size_t i = 0, d = 0; i < runs.size(); ++i) {
+            bool split = false;
+            if (d < doubles.size() && doubles[d] == i)
+                split = ((mask >> d++) & 1u) != 0;
+            if (split) {
+                splitFirst.push_back(int(at.size()));
+                at.insert(at.end(), {runs[i].at, runs[i].at + 1});
+                lengths.insert(lengths.end(), {1, 1});
+            } else {
+                at.push_back(runs[i].at);
+                lengths.push_back(runs[i].length);
+            }
+        }
+        const std::vector<int> partner = pairRuns(lengths);
+        bool formulas = true;
+        for (int first : splitFirst) {
+            const int opener = partner[size_t(first)];
+            const int closer = partner[size_t(first + 1)];
+            if (opener < 0 || opener > first || closer <= first + 1) {
+                formulas = false;
+                break;
+            }
+            const qsizetype o = at[size_t(opener)], c = at[size_t(closer)], mid = at[size_t(first)];
+            formulas = !blank(o + 1) && !blank(mid - 1) && !blank(mid + 2) && !blank(c - 1)
+                       && !(c + 1 < s.size() && s.at(c + 1).isDigit());
+            if (!formulas)
+                break;
+        }
+        if (!formulas)
+            continue;
+        const int unpaired = int(std::count(partner.begin(), partner.end(), -1));
+        if (bestUnpaired < 0 || unpaired < bestUnpaired
+            || (unpaired == bestUnpaired && std::popcount(mask) < std::popcount(best))) {
+            bestUnpaired = unpaired;
+            best = mask;
+        }
+    }
+    std::vector<qsizetype> out;
+    for (size_t d = 0; d < doubles.size(); ++d)
+        if (((best >> d) & 1u) != 0)
+            out.push_back(runs[doubles[d]].at + 1);
+    return out;
+}
+
+// The text with a separator in every "$$" between two formulas, and the UTF-8 offsets at
+// which the separators stand in it.
+QString separateFormulas(const QString& text, std::vector<int>* utf8Offsets)
+{
+    std::vector<qsizetype> places;
+    for (const std::vector<DollarRun>& runs : paragraphRuns(text))
+        for (qsizetype p : separatorsFor(text, runs))
+            places.push_back(p);
+    if (places.empty())
+        return text;
+    QString out = text;
+    for (auto it = places.rbegin(); it != places.rend(); ++it)
+        out.insert(*it, QChar(kFormulaSeparator));
+    for (size_t i = 0; i < places.size(); ++i)
+        utf8Offsets->push_back(int(out.left(places[i] + qsizetype(i)).toUtf8().size()));
+    return out;
+}
+
 struct Parsed {
     std::unique_ptr<richtext::SafeTextDocument> doc;
     QString plain;
@@ -344,7 +554,9 @@ Parsed parse(const QString& markdown, const MathMarkdownStyle& style)
     out.doc->setDocumentMargin(0);
     out.doc->documentLayout()->registerHandler(kTexObjectType, new TexObject(out.doc.get()));
     Builder builder(out.doc.get(), style);
-    const QByteArray utf8 = (style.trim ? markdown.trimmed() : markdown).toUtf8();
+    const QString source = style.trim ? markdown.trimmed() : markdown;
+    const QByteArray utf8 = style.tex ? separateFormulas(source, &builder.separators).toUtf8() : source.toUtf8();
+    builder.base = utf8.constData();
 
     MD_PARSER parser{};
     parser.abi_version = 0;
@@ -356,7 +568,10 @@ Parsed parse(const QString& markdown, const MathMarkdownStyle& style)
     parser.enter_span = [](MD_SPANTYPE t, void* d, void* u) { return static_cast<Builder*>(u)->enterSpan(t, d); };
     parser.leave_span = [](MD_SPANTYPE t, void*, void* u) { return static_cast<Builder*>(u)->leaveSpan(t); };
     parser.text = [](MD_TEXTTYPE t, const MD_CHAR* text, MD_SIZE size, void* u) {
-        return static_cast<Builder*>(u)->text(t, QString::fromUtf8(text, qsizetype(size)));
+        auto* b = static_cast<Builder*>(u);
+        if (b->isSeparator(text, size))
+            return 0;
+        return b->text(t, QString::fromUtf8(text, qsizetype(size)));
     };
     if (md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, &builder) != 0) {
         // md4c gives up only when it runs out of memory: show the text as it stands.

@@ -2,7 +2,8 @@
 // Markdown with TeX on screen: question texts, options, solutions and chat messages.
 //
 // The text is Markdown (md4c, CommonMark with tables and strike-through) in which TeX
-// stands between single "$" signs ("$$ ... $$" as a display formula). Raw HTML is never
+// stands between single "$" signs ("$$ ... $$" as a display formula; formulas written side by
+// side, "$x^2$$x_1$", stay two formulas, as TeX reads them). Raw HTML is never
 // interpreted: it shows as the characters typed. Each formula is laid out by our own TeX
 // subset (TexLayout) and sits in the line as one inline object; a formula that cannot be
 // laid out shows as typed. The result is a SafeTextDocument, which fetches nothing itself.

@@ -8,6 +8,7 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/register/RegisterPage.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/DragScroll.h"
 #include "ui/widgets/ProcessingVeil.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +132,8 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_table = new RegistryTable(m_stack);
     m_table->setEmptyText(m_config.emptyText);
     m_table->setPagerShown(false);
+    if (m_config.dragToScroll)
+        dragscroll::enable(m_table->table());
     stack->addWidget(m_table);
     m_pageSize = m_config.pageSize;
     if (m_config.rowsPerPageChoices.isEmpty()) {

@@ -77,8 +77,9 @@ struct WorkspaceListConfig {
     int searchStretch = 3;
     bool showReset = true; // false: the filter card holds no reset button
 
-    // Table and pager.
+    // Table and pager; the table also follows a drag of the mouse when dragToScroll.
     QString emptyText;
+    bool dragToScroll = false;
     QString pagerSuffix; // after "Showing Page <p> of <n>"
     WorkspacePager::StepTooltips stepTooltips;
     int pageSize = 15;

@@ -5,6 +5,7 @@
 #include "core/Json.h"
 #include "modules/admin/pages/assignments/AdminAssignmentsPage.h"
 #include "support/PageHarness.h"
+#include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -129,6 +132,29 @@ private Q_SLOTS:
         QVERIFY(testenv::hasText(d, QStringLiteral("No explicit instruction text provided.")));
         click(d->button(QStringLiteral("Dismiss Overlay View")));
         QTRY_VERIFY(!ModalDialog::topDialog(p));
+    }
+
+    // The table, narrower than its columns, follows a sideways drag of the mouse; a drag that
+    // starts on a row's download button opens nothing.
+    void tableFollowsADrag()
+    {
+        testenv::PageHarness w;
+        w.host.resize(1000, 900);
+        auto* p = openWith(w, page(Json::array({{{"class_name", "JSS 1"}, {"file_type", "pdf"}, {"description", "Read"},
+                                                  {"file_path", "https://c.example/a.pdf"}}})));
+        QVERIFY(p);
+        QTableWidget* table = p->table()->table();
+        QScrollBar* bar = table->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() >= 100);
+        bar->setValue(bar->maximum());
+        auto* download = testenv::findNamed<QToolButton>(p->table()->cellWidget(0, 4),
+                                                         QStringLiteral("Download Associated Resource Attachment"));
+        QVERIFY(download);
+        const QPoint from = download->mapTo(table->viewport(), download->rect().center());
+        QVERIFY(table->viewport()->rect().contains(from));
+        testenv::drag(table->viewport(), from, QPoint(100, 0));
+        QCOMPARE(bar->value(), bar->maximum() - 100);
+        QVERIFY(opened.isEmpty());
     }
 
     // The class filter: its key, the scope label; a refused read empties the rows and keeps

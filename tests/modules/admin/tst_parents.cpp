@@ -23,11 +23,15 @@
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -799,6 +803,40 @@ private Q_SLOTS:
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("51 Parents Registered"));
         QCOMPARE(s->currentPage(), 1);
         QTRY_VERIFY(!ModalDialog::topDialog(&w.host));
+    }
+
+    // The wheel over the unfocused "Class" drop-down scrolls the form: the class stays, its
+    // students are not read again and the children chosen stay chosen.
+    void theWheelOverTheClassBoxScrollsTheForm()
+    {
+        answerLoads();
+        PageHarness w;
+        w.host.resize(1400, 600);
+        AdminParentScreen* s = openLoaded(w);
+        QVERIFY(s);
+        testenv::click(s->addParentButton());
+        auto* d = topDialog<FormDialog>(&w.host);
+        QVERIFY(d);
+        auto* picker = d->findChild<StudentPicker*>();
+        choose(picker->classBox(), "JSS 2");
+        QTRY_COMPARE(chipTexts(picker).size(), 3);
+        testenv::click(chip(picker, "Ada Obi"));
+        findNamed<QLineEdit>(d, "First Name")->setFocus();
+        auto* form = d->findChild<QScrollArea*>(QStringLiteral("ParentForm"));
+        QVERIFY(form);
+        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
+        QVERIFY(backend.waitForQuiet(100));
+        const int lookups = countPrefix("GET", kStudents);
+
+        QComboBox* box = picker->classBox();
+        const QPointF at = QPointF(box->rect().center());
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->currentText(), QStringLiteral("JSS 2"));
+        QCOMPARE(picker->chosenTexts(), QStringList{"Ada  Obi"});
+        QVERIFY(form->verticalScrollBar()->value() > 0);
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(countPrefix("GET", kStudents), lookups);
     }
 
     void anEmptyAddSendsEmptyTexts()

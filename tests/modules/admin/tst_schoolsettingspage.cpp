@@ -8,15 +8,20 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/platform/FilePicker.h"
 #include "ui/Theme.h"
+#include "ui/widgets/LiteralText.h"
 #include "ui/widgets/NetworkImage.h"
 #include "ui/widgets/Switch.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,7 +115,7 @@ private Q_SLOTS:
 
         QStringList tabs;
         for (int i = 0; i < p->tabs()->count(); ++i)
-            tabs << p->tabs()->tabText(i);
+            tabs << literaltext::shown(p->tabs()->tabText(i));
         QCOMPARE(tabs, (QStringList{"General Identity & Registry", "Academic Weights & Switches", "Social Linkups Channels", "WhatsApp Engine Framework"}));
         QCOMPARE(p->tabs()->currentIndex(), 0);
         QCOMPARE(edit(p, k::schoolName)->text(), QStringLiteral("Hill Top College"));
@@ -408,6 +413,64 @@ private Q_SLOTS:
         }
         QCOMPARE(p->uploadButton()->text(), QStringLiteral("Upload Brand Icon Logo"));
         QVERIFY(p->uploadButton()->isEnabled());
+    }
+
+    // The tabs show their "&" and a screen reader hears it; the first tab's text is drawn with
+    // it: its ink is wider than the text without it by about the "&".
+    void tabsShowTheirAmpersand()
+    {
+        PageHarness w;
+        AdminSchoolSettingsPage* p = openWith(w, kFullRecord);
+        QVERIFY(p);
+        QTabBar* bar = p->tabs()->tabBar();
+        const QStringList expected{"General Identity & Registry", "Academic Weights & Switches"};
+        for (int i = 0; i < expected.size(); ++i) {
+            QTRY_COMPARE(literaltext::shown(bar->tabText(i)), expected[i]);
+            QCOMPARE(QAccessible::queryAccessibleInterface(bar)->child(i)->text(QAccessible::Name), expected[i]);
+        }
+        const auto inkWidth = [bar] {
+            const QRect tab = bar->tabRect(0);
+            QImage image(bar->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            bar->render(&image);
+            // inside the tab's outline and clear of its marks at the edges
+            const int background = image.pixelColor(tab.left() + 6, tab.top() + 4).lightness();
+            int first = -1, last = -1;
+            for (int x = tab.left() + 6; x <= tab.right() - 6; ++x)
+                for (int y = tab.top() + 4; y < tab.bottom() - 4; ++y)
+                    if (qAbs(image.pixelColor(x, y).lightness() - background) > 80) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+            return first < 0 ? 0 : last - first + 1;
+        };
+        const int shownWidth = inkWidth();
+        bar->setTabText(0, QStringLiteral("General Identity  Registry")); // as it looked with the "&" eaten
+        const int eatenWidth = inkWidth();
+        QVERIFY2(shownWidth - eatenWidth >= QFontMetrics(bar->font()).horizontalAdvance(QLatin1Char('&')) / 2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(shownWidth).arg(eatenWidth)));
+    }
+
+    // The first tab's fields scroll with a drag of the mouse started on a label.
+    void firstTabFollowsADrag()
+    {
+        PageHarness w;
+        AdminSchoolSettingsPage* p = openWith(w, kFullRecord);
+        QVERIFY(p);
+        auto* area = qobject_cast<QScrollArea*>(p->tabs()->widget(0));
+        QVERIFY(area);
+        area->setFixedHeight(200); // shorter than its fields, so that there is something to scroll
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 60);
+        QLabel* caption = nullptr;
+        for (QLabel* l : area->widget()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Official Corporate Institution Designation Name"))
+                caption = l;
+        QVERIFY(caption);
+        const QPoint from = caption->rect().center();
+        QTest::mousePress(caption, Qt::LeftButton, {}, from);
+        QTest::mouseMove(caption, from - QPoint(0, 60));
+        QTest::mouseRelease(caption, Qt::LeftButton, {}, from - QPoint(0, 60));
+        QCOMPARE(area->verticalScrollBar()->value(), 60);
     }
 
     void screenshot()

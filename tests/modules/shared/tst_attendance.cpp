@@ -6,6 +6,7 @@
 #include "modules/admin/pages/attendance/AdminClassAttendancePage.h"
 #include "modules/teacher/pages/classes/StaffClassAttendancePage.h"
 #include "support/PageHarness.h"
+#include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -360,6 +363,38 @@ private Q_SLOTS:
         QCOMPARE(backend.requestsTo("GET", kRoster)[1].rawQuery,
                  ("school_id=3&staff_id=7&page=1&per_page=15&date=" + today()).toUtf8());
         QTRY_VERIFY(!p->isTableLoading());
+    }
+
+    // Both tables, narrower than their columns, follow a sideways drag of the mouse; a drag
+    // that starts on a row's attendance chip changes no mark and saves nothing.
+    void tablesFollowADrag_data()
+    {
+        QTest::addColumn<bool>("monitor");
+        QTest::newRow("register") << false;
+        QTest::newRow("monitor") << true;
+    }
+    void tablesFollowADrag()
+    {
+        QFETCH(bool, monitor);
+        testenv::PageHarness w;
+        w.host.resize(900, 900);
+        WorkspaceListPage* p = nullptr;
+        if (monitor)
+            p = openMonitor(w, {{"status", "success"}, {"students", Json::array({{{"first_name", "Ada"}, {"attendance", "Present"}}})},
+                                {"pagination", Json::object()}});
+        else
+            p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        QTableWidget* table = p->table()->table();
+        QTRY_VERIFY2(table->horizontalScrollBar()->maximum() >= 150, qPrintable(QStringLiteral("max %1 viewport %2 window %3").arg(table->horizontalScrollBar()->maximum()).arg(table->viewport()->width()).arg(w.host.width())));
+        auto* chip = qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2));
+        QVERIFY(chip);
+        const bool checked = chip->isChecked();
+        testenv::drag(table->viewport(), chip->geometry().center(), QPoint(-150, 0));
+        QCOMPARE(table->horizontalScrollBar()->value(), 150);
+        QCOMPARE(chip->isChecked(), checked);
+        QVERIFY(backend.waitForQuiet(400)); // longer than the save's pause
+        QCOMPARE(backend.requestsTo("POST", kSave).size(), 0);
     }
 
     // The monitor: class list then the roster of all classes; chips, texts, remarks.

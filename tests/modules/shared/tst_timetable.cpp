@@ -10,6 +10,7 @@
 #include "modules/teacher/pages/timetable/TimetableDuplicateDialog.h"
 #include "modules/teacher/pages/timetable/TimetableEntryDialog.h"
 #include "support/PageHarness.h"
+#include "support/Pointer.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -481,6 +483,27 @@ private Q_SLOTS:
         p->frame()->state().onRetry();
         QTRY_VERIFY(!p->isLoading());
         QCOMPARE(p->selectedClass(), std::optional<QString>("12"));
+    }
+
+    // The administrator's grid follows a drag of the mouse both ways, started on a cell.
+    void adminGridFollowsADrag()
+    {
+        testenv::seedAdmin();
+        testenv::PageHarness w;
+        w.host.resize(1000, 900);
+        Json entries = Json::array();
+        for (int i = 0; i < 10; ++i)
+            entries.push_back(entry("Monday", qPrintable(QStringLiteral("%1:00").arg(10 + i)), "x", i + 100,
+                                    qPrintable(QStringLiteral("S%1").arg(i))));
+        serveAdmin({{"status", "success"}, {"data", Json::array({{{"class_id", 12}, {"name", "SS 1"}}})}}, timetableReply(entries));
+        auto* p = w.openLoaded<AdminTimetablePage>(QStringLiteral("/admin-timetable"));
+        QVERIFY(p);
+        QTableWidget* grid = p->grid();
+        QTRY_VERIFY(grid->horizontalScrollBar()->maximum() >= 80 && grid->verticalScrollBar()->maximum() >= 100);
+        const QPoint from = grid->visualRect(grid->model()->index(1, 1)).center();
+        testenv::drag(grid->viewport(), from, QPoint(-80, -100));
+        QCOMPARE(grid->horizontalScrollBar()->value(), 80);
+        QCOMPARE(grid->verticalScrollBar()->value(), 100);
     }
 
     // A school without classes: nothing is read, the empty text names "this class".

@@ -13,8 +13,10 @@
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,6 +476,35 @@ private Q_SLOTS:
         QTRY_COMPARE(testenv::toastText(page), toast);
         QCOMPARE(page->table()->rowCount(), rowsWhileReloading);
         QTRY_VERIFY(!page->isProcessing());
+    }
+
+    // A subject the backend names with an "&" shows and is heard with it on its chip, also when
+    // the chips are drawn again after a pick.
+    void subjectChipsShowTheirNamesAsWritten()
+    {
+        const Kind kind = kindOf(0);
+        serve(kind);
+        backend.onPrefix("GET", "/api/getSubjectByStaffClassId/",
+                         FakeReply::json({{"status", "success"},
+                                          {"data", Json::array({{{"subject_id", 4}, {"subject_name", "Arts & Crafts"}}})}}));
+        testenv::PageHarness w;
+        auto* page = open(w, kind);
+        QVERIFY(page);
+        page->createButton()->click();
+        auto* form = testenv::topDialog<AssessmentFormDialog>(page);
+        QVERIFY(form);
+        testenv::choose(form->classBox(), "JSS 2");
+        QTRY_COMPARE(form->subjectChips().size(), 1);
+        const auto shownAndHeard = [form] {
+            QPushButton* chip = form->subjectChips().first();
+            return literaltext::shown(chip->text()) + " | "
+                   + QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name);
+        };
+        QTRY_COMPARE(shownAndHeard(), QStringLiteral("Arts & Crafts | Arts & Crafts"));
+        form->subjectChips().first()->click();
+        QTRY_VERIFY(form->subjectChips().first()->isChecked());
+        QTRY_COMPARE(shownAndHeard(), QStringLiteral("Arts & Crafts | Arts & Crafts"));
+        QCOMPARE(form->selectedSubjectIds(), QStringList{"4"});
     }
 
     void createForm_data() { addKinds(); }

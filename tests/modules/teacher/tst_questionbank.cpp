@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 using namespace brackenloft;
@@ -29,6 +30,17 @@ struct Kind {
     QString updatePrefix;
     QString deletePrefix;
 };
+
+// The typeset formulas of a document (each one object character).
+int formulaCount(QTextDocument* doc)
+{
+    int formulas = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().objectType() >= QTextFormat::UserObject)
+                formulas += int(it.fragment().length());
+    return formulas;
+}
 
 Kind kindOf(int k)
 {
@@ -399,6 +411,32 @@ private Q_SLOTS:
         testenv::choose(form->optionRows().at(2).math, "Limit");
         QCOMPARE(form->optionRows().at(2).field->text(), QStringLiteral("$\\lim_{x \\to 0}$"));
         QCOMPARE(form->activeField(), static_cast<QWidget*>(prompt));
+    }
+
+    // Two clicks of the macro bar in a row put two snippets side by side: the preview draws two
+    // formulas and no "$".
+    void snippetsSideBySidePreviewAsTwoFormulas()
+    {
+        backend.on("GET", kindOf(0).list, FakeReply::json(listReply()));
+        testenv::PageHarness w;
+        auto* page = open(w, 0);
+        QVERIFY(page);
+        page->openQuestionFormDialog(std::nullopt);
+        auto* form = testenv::topDialog<QuestionFormDialog>(page);
+        QCOMPARE(form->macroButtons().at(1)->text(), QString::fromUtf8("Power (x²)"));
+        QCOMPARE(form->macroButtons().at(2)->text(), QString::fromUtf8("Subscript (x₁)"));
+        form->macroButtons().at(1)->click();
+        form->macroButtons().at(2)->click();
+        QCOMPARE(form->promptField()->toPlainText(), QStringLiteral("$x^2$$x_1$"));
+        QVERIFY(form->promptPreviewBox()->isVisibleTo(form));
+        QTextDocument* preview = form->promptPreview()->document();
+        QCOMPARE(formulaCount(preview), 2);
+        QVERIFY2(!preview->toPlainText().contains(QLatin1Char('$')), qPrintable(preview->toPlainText()));
+        // a third click: three formulas
+        form->macroButtons().at(4)->click();
+        QCOMPARE(formulaCount(form->promptPreview()->document()), 3);
+        if (const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT"); !path.isEmpty())
+            QVERIFY(w.grabTo(path, 300));
     }
 
     void everyControlNamed()

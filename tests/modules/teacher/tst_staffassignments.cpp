@@ -8,6 +8,7 @@
 #include "modules/teacher/pages/assignments/AssignmentFormDialog.h"
 #include "modules/teacher/pages/assignments/StaffAssignmentsPage.h"
 #include "support/PageHarness.h"
+#include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,28 @@ private Q_SLOTS:
         QCOMPARE(page->classOptions().size(), 2);
         QCOMPARE(page->classOptions()[0].id, QStringLiteral("4"));
         QCOMPARE(page->classOptions()[1].name, QStringLiteral("JSS 2"));
+    }
+
+    // The table, narrower than its columns, follows a sideways drag of the mouse; a drag that
+    // starts on a row's action opens nothing.
+    void tableFollowsADrag()
+    {
+        testenv::PageHarness w;
+        w.host.resize(1000, 900);
+        auto* page = openWith(w, Json::array({{{"assignment_id", 5}, {"class_name", "JSS 1"}, {"file_path", "uploads/a.pdf"}}}));
+        QVERIFY(page);
+        QTableWidget* table = page->table()->table();
+        QScrollBar* bar = table->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() >= 100);
+        bar->setValue(bar->maximum());
+        QAbstractButton* preview = actionIn(page->table(), 0, 6, QStringLiteral("Preview Assignment"));
+        QVERIFY(preview);
+        const QPoint from = preview->mapTo(table->viewport(), preview->rect().center());
+        QVERIFY(table->viewport()->rect().contains(from));
+        testenv::drag(table->viewport(), from, QPoint(100, 0));
+        QCOMPARE(bar->value(), bar->maximum() - 100);
+        QVERIFY(!ModalDialog::topDialog(page));
+        QVERIFY(opened.isEmpty());
     }
 
     // Enter searches with the trimmed text percent-encoded; blanks send no search key.

@@ -1,5 +1,5 @@
 // The Markdown-with-TeX renderer: the snippets of the question form typeset with nothing
-// left as text, and its safety rules (no raw HTML, only http(s) images fetched without the
+// left as text, also side by side, and its safety rules (no raw HTML, only http(s) images fetched without the
 // token, links only on click and only http(s)).
 #include "support/PageHarness.h"
 #include "ui/platform/UrlLauncher.h"
@@ -87,6 +87,37 @@ private Q_SLOTS:
         QCOMPARE(doc->toPlainText(), QStringLiteral("a $\\unknowncmd{x}$ b"));
         QVERIFY(!TexLayout::supports("\\frac{a}"));
         QVERIFY(!TexLayout::supports("x^"));
+    }
+
+    // Formulas written side by side (clicks of the question form's macro bar in a row) are as
+    // many formulas; a display formula, prices, code and escaped signs read as before.
+    void formulasSideBySide_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("formulas");
+        QTest::addColumn<QString>("heard"); // formulas in their source
+        QTest::newRow("two") << "$x^2$$x_1$" << 2 << "x^2x_1";
+        QTest::newRow("three in a sentence") << "Find $x^2$$x_1$$\\theta$ now" << 3 << "Find x^2x_1\\theta now";
+        QTest::newRow("fraction and root") << "$\\frac{top}{bottom}$$\\sqrt{x}$" << 2 << "\\frac{top}{bottom}\\sqrt{x}";
+        QTest::newRow("in two paragraphs") << "one $a$$b$\n\nand $c$$d$" << 4 << "one ab\nand cd";
+        QTest::newRow("one not typeset") << "$x^2$$\\unknowncmd{y}$" << 1 << "x^2$\\unknowncmd{y}$";
+        QTest::newRow("display formula") << "$$x^2$$" << 1 << "x^2";
+        QTest::newRow("display, then inline") << "$$x^2$$ and $y$" << 2 << "x^2 and y";
+        QTest::newRow("price, then display") << "$5 and $$10$$" << 1 << "$5 and 10";
+        QTest::newRow("prices") << "costs $5 or $$ more" << 0 << "costs $5 or $$ more";
+        QTest::newRow("digit after") << "$x$$y$2" << 0 << "$x$$y$2";
+        QTest::newRow("code") << "`$x$$y$`" << 0 << "$x$$y$";
+        QTest::newRow("escaped") << "\\$x$$y$" << 0 << "$x$$y$";
+    }
+    void formulasSideBySide()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, formulas);
+        QFETCH(QString, heard);
+        auto doc = mathmarkdown::buildDocument(text, MathMarkdownStyle());
+        QCOMPARE(objectCount(doc.get()), formulas);
+        QCOMPARE(mathmarkdown::plainText(text), heard);
+        QVERIFY(!doc->toPlainText().contains(QChar(0x200B)));
     }
 
     void markdownWithoutRawHtml()

@@ -10,6 +10,7 @@
 #include "ui/frame/PageFrame.h"
 #include "ui/register/RegisterPage.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/DragScroll.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QComboBox>
@@ -112,6 +113,8 @@ TimetablePage::TimetablePage(TimetablePageLook look, QWidget* parent)
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    if (m_look.dragToScroll)
+        dragscroll::enable(m_grid);
     m_gridStack->addWidget(m_grid);
 
     m_spinner = new QWidget();

@@ -53,6 +53,7 @@ struct TimetablePageLook {
     QString timeHeading;         // the grid's first heading
     int columnWidth = 160;
     int gridHeight = 500;
+    bool dragToScroll = false;   // the grid also follows a drag of the mouse
     int spinnerHeight = 0;       // 0: as the spinner needs
     bool dashInEmptyCell = false;
     QString teacherFallback;     // a cell's teacher when the entry names none

@@ -41,6 +41,7 @@ WorkspaceListConfig adminAssignmentsConfig()
     c.resetTooltip = QStringLiteral("Clear Filter Configurations");
     c.searchStretch = 5;
     c.emptyText = QStringLiteral("No matching evaluation tasks found within this tracking workspace parameters view.");
+    c.dragToScroll = true;
     c.pagerSuffix = QStringLiteral(" (Total 0 Items)");
     c.stepTooltips = {QStringLiteral("First Page"), QStringLiteral("Prev Page"), QStringLiteral("Next Page"),
                       QStringLiteral("Last Page")};

@@ -45,6 +45,7 @@ WorkspaceListConfig adminAttendanceConfig()
     c.resetTooltip = QStringLiteral("Reset Filters Matrix");
     c.searchStretch = 4;
     c.emptyText = QStringLiteral("No matching records returned for this classroom registry query segment.");
+    c.dragToScroll = true;
     c.pagerSuffix = QStringLiteral(" data slots");
     c.stepTooltips = {QStringLiteral("First Page"), QStringLiteral("Prev Page"), QStringLiteral("Next Page"),
                       QStringLiteral("Last Page")};

@@ -12,6 +12,7 @@
 #include "ui/register/RegisterPage.h"
 #include "ui/register/Registry.h"
 #include "ui/Theme.h"
+#include "ui/widgets/DragScroll.h"
 #include "ui/widgets/NetworkImage.h"
 #include "ui/widgets/Switch.h"
 
@@ -93,7 +94,10 @@ QGridLayout* twoColumnGrid(const QList<QWidget*>& cells, int rowSpacing)
 }
 
 // A tab's page: its column in a vertical scroll area (touch drags scroll it too).
-QWidget* scrollingTab(QWidget* content)
+// A tab's fields in a vertical scroll; the first tab also follows a drag of the mouse.
+enum class Drag { TouchOnly, TouchAndMouse };
+
+QWidget* scrollingTab(QWidget* content, Drag drag)
 {
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
@@ -103,7 +107,10 @@ QWidget* scrollingTab(QWidget* content)
     content->setStyleSheet(QStringLiteral("#SettingsTab { background: transparent; }"));
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    if (drag == Drag::TouchAndMouse)
+        dragscroll::enable(scroll);
+    else
+        QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
     return scroll;
 }
 
@@ -167,10 +174,11 @@ void AdminSchoolSettingsPage::buildPage()
     cardColumn->setContentsMargins(20, 12, 20, 16);
     m_tabs = new QTabWidget(card);
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(scrollingTab(buildGeneralIdentityFormTab()), QStringLiteral("General Identity & Registry"));
-    m_tabs->addTab(scrollingTab(buildAcademicWeightFormTab()), QStringLiteral("Academic Weights & Switches"));
-    m_tabs->addTab(scrollingTab(buildSocialFrameworkFormTab()), QStringLiteral("Social Linkups Channels"));
-    m_tabs->addTab(scrollingTab(buildWhatsAppMessagingFormTab()), QStringLiteral("WhatsApp Engine Framework"));
+    m_tabs->addTab(scrollingTab(buildGeneralIdentityFormTab(), Drag::TouchAndMouse),
+                   QStringLiteral("General Identity & Registry"));
+    m_tabs->addTab(scrollingTab(buildAcademicWeightFormTab(), Drag::TouchOnly), QStringLiteral("Academic Weights & Switches"));
+    m_tabs->addTab(scrollingTab(buildSocialFrameworkFormTab(), Drag::TouchOnly), QStringLiteral("Social Linkups Channels"));
+    m_tabs->addTab(scrollingTab(buildWhatsAppMessagingFormTab(), Drag::TouchOnly), QStringLiteral("WhatsApp Engine Framework"));
     m_tabs->tabBar()->setExpanding(false);
     m_tabs->setFixedHeight(kTabViewHeight + m_tabs->tabBar()->sizeHint().height());
     cardColumn->addWidget(m_tabs);

@@ -19,6 +19,7 @@ TimetablePageLook adminTimetableLook()
     look.timeHeading = QStringLiteral("Time Slot");
     look.columnWidth = 170;
     look.gridHeight = 520;
+    look.dragToScroll = true;
     look.spinnerHeight = 200;
     look.dashInEmptyCell = true;
     look.teacherFallback = QStringLiteral("Assigned Instructor");

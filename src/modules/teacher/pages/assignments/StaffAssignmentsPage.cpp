@@ -44,6 +44,7 @@ WorkspaceListConfig staffAssignmentsConfig()
     c.searchPauseMs = 0;
     c.resetTooltip = QStringLiteral("Reset Filters Matrix");
     c.emptyText = QStringLiteral("No assignments deployed yet under this search criteria profile.");
+    c.dragToScroll = true;
     c.pagerSuffix = QStringLiteral(" data slots");
     c.stepTooltips = {QStringLiteral("First Page"), QStringLiteral("Prev Page"), QStringLiteral("Next Page"),
                       QStringLiteral("Last Page")};

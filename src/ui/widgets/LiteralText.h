@@ -1,0 +1,33 @@
+#pragma once
+// Texts show as they are written: an "&" is never a shortcut marker.
+//
+// Qt reads "&" in the text of push, tool, check and radio buttons, tabs, group boxes, labels
+// with a buddy and menu actions as a shortcut marker: the "&" disappears, the character after
+// it is underlined, the accessible name loses it too and the widget grabs a stray Alt
+// shortcut. install() puts one application-wide filter in place that hands each such widget
+// its text with every "&" doubled (what Qt shows as one "&"): when the widget is polished,
+// whenever it paints (so a text set later, a state text or a text from the backend, is
+// caught before anyone sees it) and when an action is added to a widget or changed. Screens
+// set their texts as written and never escape them themselves.
+//
+// Buttons that draw their own text (direct QAbstractButton subclasses such as the sidebar's
+// entries and the colour pills) keep their text, which they draw as it is; one with an "&" and
+// no name of its own is named after its text, which Qt would otherwise strip of the "&".
+// Left alone: the standard buttons of a button box and everything inside Qt's own dialogs and
+// text-field menus, whose "&" are meant as markers.
+class QApplication;
+class QString;
+
+namespace brackenloft::literaltext {
+
+// Installs the filter on app once (later calls do nothing). theme::applyTheme calls it.
+void install(QApplication& app);
+
+// The text Qt shows for text where it reads markers: "&&" as "&", a single "&" dropped.
+QString shown(const QString& text);
+
+// The text a screen set, read back from a widget: the filter's doubling undone (a text the
+// filter did not hand out comes back as it is).
+QString written(const QString& widgetText);
+
+} // namespace brackenloft::literaltext
