@@ -9,6 +9,11 @@
 //   PaintedWindow  a bare top-level window that paints what its painter function draws
 //   waitFor        spins the event loop until a condition holds, without the test library's
 //                  10 ms sleeps between polls (they would count as stalls)
+//   showWarm       shows a reference window and has it paint a text in its font once, so that
+//                  the timed paint finds its font loaded (the pages are opened once before
+//                  their clocks start for the same reason)
+//   warmPdf        writes a short PDF in a font, as the statements' cases write a short
+//                  statement before their clocks start: both find the font's files loaded
 //   readReply      a reply read over HTTP as a plain client reads it: one GET with the
 //                  bearer token, the body decoded as JSON
 //   warmUp         opens a route once and leaves it, so that the timed opening finds what an
@@ -19,6 +24,7 @@
 #include "core/Json.h"
 #include "ui/Navigator.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -27,6 +33,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTest>
@@ -142,6 +149,33 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+inline bool showWarm(PaintedWindow& window, const QFont& font)
+{
+    window.resize(1400, 900);
+    window.show();
+    window.painter = [font](QPainter& p) {
+        p.setFont(font);
+        p.drawText(QPointF(10, 20), QStringLiteral("Warm 0123456789 ₦,.%-"));
+    };
+    const int before = window.paints;
+    window.update();
+    const bool painted = waitFor([&] { return window.paints > before; }, 10000);
+    window.painter = nullptr;
+    QTest::qWait(50);
+    return painted;
+}
+
+inline void warmPdf(const QFont& font)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    QPainter p(&writer);
+    p.setFont(font);
+    p.drawText(QPointF(40, 40), QStringLiteral("Warm 0123456789 N,.%-"));
 }
 
 // GET url with "Authorization: Bearer <token>"; the decoded body (null when not JSON).

@@ -8,6 +8,9 @@
 //   pdf-ref     the same texts drawn row by row into a bare QPdfWriter with the same pages,
 //               the bytes written to the file as durably as ours
 //
+// Both PDF cases write a short document before their clocks start, so that their fonts are
+// loaded, as the viewer is opened once before its clock (see below).
+//
 //   scripts/keyring-session build/bin/bench_broadsheet [runs] [--sizes 50,80,200,800]
 //
 // The viewer is opened once on another class before the clock starts (a session's fonts,
@@ -153,9 +156,8 @@ int runViewerReference(int students, int width, int height)
     font.setPixelSize(13);
     QNetworkAccessManager nam;
     PaintedWindow window;
-    window.resize(1400, 900);
-    window.show();
-    QTest::qWait(50);
+    if (!showWarm(window, font))
+        return 6;
 
     StallWatch stalls;
     stalls.start();
@@ -205,7 +207,9 @@ int runPdf(int students, const QString& folder)
     for (const Json& r : reply["data"])
         records.append(r);
     const QStringList subjects = broadsheet::terminalSubjects(records);
-    documents::textFontFamily();
+    // A one-student sheet first: the document's fonts are loaded before the clock starts.
+    testenv::await(BroadsheetExportService::exportClassBroadsheetPdf(
+        QStringLiteral("JSS 1B"), QStringLiteral("2025-2026"), records.mid(0, 1), subjects, QStringLiteral("Second Term")));
     StallWatch stalls;
     stalls.start();
     QElapsedTimer timer;
@@ -224,6 +228,7 @@ int runPdfReference(int students, const QString& folder)
     const std::vector<QStringList> rows = cellTexts(fixtureReply(students));
     QFont font(documents::textFontFamily());
     font.setPointSizeF(7);
+    warmPdf(font);
     StallWatch stalls;
     stalls.start();
     QElapsedTimer timer;
@@ -237,6 +242,7 @@ int runPdfReference(int students, const QString& folder)
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(24, 24, 24, 24), QPageLayout::Point));
     QPainter p(&writer);
     p.setFont(font);
+    const QFontMetricsF metrics(font, &writer);
     const int columns = int(rows.front().size());
     const double column = (841.89 - 48) / columns;
     const double line = 26;
@@ -248,7 +254,7 @@ int runPdfReference(int students, const QString& folder)
         }
         const double y = 90 + onPage * line;
         for (int c = 0; c < columns; ++c)
-            p.drawText(QRectF(c * column, y, column, line), Qt::AlignCenter, row.at(c));
+            p.drawText(QPointF(c * column + (column - metrics.horizontalAdvance(row.at(c))) / 2, y + 16), row.at(c));
         ++onPage;
     }
     p.end();

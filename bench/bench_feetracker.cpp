@@ -11,7 +11,9 @@
 //
 //   scripts/keyring-session build/bin/bench_feetracker [runs] [--sizes 50,200,800]
 //
-// The tracker is opened once on a class of one before the clock starts. Every run is a
+// The tracker is opened once on a class of one before the clock starts; the statement case
+// prints the statement once before its clock and the reference writes a short PDF, so that
+// both find their fonts loaded. Every run is a
 // process of its own (this program with --case <name> <students>); see bench_broadsheet for
 // what is printed.
 #include "core/Config.h"
@@ -153,9 +155,8 @@ int runTrackerReference(int n)
     backend.on("GET", kTracker, FakeReply::json(trackerReply(n)));
     QNetworkAccessManager nam;
     PaintedWindow window;
-    window.resize(1400, 900);
-    window.show();
-    QTest::qWait(50);
+    if (!showWarm(window, window.font()))
+        return 6;
 
     StallWatch stalls;
     stalls.start();
@@ -193,11 +194,16 @@ int runStatement(int n, const QString& folder)
     auto* page = tracker.w->open<AdminGeneratedInvoicesTrackerScreen>(kRoute);
     if (!page || !waitFor([page] { return !page->isLoading(); }))
         return 3;
-    ModalDialog* dialog = page->printFilteredReport();
-    QPushButton* compile = dialog->button(QStringLiteral("Compile & Save PDF Document"));
     QString written;
     QObject::connect(page, &AdminGeneratedInvoicesTrackerScreen::exportFinished, page,
         [&](const QString& path) { written = path; });
+    // A first statement before the clock starts: its fonts are loaded.
+    page->printFilteredReport()->button(QStringLiteral("Compile & Save PDF Document"))->click();
+    if (!waitFor([&] { return !written.isEmpty(); }))
+        return 5;
+    written.clear();
+    ModalDialog* dialog = page->printFilteredReport();
+    QPushButton* compile = dialog->button(QStringLiteral("Compile & Save PDF Document"));
     QTest::qWait(50);
 
     StallWatch stalls;
@@ -219,6 +225,7 @@ int runStatementReference(int n, const QString& folder)
     const Json body = trackerReply(n);
     QFont font(documents::textFontFamily());
     font.setPointSizeF(7);
+    warmPdf(font);
     StallWatch stalls;
     stalls.start();
     QElapsedTimer timer;
@@ -246,14 +253,14 @@ int runStatementReference(int n, const QString& folder)
                 writer.newPage();
             double x = 0;
             for (int c = 0; c < 6; ++c) {
-                p.drawText(QRectF(x, 140, width * shares[c] / 8, line), Qt::AlignVCenter, headings[c]);
+                p.drawText(QPointF(x + 3, 140 + 12), headings[c]);
                 x += width * shares[c] / 8;
             }
         }
         const QStringList texts = cells(row, true);
         double x = 0;
         for (int c = 0; c < 6; ++c) {
-            p.drawText(QRectF(x, 140 + (onPage + 1) * line, width * shares[c] / 8, line), Qt::AlignVCenter, texts[c]);
+            p.drawText(QPointF(x + 3, 140 + (onPage + 1) * line + 12), texts[c]);
             x += width * shares[c] / 8;
         }
         ++index;

@@ -13,8 +13,9 @@
 //
 //   scripts/keyring-session build/bin/bench_ledger [runs] [--sizes 1250,5000,20000]
 //
-// Every run is a process of its own (this program with --case <name> <transactions>); see
-// bench_broadsheet for what is printed.
+// The statement case writes the statement once before its clock starts and the reference a
+// short PDF, so that both find their fonts loaded. Every run is a process of its own (this
+// program with --case <name> <transactions>); see bench_broadsheet for what is printed.
 #include "core/Config.h"
 #include "core/documents/DocumentFonts.h"
 #include "modules/admin/pages/payment/TransactionLedgerPage.h"
@@ -148,9 +149,8 @@ int runViewReference(int n)
     backend.on("GET", kList, FakeReply::json(reply(rows(1000, kPageSize), pagesOf(n))));
     QNetworkAccessManager nam;
     PaintedWindow window;
-    window.resize(1400, 900);
-    window.show();
-    QTest::qWait(50);
+    if (!showWarm(window, window.font()))
+        return 6;
 
     StallWatch stalls;
     stalls.start();
@@ -190,6 +190,10 @@ int runStatement(int n, const QString& folder)
         return 3;
     page->applyDateRange(DateRange {QDate(2026, 1, 1), QDate(2026, 6, 30)});
     waitFor([page] { return !page->isTableLoading(); });
+    // A first statement before the clock starts: its fonts are loaded.
+    page->exportButton()->click();
+    if (!waitFor([page] { return !page->isExporting(); }))
+        return 5;
     QTest::qWait(50);
 
     StallWatch stalls;
@@ -200,7 +204,7 @@ int runStatement(int n, const QString& folder)
     if (!waitFor([page] { return !page->isExporting(); }))
         return 5;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const QString path = folder + QStringLiteral("/ledger_audit_extract_01_01_to_06_30.pdf");
+    const QString path = folder + QStringLiteral("/ledger_audit_extract_01_01_to_06_30_1.pdf");
     if (!QFileInfo::exists(path))
         return 4;
     printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
@@ -214,6 +218,7 @@ int runStatementReference(int n, const QString& folder)
     backend.on("GET", kExport, FakeReply::json(reply(rows(0, n), 1)));
     QFont font(documents::textFontFamily());
     font.setPointSizeF(7);
+    warmPdf(font);
     QNetworkAccessManager nam;
     QTest::qWait(50);
 
@@ -247,15 +252,14 @@ int runStatementReference(int n, const QString& folder)
                 writer.newPage();
             double x = 0;
             for (int c = 0; c < 5; ++c) {
-                p.drawText(QRectF(x, 140, width * shares[c] / 7.7, line), Qt::AlignVCenter, headings[c]);
+                p.drawText(QPointF(x + 3, 140 + 12), headings[c]);
                 x += width * shares[c] / 7.7;
             }
         }
         const QStringList texts = cells(row);
         double x = 0;
         for (int c = 0; c < 5; ++c) {
-            p.drawText(QRectF(x, 140 + (onPage + 1) * line, width * shares[c] / 7.7, line), Qt::AlignVCenter,
-                texts[c]);
+            p.drawText(QPointF(x + 3, 140 + (onPage + 1) * line + 12), texts[c]);
             x += width * shares[c] / 7.7;
         }
         ++index;

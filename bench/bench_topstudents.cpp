@@ -109,9 +109,8 @@ int runPageReference(int n)
     School school(n);
     QNetworkAccessManager nam;
     PaintedWindow window;
-    window.resize(1400, 900);
-    window.show();
-    QTest::qWait(50);
+    if (!showWarm(window, window.font()))
+        return 6;
 
     StallWatch stalls;
     stalls.start();
