@@ -1,16 +1,24 @@
-// A terminal broadsheet of 80 students and 20 subjects, read from a local test backend:
+// A terminal broadsheet of n students and 20 subjects, read from a local test backend, at
+// several class sizes (80 and 200 students among them):
 //
 //   viewer      "/admin-view-terminal-sheet" pushed until its grid has painted the reply
-//   viewer-ref  the same cell texts painted with QPainter into a QImage of the grid's size
+//   viewer-ref  the same reply read over HTTP and decoded, every row's cell texts made, and
+//               the cells that fit in the grid's box painted in a bare window
 //   pdf         the class broadsheet written by BroadsheetExportService (render and file)
-//   pdf-ref     the same texts drawn row by row into a bare QPdfWriter with the same pages
+//   pdf-ref     the same texts drawn row by row into a bare QPdfWriter with the same pages,
+//               the bytes written to the file as durably as ours
 //
-//   scripts/keyring-session build/bin/bench_broadsheet [runs]     (default 5 runs of each case)
+// Both PDF cases write a short document before their clocks start, so that their fonts are
+// loaded, as the viewer is opened once before its clock (see below).
 //
-// The viewer signs in as an administrator, so the run needs the secure store's session bus
+//   scripts/keyring-session build/bin/bench_broadsheet [runs] [--sizes 50,80,200,800]
+//
+// The viewer is opened once on another class before the clock starts (a session's fonts,
+// icons and styles are loaded when a user reaches it). It signs in as an administrator, so the run needs the secure store's session bus
 // (scripts/keyring-session starts one). Every run is a process of its own (this program with
-// --case <name>), which times its case alone and reports its peak resident memory. Printed
-// per pair: the median times, their ratio (ours / reference) and each case's peak memory.
+// --case <name> <students>), which times its case alone and reports its peak resident memory
+// and the worst stall of its event loop. Printed per size and pair: the median times, their
+// ratio (ours / reference), peak memory and stalls; then how each time grows with the class.
 #include "core/Config.h"
 #include "core/documents/DocumentFonts.h"
 #include "core/records/Broadsheets.h"
@@ -22,15 +30,13 @@
 #include "ui/widgets/BroadsheetGrid.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
+#include "BenchKit.h"
 #include "CaseRuns.h"
 #include <algorithm>
 #include <cstdio>
@@ -38,11 +44,12 @@
 
 using namespace brackenloft;
 using namespace benchruns;
+using namespace benchkit;
 
 namespace {
 
-constexpr int kStudents = 80;
 constexpr int kSubjects = 20;
+const QString kReportPath = QStringLiteral("/api/getFullClassReport/12");
 
 QString subjectName(int s)
 {
@@ -53,10 +60,10 @@ QString subjectName(int s)
     return QString::fromLatin1(names[s % kSubjects]);
 }
 
-Json fixtureReply()
+Json fixtureReply(int students)
 {
     Json data = Json::array();
-    for (int i = 0; i < kStudents; ++i) {
+    for (int i = 0; i < students; ++i) {
         Json results = Json::array();
         double sum = 0;
         for (int s = 0; s < kSubjects; ++s) {
@@ -70,7 +77,7 @@ Json fixtureReply()
         data.push_back({{"first_name", "Student" + std::to_string(i + 1)},
             {"last_name", i % 3 ? "Okonkwo-Adébáyọ̀" : "Bello"}, {"average", sum / kSubjects}, {"results", results}});
     }
-    return {{"status", "success"}, {"class_average", 61.4}, {"student_count", kStudents}, {"data", data}};
+    return {{"status", "success"}, {"class_average", 61.4}, {"student_count", students}, {"data", data}};
 }
 
 // Each row's texts as the viewer shows them: name, one total per subject, total, average.
@@ -100,84 +107,111 @@ std::vector<QStringList> cellTexts(const Json& reply)
     return rows;
 }
 
-// Counts paints of a widget.
-class PaintWatch : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(o, e);
-    }
-};
-
-// "<ms> <peak KiB> <grid width> <grid height>"
-int runViewer()
+// "<ms> <peak KiB> <stall ms> <grid width> <grid height>"
+int runViewer(int students)
 {
     FakeBackend backend;
     testenv::init();
     testenv::useBackend(backend);
     testenv::seedAdmin();
-    backend.on("GET", QStringLiteral("/api/getFullClassReport/12"), FakeReply::json(fixtureReply()));
+    backend.on("GET", kReportPath, FakeReply::json(fixtureReply(students)));
     backend.on("GET", QStringLiteral("/api/getClass/12"),
         FakeReply::json({{"status", "success"}, {"data", {{"name", "JSS 1A"}}}}));
+    backend.on("GET", QStringLiteral("/api/getFullClassReport/11"), FakeReply::json(fixtureReply(1)));
+    backend.on("GET", QStringLiteral("/api/getClass/11"),
+        FakeReply::json({{"status", "success"}, {"data", {{"name", "JSS 1B"}}}}));
     testenv::PageHarness w;
-    QTest::qWait(50); // the home page settles before the clock starts
+    // Another class's sheet first, as a user comes from the selector of an open session.
+    if (!warmUp<TerminalResultViewerPage>(w.nav, QStringLiteral("/admin-view-terminal-sheet"),
+            Json {{"classId", "11"}, {"session", "2025-2026"}, {"term", "Second Term"}},
+            [](TerminalResultViewerPage* p) { return !p->isLoading(); }))
+        return 6;
 
+    StallWatch stalls;
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
     w.nav->pushNamed(QStringLiteral("/admin-view-terminal-sheet"),
         Json {{"classId", "12"}, {"session", "2025-2026"}, {"term", "Second Term"}});
     auto* page = qobject_cast<TerminalResultViewerPage*>(w.nav->currentPage());
-    if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 60000))
+    if (!page)
         return 3;
-    if (page->records().size() != kStudents)
-        return 4;
-    PaintWatch watch;
-    page->grid()->viewport()->installEventFilter(&watch);
-    if (!QTest::qWaitFor([&] { return watch.paints > 0; }, 60000))
+    PaintWatch watch(page->grid()->viewport(), [page] { return !page->isLoading(); });
+    if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    page->grid()->viewport()->removeEventFilter(&watch);
-    printf("%.3f %ld %d %d\n", ms, peakKiB(), page->grid()->width(), page->grid()->height());
+    if (page->records().size() != qsizetype(students))
+        return 4;
+    printSizedCase(ms, stalls.stop(),
+        {QString::number(page->grid()->viewport()->width()), QString::number(page->grid()->viewport()->height())});
     return 0;
 }
 
-int runViewerReference(int width, int height)
+int runViewerReference(int students, int width, int height)
 {
-    const std::vector<QStringList> rows = cellTexts(fixtureReply());
+    FakeBackend backend;
+    testenv::init();
+    backend.on("GET", kReportPath, FakeReply::json(fixtureReply(students)));
     QFont font(documents::textFontFamily());
     font.setPixelSize(13);
+    QNetworkAccessManager nam;
+    PaintedWindow window;
+    if (!showWarm(window, font))
+        return 6;
+
+    StallWatch stalls;
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
-    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setFont(font);
-    const int columns = int(rows.front().size());
-    const double column = double(image.width()) / columns;
-    const double line = 36;
-    double y = 0;
-    for (const QStringList& row : rows) {
-        for (int c = 0; c < columns; ++c)
-            p.drawText(QRectF(c * column, y, column, line), Qt::AlignCenter, row.at(c));
-        y += line;
-    }
-    p.end();
+    const Json reply = readReply(nam, backend.baseUrl() + kReportPath + QStringLiteral("?school_id=3"), "test-token");
+    const std::vector<QStringList> rows = cellTexts(reply);
+    // The grid's columns: the name, the subjects, the total and the average; rows of 40 under
+    // a heading row of 110.
+    QList<int> widths {220};
+    for (int s = 0; s < kSubjects; ++s)
+        widths << 60;
+    widths << 110 << 110;
+    window.painter = [&](QPainter& p) {
+        p.setFont(font);
+        p.setClipRect(QRect(0, 0, width, height + 110));
+        int x = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            const QString heading = c == 0 ? QStringLiteral("STUDENT NAME")
+                : c <= kSubjects           ? subjectName(c - 1).toUpper()
+                : c == kSubjects + 1       ? QStringLiteral("TOTAL")
+                                           : QStringLiteral("AVG");
+            p.drawText(QRect(x, 0, widths[c], 110), Qt::AlignCenter, heading);
+            x += widths[c];
+        }
+        for (int r = 0; r < int(rows.size()) && 110 + r * 40 < height + 110; ++r) {
+            x = 0;
+            for (int c = 0; c < widths.size() && x < width; ++c) {
+                p.drawText(QRect(x, 110 + r * 40, widths[c], 40), Qt::AlignCenter, rows[size_t(r)].value(c));
+                x += widths[c];
+            }
+        }
+    };
+    const int before = window.paints;
+    window.update();
+    if (!waitFor([&] { return window.paints > before; }))
+        return 5;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printf("%.3f %ld 0 0\n", ms, peakKiB());
+    printSizedCase(ms, stalls.stop());
     return 0;
 }
 
-int runPdf(const QString& folder)
+int runPdf(int students, const QString& folder)
 {
-    const Json reply = fixtureReply();
+    const Json reply = fixtureReply(students);
     QList<Json> records;
     for (const Json& r : reply["data"])
         records.append(r);
     const QStringList subjects = broadsheet::terminalSubjects(records);
-    documents::textFontFamily();
+    // A one-student sheet first: the document's fonts are loaded before the clock starts.
+    testenv::await(BroadsheetExportService::exportClassBroadsheetPdf(
+        QStringLiteral("JSS 1B"), QStringLiteral("2025-2026"), records.mid(0, 1), subjects, QStringLiteral("Second Term")));
+    StallWatch stalls;
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
     const QString path = testenv::await(BroadsheetExportService::exportClassBroadsheetPdf(
@@ -185,24 +219,30 @@ int runPdf(const QString& folder)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!QFileInfo(path).absolutePath().startsWith(folder))
         return 3;
-    printf("%.3f %ld %lld 0\n", ms, peakKiB(), QFileInfo(path).size());
+    printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
     return 0;
 }
 
-int runPdfReference(const QString& folder)
+int runPdfReference(int students, const QString& folder)
 {
-    const std::vector<QStringList> rows = cellTexts(fixtureReply());
+    const std::vector<QStringList> rows = cellTexts(fixtureReply(students));
     QFont font(documents::textFontFamily());
     font.setPointSizeF(7);
+    warmPdf(font);
+    StallWatch stalls;
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
     const QString path = folder + QStringLiteral("/reference.pdf");
-    QPdfWriter writer(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(24, 24, 24, 24), QPageLayout::Point));
     QPainter p(&writer);
     p.setFont(font);
+    const QFontMetricsF metrics(font, &writer);
     const int columns = int(rows.front().size());
     const double column = (841.89 - 48) / columns;
     const double line = 26;
@@ -214,66 +254,60 @@ int runPdfReference(const QString& folder)
         }
         const double y = 90 + onPage * line;
         for (int c = 0; c < columns; ++c)
-            p.drawText(QRectF(c * column, y, column, line), Qt::AlignCenter, row.at(c));
+            p.drawText(QPointF(c * column + (column - metrics.horizontalAdvance(row.at(c))) / 2, y + 16), row.at(c));
         ++onPage;
     }
     p.end();
+    if (!durableWrite(path, buffer.data()))
+        return 3;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printf("%.3f %ld %lld 0\n", ms, peakKiB(), QFileInfo(path).size());
+    printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
     return 0;
 }
 
-int runCase(const QString& name, const QStringList& extra)
+int runCase(const QString& name, int students, const QStringList& extra)
 {
     QTemporaryDir dir;
     config().documentsPath = dir.path();
     const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
     QDir().mkpath(folder);
     if (name == QLatin1String("viewer"))
-        return runViewer();
+        return runViewer(students);
     if (name == QLatin1String("viewer-ref"))
-        return runViewerReference(extra.value(0).toInt(), extra.value(1).toInt());
+        return runViewerReference(students, extra.value(0).toInt(), extra.value(1).toInt());
     if (name == QLatin1String("pdf"))
-        return runPdf(dir.path());
+        return runPdf(students, dir.path());
     if (name == QLatin1String("pdf-ref"))
-        return runPdfReference(folder);
+        return runPdfReference(students, folder);
     return 2;
-}
-
-void report(const char* what, const Result& a, const Result& b)
-{
-    printf("%-6s ours %8.1f ms %8ld KiB | reference %8.1f ms %8ld KiB | ratio of medians %.2f\n", what, a.median(),
-        a.peak, b.median(), b.peak, b.median() > 0 ? a.median() / b.median() : 0.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "--case") {
+    if (argc >= 4 && QByteArray(argv[1]) == "--case") {
         QApplication app(argc, argv);
         QStringList extra;
-        for (int i = 3; i < argc; ++i)
+        for (int i = 4; i < argc; ++i)
             extra << QString::fromLocal8Bit(argv[i]);
         try {
-            return runCase(QString::fromLocal8Bit(argv[2]), extra);
+            return runCase(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), extra);
         } catch (const std::exception& e) {
             fprintf(stderr, "%s\n", e.what());
             return 1;
         }
     }
-    QCoreApplication app(argc, argv);
-    const int runs = argc >= 2 ? std::max(1, atoi(argv[1])) : 5;
-    printf("%d students x %d subjects, %d runs per case; median time, peak resident memory of the case's process\n",
-        kStudents, kSubjects, runs);
-    const Result viewer = measure(QStringLiteral("viewer"), runs);
-    const QStringList size {QString::fromLatin1(viewer.last.value(2)), QString::fromLatin1(viewer.last.value(3))};
-    const Result viewerRef = measure(QStringLiteral("viewer-ref"), runs, size);
-    printf("grid %s x %s px\n", viewer.last.value(2).constData(), viewer.last.value(3).constData());
-    report("viewer", viewer, viewerRef);
-    const Result pdf = measure(QStringLiteral("pdf"), runs);
-    const Result pdfRef = measure(QStringLiteral("pdf-ref"), runs);
-    printf("pdf file %s B, reference %s B\n", pdf.last.value(2).constData(), pdfRef.last.value(2).constData());
-    report("pdf", pdf, pdfRef);
-    return 0;
+    SizedPlan plan;
+    plan.heading = QStringLiteral("Terminal broadsheet of %1 subjects: the viewer and its PDF").arg(kSubjects);
+    plan.unit = QStringLiteral("students");
+    plan.sizes = {50, 80, 200, 800};
+    plan.cases = {QStringLiteral("viewer"), QStringLiteral("pdf")};
+    // The reference paints the box the viewer's grid showed.
+    plan.referenceArguments = [](const QString& name, const Result& ours) {
+        if (name != QLatin1String("viewer"))
+            return QStringList();
+        return QStringList {QString::fromLatin1(ours.last.value(3)), QString::fromLatin1(ours.last.value(4))};
+    };
+    return runSized(argc, argv, plan);
 }

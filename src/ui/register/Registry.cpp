@@ -537,33 +537,63 @@ void RegistryTable::setCellText(int row, int column, const QString& text)
 void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
 {
     m_table->setCellWidget(row, column, widget);
-    orderCellControls();
+    orderCellControls(row, column);
 }
 
-void RegistryTable::orderCellControls()
+namespace {
+
+bool isTabStop(const QWidget* w)
 {
-    // A widget placed in a cell joins the keyboard order at the window's end; the cells'
-    // controls go back in after the last control before the table, row by row.
-    const auto tabStop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; };
-    QWidget* previous = m_table->previousInFocusChain();
-    while (previous && previous != m_table && (!tabStop(previous) || m_table->isAncestorOf(previous)))
-        previous = previous->previousInFocusChain();
-    if (!previous || previous == m_table || previous->isWindow())
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The controls of a cell's widget that Tab reaches, the widget first.
+QList<QWidget*> tabStops(QWidget* cell)
+{
+    QList<QWidget*> out;
+    if (isTabStop(cell))
+        out << cell;
+    const QList<QWidget*> children = cell->findChildren<QWidget*>();
+    for (QWidget* w : children)
+        if (isTabStop(w))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+void RegistryTable::orderCellControls(int row, int column)
+{
+    // A widget placed in a cell joins the keyboard order at the window's end; its controls
+    // go back in after the controls of the nearest earlier cell that has some (row by row),
+    // else after the last control before the table. Filling the table row by row, each
+    // cell finds its place a few cells back.
+    QWidget* cell = m_table->cellWidget(row, column);
+    if (!cell)
         return;
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            QWidget* cell = m_table->cellWidget(r, c);
-            if (!cell)
-                continue;
-            QList<QWidget*> controls = cell->findChildren<QWidget*>();
-            controls.prepend(cell);
-            for (QWidget* w : std::as_const(controls)) {
-                if (!tabStop(w))
-                    continue;
-                QWidget::setTabOrder(previous, w);
-                previous = w;
+    const QList<QWidget*> controls = tabStops(cell);
+    if (controls.isEmpty())
+        return;
+    QWidget* previous = nullptr;
+    for (int r = row, c = column - 1; r >= 0 && !previous; --r, c = m_table->columnCount() - 1) {
+        for (; c >= 0 && !previous; --c) {
+            if (QWidget* earlier = m_table->cellWidget(r, c)) {
+                const QList<QWidget*> stops = tabStops(earlier);
+                if (!stops.isEmpty())
+                    previous = stops.last();
             }
         }
+    }
+    if (!previous) {
+        previous = m_table->previousInFocusChain();
+        while (previous && previous != m_table && (!isTabStop(previous) || m_table->isAncestorOf(previous)))
+            previous = previous->previousInFocusChain();
+        if (!previous || previous == m_table || previous->isWindow())
+            return;
+    }
+    for (QWidget* w : controls) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
     }
 }
 

@@ -241,7 +241,8 @@ protected:
 
 private:
     void refreshState();
-    void orderCellControls();
+    // Puts the controls of the cell's widget into the keyboard order at the cell's place.
+    void orderCellControls(int row, int column);
     void layoutColumns();
     void fitHeight();
     void placeChip();

@@ -1,0 +1,221 @@
+#pragma once
+// What the page and document benchmarks share inside one case's process:
+//
+//   StallWatch     a timer ticking every 2 ms that keeps the worst lateness of the event loop
+//                  while a case runs (a page built in one go, a document written in one go);
+//                  under valgrind --tool=callgrind --instr-atstart=no it also switches the
+//                  instrumentation on for the timed part alone
+//   PaintWatch     counts the paints of a widget (a grid's viewport, a table's)
+//   PaintedWindow  a bare top-level window that paints what its painter function draws
+//   waitFor        spins the event loop until a condition holds, without the test library's
+//                  10 ms sleeps between polls (they would count as stalls)
+//   showWarm       shows a reference window and has it paint a text in its font once, so that
+//                  the timed paint finds its font loaded (the pages are opened once before
+//                  their clocks start for the same reason)
+//   warmPdf        writes a short PDF in a font, as the statements' cases write a short
+//                  statement before their clocks start: both find the font's files loaded
+//   readReply      a reply read over HTTP as a plain client reads it: one GET with the
+//                  bearer token, the body decoded as JSON
+//   warmUp         opens a route once and leaves it, so that the timed opening finds what an
+//                  administrator's session has loaded before it (the frame's fonts, icons
+//                  and styles), as a user reaches these pages from other pages of the portal
+//   durableWrite   bytes written the way every document reaches the disk here: a temporary
+//                  file renamed into place once flushed to the disk (QSaveFile)
+#include "core/Json.h"
+#include "ui/Navigator.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include <algorithm>
+#include <functional>
+
+namespace benchkit {
+
+class StallWatch : public QObject {
+public:
+    static constexpr int kTickMs = 2;
+
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        m_clock.start();
+    }
+    void start()
+    {
+        m_worst = 0;
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start();
+        CALLGRIND_START_INSTRUMENTATION;
+    }
+    // The worst lateness in ms since start(), the stretch up to now included.
+    double stop()
+    {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        tick();
+        m_timer.stop();
+        return m_worst;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worst = std::max(m_worst, double(now - m_last) / 1e6 - kTickMs);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    double m_worst = 0;
+};
+
+// Counts the paints of a widget; with a condition, only the paints while it holds (a table
+// painted once its new rows are in).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* watched, std::function<bool()> counts = {})
+        : m_watched(watched), m_counts(std::move(counts))
+    {
+        watched->installEventFilter(this);
+    }
+    ~PaintWatch() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && (!m_counts || m_counts()))
+            ++paints;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+    std::function<bool()> m_counts;
+};
+
+class PaintedWindow : public QWidget {
+public:
+    std::function<void(QPainter&)> painter;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (painter)
+            painter(p);
+        ++paints;
+    }
+};
+
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        // A StallWatch (or the page's own work) always brings the next event soon.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+inline bool showWarm(PaintedWindow& window, const QFont& font)
+{
+    window.resize(1400, 900);
+    window.show();
+    window.painter = [font](QPainter& p) {
+        p.setFont(font);
+        p.drawText(QPointF(10, 20), QStringLiteral("Warm 0123456789 ₦,.%-"));
+    };
+    const int before = window.paints;
+    window.update();
+    const bool painted = waitFor([&] { return window.paints > before; }, 10000);
+    window.painter = nullptr;
+    QTest::qWait(50);
+    return painted;
+}
+
+inline void warmPdf(const QFont& font)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    QPainter p(&writer);
+    p.setFont(font);
+    p.drawText(QPointF(40, 40), QStringLiteral("Warm 0123456789 N,.%-"));
+}
+
+// GET url with "Authorization: Bearer <token>"; the decoded body (null when not JSON).
+inline brackenloft::Json readReply(QNetworkAccessManager& nam, const QString& url, const QByteArray& token)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("Authorization", "Bearer " + token);
+    request.setRawHeader("Content-Type", "application/json");
+    QNetworkReply* reply = nam.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return brackenloft::json::parse(body).value_or(brackenloft::Json());
+}
+
+// Pushes route, waits until ready() holds for the page it opened and it has painted,
+// then pops it and lets the page go.
+template <typename Page>
+bool warmUp(brackenloft::Navigator* nav, const QString& route, std::optional<brackenloft::Json> arguments,
+    const std::function<bool(Page*)>& ready)
+{
+    nav->pushNamed(route, std::move(arguments));
+    auto* page = qobject_cast<Page*>(nav->currentPage());
+    if (!page)
+        return false;
+    if (!waitFor([&] { return ready(page); }, 60000))
+        return false;
+    QTest::qWait(200); // painted
+    nav->pop();
+    QTest::qWait(100);
+    return true;
+}
+
+inline bool durableWrite(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace benchkit
