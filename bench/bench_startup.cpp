@@ -4,14 +4,18 @@
 //   build/bin/bench_startup [runs]
 //
 // Each run starts a fresh process with QT_QPA_PLATFORM=offscreen unless a display is set.
-// The application prints "first-paint <ms>" on stderr when BRACKENLOFT_BENCH_FIRST_PAINT is
-// set; the bare window is this program itself started with --bare.
+// The application prints "first-paint" on stderr, when BRACKENLOFT_BENCH_FIRST_PAINT is set,
+// once its window's first frame has been painted (the window and every widget in it); the
+// bare window is this program itself started with --bare, and reports the same moment of its
+// own first frame. Memory and the shared objects mapped are sampled after the screen has
+// settled.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -32,14 +36,32 @@ long residentKiB(qint64 pid)
     return -1;
 }
 
+// The number of shared objects mapped into the process.
+int sharedObjects(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains(".so"))
+            files.insert(line.mid(path));
+    }
+    return int(files.size());
+}
+
 class BareWindow : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
         if (!m_reported) {
             m_reported = true;
-            fprintf(stderr, "first-paint\n");
-            fflush(stderr);
+            // After the paint has ended, as the application reports it.
+            QTimer::singleShot(0, [] {
+                fprintf(stderr, "first-paint\n");
+                fflush(stderr);
+            });
         }
     }
     bool m_reported = false;
@@ -48,6 +70,7 @@ protected:
 struct Sample {
     double ms = 0;
     long rssKiB = 0;
+    int sharedObjects = 0;
 };
 
 // Starts program, waits for "first-paint" on stderr, samples memory after it settles.
@@ -76,6 +99,7 @@ Sample run(const QString& program, const QStringList& args)
     }
     QThread::msleep(300);
     s.rssKiB = residentKiB(p.processId());
+    s.sharedObjects = sharedObjects(p.processId());
     p.kill();
     p.waitForFinished();
     return s;
@@ -98,6 +122,7 @@ int main(int argc, char* argv[])
     const QString appPath = QDir(dir).filePath(QStringLiteral("brackenloft-desktop"));
     QList<double> a, b;
     long rssA = 0, rssB = 0;
+    int objectsA = 0, objectsB = 0;
     for (int i = 0; i < runs; ++i) {
         const Sample sa = run(appPath, {});
         const Sample sb = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
@@ -105,6 +130,8 @@ int main(int argc, char* argv[])
         b << sb.ms;
         rssA = std::max(rssA, sa.rssKiB);
         rssB = std::max(rssB, sb.rssKiB);
+        objectsA = std::max(objectsA, sa.sharedObjects);
+        objectsB = std::max(objectsB, sb.sharedObjects);
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
@@ -115,5 +142,7 @@ int main(int argc, char* argv[])
     out << "bare Qt Widgets window first paint (median): " << QString::number(mb, 'f', 1) << " ms\n";
     out << "ratio: " << QString::number(ma / mb, 'f', 2) << "\n";
     out << "resident memory: brackenloft-desktop " << rssA / 1024.0 << " MiB, bare window " << rssB / 1024.0 << " MiB\n";
+    out << "memory ratio: " << QString::number(double(rssA) / double(rssB), 'f', 2) << "\n";
+    out << "shared objects mapped: brackenloft-desktop " << objectsA << ", bare window " << objectsB << "\n";
     return 0;
 }

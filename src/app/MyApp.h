@@ -4,37 +4,47 @@
 #include "ui/Navigator.h"
 
 #include <QWidget>
-#include <qcoro/qcorotask.h>
+#include <functional>
 
 namespace brackenloft {
 
 class MyApp : public QWidget {
     Q_OBJECT
 public:
+    // Attaches the portals to app (app/Portals.h): the route map with its gates, the pages
+    // modules open of one another, and the close guard for writes pages hold back.
+    using PortalAttach = void (*)(MyApp& app);
+
+    // The whole application, its portals attached at once (defined with the portals).
     explicit MyApp(QWidget* parent = nullptr);
+    // The window as it starts: the portal selection screen stands alone and attach runs
+    // the first time a route is looked up (a portal card pressed).
+    explicit MyApp(PortalAttach attach, QWidget* parent = nullptr);
 
     // The window's size when it first opens.
     static constexpr QSize kInitialSize{1280, 800};
 
     // "/admin-login", "/teacher-login", "/student-login", "/portal-selection", then the
-    // administrator, teacher and student tables in that order.
+    // administrator, teacher and student tables in that order (defined with the portals).
     static RouteMap buildRouteMap();
     // Installs the pages that modules open of one another through the page factory
-    // (the dashboard's "View All" opens the all-transactions page).
+    // (the dashboard's "View All" opens the all-transactions page; defined with the portals).
     static void installPageMakers();
     Navigator* navigator() const { return m_navigator; }
 
+    // Answers whether the window may close now; a guard that keeps the window closes it
+    // itself later. The portals set it.
+    using CloseGuard = std::function<bool()>;
+    void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
+
 protected:
-    // A page that holds the close (an assessment under way) asks first and keeps the
-    // window. With writes still held by a page, the window stays until they have been sent
-    // (or the wait bound has passed), then closes.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QCoro::Task<void> flushThenClose();
+    MyApp(PortalAttach attach, bool attachNow, QWidget* parent);
+
     Navigator* m_navigator = nullptr;
-    bool m_writesFlushed = false;
-    bool m_flushing = false;
+    CloseGuard m_closeGuard;
 };
 
 } // namespace brackenloft

@@ -1,20 +1,29 @@
 #include "app/MyApp.h"
 #include "ui/Theme.h"
+#ifdef BRACKENLOFT_PORTALS_LINKED
+#include "app/Portals.h"
+#else
+#include "app/PortalsModule.h"
+#endif
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
-// Reports the first painted screen on stderr for the start-up benchmark.
+// Reports on stderr, for the start-up benchmark, once the window's first frame has been
+// painted: after the paint of the window and every widget in it has ended.
 class FirstPaintProbe : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::fprintf(stderr, "first-paint\n");
-            std::fflush(stderr);
             watched->removeEventFilter(this);
+            QTimer::singleShot(0, [] {
+                std::fprintf(stderr, "first-paint\n");
+                std::fflush(stderr);
+            });
         }
         return false;
     }
@@ -27,10 +36,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Brackenloft Desktop"));
     QApplication::setOrganizationName(QStringLiteral("Brackenloft"));
     brackenloft::theme::applyTheme(app);
-    brackenloft::MyApp window;
+#ifdef BRACKENLOFT_PORTALS_LINKED
+    brackenloft::MyApp window(&brackenloft::attachPortals);
+#else
+    brackenloft::MyApp window(&brackenloft::attachPortalsFromModule);
+#endif
     FirstPaintProbe probe;
     if (qEnvironmentVariableIsSet("BRACKENLOFT_BENCH_FIRST_PAINT"))
-        window.navigator()->currentPage()->installEventFilter(&probe);
+        window.installEventFilter(&probe);
     window.show();
     return app.exec();
 }

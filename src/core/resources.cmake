@@ -1,7 +1,7 @@
 # Resources of the core library: the Noto Sans fonts that the application's look and every
 # generated PDF document use. The font files come from Debian packages and are compiled into
 # the binary, so neither depends on fonts installed on the user's machine.
-# Included from src/CMakeLists.txt, which adds BRACKENLOFT_CORE_RESOURCES to brackenloft_core.
+# Included from src/CMakeLists.txt, which adds BRACKENLOFT_CORE_RESOURCES to brackenloft_start.
 
 set(BRACKENLOFT_NOTO_SANS_REGULAR_FONT
   "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"

@@ -2,14 +2,14 @@
 
 #include "ui/Theme.h"
 
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QRegularExpression>
+#include <QRawFont>
 #include <QSet>
 
 #include <algorithm>
@@ -185,9 +185,19 @@ const IconTables& tables()
 
 QString normalisedName(const QString& name)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s_\\-]+"));
-    QString key = name.trimmed().toLower();
-    key.replace(separators, QStringLiteral("_"));
+    // Each run of spaces, underscores and hyphens becomes one underscore.
+    const QString lower = name.trimmed().toLower();
+    QString key;
+    key.reserve(lower.size());
+    bool inSeparator = false;
+    for (const QChar c : lower) {
+        const bool separator = c.isSpace() || c == QLatin1Char('_') || c == QLatin1Char('-');
+        if (!separator)
+            key += c;
+        else if (!inSeparator)
+            key += QLatin1Char('_');
+        inSeparator = separator;
+    }
     return key;
 }
 
@@ -225,6 +235,18 @@ QString resolveKey(const QString& key)
     return {};
 }
 
+// The icon font at pixelSize, made from the embedded file's data: no font database look-up
+// (a system copy of the font under the same family name is not taken instead) and no
+// registration.
+QRawFont iconRawFont(int pixelSize)
+{
+    // Kept for the life of the process: fonts must not be released after the application.
+    static const QRawFont* const base = new QRawFont(documents::fontResourceData(theme::kMaterialIconsFontPath), 24);
+    QRawFont font = *base;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 QColor defaultIconColor(const QColor& color)
 {
     return color.isValid() ? color : theme::scheme().onSurface;
@@ -254,18 +276,20 @@ QPixmap renderGlyph(QChar glyph, const QColor& color, int logicalSize, qreal pix
 
     pixmap = QPixmap(side, side);
     pixmap.fill(Qt::transparent);
-    {
+    const QRawFont font = iconRawFont(side);
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString(glyph));
+    if (!glyphs.isEmpty()) {
+        // The font's em square is the icon's frame: centre the em box, not the ink.
+        const qreal advance = font.advancesForGlyphIndexes(glyphs).value(0).x();
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions({QPointF(0, 0)});
         QPainter painter(&pixmap);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        const QFont font = iconFont(side);
-        painter.setFont(font);
         painter.setPen(color);
-        // The font's em square is the icon's frame: centre the em box, not the ink.
-        const QFontMetricsF metrics(font);
-        const QString text(glyph);
-        const qreal x = (side - metrics.horizontalAdvance(text)) / 2.0;
-        const qreal y = (side - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
-        painter.drawText(QPointF(x, y), text);
+        painter.drawGlyphRun(QPointF((side - advance) / 2.0, (side - (font.ascent() + font.descent())) / 2.0 + font.ascent()),
+            run);
     }
     pixmap.setDevicePixelRatio(pixelRatio);
     QPixmapCache::insert(cacheKey, pixmap);

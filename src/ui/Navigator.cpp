@@ -3,6 +3,7 @@
 #include "ui/PageResults.h"
 
 #include <QStackedLayout>
+#include <utility>
 
 namespace brackenloft {
 
@@ -110,8 +111,23 @@ bool Navigator::pushNamedAndRemoveAll(const QString& name, std::optional<Json> a
     return open(name, std::move(arguments), Mode::RemoveAll);
 }
 
+const RouteMap& Navigator::routes()
+{
+    attachRoutes();
+    return m_routes;
+}
+
+void Navigator::attachRoutes()
+{
+    if (!m_routeSource)
+        return;
+    const RouteSource source = std::exchange(m_routeSource, nullptr);
+    source(*this);
+}
+
 bool Navigator::open(const QString& name, std::optional<Json> arguments, Mode mode)
 {
+    attachRoutes();
     if (m_guard && !m_guard(name, *this))
         return false;
     const RouteBuilder* builder = m_routes.builder(name);

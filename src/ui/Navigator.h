@@ -70,7 +70,14 @@ public:
 
     void setGuard(Guard guard) { m_guard = std::move(guard); }
     void setUnknownRouteHandler(UnknownRouteHandler handler) { m_unknown = std::move(handler); }
-    const RouteMap& routes() const { return m_routes; }
+    void setRoutes(RouteMap routes) { m_routes = std::move(routes); }
+    // Installs the routes (with the guard and the unknown-route handler) on demand: source
+    // runs once, the first time a route is looked up. A navigator whose first page needs no
+    // route starts without them.
+    using RouteSource = std::function<void(Navigator& navigator)>;
+    void setRouteSource(RouteSource source) { m_routeSource = std::move(source); }
+    // The route map, installed first when a route source is waiting.
+    const RouteMap& routes();
 
     // The first page, shown without a route lookup.
     void setHome(QWidget* page, const QString& name);
@@ -107,8 +114,10 @@ private:
     bool open(const QString& name, std::optional<Json> arguments, Mode mode);
     void install(QWidget* page, const QString& name);
     void dispose(QWidget* page);
+    void attachRoutes();
 
     RouteMap m_routes;
+    RouteSource m_routeSource;
     Guard m_guard;
     UnknownRouteHandler m_unknown;
     QStackedLayout* m_layout = nullptr;

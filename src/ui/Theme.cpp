@@ -14,10 +14,10 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QSvgRenderer>
 #include <QWidget>
 
 #include <algorithm>
@@ -169,6 +169,28 @@ public:
 
 QString iconFamilyName;  // set once by initResources
 
+// Makes the embedded files readable under their resource paths.
+void initResourceData()
+{
+    static std::once_flag once;
+    std::call_once(once, initUiResourceData);
+    documents::initFontResources();
+}
+
+// Registers the text fonts of the look once: regular and bold Noto Sans, and the italic too
+// unless upright is true.
+void registerTextFonts(bool uprightOnly)
+{
+    try {
+        if (uprightOnly)
+            documents::uprightTextFontFamily();
+        else
+            documents::textFontFamily();
+    } catch (const DocumentError& e) {
+        qWarning("brackenloft::theme: %s", e.what());
+    }
+}
+
 } // namespace
 
 const ColorScheme& scheme()
@@ -211,9 +233,7 @@ QColor blend(const QColor& base, const QColor& overlay, double opacity)
 
 void initResources()
 {
-    static std::once_flag dataOnce;
-    std::call_once(dataOnce, initUiResourceData);
-    documents::initFontResources();
+    initResourceData();
 
     // Font registration needs the GUI application; retry on a later call if it is missing.
     static bool fontsRegistered = false;
@@ -225,12 +245,8 @@ void initResources()
     }
     fontsRegistered = true;
 
-    try {
-        documents::textFontFamily();
-    } catch (const DocumentError& e) {
-        qWarning("brackenloft::theme: %s", e.what());
-    }
-    const int iconFontId = QFontDatabase::addApplicationFont(QString::fromLatin1(kMaterialIconsFontPath));
+    registerTextFonts(false);
+    const int iconFontId = QFontDatabase::addApplicationFontFromData(documents::fontResourceData(kMaterialIconsFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(iconFontId);
     if (families.isEmpty()) {
         qWarning("brackenloft::theme: could not load the embedded icon font %s", kMaterialIconsFontPath);
@@ -684,8 +700,24 @@ QLabel#DetailHeading { font-weight: bold; margin-top: 6px; }
 
 QString styleSheet()
 {
-    static const QString sheet = buildStyleSheet();
+    // Built again when pages were loaded with rules of their own since the last build.
+    static QString sheet;
+    static std::size_t builtWithSets = 0;
+    if (sheet.isEmpty() || builtWithSets != pageLooks().size()) {
+        builtWithSets = pageLooks().size();
+        sheet = buildStyleSheet();
+    }
     return sheet;
+}
+
+void applyAddedPageLooks()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || app->styleSheet().isEmpty())
+        return;
+    const QString sheet = styleSheet();
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
 }
 
 PageLooks::PageLooks(QString (*rules)())
@@ -765,7 +797,11 @@ void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& bord
 
 void applyTheme(QApplication& app)
 {
-    initResources();
+    // What the first screen draws with: the upright text fonts. The italic and the icon font
+    // are registered by initResources (the portals call it when they are attached); icons are
+    // drawn from the icon font's data (ui/Icons.h), which needs no registration.
+    initResourceData();
+    registerTextFonts(true);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(palette());
     app.setFont(appFont());
@@ -781,7 +817,6 @@ void applyTheme(QApplication& app)
 
 QPixmap appLogo(int size)
 {
-    initResources();
     if (size <= 0)
         return {};
     const auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -789,14 +824,57 @@ QPixmap appLogo(int size)
     QPixmap pixmap(QSize(size, size) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QString::fromLatin1(kLogoPath));
-    if (!renderer.isValid()) {
-        qWarning("brackenloft::theme: the embedded logo %s did not load", kLogoPath);
-        return pixmap;
-    }
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    // Drawn on a 64 x 64 grid: a navy shield with a light-blue rim holding an open book
+    // (white and pale-blue pages, a navy spine) with a light-blue bookmark.
+    painter.scale(size / 64.0, size / 64.0);
+    QPainterPath shield;
+    shield.moveTo(32, 3);
+    shield.lineTo(56, 11);
+    shield.lineTo(56, 30);
+    shield.cubicTo(56, 45, 46, 55, 32, 61);
+    shield.cubicTo(18, 55, 8, 45, 8, 30);
+    shield.lineTo(8, 11);
+    shield.closeSubpath();
+    QLinearGradient body(0, 0, 1, 1);
+    body.setCoordinateMode(QGradient::ObjectMode);
+    body.setColorAt(0, argb(0xFF1A3A6B));
+    body.setColorAt(1, seed);
+    painter.setPen(QPen(argb(0xFF4FC3F7), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.setBrush(body);
+    painter.drawPath(shield);
+
+    const auto page = [](qreal outer) {
+        // A page from the spine (x 32) to its outer edge, its top and bottom edges curved.
+        const qreal side = outer < 32 ? -1 : 1;
+        QPainterPath path;
+        path.moveTo(32, 25);
+        path.cubicTo(32 + 5 * side, 21.5, 32 + 11 * side, 21, outer, 22);
+        path.lineTo(outer, 44);
+        path.cubicTo(32 + 11 * side, 43, 32 + 5 * side, 43.5, 32, 47);
+        path.closeSubpath();
+        return path;
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argb(0xFFFFFFFF));
+    painter.drawPath(page(16));
+    painter.setBrush(argb(0xFFB3E5FC));
+    painter.drawPath(page(48));
+    painter.setPen(QPen(seed, 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(32, 25), QPointF(32, 47));
+
+    QPainterPath bookmark;
+    bookmark.moveTo(40, 21.6);
+    bookmark.lineTo(40, 31);
+    bookmark.lineTo(42.5, 29);
+    bookmark.lineTo(45, 31);
+    bookmark.lineTo(45, 21.4);
+    bookmark.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argb(0xFF4FC3F7));
+    painter.drawPath(bookmark);
     return pixmap;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Application theme: the Material 3 light colour scheme seeded from the product navy,
-// the palette, font and style sheet built from it, the embedded resources (fonts, logo)
-// and the named product colours that screens use again and again.
+// the palette, font and style sheet built from it, the embedded fonts, the logo and the
+// named product colours that screens use again and again.
 
 #include "core/documents/DocumentFonts.h"
 
@@ -134,7 +134,6 @@ inline constexpr char kMaterialIconsFontPath[] = ":/fonts/MaterialIcons-Regular.
 // The text fonts are the core library's (core/documents/DocumentFonts.h).
 inline constexpr const char* kNotoSansRegularFontPath = documents::kNotoSansRegularFontPath;
 inline constexpr const char* kNotoSansBoldFontPath = documents::kNotoSansBoldFontPath;
-inline constexpr char kLogoPath[] = ":/assets/images/logo.svg";
 
 // `color` with its alpha set to `opacity` (0 to 1, clamped).
 QColor withAlpha(const QColor& color, double opacity);
@@ -146,11 +145,13 @@ QFont pixelFont(const QFont& base, int pixels, int weight);
 // `overlay` laid at `opacity` over the opaque `base`: the flat colour of a state layer.
 QColor blend(const QColor& base, const QColor& overlay, double opacity);
 
-// Registers the embedded resources and fonts with Qt. Needs a QGuiApplication; safe to call
-// any number of times (only the first successful call does work). applyTheme calls it.
+// Registers the embedded resources and fonts (the regular, bold and italic text fonts and the
+// icon font) with Qt. Needs a QGuiApplication; safe to call any number of times (only the first
+// successful call does work). applyTheme registers what the first screen needs (the regular
+// and bold text fonts); the portals call this when they are attached.
 void initResources();
 
-// Family name of the embedded icon font ("Material Icons"), after initResources.
+// Family name of the embedded icon font ("Material Icons"); registers it first.
 QString iconFontFamily();
 
 // The application font: Noto Sans (falling back to DejaVu Sans), 10 pt.
@@ -161,8 +162,12 @@ QFont appFont();
 QPalette palette();
 
 // The one application style sheet: its colours taken from the theme, followed by the rules
-// pages add with PageLooks. Built once.
+// pages add with PageLooks. Built once, and again after pages loaded later added rules.
 QString styleSheet();
+
+// Sets the application sheet again when pages loaded after applyTheme (the portals module)
+// added rules with PageLooks; nothing when the theme is not applied or nothing was added.
+void applyAddedPageLooks();
 
 // Sets the Fusion style, the scheme's palette, the application font, the style sheet and
 // the window icon (drawn when the platform first asks for it). The looks the sheet knows by
@@ -264,7 +269,7 @@ public:
 };
 
 // The application logo (a navy shield with an open book), `size` logical pixels square,
-// drawn for the application's device pixel ratio.
+// painted for the application's device pixel ratio: crisp at every size.
 QPixmap appLogo(int size);
 
 } // namespace brackenloft::theme

@@ -1,9 +1,9 @@
-# Resources of the ui library: the icon font and the application logo (the text fonts are
-# the core library's, core/resources.cmake). The font file comes from a Debian package and
+# Resources of the ui: the icon font and the combo box arrows (the text fonts are
+# core/resources.cmake's; both sets are compiled into the start library, src/CMakeLists.txt). The font file comes from a Debian package and
 # is compiled into the binary, so the application does not depend on fonts installed on the
 # user's machine. Fonts are stored uncompressed: the start reads them without inflating
 # them first.
-# Included from src/CMakeLists.txt, which adds BRACKENLOFT_UI_RESOURCES to brackenloft_ui.
+# Included from src/CMakeLists.txt, which adds BRACKENLOFT_UI_RESOURCES to brackenloft_start.
 
 set(BRACKENLOFT_MATERIAL_ICONS_FONT
   "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"

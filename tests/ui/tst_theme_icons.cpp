@@ -157,7 +157,7 @@ void TstThemeIcons::schemeSpotChecks()
 void TstThemeIcons::embeddedResources()
 {
     for (const char* path : {theme::kMaterialIconsFontPath, theme::kNotoSansRegularFontPath,
-                             theme::kNotoSansBoldFontPath, theme::kLogoPath}) {
+                             theme::kNotoSansBoldFontPath}) {
         QFile file(QString::fromLatin1(path));
         QVERIFY2(file.open(QIODevice::ReadOnly), path);
         QVERIFY2(file.size() > 500, path);
