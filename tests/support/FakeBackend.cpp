@@ -377,6 +377,7 @@ struct FakeBackend::Connection {
     std::deque<Outgoing> outgoing;
     quint64 nextOutgoingId = 1;
     bool continueSent = false;
+    int replied = 0;          // replies written on this connection
     bool stopReading = false; // a bad request, or a reply that closes the connection
     bool finished = false;    // closed on our side
 };
@@ -565,6 +566,14 @@ void FakeBackend::readFrom(const std::shared_ptr<Connection>& conn)
     if (!socket)
         return;
     conn->buffer += socket->readAll();
+    if (m_closeReused && conn->replied > 0 && !conn->buffer.isEmpty() && !conn->finished) {
+        ++m_droppedOnReuse;
+        conn->buffer.clear();
+        conn->stopReading = true;
+        conn->finished = true;
+        socket->disconnectFromHost(); // may drop the connection right here
+        return;
+    }
 
     while (!conn->stopReading && !m_closing) {
         QByteArray& buf = conn->buffer;
@@ -787,6 +796,7 @@ void FakeBackend::flush(const std::shared_ptr<Connection>& conn)
             return;
         }
         socket->write(front.bytes);
+        ++conn->replied;
         conn->outgoing.pop_front();
     }
 }

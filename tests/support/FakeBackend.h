@@ -37,9 +37,9 @@ struct FakeReply {
     int delayMs = 0;
     // Accept the request and never answer: the connection stays open, no byte is sent.
     bool silent = false;
-    // Close the connection instead of answering (the client sees the remote end close).
-    // QNetworkAccessManager sends the request a second time after such a close, so the
-    // request is usually recorded twice.
+    // Close the connection instead of answering (the client sees the remote end close). The
+    // client sends a read again on a new connection after such a close, so a GET is recorded
+    // twice; a write (POST, PUT, PATCH, DELETE) is sent once and fails.
     bool closeWithoutReply = false;
 
     // Compact JSON body with Content-Type application/json.
@@ -138,6 +138,12 @@ public:
     int connectionCount() const { return m_connectionSerial; }
     int openConnectionCount() const;
 
+    // While on, a request that arrives on a connection that has already carried a reply is
+    // not read: the connection closes at once, as when a server times out an idle keep-alive
+    // connection just as the client reuses it. Such requests are not recorded, only counted.
+    void setClosesReusedConnections(bool on) { m_closeReused = on; }
+    int requestsDroppedOnReusedConnections() const { return m_droppedOnReuse; }
+
 signals:
     void requestReceived(int index);
 
@@ -165,4 +171,6 @@ private:
     QList<Rule> m_prefixRules;
     int m_connectionSerial = 0;
     bool m_closing = false;
+    bool m_closeReused = false;
+    int m_droppedOnReuse = 0;
 };

@@ -25,7 +25,7 @@ Query listQuery(const StudentListQuery& list)
 
 QCoro::Task<ApiReply> StudentAssessmentService::fetchList(const AssessmentKind& kind, StudentListQuery list)
 {
-    return api::get(kind.studentList, listQuery(list), kStudentHeaders);
+    return api::get(kind.studentList, listQuery(list), kStudentHeaders, ReplyRule::DecodeFirst);
 }
 
 QString StudentAssessmentService::listUrl(const AssessmentKind& kind, const StudentListQuery& list)
@@ -41,7 +41,7 @@ QCoro::Task<ApiReply> StudentAssessmentService::fetchQuestions(const AssessmentK
         .add(QStringLiteral("page"), page)
         .add(QStringLiteral("per_page"), perPage);
     return api::get(kind.studentQuestionsPrefix + segment(assessmentId) + QStringLiteral("/questions"), std::move(query),
-                    kStudentHeaders);
+                    kStudentHeaders, ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> StudentAssessmentService::submit(const AssessmentKind& kind, Json body)
@@ -51,7 +51,7 @@ QCoro::Task<ApiReply> StudentAssessmentService::submit(const AssessmentKind& kin
     HttpRequest request = HttpRequest::withJson(QByteArrayLiteral("POST"), Http::api(kind.submitPath), body, std::move(headers));
     request.totalTimeoutMs = config().answerSubmissionTimeoutMs;
     const QString where = kind.submitPath;
-    QCoro::Task<ApiReply> sending = api::send(std::move(request), where);
+    QCoro::Task<ApiReply> sending = api::send(std::move(request), where, ReplyRule::DecodeFirst);
     ApiReply reply = co_await std::move(sending);
     co_return reply;
 }

@@ -5,6 +5,8 @@
 // lists, the questions and the submission carry "Content-Type" then "Authorization"; the
 // reviewed answers "Authorization" then "Content-Type". Without a stored token no
 // "Authorization" goes out.
+// The lists, the questions and the submission read the body before the status: a body
+// that is not JSON raises BadReply at any status.
 //
 //   auto request = StudentAssessmentService::fetchList(kind, {.search = text, .page = 2});
 //   const ApiReply reply = co_await std::move(request);

@@ -4,11 +4,11 @@
 
 namespace brackenloft::lookups {
 
-QCoro::Task<ApiReply> fetchStudentsOfClass(QString classId, HeaderStyle style)
+QCoro::Task<ApiReply> fetchStudentsOfClass(QString classId, HeaderStyle style, ReplyRule rule)
 {
     Query query;
     query.add(QStringLiteral("school_id"), Session::schoolId());
-    return api::get(QStringLiteral("/api/getStudentsByClassId/") + segment(classId), std::move(query), style);
+    return api::get(QStringLiteral("/api/getStudentsByClassId/") + segment(classId), std::move(query), style, rule);
 }
 
 } // namespace brackenloft::lookups

@@ -9,6 +9,6 @@
 
 namespace brackenloft::lookups {
 
-QCoro::Task<ApiReply> fetchStudentsOfClass(QString classId, HeaderStyle style);
+QCoro::Task<ApiReply> fetchStudentsOfClass(QString classId, HeaderStyle style, ReplyRule rule = ReplyRule::StatusFirst);
 
 } // namespace brackenloft::lookups

@@ -34,9 +34,9 @@ QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style)
     return api::get(QStringLiteral("/api/getStaffClasses"), teacherQuery(), style);
 }
 
-QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style)
+QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style, ReplyRule rule)
 {
-    return api::get(QStringLiteral("/api/getFormTeacherClass"), teacherQuery(), style);
+    return api::get(QStringLiteral("/api/getFormTeacherClass"), teacherQuery(), style, rule);
 }
 
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style)
@@ -46,12 +46,13 @@ QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, Heade
     return fetchStaffStudentsByStaffRole(std::move(query), style);
 }
 
-QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style)
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style, ReplyRule rule)
 {
-    return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), std::move(query), style);
+    return api::get(QStringLiteral("/api/getStaffStudentsByStaffRole"), std::move(query), style, rule);
 }
 
-QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style)
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style,
+                                                    ReplyRule rule)
 {
     Query query = teacherQuery();
     query.add(QStringLiteral("page"), page)
@@ -59,7 +60,7 @@ QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate
         .add(QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM-dd")));
     if (!search.isEmpty())
         query.add(QStringLiteral("search"), search);
-    return fetchStaffStudentsByStaffRole(std::move(query), style);
+    return fetchStaffStudentsByStaffRole(std::move(query), style, rule);
 }
 
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style)
@@ -71,7 +72,7 @@ QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle st
 {
     Query query = teacherQuery();
     query.add(QStringLiteral("current_class_id"), classId);
-    return api::get(QStringLiteral("/api/staff/section-sibling-classes"), std::move(query), style);
+    return api::get(QStringLiteral("/api/staff/section-sibling-classes"), std::move(query), style, ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style)

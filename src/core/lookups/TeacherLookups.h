@@ -42,10 +42,11 @@ Query teacherQuery();
 QCoro::Task<ApiReply> fetchStaffClasses(HeaderStyle style);
 // GET /api/getFormTeacherClass?school_id=&staff_id=: the teacher's form class record under
 // "data" (absent when the teacher has none).
-QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style);
+QCoro::Task<ApiReply> fetchFormTeacherClass(HeaderStyle style, ReplyRule rule = ReplyRule::StatusFirst);
 // GET /api/getSubjectByStaffClassId/<classId>?school_id=&staff_id=
 QCoro::Task<ApiReply> fetchStaffSubjects(QString classId, HeaderStyle style);
-// GET /api/staff/section-sibling-classes?school_id=&staff_id=&current_class_id=
+// GET /api/staff/section-sibling-classes?school_id=&staff_id=&current_class_id=; its body is
+// read before the status (BadReply when it is not JSON).
 QCoro::Task<ApiReply> fetchSectionSiblingClasses(QString classId, HeaderStyle style);
 
 // GET /api/getLoginStaffSubjects?school_id=&staff_id=: every subject the signed-in teacher
@@ -57,9 +58,11 @@ QCoro::Task<ApiReply> fetchLoginStaffSubjects(HeaderStyle style);
 QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, HeaderStyle style);
 // The same read with the caller's query keys in its order (the form class register sends
 // its date and search as well).
-QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style);
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(Query query, HeaderStyle style,
+                                                    ReplyRule rule = ReplyRule::StatusFirst);
 // The same for one day's roster: then date (yyyy-MM-dd) and, when not empty, search.
-QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style);
+QCoro::Task<ApiReply> fetchStaffStudentsByStaffRole(int page, int perPage, QDate date, QString search, HeaderStyle style,
+                                                    ReplyRule rule = ReplyRule::StatusFirst);
 // The subjects of a lookup reply: its "data" list; empty when missing or no list.
 QList<SubjectOption> subjectOptions(const Json& body);
 // "form_teacher_class_id" of the teacher's-classes reply in text form; none when missing or null.

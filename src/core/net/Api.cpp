@@ -30,16 +30,37 @@ QCoro::Task<HttpHeaders> headers(HeaderStyle style)
     return Session::headers();
 }
 
-QCoro::Task<ApiReply> send(HttpRequest request, QString where)
+namespace {
+
+// The reply of a response read by rule; raises BadReply where the rule says the body must be
+// JSON. Writes nothing anywhere.
+ApiReply readReply(const HttpResponse& response, const QString& where, ReplyRule rule)
 {
-    const HttpResponse response = co_await Http::send(std::move(request));
     ApiReply reply;
     reply.status = response.status;
     if (std::optional<Json> body = response.json()) {
         reply.body = std::move(*body);
-    } else if (response.status == 200) {
-        log::errorResponse(where, response.status, response.body);
+        return reply;
+    }
+    const bool mustBeJson = rule == ReplyRule::DecodeFirst || (rule == ReplyRule::StatusFirst && response.status == 200);
+    if (!mustBeJson)
+        return reply;
+    if (response.status == 200)
         throw BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON").arg(where));
+    throw BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON (HTTP %2)").arg(where).arg(response.status));
+}
+
+} // namespace
+
+QCoro::Task<ApiReply> send(HttpRequest request, QString where, ReplyRule rule)
+{
+    const HttpResponse response = co_await Http::send(std::move(request));
+    ApiReply reply;
+    try {
+        reply = readReply(response, where, rule);
+    } catch (const BadReply&) {
+        log::errorResponse(where, response.status, response.body);
+        throw;
     }
     // Some reads carry no "status" at all: only a refusal is worth a banner.
     const Json* status = json::find(reply.body, "status");
@@ -52,21 +73,27 @@ QCoro::Task<ApiReply> send(HttpRequest request, QString where)
 
 // Each argument is built into a local before it is awaited: temporaries inside an awaited
 // expression are not safe with every compiler this code is built with.
-QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs)
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs, ReplyRule rule)
 {
     HttpHeaders h = co_await headers(style);
     HttpRequest request = HttpRequest::get(Http::api(path), std::move(query), std::move(h));
     request.totalTimeoutMs = totalTimeoutMs;
-    ApiReply reply = co_await send(std::move(request), path);
+    ApiReply reply = co_await send(std::move(request), path, rule);
     co_return reply;
 }
 
-QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query)
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, ReplyRule rule)
+{
+    return get(std::move(path), std::move(query), style, 0, rule);
+}
+
+QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query,
+                               ReplyRule rule)
 {
     HttpHeaders h = co_await headers(style);
     HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
     request.query = std::move(query);
-    ApiReply reply = co_await send(std::move(request), path);
+    ApiReply reply = co_await send(std::move(request), path, rule);
     co_return reply;
 }
 
@@ -76,20 +103,15 @@ QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, 
     HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
     request.query = std::move(query);
     const HttpResponse response = co_await Http::send(std::move(request));
-    std::optional<Json> decoded = response.json();
-    if (!decoded)
-        throw BadReply(QStringLiteral("The reply of %1 is not JSON (HTTP %2)").arg(path).arg(response.status));
-    co_return ApiReply{response.status, std::move(*decoded)};
+    co_return readReply(response, path, ReplyRule::DecodeFirst);
 }
 
-QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style)
+QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style, ReplyRule rule)
 {
-    QCoro::Task<ApiReply> task = sendEmpty(QByteArrayLiteral("DELETE"), std::move(path), std::move(query), style);
-    ApiReply reply = co_await std::move(task);
-    co_return reply;
+    return sendEmpty(QByteArrayLiteral("DELETE"), std::move(path), std::move(query), style, rule);
 }
 
-QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style)
+QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style, ReplyRule rule)
 {
     HttpHeaders h = co_await headers(style);
     HttpRequest request;
@@ -97,7 +119,7 @@ QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, He
     request.url = Http::api(path);
     request.query = std::move(query);
     request.headers = std::move(h);
-    ApiReply reply = co_await send(std::move(request), path);
+    ApiReply reply = co_await send(std::move(request), path, rule);
     co_return reply;
 }
 

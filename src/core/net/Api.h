@@ -17,6 +17,19 @@ enum class HeaderStyle {
     AuthOnly,  // "Authorization" alone
 };
 
+// The order in which a caller's endpoint contract reads a reply, and so what a body that is
+// not JSON (a proxy's HTML error page, an empty body) means to it.
+enum class ReplyRule {
+    // The status first: HTTP 200 must carry JSON (else BadReply); any other status is a
+    // refusal, with a null body when its body is not JSON.
+    StatusFirst,
+    // The body first: a body that is not JSON raises BadReply whatever the status, so it
+    // takes the caller's failure path, never its refusal path.
+    DecodeFirst,
+    // The status alone decides: the body need not be JSON at any status (null when it is not).
+    StatusOnly,
+};
+
 struct ApiReply {
     int status = 0;
     Json body; // the decoded body; null when it was not JSON
@@ -39,21 +52,24 @@ namespace api {
 
 QCoro::Task<HttpHeaders> headers(HeaderStyle style);
 
-// Sends the request and decodes the body. A status-200 body that is not JSON raises
-// BadReply; a refusal whose body is not JSON gives a reply with a null body. Refusals are
-// written to the debug console under where.
-QCoro::Task<ApiReply> send(HttpRequest request, QString where);
+// Sends the request and decodes the body, reading a body that is not JSON by rule (see
+// ReplyRule). Refusals and unreadable replies are written to the debug console under where.
+QCoro::Task<ApiReply> send(HttpRequest request, QString where, ReplyRule rule = ReplyRule::StatusFirst);
 
 // totalTimeoutMs: a limit on the whole read (0: none, the idle limit applies).
-QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs = 0);
-QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query = Query());
-QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style);
-// sendJson for a request whose body or reply may carry a password (the forced resets):
-// nothing of it goes to the debug console. A reply that is not JSON raises BadReply,
-// whatever its status.
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, int totalTimeoutMs = 0,
+                          ReplyRule rule = ReplyRule::StatusFirst);
+QCoro::Task<ApiReply> get(QString path, Query query, HeaderStyle style, ReplyRule rule);
+QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body, HeaderStyle style, Query query = Query(),
+                               ReplyRule rule = ReplyRule::StatusFirst);
+QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style, ReplyRule rule = ReplyRule::StatusFirst);
+// sendJson for a request whose body or reply may carry a password (the adds of accounts, the
+// forced resets, a password change): nothing of it goes to the debug console. The body is
+// read first: a reply that is not JSON raises BadReply, whatever its status.
 QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, HeaderStyle style, Query query);
 // A request of any method without a body (a POST that only names its record in the path).
-QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style);
+QCoro::Task<ApiReply> sendEmpty(QByteArray method, QString path, Query query, HeaderStyle style,
+                                ReplyRule rule = ReplyRule::StatusFirst);
 // A request that must not go out (a record without an id): raises BadReply(why) where the
 // task is awaited, and nothing is sent.
 QCoro::Task<ApiReply> refuse(QString why);

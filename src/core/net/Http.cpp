@@ -1,6 +1,7 @@
 #include "core/net/Http.h"
 #include "core/Config.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,8 @@ QByteArray formUrlEncode(const QList<QPair<QString, QString>>& fields)
 namespace {
 
 // A read-only device over pieces held in memory and files read from disk as the reader
-// reaches them, one after the other; seekable, so the network layer can send it again.
+// reaches them, one after the other. It is seekable; the network layer reads it through a
+// OnceDevice, which never rewinds it.
 class ChainDevice : public QIODevice {
 public:
     void addBytes(const QByteArray& bytes) { m_pieces.push_back({bytes, nullptr, bytes.size()}); }
@@ -157,6 +159,48 @@ private:
     };
     std::vector<Piece> m_pieces;
 };
+
+// The body of a request that changes data, as the network layer reads it: front to back, once.
+// When the connection closes after the request went out, the network layer would rewind the
+// body and send the request again by itself; this device refuses the rewind, so the request
+// ends with ContentReSendError instead.
+class OnceDevice : public QIODevice {
+public:
+    explicit OnceDevice(std::shared_ptr<QIODevice> source)
+        : m_source(std::move(source)), m_size(m_source->size())
+    {
+        m_source->seek(0);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_size; }
+    qint64 bytesAvailable() const override { return m_size - m_read + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_read >= m_size)
+            return -1;
+        const qint64 got = m_source->read(data, qMin(maxSize, m_size - m_read));
+        if (got <= 0)
+            return -1;
+        m_read += got;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<QIODevice> m_source;
+    qint64 m_size = 0;
+    qint64 m_read = 0;
+};
+
+// GET, HEAD and OPTIONS only read; every other method may change data on the server.
+bool changesData(const QByteArray& method)
+{
+    return method != "GET" && method != "HEAD" && method != "OPTIONS";
+}
 
 } // namespace
 
@@ -364,9 +408,35 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
 
-    QNetworkAccessManager& nam = manager();
+    // A request that changes data is sent once: its body is a OnceDevice (the network layer
+    // cannot send it a second time when the connection closes unanswered), and it goes out on
+    // a connection of its own, never on a pooled keep-alive connection that the server may have
+    // closed while it was idle (which would fail the write before the server saw it). Reads
+    // share the pooled connections and keep the network layer's own retry.
+    const bool once = changesData(request.method);
+    std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager*)> ownManager(
+        nullptr, [](QNetworkAccessManager* m) { m->deleteLater(); });
+    std::shared_ptr<OnceDevice> onceBody;
+    if (once) {
+        ownManager.reset(new QNetworkAccessManager());
+        std::shared_ptr<QIODevice> source = request.bodyDevice;
+        if (!source) {
+            auto buffer = std::make_shared<QBuffer>();
+            buffer->setData(request.body);
+            buffer->open(QIODevice::ReadOnly);
+            source = buffer;
+        }
+        onceBody = std::make_shared<OnceDevice>(source);
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        // Nor is it sent on to another address: a redirect comes back as the reply.
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
+    QNetworkAccessManager& nam = once ? *ownManager : manager();
     QNetworkReply* reply = nullptr;
-    if (request.bodyDevice) {
+    if (onceBody) {
+        req.setHeader(QNetworkRequest::ContentLengthHeader, onceBody->size());
+        reply = nam.sendCustomRequest(req, request.method, onceBody.get());
+    } else if (request.bodyDevice) {
         request.bodyDevice->seek(0);
         req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());
         reply = nam.sendCustomRequest(req, request.method, request.bodyDevice.get());
@@ -456,6 +526,10 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
             throw HttpError(HttpError::ConnectionRefused, QStringLiteral("SocketException: Connection refused"));
         case QNetworkReply::TimeoutError:
             throw HttpError(HttpError::Timeout, QStringLiteral("TimeoutException: the connection timed out"));
+        case QNetworkReply::ContentReSendError:
+            // A write whose connection closed before any reply: the network layer wanted to
+            // send it again and could not. Told as a read's closed connection is told.
+            throw HttpError(HttpError::Other, QStringLiteral("ClientException: Connection closed"));
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
             throw HttpError(HttpError::Unreachable, QStringLiteral("SocketException: Network is unreachable"));

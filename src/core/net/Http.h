@@ -146,7 +146,12 @@ QUrl requestUrl(const HttpRequest& request);
 class Http {
 public:
     // Sends the request; resumes with the response whatever its status code; throws
-    // HttpError on a transport failure or time-out.
+    // HttpError on a transport failure or time-out. A request whose method changes data
+    // (anything but GET, HEAD and OPTIONS) goes out once, on a connection of its own: when
+    // that connection closes before a reply, it fails as a closed connection
+    // ("ClientException: Connection closed") and nothing below sends it again; a redirect
+    // answering it is its reply (the write is not sent on). Reads share pooled connections,
+    // and the network layer sends a read again on such a close.
     static QCoro::Task<HttpResponse> send(HttpRequest request);
     // Base URL of the backend followed by path ("/api/...").
     static QString api(const QString& path);

@@ -1,9 +1,12 @@
 #pragma once
 // Small pictures drawn from SVG markup that came from the backend. The markup is
-// untrusted: markup over 256 KB, or holding a DOCTYPE or an ENTITY, is not drawn, and
-// <image> elements that point outside the markup (anything but "data:" and "#" references)
-// are removed before drawing, since the SVG renderer would read local files. Each markup
-// is drawn once per size and kept.
+// untrusted: markup over 256 KB, not well-formed, or holding a document type (entity
+// declarations) is not drawn. Before drawing it is rewritten from its parsed form without
+// what makes the SVG renderer read anything outside the markup (it would read local files):
+// processing instructions (xml-stylesheet), pictures that are not inline "data:", elements
+// whose href, under any prefix, is not a "#" reference, feImage, script, foreignObject and
+// font-face-uri, and style sheets that @import or name anything but "#" in url(). Each
+// markup is drawn once per size and kept.
 //
 //   const QPixmap picture = svgthumb::pixmap(markup, QSize(45, 45)); // null when not drawn
 #include <QByteArray>

@@ -4,6 +4,8 @@
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brackenloft;
@@ -188,6 +190,105 @@ private Q_SLOTS:
         // Each part's headers are exactly its disposition (and type for a file).
         QCOMPARE(parts[2].headers.size(), 2);
         QCOMPARE(parts[0].headers.size(), 1);
+    }
+
+    // A request that changes data reaches the wire once: when the server reads it and closes
+    // the connection unanswered, it fails as a closed connection (as a read's closed connection
+    // does) and is not sent again. A read is sent again by the network layer, as it always was.
+    void aWriteIsSentOnceWhenTheConnectionClosesUnanswered_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("body"); // "json", "none", "disk"
+        QTest::addColumn<int>("sent");
+        QTest::newRow("POST") << QByteArray("POST") << "json" << 1;
+        QTest::newRow("PUT") << QByteArray("PUT") << "json" << 1;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << "json" << 1;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << "none" << 1;
+        QTest::newRow("POST without a body") << QByteArray("POST") << "none" << 1;
+        QTest::newRow("POST streamed from disk") << QByteArray("POST") << "disk" << 1;
+        QTest::newRow("GET is sent again") << QByteArray("GET") << "none" << 2;
+    }
+    void aWriteIsSentOnceWhenTheConnectionClosesUnanswered()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, body);
+        QFETCH(int, sent);
+        FakeBackend backend;
+        backend.on(method, QStringLiteral("/api/pay"), FakeReply::closed());
+        QTemporaryDir dir;
+        HttpRequest r = body == "json"
+                            ? HttpRequest::withJson(method, backend.baseUrl() + "/api/pay", Json{{"amount", 5}}, {})
+                            : HttpRequest::get(backend.baseUrl() + "/api/pay");
+        r.method = method;
+        if (body == "disk") {
+            QFile file(dir.filePath(QStringLiteral("notes.pdf")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(300000, 'p'));
+            file.close();
+            MultipartForm form;
+            form.addFileFromDisk(QStringLiteral("document"), QStringLiteral("notes.pdf"), file.fileName());
+            r = HttpRequest::multipart(method, backend.baseUrl() + "/api/pay", form, {});
+        }
+        try {
+            testenv::await(Http::send(r));
+            QFAIL("expected a transport failure");
+        } catch (const HttpError& e) {
+            QCOMPARE(e.kind(), HttpError::Other);
+            QCOMPARE(e.message(), QStringLiteral("ClientException: Connection closed"));
+        }
+        QVERIFY(backend.waitForQuiet(200));
+        const QList<RecordedRequest> onWire = backend.requestsTo(method, QStringLiteral("/api/pay"));
+        QCOMPARE(onWire.size(), sent);
+        if (body == "json")
+            QCOMPARE(onWire.first().body, QByteArray(R"({"amount":5})"));
+        if (body == "disk")
+            QCOMPARE(onWire.first().multipartParts().value(0).body, QByteArray(300000, 'p'));
+    }
+
+    // A server that closes an idle keep-alive connection just as the client reuses it: a write
+    // never goes out on such a pooled connection, so it neither fails nor is sent twice; a read
+    // is sent again on a new connection.
+    void aWriteNeverRidesAPooledConnection()
+    {
+        FakeBackend backend;
+        backend.on("GET", QStringLiteral("/api/list"), FakeReply::json({{"status", "success"}}));
+        backend.on("POST", QStringLiteral("/api/pay"), FakeReply::json({{"status", "done"}}));
+        const QString list = backend.baseUrl() + "/api/list";
+        QCOMPARE(testenv::await(Http::send(HttpRequest::get(list))).status, 200);
+        backend.setClosesReusedConnections(true);
+        const HttpRequest pay = HttpRequest::withJson("POST", backend.baseUrl() + "/api/pay", Json{{"amount", 5}}, {});
+        QCOMPARE(testenv::await(Http::send(pay)).status, 200);
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/pay")), 1);
+        QCOMPARE(backend.requestsDroppedOnReusedConnections(), 0);
+        // The read rides the pooled connection, which is dropped, and is sent again.
+        QCOMPARE(testenv::await(Http::send(HttpRequest::get(list))).status, 200);
+        QCOMPARE(backend.requestsDroppedOnReusedConnections(), 1);
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/list")), 2);
+    }
+
+    // A write is not sent on to another address: the redirect is its reply, and the new
+    // address receives nothing.
+    void aWriteIsNotSentOnByARedirect_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307") << 307;
+        QTest::newRow("308") << 308;
+    }
+    void aWriteIsNotSentOnByARedirect()
+    {
+        QFETCH(int, status);
+        FakeBackend backend;
+        backend.on("POST", QStringLiteral("/api/old"),
+                   FakeReply::empty(status).withHeader("Location", (backend.baseUrl() + "/api/new").toUtf8()));
+        backend.on("POST", QStringLiteral("/api/new"), FakeReply::json({{"status", "success"}}));
+        backend.on("GET", QStringLiteral("/api/new"), FakeReply::json({{"status", "success"}}));
+        const HttpRequest r = HttpRequest::withJson("POST", backend.baseUrl() + "/api/old", Json{{"a", 1}}, {});
+        QCOMPARE(testenv::await(Http::send(r)).status, status);
+        QVERIFY(backend.waitForQuiet(200));
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/old")), 1);
+        QCOMPARE(backend.count("POST", QStringLiteral("/api/new")), 0);
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/new")), 0);
     }
 
     void errorStatusIsAResultNotAFailure()

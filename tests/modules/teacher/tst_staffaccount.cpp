@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("success as text") << FakeReply::json({{"success", "true"}, {"message", "Nope"}}) << "Nope";
         QTest::newRow("refused, no message") << FakeReply::json({{"success", false}}, 403) << "Failed to load profile parameters.";
-        QTest::newRow("not json") << FakeReply::text("<html>", 500) << "Error resolving server metrics connection: The reply is not JSON.";
+        QTest::newRow("not json") << FakeReply::text("<html>", 500) << "Error resolving server metrics connection: FormatException: the reply of /api/staff-details is not JSON (HTTP 500)";
     }
     void profileLoadFailures()
     {

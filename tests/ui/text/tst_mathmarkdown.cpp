@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -217,6 +219,82 @@ private Q_SLOTS:
         const QString safe = QString::fromUtf8(*svgthumb::sanitize(markup));
         QVERIFY(!safe.contains(QStringLiteral("file:")));
         QVERIFY(safe.contains(QStringLiteral("data:image/png")));
+    }
+
+    // Nothing in the markup makes the renderer read a file: whatever the prefix, the entity
+    // spelling or the blanks, the reference is gone from the markup drawn, and the red the
+    // local files would paint never shows.
+    void svgReadsNothingOutsideTheMarkup_data()
+    {
+        QTest::addColumn<QString>("markup"); // %1: a folder holding red.png, red.css and red.svg
+        const QString svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                            "width=\"20\" height=\"20\">%1</svg>";
+        const QString green = "<rect width=\"20\" height=\"20\" fill=\"#00ff00\"/>";
+        const auto row = [&](const char* name, const QString& inside) { QTest::newRow(name) << svg.arg(inside); };
+        row("image", "<image width=\"20\" height=\"20\" xlink:href=\"%1/red.png\"/>");
+        QTest::newRow("prefixed image")
+            << "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"20\" "
+               "height=\"20\"><svg:image width=\"20\" height=\"20\" xlink:href=\"%1/red.png\"/></svg:svg>";
+        row("image in the SVG namespace under a prefix",
+            "<svg:image xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" xlink:href=\"%1/red.png\"/>");
+        row("link namespace under another prefix",
+            "<image xmlns:l=\"http://www.w3.org/1999/xlink\" width=\"20\" height=\"20\" l:href=\"%1/red.png\"/>");
+        row("href without a prefix", "<image width=\"20\" height=\"20\" href=\"%1/red.png\"/>");
+        row("entity-encoded path", "<image width=\"20\" height=\"20\" xlink:href=\"&#47;%1/red.png\"/>");
+        row("blanks before the path", "<image width=\"20\" height=\"20\" xlink:href=\" \n\t%1/red.png\"/>");
+        row("upper-case DATA", "<image width=\"20\" height=\"20\" xlink:href=\"DATA:%1/red.png\"/>");
+        row("image inside a group", "<g><g><image width=\"20\" height=\"20\" xlink:href=\"%1/red.png\"/></g></g>");
+        row("external use", "<use xlink:href=\"%1/red.svg#r\"/>");
+        row("feImage", "<filter id=\"f\"><feImage xlink:href=\"%1/red.png\"/></filter><rect width=\"20\" height=\"20\" filter=\"url(#f)\"/>");
+        row("style import", "<style>@import url(%1/red.css);</style>" + green);
+        row("style url", "<style>rect { fill: url(%1/red.svg#r) }</style>" + green);
+        QTest::newRow("xml-stylesheet") << "<?xml-stylesheet type=\"text/css\" href=\"%1/red.css\"?>" + svg.arg(green);
+        QTest::newRow("external entity") << "<!DOCTYPE svg [<!ENTITY x SYSTEM \"%1/red.css\">]>" + svg.arg("<text>&x;</text>");
+    }
+    void svgReadsNothingOutsideTheMarkup()
+    {
+        QFETCH(QString, markup);
+        QTemporaryDir dir;
+        QImage red(10, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath(QStringLiteral("red.png"))));
+        QFile css(dir.filePath(QStringLiteral("red.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("rect { fill: #ff0000; }");
+        css.close();
+        QFile other(dir.filePath(QStringLiteral("red.svg")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"r\" width=\"20\" height=\"20\" fill=\"#ff0000\"/></svg>");
+        other.close();
+        const QString folder = dir.path().mid(markup.contains(QStringLiteral("&#47;%1")) ? 1 : 0);
+        const QString filled = markup.arg(folder);
+        if (const std::optional<QByteArray> safe = svgthumb::sanitize(filled))
+            QVERIFY2(!safe->contains(dir.path().toUtf8().mid(1)), safe->constData());
+        const QImage drawn = svgthumb::pixmap(filled, QSize(20, 20)).toImage();
+        for (int x = 0; x < drawn.width(); ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                QVERIFY(drawn.pixelColor(x, y) != QColor(Qt::red));
+    }
+
+    // What stays inside the markup is still drawn: an inline picture (red), a local reference,
+    // a style sheet in CDATA, prefixed names.
+    void svgCleanMarkupStillDraws()
+    {
+        const QString markup =
+            "<?xml version=\"1.0\"?><!-- a question picture -->"
+            "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"30\" height=\"10\">"
+            "<s:style><![CDATA[ .g { fill: #00ff00 } ]]></s:style>"
+            "<s:defs><s:rect id=\"cell\" class=\"g\" width=\"10\" height=\"10\"/></s:defs>"
+            "<s:use xlink:href=\"#cell\"/>"
+            "<s:image x=\"10\" width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64," + QString::fromLatin1(png().toBase64()) + "\"/>"
+            "<s:text x=\"20\" y=\"9\">a &lt; b</s:text></s:svg>";
+        const std::optional<QByteArray> safe = svgthumb::sanitize(markup);
+        QVERIFY(safe);
+        QVERIFY(safe->contains("xlink:href=\"#cell\""));
+        QVERIFY(safe->contains("a &lt; b"));
+        const QImage drawn = svgthumb::pixmap(markup, QSize(30, 10)).toImage();
+        QCOMPARE(drawn.pixelColor(5, 5), QColor(0, 255, 0));
+        QCOMPARE(drawn.pixelColor(15, 5), QColor(Qt::red));
     }
 
     // A formula inside a line of text takes its width and is drawn, by the view and by the

@@ -398,7 +398,7 @@ QCoro::Task<void> LessonNotesView::fetchNotes()
     try {
         Query query;
         query.add(QStringLiteral("school_id"), Session::schoolIdText().value_or(QStringLiteral("null")));
-        QCoro::Task<ApiReply> request = api::get(m_path, query, HeaderStyle::JsonFirst);
+        QCoro::Task<ApiReply> request = api::get(m_path, query, HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self) || serial != m_serial)
             co_return;

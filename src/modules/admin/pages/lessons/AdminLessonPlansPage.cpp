@@ -157,8 +157,6 @@ QCoro::Task<void> AdminLessonPlansPage::loadAdminClasses()
     ApiReply reply = co_await std::move(request);
     if (!Navigator::isMounted(self) || reply.status != 200)
         co_return;
-    if (reply.body.is_null())
-        throw BadReply(QStringLiteral("the class list is not JSON"));
     m_classes = lookups::classOptions(reply.body);
     m_selectedClass.reset();
     fillClassChoice();
@@ -175,12 +173,11 @@ QCoro::Task<void> AdminLessonPlansPage::fetchPlans()
     try {
         Query query = idsQuery();
         query.add(QStringLiteral("class_id"), m_selectedClass.value_or(kAllClasses));
-        QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/getAdminLessonPlans"), query, HeaderStyle::JsonFirst);
+        QCoro::Task<ApiReply> request =
+            api::get(QStringLiteral("/api/getAdminLessonPlans"), query, HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self) || serial != m_serial)
             co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("the plan list is not JSON"));
         const Json* plans = json::find(reply.body, "plans");
         if (reply.status == 200 && plans) {
             m_plans = LessonPlanModel::listFrom(*plans);

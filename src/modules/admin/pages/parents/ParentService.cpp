@@ -25,7 +25,7 @@ QCoro::Task<ApiReply> ParentService::fetchParents(int page, QString search)
         .add(QStringLiteral("page"), page)
         .add(QStringLiteral("limit"), pageSize)
         .add(QStringLiteral("search"), search);
-    return api::get(QStringLiteral("/api/getParents"), std::move(query), kHeaders);
+    return api::get(QStringLiteral("/api/getParents"), std::move(query), kHeaders, ReplyRule::DecodeFirst);
 }
 
 bool ParentService::listSucceeded(const ApiReply& reply)
@@ -81,14 +81,15 @@ QCoro::Task<ApiReply> ParentService::updateParent(QString parentId, Json values)
     if (parentId.isEmpty())
         return api::refuse(QStringLiteral("the parent has no id"));
     return api::sendJson("PUT", QStringLiteral("/api/editParent/") + segment(parentId), std::move(values), kHeaders,
-                         schoolQuery());
+                         schoolQuery(), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> ParentService::deleteParent(QString parentId)
 {
     if (parentId.isEmpty())
         return api::refuse(QStringLiteral("the parent has no id"));
-    return api::del(QStringLiteral("/api/deleteParent/") + segment(parentId), schoolQuery(), kHeaders);
+    return api::del(QStringLiteral("/api/deleteParent/") + segment(parentId), schoolQuery(), kHeaders,
+                    ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<Json> ParentService::resetParentPassword(QString parentId)
@@ -99,7 +100,8 @@ QCoro::Task<Json> ParentService::resetParentPassword(QString parentId)
 
 QCoro::Task<ApiReply> ParentService::addParent(Json payload)
 {
-    return api::sendJson("POST", QStringLiteral("/api/addParent"), std::move(payload), kHeaders, schoolQuery());
+    // The payload carries the password: kept off the debug console. Read body first.
+    return api::sendJsonQuiet("POST", QStringLiteral("/api/addParent"), std::move(payload), kHeaders, schoolQuery());
 }
 
 bool ParentService::addSucceeded(const ApiReply& reply)
@@ -120,7 +122,8 @@ QCoro::Task<ApiReply> ParentService::deleteStudentFromParent(QString studentId, 
         return api::refuse(QStringLiteral("the link has no student or parent id"));
     Query query = schoolQuery();
     query.add(QStringLiteral("parent_id"), parentId);
-    return api::del(QStringLiteral("/api/deleteStudentFromParent/") + segment(studentId), std::move(query), kHeaders);
+    return api::del(QStringLiteral("/api/deleteStudentFromParent/") + segment(studentId), std::move(query), kHeaders,
+                    ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> ParentService::addChildren(QString parentId, Json children)
@@ -130,7 +133,7 @@ QCoro::Task<ApiReply> ParentService::addChildren(QString parentId, Json children
     Json body = Json::object();
     body["children"] = std::move(children);
     return api::sendJson("POST", QStringLiteral("/api/add-children-to-parent/") + segment(parentId), std::move(body),
-                         kHeaders, schoolQuery());
+                         kHeaders, schoolQuery(), ReplyRule::DecodeFirst);
 }
 
 bool ParentService::addChildrenSucceeded(const ApiReply& reply)

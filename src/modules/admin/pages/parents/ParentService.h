@@ -3,7 +3,8 @@
 // "Authorization" then "Content-Type" and the session record's school id (and, for the list
 // and the class lookup, the administrator id), read afresh. Each resumes with the decoded
 // reply and raises HttpError on a transport failure or BadReply on a reply that cannot be
-// read; a request naming its parent or student by an empty id raises BadReply without
+// read (the list and the writes read the body first: one that is not JSON is a failure at
+// any status); a request naming its parent or student by an empty id raises BadReply without
 // sending. Each caller judges the reply with the success test given here.
 #include "core/Json.h"
 #include "core/net/Api.h"

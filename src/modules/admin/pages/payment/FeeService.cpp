@@ -17,7 +17,8 @@ QString idSegment(const Json& id)
     return segment(json::textForm(id));
 }
 
-QCoro::Task<ApiReply> sendWithToken(QByteArray method, QString path, Query query, QString token, QByteArray body)
+QCoro::Task<ApiReply> sendWithToken(QByteArray method, QString path, Query query, QString token, QByteArray body,
+                                    ReplyRule rule)
 {
     HttpHeaders headers{{"Authorization", "Bearer " + token.toUtf8()}};
     if (!body.isNull())
@@ -28,7 +29,7 @@ QCoro::Task<ApiReply> sendWithToken(QByteArray method, QString path, Query query
     request.query = std::move(query);
     request.headers = std::move(headers);
     request.body = std::move(body);
-    ApiReply reply = co_await api::send(std::move(request), path);
+    ApiReply reply = co_await api::send(std::move(request), path, rule);
     co_return reply;
 }
 
@@ -67,18 +68,20 @@ Json FeeService::feeBody(qint64 classId, const QString& feeType, double amount)
 QCoro::Task<ApiReply> FeeService::addFee(qint64 classId, QString feeType, double amount)
 {
     Json body = Json::array({feeBody(classId, feeType, amount)});
-    return api::sendJson("POST", QStringLiteral("/api/addFee"), std::move(body), HeaderStyle::AuthFirst, schoolQuery());
+    return api::sendJson("POST", QStringLiteral("/api/addFee"), std::move(body), HeaderStyle::AuthFirst, schoolQuery(),
+                         ReplyRule::StatusOnly);
 }
 
 QCoro::Task<ApiReply> FeeService::editFee(Json feeId, qint64 classId, QString feeType, double amount)
 {
     return api::sendJson("PUT", QStringLiteral("/api/editFee/") + idSegment(feeId), feeBody(classId, feeType, amount),
-                         HeaderStyle::AuthFirst, schoolQuery());
+                         HeaderStyle::AuthFirst, schoolQuery(), ReplyRule::StatusOnly);
 }
 
 QCoro::Task<ApiReply> FeeService::deleteFee(qint64 feeId)
 {
-    return api::del(QStringLiteral("/api/deleteFee/") + segment(feeId), schoolQuery(), HeaderStyle::AuthOnly);
+    return api::del(QStringLiteral("/api/deleteFee/") + segment(feeId), schoolQuery(), HeaderStyle::AuthOnly,
+                    ReplyRule::StatusOnly);
 }
 
 QCoro::Task<ApiReply> FeeService::fetchParentsForFees()
@@ -135,7 +138,7 @@ QCoro::Task<ApiReply> FeeService::generateFees(QString mode, Json parentId, QLis
                                                QString session)
 {
     return api::sendJson("POST", generatePath(mode), generateBody(mode, parentId, studentIds, term, session),
-                         HeaderStyle::AuthFirst);
+                         HeaderStyle::AuthFirst, Query(), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> FeeService::fetchParents(int page, QString query)
@@ -171,7 +174,7 @@ QCoro::Task<ApiReply> FeeService::fetchPaymentHistory(QString token, qint64 scho
     Query q;
     q.add(QStringLiteral("school_id"), schoolId);
     return sendWithToken("GET", QStringLiteral("/api/getParentPaymentHistory/") + segment(parentId), std::move(q),
-                         std::move(token), QByteArray());
+                         std::move(token), QByteArray(), ReplyRule::StatusFirst);
 }
 
 QCoro::Task<ApiReply> FeeService::sendLumpSum(QString token, qint64 schoolId, Json lines)
@@ -179,7 +182,7 @@ QCoro::Task<ApiReply> FeeService::sendLumpSum(QString token, qint64 schoolId, Js
     Query q;
     q.add(QStringLiteral("school_id"), schoolId);
     return sendWithToken("POST", QStringLiteral("/api/adminLumpSumPayment"), std::move(q), std::move(token),
-                         json::dump(lines));
+                         json::dump(lines), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> FeeService::fetchGeneratedInvoices(int page, InvoiceFilter filter)
@@ -199,13 +202,13 @@ QCoro::Task<ApiReply> FeeService::updateInvoiceAmount(qint64 paymentId, double a
     Json body = Json::object();
     body["amount"] = amount;
     return api::sendJson("PUT", QStringLiteral("/api/payments/updateFee/") + segment(paymentId), std::move(body),
-                         HeaderStyle::AuthFirst, schoolQuery());
+                         HeaderStyle::AuthFirst, schoolQuery(), ReplyRule::StatusOnly);
 }
 
 QCoro::Task<ApiReply> FeeService::deleteInvoice(qint64 paymentId)
 {
     return api::del(QStringLiteral("/api/deleteGeneratedFee/") + segment(paymentId), schoolQuery(),
-                    HeaderStyle::AuthOnly);
+                    HeaderStyle::AuthOnly, ReplyRule::StatusOnly);
 }
 
 } // namespace brackenloft

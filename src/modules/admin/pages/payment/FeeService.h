@@ -2,8 +2,10 @@
 // The backend calls of the fee pages: fee structures, fee generation, parents' fees and the
 // lump-sum payment, generated invoices and their tracking. Each returns the decoded reply;
 // the pages judge it by their own success tests. Reads carry "Authorization" alone, the JSON
-// writes "Authorization" then "Content-Type". Transport failures raise HttpError, a status-200
-// body that is not JSON BadReply.
+// writes "Authorization" then "Content-Type". Transport failures raise HttpError; a body that
+// is not JSON raises BadReply where the page reads the body (a status-200 reply of a read; the
+// generation and the payment at any status), and is no body where the status alone decides
+// (the fee structure's and the invoices' saves and deletes).
 #include "core/Json.h"
 #include "core/net/Api.h"
 

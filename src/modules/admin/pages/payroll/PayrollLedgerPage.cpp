@@ -387,8 +387,6 @@ QCoro::Task<void> PayrollLedgerPage::finalizeCurrentMonthPayroll()
     try {
         QCoro::Task<ApiReply> request = PayrollService::confirmAllPayroll(month, year);
         reply = co_await std::move(request);
-        if (reply->body.is_null())
-            throw BadReply(QStringLiteral("FormatException: the reply is not JSON"));
     } catch (const std::exception& e) {
         reply.reset();
         failure = QString::fromUtf8(e.what());

@@ -40,8 +40,9 @@ QCoro::Task<ApiReply> PayrollService::confirmAllPayroll(QString month, QString y
     Json body = Json::object();
     body["month"] = json::toStd(month);
     body["year"] = json::toStd(year);
-    return api::sendJson(
-        "POST", QStringLiteral("/api/confirmAllPayroll"), std::move(body), HeaderStyle::JsonFirst, std::move(query));
+    // The body is read before the status (200 and 201 both succeed).
+    return api::sendJson("POST", QStringLiteral("/api/confirmAllPayroll"), std::move(body), HeaderStyle::JsonFirst,
+                         std::move(query), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> PayrollService::fetchPayrollSummary(QString month, QString year)

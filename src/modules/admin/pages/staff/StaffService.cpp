@@ -75,7 +75,7 @@ QCoro::Task<ApiReply> StaffService::fetchStaff(int page, QString search)
 {
     Query query = schoolQuery();
     query.add(QStringLiteral("page"), page).add(QStringLiteral("limit"), pageSize).add(QStringLiteral("search"), search);
-    return api::get(QStringLiteral("/api/getStaff"), std::move(query), kHeaders);
+    return api::get(QStringLiteral("/api/getStaff"), std::move(query), kHeaders, ReplyRule::DecodeFirst);
 }
 
 StaffService::StaffPage StaffService::readStaffPage(const Json& body)
@@ -128,7 +128,9 @@ bool StaffService::flagSucceeded(const ApiReply& reply)
 
 QCoro::Task<ApiReply> StaffService::addStaff(Json body)
 {
-    return post(QStringLiteral("/api/addStaff"), std::move(body));
+    // The body carries the password: kept off the debug console (the body is read first, so a
+    // reply that is not JSON is a failure at any status).
+    return api::sendJsonQuiet("POST", QStringLiteral("/api/addStaff"), std::move(body), kHeaders, schoolQuery());
 }
 
 QCoro::Task<ApiReply> StaffService::updateStaff(QString staffId, Json body)

@@ -35,7 +35,7 @@ QCoro::Task<ApiReply> StudentService::fetchStudents(std::optional<QString> class
         .add(QStringLiteral("search"), search)
         .add(QStringLiteral("sex"), sex.value_or(QString()))
         .add(QStringLiteral("class_id"), classId.value_or(QString()));
-    return api::get(QStringLiteral("/api/getAdminStudents"), std::move(query), kHeaders);
+    return api::get(QStringLiteral("/api/getAdminStudents"), std::move(query), kHeaders, ReplyRule::DecodeFirst);
 }
 
 bool StudentService::listSucceeded(const ApiReply& reply)
@@ -98,7 +98,8 @@ Json StudentService::editValues(const QString& firstName, const QString& middleN
 
 QCoro::Task<ApiReply> StudentService::addStudent(Json values)
 {
-    return api::sendJson("POST", QStringLiteral("/api/addStudent"), std::move(values), kHeaders, schoolQuery());
+    // The body carries the password: kept off the debug console. Read body first.
+    return api::sendJsonQuiet("POST", QStringLiteral("/api/addStudent"), std::move(values), kHeaders, schoolQuery());
 }
 
 QCoro::Task<ApiReply> StudentService::updateStudent(QString studentId, Json values)
@@ -106,14 +107,15 @@ QCoro::Task<ApiReply> StudentService::updateStudent(QString studentId, Json valu
     if (studentId.isEmpty())
         return api::refuse(QStringLiteral("the student has no id"));
     return api::sendJson("PUT", QStringLiteral("/api/editStudent/") + segment(studentId), std::move(values), kHeaders,
-                         schoolQuery());
+                         schoolQuery(), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> StudentService::deleteStudent(QString studentId)
 {
     if (studentId.isEmpty())
         return api::refuse(QStringLiteral("the student has no id"));
-    return api::del(QStringLiteral("/api/deleteStudent/") + segment(studentId), schoolQuery(), kHeaders);
+    return api::del(QStringLiteral("/api/deleteStudent/") + segment(studentId), schoolQuery(), kHeaders,
+                    ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<Json> StudentService::resetStudentPassword(QString studentId)

@@ -2,8 +2,9 @@
 // Backend calls of the student register. Every request carries "Authorization" then
 // "Content-Type" and the session record's school id (and, for the list and the class lookup,
 // the administrator id), read afresh. Each resumes with the decoded reply and raises
-// HttpError on a transport failure or BadReply on a reply that cannot be read; an edit,
-// delete or reset naming its student by an empty id raises BadReply without sending.
+// HttpError on a transport failure or BadReply on a reply that cannot be read (the list, the
+// add, edit and delete read the body first: one that is not JSON is a failure at any status);
+// an edit, delete or reset naming its student by an empty id raises BadReply without sending.
 #include "core/Json.h"
 #include "core/lookups/ClassLookup.h"
 #include "core/net/Api.h"

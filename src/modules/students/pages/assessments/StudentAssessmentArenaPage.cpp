@@ -836,8 +836,6 @@ QCoro::Task<void> StudentAssessmentArenaPage::commitFinalResponsesToCloud(bool f
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("FormatException: the reply is not JSON"));
         const Json* success = json::find(reply.body, "success");
         if (reply.status == 200 && success && success->is_boolean() && success->get<bool>()) {
             outcome = Outcome::Accepted;

@@ -116,10 +116,6 @@ QCoro::Task<bool> saveStaffDetails(QWidget* page, Json body, SaveTexts texts)
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return false;
-        if (reply.body.is_null()) {
-            showToast(self, texts.lost, true);
-            co_return false;
-        }
         if (staffaccount::succeeded(reply)) {
             showToast(self, texts.done);
             co_return true;

@@ -12,7 +12,8 @@ namespace brackenloft::staffaccount {
 
 QCoro::Task<ApiReply> fetchStaffDetails()
 {
-    return api::get(QStringLiteral("/api/staff-details"), lookups::teacherQuery(), HeaderStyle::AuthFirst);
+    return api::get(QStringLiteral("/api/staff-details"), lookups::teacherQuery(), HeaderStyle::AuthFirst,
+                    ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<StaffRead> readStaffDetails(QString where)
@@ -21,9 +22,7 @@ QCoro::Task<StaffRead> readStaffDetails(QString where)
     try {
         QCoro::Task<ApiReply> request = fetchStaffDetails();
         const ApiReply reply = co_await std::move(request);
-        if (reply.body.is_null())
-            read.failure = QStringLiteral("The reply is not JSON.");
-        else if (succeeded(reply))
+        if (succeeded(reply))
             read.data = json::object(reply.body, "data");
         else
             read.message = reply.message(QString());
@@ -38,7 +37,7 @@ QCoro::Task<StaffRead> readStaffDetails(QString where)
 QCoro::Task<ApiReply> updateStaffDetails(Json body)
 {
     return api::sendJson(QByteArrayLiteral("POST"), QStringLiteral("/api/update-staff-details"), std::move(body),
-        HeaderStyle::AuthFirst, lookups::teacherQuery());
+        HeaderStyle::AuthFirst, lookups::teacherQuery(), ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> updatePassword(QString currentPassword, QString newPassword)

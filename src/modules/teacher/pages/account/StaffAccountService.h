@@ -12,7 +12,7 @@
 
 namespace brackenloft::staffaccount {
 
-// GET /api/staff-details
+// GET /api/staff-details; the body is read before the status (BadReply when it is not JSON).
 QCoro::Task<ApiReply> fetchStaffDetails();
 
 // The staff record as both account pages read it: "data" when the read succeeded; else the
@@ -25,7 +25,7 @@ struct StaffRead {
 };
 // Never raises; the failure is written to the debug console under where.
 QCoro::Task<StaffRead> readStaffDetails(QString where);
-// POST /api/update-staff-details with body
+// POST /api/update-staff-details with body; the body is read before the status.
 QCoro::Task<ApiReply> updateStaffDetails(Json body);
 // POST /api/updateStaffPassword with {"currentPassword", "newPassword"}; nothing of it is logged.
 QCoro::Task<ApiReply> updatePassword(QString currentPassword, QString newPassword);

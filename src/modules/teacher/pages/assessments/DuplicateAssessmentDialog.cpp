@@ -151,8 +151,6 @@ QCoro::Task<void> DuplicateAssessmentDialog::fetchTargetSectionClasses()
         const ApiReply reply = co_await std::move(task);
         if (!self || !self->isOpen())
             co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("reply is not JSON"));
         if (reply.succeeded())
             m_classes = lookups::classOptions(reply.body);
         else

@@ -550,7 +550,7 @@ QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QStri
     m_loadingRoster = true;
     applyState();
     try {
-        QCoro::Task<ApiReply> request = lookups::fetchStudentsOfClass(classId, HeaderStyle::AuthFirst);
+        QCoro::Task<ApiReply> request = lookups::fetchStudentsOfClass(classId, HeaderStyle::AuthFirst, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -617,7 +617,7 @@ QCoro::Task<void> ClassroomChatPage::fetchChatHistoryFromServer(bool quiet)
             .add(QStringLiteral("is_group"), channel.isGroup ? QStringLiteral("1") : QStringLiteral("0"))
             .add(QStringLiteral("target_student_id"), channel.isGroup ? QStringLiteral("0") : channel.id);
         QCoro::Task<ApiReply> request
-            = api::get(QStringLiteral("/api/get-chat-history"), query, HeaderStyle::AuthFirst);
+            = api::get(QStringLiteral("/api/get-chat-history"), query, HeaderStyle::AuthFirst, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -666,7 +666,7 @@ QCoro::Task<void> ClassroomChatPage::sendLiveChatMessage()
     QString failure;
     try {
         QCoro::Task<ApiReply> request = api::sendJson(QByteArrayLiteral("POST"),
-            QStringLiteral("/api/send-chat-message"), std::move(body), HeaderStyle::AuthFirst);
+            QStringLiteral("/api/send-chat-message"), std::move(body), HeaderStyle::AuthFirst, Query(), ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;

@@ -713,8 +713,6 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::openCopyTemplateDialog()
     try {
         QCoro::Task<ApiReply> request = lookups::fetchSectionSiblingClasses(sourceClass, HeaderStyle::JsonFirst);
         const ApiReply reply = co_await std::move(request);
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("the reply is not JSON"));
         if (reply.succeeded())
             targets = lookups::classOptions(reply.body);
         else

@@ -90,7 +90,7 @@ QCoro::Task<void> FormClassListPage::runLookups()
 {
     QPointer<FormClassListPage> self(this);
     try {
-        QCoro::Task<ApiReply> request = lookups::fetchFormTeacherClass(HeaderStyle::JsonFirst);
+        QCoro::Task<ApiReply> request = lookups::fetchFormTeacherClass(HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;

@@ -99,7 +99,8 @@ QString StaffFormStudentsPage::headerTitle() const
 
 QCoro::Task<ApiReply> StaffFormStudentsPage::fetchPage(int page, QString search)
 {
-    return lookups::fetchStaffStudentsByStaffRole(page, rowsPerPage(), m_date, std::move(search), HeaderStyle::JsonFirst);
+    return lookups::fetchStaffStudentsByStaffRole(page, rowsPerPage(), m_date, std::move(search), HeaderStyle::JsonFirst,
+                                                  ReplyRule::DecodeFirst);
 }
 
 WorkspaceListPage::ListReply StaffFormStudentsPage::readList(const Json& body)

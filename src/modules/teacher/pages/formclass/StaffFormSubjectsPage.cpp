@@ -111,7 +111,7 @@ QCoro::Task<ApiReply> StaffFormSubjectsPage::fetchPage(int page, QString search)
     query.add(QStringLiteral("page"), page).add(QStringLiteral("per_page"), rowsPerPage());
     if (!search.isEmpty())
         query.add(QStringLiteral("search"), search);
-    return api::get(QStringLiteral("/api/getFormTeacherSubjects"), query, HeaderStyle::JsonFirst);
+    return api::get(QStringLiteral("/api/getFormTeacherSubjects"), query, HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
 }
 
 WorkspaceListPage::ListReply StaffFormSubjectsPage::readList(const Json& body)

@@ -132,8 +132,6 @@ QCoro::Task<void> StaffLessonNotesPage::loadClasses()
         if (!Navigator::isMounted(self))
             co_return;
         if (reply.status == 200) {
-            if (reply.body.is_null())
-                throw BadReply(QStringLiteral("the class list is not JSON"));
             m_classes = lookups::classOptions(reply.body);
             m_selectedClass = m_classes.isEmpty() ? std::nullopt : m_classes.first().id;
             fillClassChoice();
@@ -158,7 +156,7 @@ QCoro::Task<ApiReply> StaffLessonNotesPage::fetchPage(int page, QString search)
         .add(QStringLiteral("per_page"), config().pageSize);
     if (!search.isEmpty())
         query.add(QStringLiteral("search"), search);
-    return api::get(QStringLiteral("/api/getStaffLessonNotes"), query, HeaderStyle::JsonFirst);
+    return api::get(QStringLiteral("/api/getStaffLessonNotes"), query, HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
 }
 
 WorkspaceListPage::ListReply StaffLessonNotesPage::readList(const Json& body)
@@ -263,7 +261,7 @@ QCoro::Task<void> StaffLessonNotesPage::updateLessonNoteStatus(qint64 noteId, QS
     try {
         Json body = {{"id", noteId}, {"school_id", schoolIdJson()}, {"status", json::toStd(status)}};
         QCoro::Task<ApiReply> request = api::sendJson("POST", QStringLiteral("/api/updateLessonNoteStatus/") + QString::number(noteId),
-                                                      body, HeaderStyle::JsonFirst, schoolQuery());
+                                                      body, HeaderStyle::JsonFirst, schoolQuery(), ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -327,7 +325,7 @@ QCoro::Task<bool> StaffLessonNotesPage::saveNote(qint64 noteId, QString content)
     try {
         Json body = {{"school_id", schoolIdJson()}, {"content", json::toStd(content)}};
         QCoro::Task<ApiReply> request = api::sendJson("POST", QStringLiteral("/api/updateLessonNote/") + QString::number(noteId),
-                                                      body, HeaderStyle::JsonFirst, schoolQuery());
+                                                      body, HeaderStyle::JsonFirst, schoolQuery(), ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return false;
@@ -366,7 +364,8 @@ QCoro::Task<void> StaffLessonNotesPage::deleteLessonNote(LessonNoteModel note)
     bool deleted = false;
     try {
         QCoro::Task<ApiReply> request =
-            api::del(QStringLiteral("/api/delete/") + QString::number(note.id), schoolQuery(), HeaderStyle::JsonFirst);
+            api::del(QStringLiteral("/api/delete/") + QString::number(note.id), schoolQuery(), HeaderStyle::JsonFirst,
+                     ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;

@@ -159,12 +159,11 @@ QCoro::Task<void> StaffLessonPlansPage::fetchPlans()
     try {
         Query query = staffQuery();
         query.add(QStringLiteral("class_id"), lessonIdText(m_selectedClass));
-        QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/getStaffLessonPlans"), query, HeaderStyle::JsonFirst);
+        QCoro::Task<ApiReply> request =
+            api::get(QStringLiteral("/api/getStaffLessonPlans"), query, HeaderStyle::JsonFirst, ReplyRule::DecodeFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self) || serial != m_serial)
             co_return;
-        if (reply.body.is_null())
-            throw BadReply(QStringLiteral("the plan list is not JSON"));
         const Json* plans = json::find(reply.body, "plans");
         if (reply.status == 200 && plans) {
             m_plans = LessonPlanModel::listFrom(*plans);
@@ -311,8 +310,9 @@ QCoro::Task<void> StaffLessonPlansPage::deleteLessonPlan(LessonPlanModel plan)
         co_return;
     QString failure;
     try {
+        // HTTP 200 alone tells the plan is gone: the body need not be JSON.
         QCoro::Task<ApiReply> request = api::del(QStringLiteral("/api/deleteLessonPlan/") + QString::number(plan.id),
-                                                 schoolQuery(), HeaderStyle::JsonFirst);
+                                                 schoolQuery(), HeaderStyle::JsonFirst, ReplyRule::StatusOnly);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;

@@ -143,14 +143,12 @@ QCoro::Task<void> TimetableDuplicateDialog::executeDuplicate()
     QString failure;
     try {
         QCoro::Task<ApiReply> sending = api::sendJson(QByteArrayLiteral("POST"), QStringLiteral("/api/timetable/duplicate"),
-                                                      body, HeaderStyle::AuthFirst, query);
+                                                      body, HeaderStyle::AuthFirst, query, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(sending);
         if (!self)
             co_return;
         log::line(QStringLiteral("STATUS CODE: ") + QString::number(reply.status));
-        if (reply.body.is_null()) {
-            failure = QStringLiteral("Invalid JSON response from server.");
-        } else if (reply.succeeded()) {
+        if (reply.succeeded()) {
             const QString message = reply.message(QStringLiteral("Timetable duplicated!"));
             Q_EMIT duplicated(message);
             done(Accepted);
