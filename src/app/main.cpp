@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 #include "ui/Theme.h"
+#include "ui/platform/AccessibleButtons.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Brackenloft Desktop"));
     QApplication::setOrganizationName(QStringLiteral("Brackenloft"));
     brackenloft::theme::applyTheme(app);
+    brackenloft::installAccessibleButtons();
     brackenloft::MyApp window;
     FirstPaintProbe probe;
     if (qEnvironmentVariableIsSet("BRACKENLOFT_BENCH_FIRST_PAINT"))
