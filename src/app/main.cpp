@@ -5,6 +5,7 @@
 #else
 #include "app/PortalsModule.h"
 #endif
+#include "ui/platform/AccessibleButtons.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Brackenloft Desktop"));
     QApplication::setOrganizationName(QStringLiteral("Brackenloft"));
     brackenloft::theme::applyTheme(app);
+    brackenloft::installAccessibleButtons();
 #ifdef BRACKENLOFT_PORTALS_LINKED
     brackenloft::MyApp window(&brackenloft::attachPortals);
 #else

@@ -10,6 +10,11 @@ are expected and counted, never fatal.
 Usage: screenreader_walker.py APP_NAME PROGRESS_FILE
   Walks until it is terminated. After each complete walk it writes the number of walks done
   so far to PROGRESS_FILE (so the application under test can wait for one).
+
+  It also acts as a user of a screen reader does: when PROGRESS_FILE.ask holds a line
+  "DESCRIPTION<tab>ACTION", it finds the object whose description is DESCRIPTION, runs its
+  action named ACTION through AT-SPI and writes "DESCRIPTION<tab>RESULT" to PROGRESS_FILE.done
+  (RESULT: "done", "no such action" or "not found").
 """
 import os
 import signal
@@ -70,8 +75,55 @@ def find_app():
     return None
 
 
+def find_described(app, description):
+    """The first object of the application's tree with this description, or None."""
+    pending = [app]
+    seen = 0
+    while pending and seen < MAX_NODES:
+        node = pending.pop(0)
+        seen += 1
+        if node is None:
+            continue
+        try:
+            if node.get_description() == description:
+                return node
+            pending.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+        except GLib.Error:
+            continue
+    return None
+
+
+def act_when_asked():
+    """Runs the action the application under test asked for, if it asked."""
+    ask = PROGRESS + ".ask"
+    if not os.path.exists(ask):
+        return
+    with open(ask) as f:
+        description, _, action_name = f.read().rstrip("\n").partition("\t")
+    os.remove(ask)
+    result = "not found"
+    app = find_app()
+    node = find_described(app, description) if app is not None else None
+    if node is not None:
+        result = "no such action"
+        action = node.get_action_iface()
+        for i in range(action.get_n_actions() if action is not None else 0):
+            if action.get_action_name(i).lower() == action_name.lower():
+                action.do_action(i)
+                result = "done"
+                break
+    tmp = PROGRESS + ".done.tmp"
+    with open(tmp, "w") as f:
+        f.write("%s\t%s\n" % (description, result))
+    os.replace(tmp, PROGRESS + ".done")
+
+
 def walk():
     global errors
+    try:
+        act_when_asked()
+    except GLib.Error:
+        errors += 1
     try:
         walk_once()
     except GLib.Error:

@@ -1,8 +1,13 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "modules/admin/pages/parents/StudentPicker.h"
+#include "modules/teacher/pages/assessments/AssessmentFormDialog.h"
+#include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
+#include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
 #include "support/RegisterFixtures.h"
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
+#include "ui/Navigator.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/widgets/LiteralText.h"
 
@@ -20,10 +25,27 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace brackenloft;
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
+
+namespace {
+
+// Where checkable controls stand: the route opened (empty: `open` pushes the page), the GET
+// replies by path prefix, the steps that bring the controls up (they return the widget that
+// holds them) and what the presses must have done beyond the clicks.
+struct CheckableCase {
+    QString route;
+    QList<QPair<QString, Json>> replies;
+    std::function<QWidget*(MyApp&)> open;
+    std::function<void(const FakeBackend&, QWidget* root, int presses)> effect = {};
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(CheckableCase)
 
 namespace {
 
@@ -149,6 +171,37 @@ QString columnHeaderOf(QAccessibleInterface* action)
     return {};
 }
 
+// The checkable buttons of root a reader can reach now, in the order of the widget tree.
+QList<QAbstractButton*> checkables(QWidget* root)
+{
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (b->isCheckable() && b->isEnabled() && b->isVisible())
+            out << b;
+    return out;
+}
+
+// The top dialog of the window once it shows, with what it holds loaded; nullptr if none.
+ModalDialog* dialogAfter(MyApp& app, const std::function<bool(ModalDialog*)>& ready = {})
+{
+    ModalDialog* d = nullptr;
+    QTest::qWaitFor([&] {
+        d = ModalDialog::topDialog(&app);
+        return d && (!ready || ready(d));
+    }, 10000);
+    return d;
+}
+
+// The dialog the page's button named text opens, once it can be pressed.
+ModalDialog* dialogOf(MyApp& app, const QString& text, const std::function<bool(ModalDialog*)>& ready = {})
+{
+    QAbstractButton* button = nullptr;
+    if (!QTest::qWaitFor([&] { return (button = testenv::button(&app, text)) && button->isEnabled(); }, 10000))
+        return nullptr;
+    testenv::click(button);
+    return dialogAfter(app, ready);
+}
+
 void openAs(const QString& route)
 {
     if (route.startsWith(QStringLiteral("/teacher")))
@@ -198,6 +251,158 @@ private Q_SLOTS:
         // and every text shows and is heard as the screen wrote it, "&" included
         const QStringList lost = ampersandsLost(&app);
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(", ")));
+    }
+
+    // A reader's "Toggle" on every checkable control of a page acts as a click: the click's
+    // handlers run (the chip saves, the child is picked), as the mouse would have it.
+    void checkablesToggleAsAClick_data()
+    {
+        QTest::addColumn<CheckableCase>("c");
+        const Json roster{{"students", Json::array({{{"student_id", 11}, {"class_id", 6}, {"class_name", "JSS 2"},
+                                                      {"first_name", "Ada"}, {"last_name", "Obi"}},
+                                                     {{"student_id", 12}, {"class_id", 6}, {"first_name", "Bo"}}})},
+                          {"stats", {{"total", 2}, {"active", 2}, {"inactive", 0}}},
+                          {"pagination", {{"total_pages", 1}}}};
+        QTest::newRow("attendance chips")
+            << CheckableCase{"/teacher/classes",
+                             {{"/api/getStaffStudentsByStaffRole", roster},
+                              {"/api/getDailyReportByDate/", {{"status", "success"}, {"data", Json::array()}}}},
+                             [](MyApp& app) -> QWidget* {
+                                 QTest::qWaitFor([&] { return checkables(&app).size() == 2; }, 10000);
+                                 return &app;
+                             },
+                             [](const FakeBackend& backend, QWidget*, int presses) {
+                                 QTRY_COMPARE(backend.count("POST", "/api/autoSaveReportField"), presses);
+                                 for (const RecordedRequest& r : backend.requestsTo("POST", "/api/autoSaveReportField"))
+                                     QVERIFY2(r.body.contains("\"field\":\"attendance\",\"value\":\"Present\""), r.body.constData());
+                             }};
+        const Json classes{{"status", "success"}, {"data", Json::array({{{"class_id", 4}, {"name", "JSS 1"}}})}};
+        QTest::newRow("Add Parent's children")
+            << CheckableCase{"/admin-parents",
+                             {{"/api/getParents", {{"status", "success"}, {"data", Json::array()}, {"pagination", {{"pages", 1}}}}},
+                              {"/api/getAdminClasses", classes},
+                              {"/api/getStudentsByClassId/",
+                               {{"status", "success"},
+                                {"data", Json::array({{{"student_id", 21}, {"first_name", "Ada"}, {"last_name", "Obi"}},
+                                                      {{"student_id", 22}, {"first_name", "Bayo"}, {"last_name", "Ann"}}})}}}},
+                             [](MyApp& app) -> QWidget* {
+                                 ModalDialog* d = dialogOf(app, "Add Parent");
+                                 auto* picker = d ? d->findChild<StudentPicker*>() : nullptr;
+                                 if (!picker || !QTest::qWaitFor([&] { return picker->classBox()->count() > 0; }, 10000))
+                                     return nullptr;
+                                 testenv::choose(picker->classBox(), "JSS 1");
+                                 QTest::qWaitFor([&] { return picker->studentChips().size() == 2; }, 10000);
+                                 return d;
+                             },
+                             [](const FakeBackend&, QWidget* root, int presses) {
+                                 QCOMPARE(root->findChild<StudentPicker*>()->chosenTexts().size(), presses);
+                             }};
+        QTest::newRow("Add Staff's sections")
+            << CheckableCase{"/admin-staff",
+                             {{"/api/getStaff", {{"status", "success"}, {"data", Json::array()}}},
+                              {"/api/getAdminClasses", classes},
+                              {"/api/getSections",
+                               {{"status", "success"},
+                                {"data", Json::array({{{"section_id", 1}, {"section_name", "Junior"}},
+                                                      {{"section_id", 2}, {"section_name", "Senior"}}})}}}},
+                             [](MyApp& app) -> QWidget* {
+                                 return dialogOf(app, "Add Staff", [](ModalDialog* d) { return checkables(d).size() == 2; });
+                             }};
+        QTest::newRow("top students' modes")
+            << CheckableCase{"/admin-students-top-performance",
+                             {{"/api/getAdminClasses", classes},
+                              {"/api/admin/top-students", {{"status", "success"}, {"data", Json::array()}}},
+                              {"/api/admin/least-students", {{"status", "success"}, {"data", Json::array()}}}},
+                             [](MyApp& app) -> QWidget* {
+                                 QTest::qWaitFor([&] { return checkables(&app).size() >= 2; }, 10000);
+                                 return &app;
+                             }};
+        QTest::newRow("lesson plan's format buttons")
+            << CheckableCase{"/teacher/add-lesson-plan",
+                             {{"/api/getStaffClasses", classes}},
+                             [](MyApp& app) -> QWidget* {
+                                 QTest::qWaitFor([&] { return checkables(&app).size() > 7; }, 10000);
+                                 return &app;
+                             }};
+        const Json questions{{"status", "success"}, {"questions", Json::array()}, {"pagination", {{"last_page", 1}}}};
+        QTest::newRow("question bank's filter and form")
+            << CheckableCase{QString(),
+                             {{"/api/examinations/5/questions", questions}},
+                             [](MyApp& app) -> QWidget* {
+                                 auto* page = new StaffExaminationQuestionsPage("5", "Algebra");
+                                 app.navigator()->push(page);
+                                 if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+                                     return nullptr;
+                                 page->openQuestionFormDialog(std::nullopt);
+                                 return &app; // the "Math & Formulas Only" chip and the form's ticks
+                             }};
+        QTest::newRow("assessment form's subjects")
+            << CheckableCase{"/teacher/exams",
+                             {{"/api/getSettings", {{"running_session", "2024-2025"}, {"running_term", "Second Term"}}},
+                              {"/api/getStaffExaminations", {{"status", "success"}, {"data", Json::array()}, {"total", 0}}},
+                              {"/api/getStaffClasses", classes},
+                              {"/api/getSubjectByStaffClassId/",
+                               {{"status", "success"},
+                                {"data", Json::array({{{"subject_id", 3}, {"subject_name", "Maths"}},
+                                                      {{"subject_id", 5}, {"subject_name", "Physics"}}})}}}},
+                             [](MyApp& app) -> QWidget* {
+                                 auto* page = qobject_cast<StaffAssessmentDashboardPage*>(app.navigator()->currentPage());
+                                 if (!page || !QTest::qWaitFor([page] { return !page->staffClasses().isEmpty(); }, 10000))
+                                     return nullptr;
+                                 testenv::click(page->createButton());
+                                 auto* d = qobject_cast<AssessmentFormDialog*>(dialogAfter(app));
+                                 if (!d || d->classBox()->count() == 0)
+                                     return nullptr;
+                                 testenv::choose(d->classBox(), "JSS 1");
+                                 QTest::qWaitFor([&] { return checkables(d).size() == 2; }, 10000);
+                                 return d;
+                             }};
+    }
+    void checkablesToggleAsAClick()
+    {
+        QFETCH(CheckableCase, c);
+        const int saveDelay = config().attendanceSaveDelayMs;
+        config().attendanceSaveDelayMs = 0;
+        FakeBackend backend;
+        for (const auto& [path, reply] : c.replies)
+            backend.onPrefix("GET", path, FakeReply::json(reply));
+        backend.onPrefix("POST", QStringLiteral("/"), FakeReply::json({{"status", "success"}}));
+        testenv::useBackend(backend);
+        openAs(c.route.isEmpty() ? QStringLiteral("/teacher") : c.route);
+        MyApp app;
+        app.resize(1366, 860);
+        app.show();
+        if (!c.route.isEmpty())
+            QVERIFY(app.navigator()->pushNamed(c.route, testenv::sampleArguments(c.route)));
+        QWidget* root = c.open(app);
+        QVERIFY(root);
+        const int count = int(checkables(root).size());
+        QVERIFY(count > 0);
+        const QList<ModalDialog*> dialogs = ModalDialog::openDialogs(&app);
+        for (int i = 0; i < count; ++i) {
+            // Found afresh: a press may draw the controls anew.
+            const QList<QAbstractButton*> now = checkables(root);
+            QCOMPARE(now.size(), qsizetype(count));
+            QAbstractButton* b = now[i];
+            const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(b->metaObject()->className()), b->accessibleName());
+            const bool wasChecked = b->isChecked();
+            QList<bool> clicks;
+            connect(b, &QAbstractButton::clicked, this, [&clicks](bool on) { clicks << on; });
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+            QVERIFY2(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()), qPrintable(what));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2(clicks == QList<bool>{!wasChecked}, qPrintable(what));
+            disconnect(b, &QAbstractButton::clicked, this, nullptr);
+            // A press that opened a dialog of its own (the link editor) leaves it again.
+            while (ModalDialog* extra = ModalDialog::topDialog(&app)) {
+                if (dialogs.contains(extra))
+                    break;
+                extra->done(ModalDialog::Rejected);
+            }
+        }
+        if (c.effect)
+            c.effect(backend, root, count);
+        config().attendanceSaveDelayMs = saveDelay;
     }
 
     void portalCardsPressLikeAClick()

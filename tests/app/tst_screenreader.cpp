@@ -3,18 +3,39 @@
 // its whole tree while the pages change.
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "modules/admin/pages/parents/StudentPicker.h"
 #include "support/FakeBackend.h"
+#include "support/RegisterFixtures.h"
 #include "support/TestEnv.h"
 #include "ui/frame/Sidebar.h"
+#include "ui/widgets/ColorPill.h"
 
 #include <QAccessible>
 #include <QFile>
+#include <QPointer>
 #include <QEventLoop>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 using namespace brackenloft;
+
+namespace {
+
+// A page a reader works on: the session, the route, the GET replies by path prefix, the steps
+// that bring the control up (it is returned), and what its action must have done.
+struct ReaderCase {
+    void (*seed)();
+    QString route;
+    QList<QPair<QString, Json>> replies;
+    std::function<QAbstractButton*(MyApp&)> control;
+    std::function<void(const FakeBackend&, MyApp&)> effect;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReaderCase)
 
 namespace {
 
@@ -64,6 +85,37 @@ int touchEveryRegisteredInterface()
     return live;
 }
 
+// Has the reader run the action named action (as AT-SPI names it) of control, as a screen
+// reader user does: the reader finds the control in the application's tree by a description
+// given it for the moment. The reader's answer ("done", "no such action", "not found").
+QString readerRuns(QPointer<QAbstractButton> control, const QString& action)
+{
+    static int asked = 0;
+    const QString description = QStringLiteral("reader-target-%1").arg(++asked);
+    const QString progress = qEnvironmentVariable("BRACKENLOFT_READER_PROGRESS");
+    control->setAccessibleDescription(description);
+    QFile::remove(progress + QStringLiteral(".done"));
+    QSaveFile ask(progress + QStringLiteral(".ask"));
+    if (!ask.open(QIODevice::WriteOnly))
+        return QStringLiteral("not asked");
+    ask.write((description + QLatin1Char('\t') + action).toUtf8());
+    ask.commit();
+    QString answer;
+    spinUntil([&] {
+        QFile done(progress + QStringLiteral(".done"));
+        if (!done.open(QIODevice::ReadOnly))
+            return false;
+        const QList<QByteArray> parts = done.readAll().trimmed().split('\t');
+        if (parts.value(0) != description.toUtf8())
+            return false;
+        answer = QString::fromUtf8(parts.value(1));
+        return true;
+    });
+    if (control)
+        control->setAccessibleDescription(QString());
+    return answer;
+}
+
 Sidebar* sidebarOf(const MyApp& app)
 {
     QWidget* page = app.navigator()->currentPage();
@@ -83,6 +135,79 @@ private Q_SLOTS:
         // walks it once, before anything moves.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
         QVERIFY(spinUntil([] { return readerWalks() > 0; }));
+    }
+
+    // A reader's "Toggle" on a checkable control acts as a click: the attendance chip saves
+    // its mark, the Add Parent dialog picks the child.
+    void aReaderTogglesLikeAClick_data()
+    {
+        QTest::addColumn<ReaderCase>("c");
+        const Json roster{{"students", Json::array({{{"student_id", 11}, {"class_id", 6}, {"class_name", "JSS 2"},
+                                                      {"first_name", "Ada"}, {"last_name", "Obi"}}})},
+                          {"stats", {{"total", 1}, {"active", 1}, {"inactive", 0}}},
+                          {"pagination", {{"total_pages", 1}}}};
+        QTest::newRow("attendance chip")
+            << ReaderCase{&testenv::seedTeacher,
+                          "/teacher/classes",
+                          {{"/api/getStaffStudentsByStaffRole", roster},
+                           {"/api/getDailyReportByDate/", {{"status", "success"}, {"data", Json::array()}}}},
+                          [](MyApp& app) -> QAbstractButton* {
+                              ColorPill* chip = nullptr;
+                              spinUntil([&] { return (chip = app.findChild<ColorPill*>(QStringLiteral("AttendanceChip"))) && chip->isVisible(); });
+                              return chip;
+                          },
+                          [](const FakeBackend& backend, MyApp& app) {
+                              QVERIFY(spinUntil([&] { return backend.count("POST", "/api/autoSaveReportField") == 1; }, 10000));
+                              const QByteArray body = backend.requestsTo("POST", "/api/autoSaveReportField")[0].body;
+                              QVERIFY2(body.contains("\"student_id\":\"11\",\"class_id\":\"6\""), body.constData());
+                              QVERIFY2(body.contains("\"field\":\"attendance\",\"value\":\"Present\""), body.constData());
+                              QCOMPARE(app.findChild<ColorPill*>(QStringLiteral("AttendanceChip"))->text(), QStringLiteral("Present"));
+                          }};
+        QTest::newRow("Add Parent child")
+            << ReaderCase{&testenv::seedAdmin,
+                          "/admin-parents",
+                          {{"/api/getParents", {{"status", "success"}, {"data", Json::array()}, {"pagination", {{"pages", 1}}}}},
+                           {"/api/getAdminClasses", {{"status", "success"}, {"data", Json::array({{{"class_id", 4}, {"name", "JSS 1"}}})}}},
+                           {"/api/getStudentsByClassId/",
+                            {{"status", "success"}, {"data", Json::array({{{"student_id", 21}, {"first_name", "Ada"}, {"last_name", "Obi"}}})}}}},
+                          [](MyApp& app) -> QAbstractButton* {
+                              QAbstractButton* add = nullptr;
+                              if (!spinUntil([&] { return (add = testenv::button(&app, QStringLiteral("Add Parent"))) && add->isEnabled(); }))
+                                  return nullptr;
+                              testenv::click(add);
+                              StudentPicker* picker = nullptr;
+                              if (!spinUntil([&] { return (picker = app.findChild<StudentPicker*>()) && picker->classBox()->count() > 0; }))
+                                  return nullptr;
+                              testenv::choose(picker->classBox(), QStringLiteral("JSS 1"));
+                              spinUntil([&] { return picker->studentChips().size() == 1; });
+                              return picker->studentChips().value(0);
+                          },
+                          [](const FakeBackend&, MyApp& app) {
+                              StudentPicker* picker = app.findChild<StudentPicker*>();
+                              QVERIFY(spinUntil([&] { return picker->chosenTexts().size() == 1; }, 10000));
+                              QCOMPARE(json::textForm(picker->children()[0]["student_id"]), QStringLiteral("21"));
+                              QVERIFY(picker->studentChips().value(0)->isChecked());
+                          }};
+    }
+    void aReaderTogglesLikeAClick()
+    {
+        QFETCH(ReaderCase, c);
+        FakeBackend backend;
+        for (const auto& [path, reply] : c.replies)
+            backend.onPrefix("GET", path, FakeReply::json(reply));
+        backend.onPrefix("POST", QStringLiteral("/"), FakeReply::json({{"status", "success"}}));
+        testenv::useBackend(backend);
+        c.seed();
+        MyApp app;
+        app.resize(1366, 860);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QVERIFY(app.navigator()->pushNamed(c.route));
+        QPointer<QAbstractButton> control = c.control(app);
+        QVERIFY(control);
+        QVERIFY(!control->isChecked());
+        QCOMPARE(readerRuns(control, QStringLiteral("Toggle")), QStringLiteral("done"));
+        c.effect(backend, app);
     }
 
     void registersChangeUnderAReader_data()

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "ui/Theme.h"
 #include "ui/widgets/LiteralText.h"
+#include "ui/platform/AccessibleButtons.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,8 +34,10 @@ void init()
     c.logoutTimeoutMs = 1500;
     c.pendingWritesWaitMs = 1500;
     c.updateCheckTimeoutMs = 3000;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         brackenloft::theme::applyTheme(*app);
+        brackenloft::installAccessibleButtons();
+    }
 }
 
 namespace detail {

@@ -18,7 +18,8 @@
 
 namespace testenv {
 
-// Call first in initTestCase(): isolates the stores, applies the theme.
+// Call first in initTestCase(): isolates the stores, applies the theme and installs the
+// accessible buttons, as the application's start-up does.
 void init();
 // Points the backend base URL at the fake backend.
 void useBackend(const FakeBackend& backend);

@@ -14,6 +14,7 @@
 #include "ui/widgets/DragScroll.h"
 #include "ui/widgets/LiteralText.h"
 #include "ui/widgets/OutlinedBox.h"
+#include "ui/widgets/ProcessingVeil.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrapLayout.h"
 #include "ui/Theme.h"
@@ -494,6 +495,111 @@ private Q_SLOTS:
         QCOMPARE(seen, focusOrder);
         d->done(ModalDialog::Rejected);
         QCOMPARE(QApplication::focusWidget(), under);
+    }
+
+    // Every layer that covers part of a page (a page's processing veil, the registers'
+    // "Processing..." overlay, the register table's veil, the error overlay) keeps the
+    // keyboard from what it covers as it keeps the mouse: focus on a covered control moves to
+    // the layer and comes back when it goes; keys sent to a covered control do nothing; Tab
+    // passes over the covered part; what stands on the layer (the error's "Retry") works.
+    void coverLayerKeepsTheKeyboardFromWhatItCovers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tabLandsOn");
+        QTest::newRow("processing veil") << "veil" << "Outside";
+        QTest::newRow("processing overlay") << "overlay" << "Outside";
+        QTest::newRow("register table veil") << "table" << "Outside";
+        QTest::newRow("error overlay") << "error" << "Retry";
+    }
+    void coverLayerKeepsTheKeyboardFromWhatItCovers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, tabLandsOn);
+        auto* column = new QVBoxLayout(host);
+        auto* body = new QWidget(host);
+        auto* outside = new QPushButton(QStringLiteral("Outside"), host);
+        column->addWidget(body, 1);
+        column->addWidget(outside);
+        auto* covered = new QPushButton(QStringLiteral("Delete"));
+        auto* field = new QLineEdit();
+        int deletes = 0;
+        int retries = 0;
+        connect(covered, &QPushButton::clicked, this, [&deletes] { ++deletes; });
+        std::function<void(bool)> cover;
+        std::optional<ProcessingGuard> guard;
+        if (kind == QLatin1String("table")) {
+            auto* table = new RegistryTable(body);
+            (new QVBoxLayout(body))->addWidget(table);
+            table->setColumns({{QStringLiteral("Name"), 0.5}, {QStringLiteral("Actions"), 0.5}});
+            table->setRows({{QString(), QString()}});
+            table->setCellWidget(0, 0, field);
+            table->setCellWidget(0, 1, covered);
+            cover = [table](bool on) { table->setVeiled(on); };
+        } else {
+            auto* row = new QHBoxLayout(body);
+            row->addWidget(field);
+            row->addWidget(covered);
+            if (kind == QLatin1String("veil")) {
+                auto* veil = new ProcessingVeil(body);
+                cover = [veil](bool on) {
+                    veil->setVisible(on);
+                    if (on)
+                        veil->raise();
+                };
+            } else if (kind == QLatin1String("overlay")) {
+                cover = [&guard, body](bool on) {
+                    if (on)
+                        guard.emplace(body);
+                    else
+                        guard.reset();
+                };
+            } else {
+                auto* error = new ErrorOverlay(body);
+                error->setOnRetry([&retries] { ++retries; });
+                error->hide();
+                cover = [error](bool on) { error->setVisible(on); };
+            }
+        }
+        body->show();
+        outside->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        const auto focus = [] { return QApplication::focusWidget(); };
+
+        covered->setFocus();
+        cover(true);
+        auto* layer = qobject_cast<CoverLayer*>(focus());
+        QVERIFY2(layer, focus() ? focus()->metaObject()->className() : "no focus");
+        QCOMPARE(CoverLayer::coveringLayer(covered), layer);
+        QVERIFY(!CoverLayer::coveringLayer(outside));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(covered, key);
+        QTest::keyClick(focus(), Qt::Key_Space);
+        QTest::keyClicks(field, QStringLiteral("typed"));
+        QCOMPARE(deletes, 0);
+        QCOMPARE(field->text(), QString());
+
+        // Focus that code gives a covered field moves to the layer, and comes back after.
+        field->setFocus();
+        QTRY_COMPARE(focus(), layer);
+        cover(false);
+        QCOMPARE(focus(), field);
+        QTest::keyClicks(field, QStringLiteral("now"));
+        QCOMPARE(field->text(), QStringLiteral("now"));
+
+        // Tab from the layer passes over what it covers; the focus stays where the user took it.
+        cover(true);
+        QTRY_COMPARE(focus(), layer);
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QTRY_VERIFY(qobject_cast<QAbstractButton*>(focus()));
+        auto* reached = qobject_cast<QAbstractButton*>(focus());
+        QCOMPARE(reached->text(), tabLandsOn);
+        QTest::keyClick(reached, Qt::Key_Space);
+        QCOMPARE(retries, reached == outside ? 0 : 1);
+        cover(false);
+        if (reached == outside)
+            QCOMPARE(focus(), outside);
+        QCOMPARE(deletes, 0);
     }
 
     void awaitedDialogEndsWhenClosedOrDeleted_data()

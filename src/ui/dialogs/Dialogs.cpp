@@ -81,20 +81,6 @@ ModalDialog::Options frameOptions(const DialogOptions& options)
     return frame;
 }
 
-// While a dialog's action runs: a spinner in its button, "Cancel" disabled, and neither the
-// barrier nor Escape closes it; afterwards the dialog's own dismissal applies again.
-template <typename DialogOptions>
-void holdWhileBusy(ModalDialog* dialog, QPushButton* action, QPushButton* cancel, bool busy,
-                   const DialogOptions& options)
-{
-    setButtonBusy(action, busy);
-    cancel->setEnabled(!busy);
-    if (busy)
-        dialog->setDismissible(false, false);
-    else
-        dialog->setDismissible(options.dismissOnBarrier, options.dismissOnEscape);
-}
-
 } // namespace
 
 bool isButtonBusy(const QPushButton* button)
@@ -198,7 +184,9 @@ void FormDialog::setSaving(bool saving)
     if (m_saving == saving)
         return;
     m_saving = saving;
-    holdWhileBusy(this, m_save, m_cancel, saving, m_formOptions);
+    // A spinner in "Save"; "Cancel", the barrier and Escape do nothing meanwhile.
+    setButtonBusy(m_save, saving);
+    setBusy(saving);
 }
 
 void FormDialog::setSaveAction(std::function<QCoro::Task<bool>()> action)
@@ -249,7 +237,7 @@ ConfirmDialog::ConfirmDialog(QWidget* anyWidgetInWindow, Options options)
     m_confirm = addButton(m_confirmOptions.confirmText, -1,
                           m_confirmOptions.danger ? ButtonStyle::Danger : ButtonStyle::Filled);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (m_busy || !isOpen())
+        if (isBusy() || !isOpen())
             return;
         Q_EMIT confirmed();
         if (m_closeOnConfirm)
@@ -259,10 +247,10 @@ ConfirmDialog::ConfirmDialog(QWidget* anyWidgetInWindow, Options options)
 
 void ConfirmDialog::setBusy(bool busy)
 {
-    if (m_busy == busy)
+    if (isBusy() == busy)
         return;
-    m_busy = busy;
-    holdWhileBusy(this, m_confirm, m_cancel, busy, m_confirmOptions);
+    setButtonBusy(m_confirm, busy);
+    ModalDialog::setBusy(busy);
 }
 
 QCoro::Task<bool> confirmDelete(QWidget* anyWidgetInWindow, ConfirmDialog::Options options,

@@ -106,9 +106,8 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // Both buttons disabled, a spinner in the confirming button, barrier and Escape inert.
+    // The dialog busy (ModalDialog::setBusy) with a spinner in the confirming button.
     void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
 
     // Whether the confirming button closes the dialog with Accepted (default) or only
     // emits confirmed, leaving the closing to the listener.
@@ -122,7 +121,6 @@ private:
     Options m_confirmOptions;
     QPushButton* m_confirm = nullptr;
     QPushButton* m_cancel = nullptr;
-    bool m_busy = false;
     bool m_closeOnConfirm = true;
 };
 

@@ -129,8 +129,10 @@ QPushButton* ModalDialog::addButton(const QString& text, int result, ButtonStyle
     case ButtonStyle::Danger: b->setProperty("variant", "danger"); break;
     case ButtonStyle::Outlined: b->setProperty("variant", "outlined"); break;
     }
-    if (result >= 0)
+    if (result >= 0) {
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        m_closers.append(b);
+    }
     m_actions->addWidget(b);
     return b;
 }
@@ -156,6 +158,25 @@ void ModalDialog::setDismissible(bool onBarrier, bool onEscape)
 {
     m_options.dismissOnBarrier = onBarrier;
     m_options.dismissOnEscape = onEscape;
+}
+
+void ModalDialog::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    static const char kEnabledBefore[] = "brackenloftEnabledBeforeBusy";
+    for (const QPointer<QPushButton>& b : std::as_const(m_closers)) {
+        if (!b)
+            continue;
+        if (busy) {
+            b->setProperty(kEnabledBefore, b->isEnabled());
+            b->setEnabled(false);
+        } else {
+            b->setEnabled(b->property(kEnabledBefore).toBool());
+            b->setProperty(kEnabledBefore, QVariant());
+        }
+    }
 }
 
 void ModalDialog::placeCard()
@@ -296,7 +317,7 @@ void ModalDialog::paintEvent(QPaintEvent*)
 
 void ModalDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_card->geometry().contains(event->position().toPoint()) && m_options.dismissOnBarrier)
+    if (!m_card->geometry().contains(event->position().toPoint()) && m_options.dismissOnBarrier && !m_busy)
         done(Rejected);
     event->accept();
 }
@@ -304,7 +325,7 @@ void ModalDialog::mousePressEvent(QMouseEvent* event)
 void ModalDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (m_options.dismissOnEscape)
+        if (m_options.dismissOnEscape && !m_busy)
             done(Rejected);
         event->accept();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog drawn inside the window over a modal barrier (the whole window dimmed), the
 // way every dialog of the application is shown. Whether a click on the barrier or Escape
-// closes it is set per dialog. Await the result with co_await dialog->exec(); the dialog
+// closes it is set per dialog; a busy dialog (its action running) cannot be left. Await the result with co_await dialog->exec(); the dialog
 // deletes itself after it closes.
 //
 //   auto* d = new ModalDialog(this, {.title = "Coming Soon"});
@@ -53,6 +53,10 @@ public:
     QPushButton* button(const QString& text) const;
 
     void setDismissible(bool onBarrier, bool onEscape);
+    // While busy (the dialog's action runs) neither the barrier nor Escape closes the dialog
+    // and the buttons that close it with a result are disabled; afterwards each is as it was.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
     // Changes the card's width (0: fits the content, 280 to 560) and places the card again
     // when the dialog is open (a dialog whose content changes its view).
     void setCardWidth(int width);
@@ -90,6 +94,8 @@ private:
     QWidget* m_content = nullptr;
     QHBoxLayout* m_actions = nullptr;
     QPointer<QWidget> m_previousFocus;
+    QList<QPointer<QPushButton>> m_closers; // the buttons that close the dialog
+    bool m_busy = false;
     bool m_open = false;
     int m_result = Rejected;
 };

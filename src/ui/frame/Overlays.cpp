@@ -5,7 +5,9 @@
 #include "ui/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,9 +181,149 @@ QImage gaussianBlur(const QImage& image, qreal sigma)
 
 // ---------------------------------------------------------------------------------------
 
+// The shown layers, and while there is one the application's filter that keeps the keyboard
+// from the widgets beneath them.
+class CoverLayer::Shield : public QObject {
+public:
+    static Shield& get()
+    {
+        static Shield* shield = new Shield(); // lives as long as the process
+        return *shield;
+    }
+
+    void add(CoverLayer* layer)
+    {
+        if (m_shown.contains(layer))
+            return;
+        m_shown.append(layer);
+        if (m_shown.size() == 1)
+            qApp->installEventFilter(this);
+    }
+
+    void remove(CoverLayer* layer)
+    {
+        m_shown.removeAll(layer);
+        m_shown.removeAll(nullptr);
+        if (m_shown.isEmpty() && qApp)
+            qApp->removeEventFilter(this);
+    }
+
+    CoverLayer* covering(const QWidget* w) const
+    {
+        for (const QPointer<CoverLayer>& layer : m_shown)
+            if (layer && layer->covers(w))
+                return layer;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+            return watched->isWidgetType() && covering(static_cast<QWidget*>(watched));
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (CoverLayer* layer = covering(w)) {
+                    // Moved once the focus change has settled, never inside it.
+                    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    QTimer::singleShot(0, layer, [layer, covered = QPointer<QWidget>(w), reason] {
+                        layer->turnFocusAway(covered, reason);
+                    });
+                }
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QList<QPointer<CoverLayer>> m_shown;
+};
+
 CoverLayer::CoverLayer(QWidget* parent) : QWidget(parent)
 {
     follow(parent);
+}
+
+CoverLayer::~CoverLayer()
+{
+    Shield::get().remove(this);
+}
+
+bool CoverLayer::covers(const QWidget* w) const
+{
+    const QWidget* parent = parentWidget();
+    if (!w || !parent || !isVisible() || w == this || isAncestorOf(w))
+        return false;
+    if (w == parent)
+        return true;
+    if (!parent->isAncestorOf(w)) // also false for a widget of another window (a popup)
+        return false;
+    // The child of the parent that holds w: covered unless it stands above the layer.
+    const QWidget* holder = w;
+    while (holder->parentWidget() != parent)
+        holder = holder->parentWidget();
+    const QObjectList& siblings = parent->children();
+    return siblings.indexOf(holder) < siblings.indexOf(this);
+}
+
+CoverLayer* CoverLayer::coveringLayer(const QWidget* w)
+{
+    return Shield::get().covering(w);
+}
+
+void CoverLayer::pullFocusFromBeneath()
+{
+    QWidget* focus = window()->focusWidget();
+    if (focus && covers(focus))
+        takeFocusFrom(focus);
+}
+
+void CoverLayer::takeFocusFrom(QWidget* covered)
+{
+    // Focus passed on from another layer goes back where that layer would have sent it.
+    auto* layer = qobject_cast<CoverLayer*>(covered);
+    m_refocus = layer ? layer->m_refocus : QPointer<QWidget>(covered);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CoverLayer::giveFocusBack()
+{
+    QPointer<QWidget> target = m_refocus;
+    m_refocus.clear();
+    QWidget* focus = window()->focusWidget();
+    if (target && (!focus || focus == this) && target->window() == window() && target->isVisible()
+        && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason); // a layer still covering it takes it again
+}
+
+void CoverLayer::turnFocusAway(QWidget* covered, Qt::FocusReason reason)
+{
+    if (!covered || !covers(covered) || covered->window()->focusWidget() != covered)
+        return;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // On to the next widget along the Tab order that nothing covers.
+        const bool forward = reason == Qt::TabFocusReason;
+        QWidget* next = covered;
+        for (int guard = 0; guard < 10000; ++guard) {
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            if (!next || next == covered)
+                break;
+            if (next->window() == covered->window() && (next->focusPolicy() & Qt::TabFocus) && next->isVisible()
+                && next->isEnabled() && !coveringLayer(next)) {
+                next->setFocus(reason);
+                return;
+            }
+        }
+    }
+    takeFocusFrom(covered);
 }
 
 void CoverLayer::follow(QWidget* parent)
@@ -206,8 +348,27 @@ bool CoverLayer::eventFilter(QObject* watched, QEvent* event)
 
 bool CoverLayer::event(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange)
+    switch (event->type()) {
+    case QEvent::ParentChange:
         follow(parentWidget());
+        break;
+    case QEvent::Show:
+        Shield::get().add(this);
+        if (!event->spontaneous())
+            pullFocusFromBeneath();
+        break;
+    case QEvent::ZOrderChange: // raised over the widgets it is meant to cover
+        if (isVisible())
+            pullFocusFromBeneath();
+        break;
+    case QEvent::Hide:
+        Shield::get().remove(this);
+        if (!event->spontaneous())
+            giveFocusBack();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 

@@ -22,12 +22,22 @@ namespace brackenloft {
 
 class Spinner;
 
-// A widget that always covers its parent's rectangle. Mouse and wheel input over it never
-// reaches the widgets beneath.
+// A widget that always covers its parent's rectangle. While it is shown, neither the mouse
+// nor the keyboard reaches the widgets beneath it: the parent and its other children, except
+// those stacked above the layer (raised after it). Key events sent to a covered widget are
+// dropped; focus on a covered widget moves to the layer, a Tab into the covered part passes
+// over it, and when the layer hides the focus goes back to the widget it came from (unless
+// the user has gone elsewhere meanwhile).
 class CoverLayer : public QWidget {
     Q_OBJECT
 public:
     explicit CoverLayer(QWidget* parent);
+    ~CoverLayer() override;
+
+    // Whether w lies beneath this layer now (the layer shown).
+    bool covers(const QWidget* w) const;
+    // A shown layer under which w lies; nullptr when w is reachable.
+    static CoverLayer* coveringLayer(const QWidget* w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,8 +51,16 @@ protected:
     virtual void coverResized() {}
 
 private:
+    class Shield;
     void follow(QWidget* parent);
+    // The focus of a covered widget comes to the layer; it goes back when the layer hides.
+    void pullFocusFromBeneath();
+    void takeFocusFrom(QWidget* covered);
+    void giveFocusBack();
+    // Focus that reached a covered widget (by Tab, or set by code) moves on.
+    void turnFocusAway(QWidget* covered, Qt::FocusReason reason);
     QPointer<QWidget> m_followed;
+    QPointer<QWidget> m_refocus;
 };
 
 // Black tint at 25 % with a raised card in the middle: a spinner, a 15-pixel gap and the

@@ -29,6 +29,22 @@ QMap<int, PendingWrites::CloseHold>& holds()
     return registered;
 }
 
+// The writes on their way; signals when the last reply is in. Lives as long as the process.
+detail::FlushCounter& sending()
+{
+    static auto* counter = new detail::FlushCounter();
+    return *counter;
+}
+
+// Resumes once no write is on its way.
+QCoro::Task<void> sendsDone()
+{
+    if (sending().running > 0) {
+        auto drained = qCoro(&sending(), &detail::FlushCounter::allFinished);
+        co_await std::move(drained);
+    }
+}
+
 QCoro::Task<void> runOne(PendingWrites::Flush flush, QPointer<detail::FlushCounter> counter)
 {
     try {
@@ -55,9 +71,19 @@ void PendingWrites::remove(int id)
     registry().remove(id);
 }
 
+PendingWrites::Sending::Sending()
+{
+    ++sending().running;
+}
+
+PendingWrites::Sending::~Sending()
+{
+    sending().finishOne();
+}
+
 bool PendingWrites::any()
 {
-    return !registry().isEmpty();
+    return !registry().isEmpty() || sending().running > 0;
 }
 
 void PendingWrites::keepRegistered(int& id, bool pending, QObject* owner, SendNow sendNow)
@@ -80,9 +106,11 @@ void PendingWrites::keepRegistered(int& id, bool pending, QObject* owner, SendNo
 
 QCoro::Task<void> PendingWrites::flushAll()
 {
-    const QList<Flush> flushes = registry().values();
-    if (flushes.isEmpty())
+    QList<Flush> flushes = registry().values();
+    if (flushes.isEmpty() && sending().running == 0)
         co_return;
+    // Last: the writes on their way, those the flushes have just sent among them.
+    flushes.append(&sendsDone);
     // The counter outlives a wait that timed out: late finishes find it deleted later.
     auto* counter = new detail::FlushCounter();
     counter->running = int(flushes.size());

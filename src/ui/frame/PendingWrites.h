@@ -9,6 +9,13 @@
 //   ...
 //   PendingWrites::remove(m_pendingId); // nothing left to send, or the page is gone
 //
+// A write that has gone out is held the same way until its reply is in: the coroutine that
+// sends it keeps a Sending alive from before the request to after the reply, so the logout
+// and the window's close wait for it too (within the same bound), even after its page has
+// closed.
+//
+//   QCoro::Task<void> sendSave(Json body) { PendingWrites::Sending sending; co_await ...; }
+//
 // A page may also hold the window's close while it must not be left unasked (an assessment
 // under way): its hold answers whether it holds the close now, and when it does it has
 // asked the user itself and closes the window again once the user lets it go.
@@ -49,10 +56,20 @@ public:
     // as long as owner exists; without pending writes the registration is removed.
     using SendNow = std::function<std::vector<QCoro::Task<void>>()>;
     static void keepRegistered(int& id, bool pending, QObject* owner, SendNow sendNow);
-    // Whether any flush is registered.
+    // A write on its way while it lives (not copied, not moved).
+    class Sending {
+    public:
+        Sending();
+        ~Sending();
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+    };
+
+    // Whether any flush is registered or any write is on its way.
     static bool any();
-    // Runs every registered flush at once and waits until all have finished or the wait
-    // bound has passed. Flushes registered while this runs are not waited for.
+    // Runs every registered flush at once and waits until all have finished and no write is
+    // on its way, or until the wait bound has passed. Flushes registered while this runs are
+    // not waited for.
     static QCoro::Task<void> flushAll();
 
     // Registers a hold on the window's close; the id releases it again.

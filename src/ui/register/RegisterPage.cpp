@@ -280,21 +280,38 @@ QCoro::Task<bool> RegisterPage::runWrite(Request request, WriteReport report)
         co_return false;
     if (ok) {
         if (report.thenAwait) {
-            QCoro::Task<void> after = report.thenAwait();
-            co_await std::move(after);
-            if (!Navigator::isMounted(self))
-                co_return true;
-        } else if (report.then) {
-            report.then();
-        } else {
-            reloadAfterWrite();
+            // The write is done: its dialog need not wait for the follow-up.
+            followSuccess(std::move(report));
+            co_return true;
         }
+        if (report.then)
+            report.then();
+        else
+            reloadAfterWrite();
     }
+    tellWrite(report, ok, failed);
+    co_return ok;
+}
+
+QCoro::Task<void> RegisterPage::followSuccess(WriteReport report)
+{
+    QPointer<RegisterPage> self(this);
+    try {
+        QCoro::Task<void> after = report.thenAwait();
+        co_await std::move(after);
+    } catch (const std::exception& e) {
+        log::exception(report.where, QString::fromUtf8(e.what()));
+    }
+    if (Navigator::isMounted(self))
+        tellWrite(report, true, QString());
+}
+
+void RegisterPage::tellWrite(const WriteReport& report, bool ok, const QString& failed)
+{
     if (ok && report.doneColor.isValid())
         showToast(this, report.done, ToastOptions::withColor(report.doneColor, kToastMs));
     else
         showToast(this, ok ? report.done : failed, !ok, kToastMs);
-    co_return ok;
 }
 
 std::function<QCoro::Task<bool>()> RegisterPage::writeAction(Request request, WriteReport report)

@@ -184,8 +184,9 @@ protected:
         bool logReply = false; // the reply goes to the debug console in full
         bool (*succeeded)(const ApiReply&) = nullptr; // unless told, ApiReply::succeeded
         std::function<void()> then = {}; // after a success; unless told, reloadAfterWrite
-        // After a success in place of then: awaited before the snack bar (a reload whose
-        // rows should be on screen when the success is told).
+        // After a success in place of then: runs on the page once the write's action has
+        // answered (a dialog closes at once), and the snack bar waits for it (a reload
+        // whose rows should be on screen when the success is told).
         std::function<QCoro::Task<void>()> thenAwait = {};
         // A transport failure or unreadable reply is raised again after its snack bar (a
         // delete dialog then stays open); otherwise it counts as a refusal.
@@ -253,6 +254,9 @@ protected:
 
 private:
     QCoro::Task<void> runLoad(int page, QString search, Busy busy);
+    // A success's follow-up (report.thenAwait), then its snack bar, while the page is open.
+    QCoro::Task<void> followSuccess(WriteReport report);
+    void tellWrite(const WriteReport& report, bool ok, const QString& failed);
     // writeAction for a dialog whose action takes one argument.
     template <typename Arg>
     std::function<QCoro::Task<bool>(Arg)> actionTaking(std::function<QCoro::Task<ApiReply>(Arg)> request,

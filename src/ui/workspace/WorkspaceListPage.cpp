@@ -498,6 +498,7 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
             log::exception(where, QString::fromUtf8(e.what()));
             m_page = m_shownPage;
             reportListFailure(m_config.networkText);
+            readFailedKeepingRows();
             succeeded = false;
         }
         if (succeeded) {
@@ -518,11 +519,14 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
                 drawRows();
             }
             refused(*reply);
+            if (!m_config.refusalEmptiesRows)
+                readFailedKeepingRows();
         } else {
             if (unreadable && !m_config.unreadableText.isEmpty())
                 reportListFailure(m_config.unreadableText);
             else
                 reportListFailure(m_config.networkTextEndsWithError ? m_config.networkText + failure : m_config.networkText);
+            readFailedKeepingRows();
         }
     }
     m_tableLoading = false;

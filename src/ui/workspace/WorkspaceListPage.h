@@ -225,6 +225,8 @@ protected:
     virtual QCoro::Task<void> afterRead(quint64 serial);
     // A refused reply (after its toast and, when configured, the emptied rows).
     virtual void refused(const ApiReply& reply) { Q_UNUSED(reply) }
+    // A failed read (after its toast) left the rows shown as they were.
+    virtual void readFailedKeepingRows() {}
     bool isCurrentRead(quint64 serial) const { return serial == m_serial; }
     // The page's lookups before the first read (a class list); raising fails the first load.
     virtual QCoro::Task<void> runLookups();

@@ -793,7 +793,9 @@ private Q_SLOTS:
                                                 Json{{"student_id", "22"}, {"first_name", "Bayo"}, {"middle_name", "K"},
                                                      {"last_name", "Ann"}, {"class_id", "4"}}})}};
         QCOMPARE(backend.requestsTo("POST", "/api/addParent").first().body, json::dump(expected));
-        // Page 1 without search, silently, the box emptied; the snack bar after the reload.
+        // The dialog closes once the parent is added; page 1 without search, silently, the box
+        // emptied; the snack bar after the reload.
+        QTRY_VERIFY(!topDialog<FormDialog>(&w.host));
         QTRY_COMPARE(backend.count("GET", kList), 4);
         QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=1&limit=10&search="));
         QCOMPARE(s->toolbar()->searchField()->text(), QString());

@@ -270,6 +270,66 @@ private Q_SLOTS:
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
     }
 
+    // A save on its way holds the logout and the window's close until its reply is in, also
+    // once its page has closed.
+    void savesOnTheirWayAreWaitedFor()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.clear();
+        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"message", "Saved!"}}), 400));
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3)), QStringLiteral("Low"));
+        QTRY_COMPARE(backend.count("POST", kSave), 1);
+        QCOMPARE(p->pendingSaves(), 0);
+        QVERIFY(PendingWrites::any());
+        QVERIFY(w.nav->pop());
+        QVERIFY(PendingWrites::any());
+        testenv::await(PendingWrites::flushAll());
+        QVERIFY(!PendingWrites::any());
+        QCOMPARE(backend.count("POST", kSave), 1);
+    }
+
+    // A day whose roster cannot be read leaves the rows of the day shown, and the date goes
+    // back to that day: the field and every save name it. A refusal empties the rows and the
+    // new day stands.
+    void failedReadKeepsTheRowsDay_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("rowsKept");
+        QTest::newRow("dropped") << FakeReply::closed() << true;
+        QTest::newRow("not JSON") << FakeReply::text("<html>") << true;
+        QTest::newRow("refused") << FakeReply::json({{"message", "Not your class"}}, 403) << false;
+    }
+    void failedReadKeepsTheRowsDay()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, rowsKept);
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        const QDate shown = QDate::currentDate();
+        const QDate picked = shown == QDate(2025, 6, 2) ? QDate(2025, 6, 3) : QDate(2025, 6, 2);
+        backend.on("GET", kRoster, reply);
+        p->dateField()->click();
+        auto* picker = testenv::topDialog<DatePickerDialog>(p);
+        QVERIFY(picker);
+        picker->calendar()->setSelectedDate(picked);
+        click(picker->okButton());
+        QTRY_VERIFY(!testenv::toastText(p).isEmpty());
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->rows().size(), rowsKept ? size_t(2) : size_t(0));
+        const QDate stands = rowsKept ? shown : picked;
+        QCOMPARE(p->dateField()->date(), stands);
+        QCOMPARE(p->dateField()->text(), QLocale(QLocale::English).toString(stands, "MMMM dd, yyyy"));
+        if (!rowsKept)
+            return;
+        backend.clear();
+        click(qobject_cast<ColorPill*>(p->table()->cellWidget(1, 2)));
+        QTRY_COMPARE(backend.count("POST", kSave), 1);
+        QCOMPARE(json::string(*backend.requestsTo("POST", kSave)[0].jsonBody(), "date"), stands.toString("yyyy-MM-dd"));
+    }
+
     // An empty roster: no class, no saved-report read, a change is refused by toast.
     void registerWithoutStudents()
     {

@@ -19,6 +19,7 @@
 #include "ui/register/Registry.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -335,6 +336,75 @@ private Q_SLOTS:
         QCOMPARE(put.body, QByteArray("{\"day\":\"Wednesday\",\"start_time\":\"08:00\",\"end_time\":\"08:40\","
                                       "\"subject_id\":\"2\",\"subject_name\":\"English\",\"class_id\":\"6\","
                                       "\"term\":\"Second Term\",\"session\":\"2025-2026\",\"id\":40}"));
+    }
+
+    // While its save runs the dialog cannot be left: "Cancel" is disabled, Escape and a click
+    // on the barrier do nothing. A stored entry is read back on the page, even when the
+    // dialog has gone by the time the reply comes.
+    void entryDialogStaysWhileSaving()
+    {
+        testenv::PageHarness w;
+        auto* p = openTeacher(w, timetableReply(week()));
+        QVERIFY(p);
+        backend.clear();
+        backend.on("PUT", "/api/updateTimetable", FakeReply::delayed(FakeReply::json(testenv::okReply()), 500));
+        QPointer<TimetableEntryDialog> d = p->showAddTimetableModal(week()[0]);
+        click(d->saveButton());
+        QVERIFY(d->isSaving());
+        QVERIFY(!d->cancelButton()->isEnabled());
+        click(d->cancelButton());
+        QTest::keyClick(d.data(), Qt::Key_Escape);
+        QTest::mouseClick(d.data(), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(d->isOpen());
+        QTRY_VERIFY(!d);
+        QTRY_COMPARE(backend.count("GET", kView), 1);
+        QCOMPARE(backend.count("PUT", "/api/updateTimetable"), 1);
+
+        QTRY_VERIFY(!p->isTableLoading());
+        d = p->showAddTimetableModal(week()[0]);
+        click(d->saveButton());
+        delete d.data(); // the window took it away meanwhile
+        QTRY_COMPARE(backend.count("GET", kView), 2);
+        QCOMPARE(backend.count("PUT", "/api/updateTimetable"), 2);
+    }
+
+    // Only the reply to the newest read fills the grid: a late week of a class chosen before
+    // never shows under the class chosen now, nor gets its pencils and edits.
+    void lateWeekOfAnotherClassDropped()
+    {
+        testenv::PageHarness w;
+        auto* p = openTeacher(w, timetableReply(week()));
+        QVERIFY(p);
+        Json otherClass = Json::array({entry("Monday", "08:00", "08:40", 1, "Maths")});
+        otherClass[0]["id"] = 50;
+        Json formClass = Json::array({entry("Tuesday", "09:00", "09:40", 2, "English")});
+        formClass[0]["id"] = 60;
+        backend.on("GET", kView, [otherClass, formClass](const RecordedRequest& r) {
+            if (r.queryValue(QStringLiteral("class")) == QStringLiteral("5"))
+                return FakeReply::delayed(FakeReply::json(timetableReply(otherClass, "JSS 1")), 600);
+            return FakeReply::json(timetableReply(formClass));
+        });
+        backend.clear();
+        testenv::choose(p->classBox(), QStringLiteral("JSS 1"));
+        QTRY_COMPARE(backend.count("GET", kView), 1);
+        testenv::choose(p->classBox(), QStringLiteral("JSS 2"));
+        QTRY_COMPARE(backend.count("GET", kView), 2);
+        QTRY_VERIFY(!p->isTableLoading());
+        QTest::qWait(800); // the first class's week has come by now
+        QCOMPARE(p->selectedClass(), std::optional<QString>("6"));
+        QCOMPARE(json::dump(p->entries()), json::dump(formClass));
+        QCOMPARE(p->className(), std::optional<QString>("JSS 2"));
+        QVERIFY(!p->isTableLoading());
+
+        backend.on("PUT", "/api/updateTimetable", FakeReply::json(testenv::okReply()));
+        click(p->grid()->cellWidget(0, 2)->findChild<QToolButton*>(QStringLiteral("EditEntryButton")));
+        auto* e = testenv::topDialog<TimetableEntryDialog>(p);
+        QVERIFY(e);
+        click(e->saveButton());
+        QTRY_COMPARE(backend.count("PUT", "/api/updateTimetable"), 1);
+        const Json sent = *backend.requestsTo("PUT", "/api/updateTimetable")[0].jsonBody();
+        QCOMPARE(json::dump(sent["id"]), QByteArray("60"));
+        QCOMPARE(json::dump(sent["class_id"]), QByteArray("\"6\""));
     }
 
     // Without a form class record nothing is sent; a transport failure names itself.

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
 
 using namespace brackenloft;
@@ -505,6 +506,35 @@ private Q_SLOTS:
         QTRY_VERIFY(form->subjectChips().first()->isChecked());
         QTRY_COMPARE(shownAndHeard(), QStringLiteral("Arts & Crafts | Arts & Crafts"));
         QCOMPARE(form->selectedSubjectIds(), QStringList{"4"});
+    }
+
+    // While an action runs under the veil, the keyboard reaches no row control either: Space
+    // on the delete button that had the focus opens no dialog and deletes nothing; the focus
+    // comes back to it when the veil goes.
+    void keysUnderTheVeilDoNothing()
+    {
+        const Kind kind = kindOf(0);
+        serve(kind);
+        backend.onPrefix("PUT", kind.statusPrefix, FakeReply::silence());
+        testenv::PageHarness w;
+        auto* page = open(w, kind);
+        QVERIFY(page);
+        w.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.host));
+        QAbstractButton* wipe = page->rowButton(2, "Wipe from Tracking System Memory");
+        wipe->setFocus();
+        menuEntry(page->workflowMenu(2), "Unpublish From Portals")->trigger();
+        ModalDialog::topDialog(page)->buttons().last()->click();
+        QTRY_COMPARE(backend.count("PUT", kind.statusPrefix + "10"), 1);
+        QVERIFY(page->veil()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), page->veil());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(wipe, Qt::Key_Space);
+        QTest::keyClick(wipe, Qt::Key_Return);
+        QVERIFY(!ModalDialog::topDialog(page));
+        QVERIFY(backend.waitForQuiet(100));
+        for (const RecordedRequest& r : backend.requests())
+            QVERIFY2(r.method != "DELETE", r.target.constData());
     }
 
     void createForm_data() { addKinds(); }

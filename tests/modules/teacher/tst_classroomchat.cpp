@@ -13,6 +13,8 @@
 
 using namespace brackenloft;
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace {
 
 const QString kSettings = QStringLiteral("/api/getSettings");
@@ -136,19 +138,43 @@ private Q_SLOTS:
                                        "\"message\":\"Good morning\"}"));
     }
 
-    // A refused send takes the provisional message away and gives the text back.
-    void refusedSend()
+    // A refused or failed send takes the provisional message away. Its text comes back to the
+    // field for another try only while the thread it was sent from is open: in another
+    // thread, Send would post it to someone else.
+    void failedSendGivesTheTextBack_data()
     {
-        backend.on("POST", kSend, FakeReply::json({{"status", "error"}, {"message", "Muted"}}, 403));
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("otherThread");
+        const FakeReply refused = FakeReply::json({{"status", "error"}, {"message", "Muted"}}, 403);
+        const QString failed = QStringLiteral("Transmission failure. Check active endpoint infrastructure routing.");
+        QTest::newRow("refused") << refused << "Muted" << false;
+        QTest::newRow("failed") << FakeReply::closed() << failed << false;
+        // the reply waits until the teacher has opened another thread
+        QTest::newRow("refused, another thread open") << FakeReply::delayed(refused, 600) << "Muted" << true;
+        QTest::newRow("failed, another thread open") << FakeReply::delayed(FakeReply::closed(), 600) << failed << true;
+    }
+    void failedSendGivesTheTextBack()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        QFETCH(bool, otherThread);
+        backend.on("POST", kSend, reply);
         testenv::PageHarness w;
         ClassroomChatPage* page = openWithClass(w);
         QVERIFY(page);
         page->messageField()->setText(QStringLiteral("Hi"));
         testenv::click(page->sendButton());
-        QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), QStringLiteral("Muted"), 5000);
+        if (otherThread) {
+            QTRY_VERIFY(backend.count("POST", kSend) >= 1);
+            page->openChannel(2);
+            QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), toast, 5000);
+        QTRY_VERIFY(!page->isLoadingHistory());
         QCOMPARE(page->messages().size(), 3);
-        QCOMPARE(page->messageField()->text(), QStringLiteral("Hi"));
-        QCOMPARE(backend.count("GET", kHistory), 1);
+        QCOMPARE(page->messageField()->text(), otherThread ? QString() : QStringLiteral("Hi"));
+        QCOMPARE(backend.count("GET", kHistory), otherThread ? 2 : 1);
     }
 
     // A history reply for a channel left meanwhile is dropped.

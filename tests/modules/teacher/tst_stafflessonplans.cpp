@@ -252,6 +252,38 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kPlans), 2);
     }
 
+    // Once the plan is stored the page closes a moment later; until then both save buttons
+    // stay "Saving..." and disabled, so a second press posts nothing. "Close" meanwhile
+    // leaves at once without a result.
+    void storedPlanIsPostedOnce()
+    {
+        testenv::PageHarness w;
+        auto* p = open(w);
+        QVERIFY(p);
+        config().lessonPlanCloseDelayMs = 60000; // the presses below come before the page closes
+        backend.on("GET", "/api/getSubjectByStaffClassId/12", FakeReply::json(subjects()));
+        testenv::click(p->planNewButton());
+        auto* form = qobject_cast<AddLessonPlanPage*>(w.nav->currentPage());
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoading());
+        backend.on("POST", "/api/addStaffLessonPlan", FakeReply::json({{"status", "success"}}));
+        testenv::click(form->saveLessonPlanButton());
+        QTRY_COMPARE(testenv::toastText(form), QStringLiteral("Lesson plan created successfully"));
+        QVERIFY(form->isSaving());
+        for (QPushButton* b : {form->saveButton(), form->saveLessonPlanButton()}) {
+            QVERIFY(!b->isEnabled());
+            QCOMPARE(b->text(), QStringLiteral("Saving..."));
+            testenv::click(b);
+            QTest::keyClick(b, Qt::Key_Space);
+        }
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(backend.count("POST", "/api/addStaffLessonPlan"), 1);
+        testenv::click(form->closeButton());
+        QTRY_COMPARE(w.nav->currentPage(), p);
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(backend.count("GET", kPlans), 1); // nothing handed back: no reload
+    }
+
     void failedSaveKeepsForm()
     {
         testenv::PageHarness w;

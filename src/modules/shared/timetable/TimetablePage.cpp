@@ -249,6 +249,8 @@ QCoro::Task<void> TimetablePage::initialize()
             co_return;
         QCoro::Task<void> read = fetchTimetable();
         co_await std::move(read);
+    } else {
+        m_tableLoading = false; // a read for a class no longer chosen lowers nothing
     }
     if (!Navigator::isMounted(self))
         co_return;
@@ -262,12 +264,14 @@ QCoro::Task<void> TimetablePage::fetchTimetable()
         co_return;
     QPointer<TimetablePage> self(this);
     const QString where = m_look.frameTitle;
+    const quint64 serial = ++m_readSerial;
     m_tableLoading = true;
     applyState();
     try {
         QCoro::Task<ApiReply> request = timetable::fetchTimetable(*m_selectedClass, *m_selectedTerm, *m_selectedSession);
         const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
+        // A newer read, or another class chosen meanwhile, owns the grid.
+        if (!Navigator::isMounted(self) || serial != m_readSerial)
             co_return;
         const timetable::TimetableRead read = timetable::readTimetable(reply);
         m_entries = read.entries;
@@ -275,7 +279,7 @@ QCoro::Task<void> TimetablePage::fetchTimetable()
         m_error = read.error;
     } catch (const std::exception& e) {
         log::exception(where, QString::fromUtf8(e.what()));
-        if (!Navigator::isMounted(self))
+        if (!Navigator::isMounted(self) || serial != m_readSerial)
             co_return;
         m_error = QStringLiteral("Network error: ") + QString::fromUtf8(e.what());
     }
@@ -287,6 +291,7 @@ QCoro::Task<void> TimetablePage::chooseClass(QString classId)
 {
     QPointer<TimetablePage> self(this);
     m_selectedClass = classId;
+    ++m_readSerial; // a read still out is for the class chosen before
     m_error.clear();
     m_tableLoading = true;
     applyState();
@@ -328,6 +333,8 @@ QWidget* TimetablePage::openPrintPreview()
 void TimetablePage::setClasses(const QList<ClassOption>& classes, const std::optional<QString>& selected)
 {
     m_classes = classes;
+    if (selected != m_selectedClass)
+        ++m_readSerial; // a read still out is for the class chosen before
     m_selectedClass = selected;
     applyState();
 }

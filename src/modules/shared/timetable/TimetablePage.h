@@ -14,8 +14,9 @@
 //
 // The timetable read (only with a class, term and session): a success gives the entries and
 // the class name and clears the error; any other reply empties both under the frame's error
-// overlay (timetable::readTimetable); a failed request names "Network error: ". Reads are
-// neither cancelled nor queued: the reply that arrives last wins.
+// overlay (timetable::readTimetable); a failed request names "Network error: ". Only the
+// reply to the newest read is applied: a read started, or a class chosen, since a request
+// went out drops its reply (the class shown is always the class chosen).
 //
 // A page derives from it, hands the look to the constructor, adds its header actions
 // (addPrintButton, addRefreshButton, addHeaderAction in the order they stand), calls
@@ -170,6 +171,7 @@ private:
     Json m_entries = Json::array();
     std::optional<QString> m_className;
     timetable::SubjectColors m_colors;
+    quint64 m_readSerial = 0; // of the newest read or class choice; older replies are dropped
 };
 
 } // namespace brackenloft

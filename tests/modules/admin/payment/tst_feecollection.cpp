@@ -240,10 +240,14 @@ private Q_SLOTS:
         QVERIFY(before.contains(QStringLiteral("Chidi")));
         QVERIFY(before.contains(QStringLiteral("Ngozi")));
         QVERIFY(before.contains(QStringLiteral("Tuition Fee (First Term)")));
-        for (const QString& bad : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("0")}) {
+        // Below one kobo pays nothing: no button for it.
+        for (const QString& bad : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("0.004"),
+                                   QStringLiteral("0.0099")}) {
             d->amountField()->setText(bad);
             QVERIFY(!d->processButton()->isEnabled());
         }
+        d->amountField()->setText(QStringLiteral("0.01"));
+        QVERIFY(d->processButton()->isEnabled());
         d->amountField()->setText(QStringLiteral("10000"));
         QVERIFY(d->processButton()->isEnabled());
         const QStringList after = d->shownTexts();

@@ -4,7 +4,8 @@
 // "Phone", "Alternate Phone", "Address"), then the StudentPicker over the register's
 // classes with the chosen children in a row of tags that scrolls sideways. Nothing is
 // checked. "Save Parent" hands the payload to the save action and stays open, busy, until
-// it succeeds; a refusal or a failure keeps the typing and the chosen children.
+// the add has succeeded (what the page does next, its reload, runs after the dialog has
+// closed); a refusal or a failure keeps the typing and the chosen children.
 #include "core/Json.h"
 #include "core/lookups/ClassLookup.h"
 #include "modules/admin/pages/parents/ParentDialogs.h"

@@ -269,10 +269,10 @@ QWidget* ParentFeeDetailDialog::buildBulkPaymentForm()
 
 void ParentFeeDetailDialog::redrawAmounts()
 {
+    const LumpSumShares spread = spreadEntered();
     QList<double> balances;
     for (const Json& fee : m_fees)
         balances << balanceOf(fee);
-    const LumpSumShares spread = LumpSumShares::spread(balances, m_amount);
     for (int i = 0; i < m_fees.size(); ++i)
         if (QLabel* l = m_lineLabels.value(i))
             l->setText(QStringLiteral("Out: ") + feekit::dialogNaira(balances.at(i)) + QStringLiteral(" | Ded: ")
@@ -286,7 +286,15 @@ void ParentFeeDetailDialog::redrawAmounts()
     m_totalOutstanding->setText(QStringLiteral("Total Outstanding: ") + feekit::dialogNaira(spread.total));
     m_totalDeduction->setText(QStringLiteral("Total Deduction: ") + feekit::dialogNaira(spread.paid));
     if (!m_paying)
-        m_process->setEnabled(m_amount > 0);
+        m_process->setEnabled(spread.paid > 0);
+}
+
+LumpSumShares ParentFeeDetailDialog::spreadEntered() const
+{
+    QList<double> balances;
+    for (const Json& fee : m_fees)
+        balances << balanceOf(fee);
+    return LumpSumShares::spread(balances, m_amount);
 }
 
 Json ParentFeeDetailDialog::paymentLines(const QList<Json>& fees, const QList<double>& shares, const QString& reference)
@@ -315,18 +323,16 @@ void ParentFeeDetailDialog::setPaying(bool paying)
     m_amountField->setReadOnly(paying);
     setDismissible(!paying, !paying);
     if (!paying)
-        m_process->setEnabled(m_amount > 0);
+        m_process->setEnabled(spreadEntered().paid > 0);
 }
 
 QCoro::Task<void> ParentFeeDetailDialog::handlePayment()
 {
-    if (m_paying || m_amount <= 0)
+    // Nothing goes out unless at least one kobo is paid.
+    const LumpSumShares spread = spreadEntered();
+    if (m_paying || spread.paid <= 0)
         co_return;
     QPointer<ParentFeeDetailDialog> self(this);
-    QList<double> balances;
-    for (const Json& fee : m_fees)
-        balances << balanceOf(fee);
-    const LumpSumShares spread = LumpSumShares::spread(balances, m_amount);
     // One reference per payment: a retry of the same amount sends it again.
     if (m_reference.isEmpty() || m_referenceAmount != m_amount) {
         m_reference = enteredReference();

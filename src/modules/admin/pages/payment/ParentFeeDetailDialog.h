@@ -4,11 +4,13 @@
 // record. When nothing is owed it shows the parent's payment history summed by student and
 // term, or "No Available Fees". It loads the history first, under a pulsing "Loading...".
 //
-// One payment goes out once: "Process Payment" shows a spinner and is disabled while its
-// request runs, and the dialog cannot be closed meanwhile. One "BULK-<ms>" reference goes in
+// "Process Payment" is enabled only while the amount, floored to the kobo and capped at
+// what is owed, pays something. One payment goes out once: "Process Payment" shows a
+// spinner and is disabled while its request runs, and the dialog cannot be closed meanwhile. One "BULK-<ms>" reference goes in
 // every line; a retry of the same amount after a failure sends the same reference again, a
 // changed amount gets a new one.
 #include "core/Json.h"
+#include "modules/admin/pages/payment/LumpSumShares.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QList>
@@ -61,6 +63,8 @@ private:
     QWidget* buildHistoryModal();
     QWidget* buildEmptyModal();
     void redrawAmounts();
+    // The entered amount spread over the fee records (floored to the kobo).
+    LumpSumShares spreadEntered() const;
     void setPaying(bool paying);
 
     QList<Json> m_fees;

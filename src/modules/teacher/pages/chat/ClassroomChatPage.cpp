@@ -684,8 +684,11 @@ QCoro::Task<void> ClassroomChatPage::sendLiveChatMessage()
     }
     m_messages.removeIf([&](const Json& m) { return text(m, "id") == tempId; });
     drawMessages();
-    // The text comes back for another try unless something new was typed meanwhile.
-    if (m_field->text().isEmpty())
+    // The text comes back for another try, unless something new was typed meanwhile or
+    // another thread is open now (Send would post it to someone else).
+    const bool sameThread = m_channel && m_channel->id == channel.id && m_channel->classId == channel.classId
+                            && m_channel->isGroup == channel.isGroup;
+    if (sameThread && m_field->text().isEmpty())
         m_field->setText(message);
     showToast(failure, true);
 }

@@ -129,7 +129,7 @@ QStringList StaffClassAttendancePage::tileValues() const
 
 QCoro::Task<ApiReply> StaffClassAttendancePage::fetchPage(int page, QString search)
 {
-    m_readDate = dayText(m_date->date());
+    m_readMoment = m_date->moment();
     return lookups::fetchStaffStudentsByStaffRole(page, config().pageSize, m_date->date(), std::move(search),
                                                   HeaderStyle::AuthFirst);
 }
@@ -149,7 +149,8 @@ WorkspaceListPage::ListReply StaffClassAttendancePage::readList(const Json& body
         if (!id.isEmpty())
             classId = id;
     }
-    out.apply = [this, roster, name, classId] {
+    out.apply = [this, roster, name, classId, moment = m_readMoment] {
+        m_rowsMoment = moment;
         m_className = name;
         m_classId = classId;
         m_total = roster.total;
@@ -165,7 +166,7 @@ QCoro::Task<void> StaffClassAttendancePage::afterRead(quint64 serial)
         log::line(QStringLiteral("Daily register: no form class in the roster; no saved reports read"));
         co_return;
     }
-    QCoro::Task<void> merge = loadSavedDailyReports(m_readDate, *m_classId, serial);
+    QCoro::Task<void> merge = loadSavedDailyReports(dayText(m_readMoment.date()), *m_classId, serial);
     co_await std::move(merge);
 }
 
@@ -212,6 +213,15 @@ void StaffClassAttendancePage::refused(const ApiReply& reply)
     Q_UNUSED(reply)
     m_className = QStringLiteral("Access Denied");
     m_classId.reset();
+    m_rowsMoment = m_readMoment; // no rows: the day asked for stands
+}
+
+void StaffClassAttendancePage::readFailedKeepingRows()
+{
+    // The rows and marks shown are still those of their own day: the field and every save
+    // name that day again, not the one whose read failed.
+    if (m_rowsMoment.isValid())
+        m_date->setMoment(m_rowsMoment);
 }
 
 void StaffClassAttendancePage::drawState()
@@ -352,6 +362,8 @@ void StaffClassAttendancePage::updatePendingRegistration()
 
 QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendancePage> page, Json body)
 {
+    // The logout and the window's close wait for this save until its reply is in.
+    const PendingWrites::Sending sending;
     QString outcome;
     bool ok = false;
     try {

@@ -3,9 +3,12 @@
 // chosen day, 15 a page, with each student's attendance, engagement, behaviour and remark.
 // Every change saves itself (one field a request) a moment after the last change to that
 // field of that student; closing the page sends what is still waiting at once, and logout
-// or the window's close send it and wait for the replies (PendingWrites).
+// or the window's close send it and wait for the replies, of the saves already on their way
+// too (PendingWrites). When a day's roster cannot be read, the rows shown stay and so does
+// their day: the date field goes back to it.
 #include "ui/workspace/WorkspaceListPage.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QTimer>
 #include <optional>
@@ -37,6 +40,7 @@ protected:
     ListReply readList(const Json& body) override;
     QCoro::Task<void> afterRead(quint64 serial) override;
     void refused(const ApiReply& reply) override;
+    void readFailedKeepingRows() override;
     void drawRows() override;
     void drawState() override;
     void resetPageFilters() override;
@@ -62,7 +66,8 @@ private:
     qint64 m_total = 0;
     qint64 m_active = 0;
     qint64 m_inactive = 0;
-    QString m_readDate; // the day of the newest roster read
+    QDateTime m_readMoment; // the day of the newest roster read
+    QDateTime m_rowsMoment; // the day of the rows shown
     QHash<QString, PendingSave> m_pending;
     int m_pendingWritesId = 0;
 };

@@ -474,6 +474,8 @@ void StaffCaGradingPage::updatePendingRegistration()
 
 QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page, Json body)
 {
+    // The logout and the window's close wait for this save until its reply is in.
+    const PendingWrites::Sending sending;
     QString outcome;
     bool ok = false;
     try {

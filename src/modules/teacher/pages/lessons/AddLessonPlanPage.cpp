@@ -312,6 +312,9 @@ QCoro::Task<void> AddLessonPlanPage::submit()
             if (Navigator::isMounted(self))
                 pageresults::popWithResult(self, Json(true));
         });
+        // The plan is stored: both save buttons stay "Saving..." and disabled until the page
+        // closes, so it is not posted a second time.
+        co_return;
     } catch (const std::exception& e) {
         if (!Navigator::isMounted(self))
             co_return;

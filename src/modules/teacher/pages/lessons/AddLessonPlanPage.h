@@ -2,7 +2,8 @@
 // The teacher's lesson plan form: class, subject, week 1 to 12 and seven rich-text
 // sections. Without a plan id it creates a plan ("/teacher/add-lesson-plan"); with one it
 // loads that plan and saves it back. A successful save closes the page with the result
-// true (pageresults::popWithResult); "Close" and back close it without one.
+// true (pageresults::popWithResult) a moment later; until then both save buttons stay
+// "Saving..." and disabled. "Close" and back close it without one.
 #include "core/lookups/ClassLookup.h"
 #include "core/lookups/TeacherLookups.h"
 

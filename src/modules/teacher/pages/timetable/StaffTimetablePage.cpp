@@ -168,7 +168,7 @@ TimetableEntryDialog* StaffTimetablePage::showAddTimetableModal(const std::optio
     context.session = selectedSession();
     auto* dialog = new TimetableEntryDialog(this, context, existingEntry);
     QPointer<StaffTimetablePage> self(this);
-    connect(dialog, &TimetableEntryDialog::saved, this, [self] {
+    dialog->setOnSaved([self] {
         if (Navigator::isMounted(self))
             self->fetchTimetable();
     });

@@ -128,7 +128,6 @@ void TimetableEntryDialog::refreshControls()
     m_endButton->setText(QStringLiteral("End Time: ") + timetable::formatTime(m_end));
     m_endButton->setAccessibleName(m_endButton->text());
     m_save->setEnabled(!m_saving && m_day->currentIndex() >= 0 && m_subject->currentIndex() >= 0 && m_start && m_end);
-    m_cancel->setEnabled(true);
 }
 
 void TimetableEntryDialog::showError(const QString& text)
@@ -193,6 +192,7 @@ QCoro::Task<void> TimetableEntryDialog::save()
         co_return;
     }
     m_saving = true;
+    setBusy(true);
     showError(QString());
     refreshControls();
     const bool edit = m_existing.has_value();
@@ -203,18 +203,23 @@ QCoro::Task<void> TimetableEntryDialog::save()
     const QByteArray method = edit ? QByteArrayLiteral("PUT") : QByteArrayLiteral("POST");
     const QString path = edit ? QStringLiteral("/api/updateTimetable") : QStringLiteral("/api/addTimetable");
     const Json sent = edit ? body : Json::array({body});
+    // A copy in this frame: the stored entry is read again on the page even if the dialog
+    // has gone by the time the reply comes.
+    const std::function<void()> onSaved = m_onSaved;
     QString failure;
     try {
         QCoro::Task<HttpResponse> sending = sendEntry(method, path, query, sent);
         const HttpResponse response = co_await std::move(sending);
-        if (!self)
-            co_return;
         if (response.status == 200) {
-            Q_EMIT saved();
-            done(Accepted);
+            if (onSaved)
+                onSaved();
+            if (self)
+                done(Accepted);
             co_return;
         }
         log::line(QStringLiteral("Server Error: ") + QString::fromUtf8(response.body));
+        if (!self)
+            co_return;
         const ApiReply reply{response.status, json::parse(response.body).value_or(Json())};
         failure = reply.message(kNotSaved);
     } catch (const std::exception& e) {
@@ -224,6 +229,7 @@ QCoro::Task<void> TimetableEntryDialog::save()
         failure = QStringLiteral("Network error: ") + QString::fromUtf8(e.what());
     }
     m_saving = false;
+    setBusy(false);
     showError(failure);
     refreshControls();
 }

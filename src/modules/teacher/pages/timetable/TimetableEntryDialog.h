@@ -3,12 +3,15 @@
 // subject ("Break Time" first), the start and end times (the time picker), "Cancel" and
 // "Save" (enabled once all four are set). A new entry is a POST of a one-record list to
 // "/api/addTimetable"; an edit a PUT of the record with its "id" to "/api/updateTimetable".
-// HTTP 200 closes the dialog and emits saved; anything else keeps it open with a red line.
+// While the save runs the dialog is busy: "Cancel", Escape and the barrier do nothing. HTTP
+// 200 closes the dialog and runs the page's onSaved (also if the dialog has gone meanwhile);
+// anything else keeps it open with a red line.
 #include "core/Json.h"
 #include "core/lookups/TeacherLookups.h"
 #include "modules/shared/timetable/Timetable.h"
 #include "ui/dialogs/ModalDialog.h"
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -50,9 +53,8 @@ public:
     // form class record or with a subject no longer offered.
     Json record() const;
     QCoro::Task<void> save();
-
-Q_SIGNALS:
-    void saved();
+    // What a stored entry sets off on the page (its timetable read).
+    void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
 
 private:
     QCoro::Task<void> pick(bool start);
@@ -65,6 +67,7 @@ private:
     std::optional<timetable::ClockTime> m_start;
     std::optional<timetable::ClockTime> m_end;
     bool m_saving = false;
+    std::function<void()> m_onSaved;
 
     QComboBox* m_day = nullptr;
     QComboBox* m_subject = nullptr;

@@ -1,0 +1,26 @@
+#pragma once
+// What assistive technology does with a button. A screen reader presses a checkable button
+// (a chip, a tick box, a format button) through its "Toggle" action; here that action
+// acts exactly as a click: the button flips, toggled and then clicked are emitted, so what
+// a page does on a click happens. Everything else a reader meets (role, states, names,
+// actions, key bindings, position, children, relations) is what Qt reports for the button.
+// Buttons that are checkable only later in their life are covered too.
+//
+//   QApplication app(argc, argv);
+//   installAccessibleButtons(); // once, at start-up
+#include <QString>
+
+class QAccessibleInterface;
+class QObject;
+
+namespace brackenloft {
+
+// Installs the factory below (once; further calls do nothing).
+void installAccessibleButtons();
+
+// The interface of every button Qt describes with its own button interface (QAbstractButton,
+// QPushButton, QCheckBox, QRadioButton and QToolButton, subclasses included); nullptr for
+// anything else, which Qt's own factories then describe.
+QAccessibleInterface* accessibleButtonFactory(const QString& className, QObject* object);
+
+} // namespace brackenloft

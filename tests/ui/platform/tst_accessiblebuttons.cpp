@@ -1,0 +1,279 @@
+// The buttons as assistive technology meets them: a reader's "Toggle" on a checkable
+// button acts as a click, and everything else a reader is told is what Qt tells of it.
+#include "support/TestEnv.h"
+#include "ui/platform/AccessibleButtons.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstring>
+#include <functional>
+
+using namespace brackenloft;
+
+namespace {
+
+// A button of the application's own kind (a chip painted by hand).
+class PaintedButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+    QSize sizeHint() const override { return {60, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+using Make = std::function<QAbstractButton*(QWidget*)>;
+
+// Everything a reader is told of the button: role, states, texts, actions and their keys,
+// position, children, relations, colours.
+QStringList readerView(QAbstractButton* button)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QStringList out;
+    out << QString::number(iface->role());
+    const QAccessible::State state = iface->state();
+    quint64 bits = 0;
+    static_assert(sizeof(state) <= sizeof(bits));
+    std::memcpy(&bits, &state, sizeof(state));
+    out << QString::number(bits, 16);
+    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help,
+                                      QAccessible::Accelerator})
+        out << iface->text(t);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    out << (actions ? actions->actionNames().join(QLatin1Char('|')) : QStringLiteral("no actions"));
+    for (const QString& action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction(),
+                                  QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::setFocusAction()})
+        out << (actions ? action + QLatin1Char('=') + actions->keyBindingsForAction(action).join(QLatin1Char(',')) +
+                              QString::number(actions->keyBindingsForAction(action).size())
+                        : QString());
+    const QRect r = iface->rect();
+    out << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    out << QString::number(iface->childCount());
+    for (int i = 0; i < iface->childCount(); ++i)
+        out << (iface->child(i) ? QString::number(iface->child(i)->role()) : QStringLiteral("none"));
+    for (const auto& [other, relation] : iface->relations())
+        out << QString::number(int(relation)) + QLatin1Char(':') + (other ? other->text(QAccessible::Name) : QString());
+    out << (iface->parent() ? QString::number(iface->parent()->indexOfChild(iface)) : QStringLiteral("no parent"));
+    out << iface->foregroundColor().name() << iface->backgroundColor().name();
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Make)
+
+class TestAccessibleButtons : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testenv::init(); }
+
+    // Every kind of button the application and Qt's own widgets hold, in every state that
+    // changes what a reader is told.
+    void readsAsQtDoes_data()
+    {
+        QTest::addColumn<Make>("make");
+        const auto push = [](const QString& text, std::function<void(QPushButton*)> set = {}) {
+            return Make([text, set](QWidget* parent) {
+                auto* b = new QPushButton(text, parent);
+                if (set)
+                    set(b);
+                return b;
+            });
+        };
+        QTest::newRow("push") << push(QStringLiteral("Save"));
+        QTest::newRow("push with a mnemonic") << push(QStringLiteral("Sa&ve"));
+        QTest::newRow("push with ampersands") << push(QStringLiteral("Sales && Marketing & more"));
+        QTest::newRow("push, default") << push(QStringLiteral("OK"), [](QPushButton* b) { b->setDefault(true); });
+        QTest::newRow("push, named and described") << push(QStringLiteral("x"), [](QPushButton* b) {
+            b->setAccessibleName(QStringLiteral("Delete &Class"));
+            b->setToolTip(QStringLiteral("Deletes it"));
+            b->setWhatsThis(QStringLiteral("Help"));
+        });
+        QTest::newRow("push, shortcut") << push(QStringLiteral("Find"), [](QPushButton* b) { b->setShortcut(QKeySequence(QStringLiteral("Ctrl+F"))); });
+        QTest::newRow("push, disabled") << push(QStringLiteral("Off"), [](QPushButton* b) { b->setEnabled(false); });
+        QTest::newRow("push, no focus") << push(QStringLiteral("Icon"), [](QPushButton* b) { b->setFocusPolicy(Qt::NoFocus); });
+        QTest::newRow("push, down") << push(QStringLiteral("Held"), [](QPushButton* b) { b->setDown(true); });
+        QTest::newRow("push, menu") << push(QStringLiteral("More"), [](QPushButton* b) { b->setMenu(new QMenu(b)); });
+        QTest::newRow("push, with a child") << push(QStringLiteral("Busy"), [](QPushButton* b) { new QLabel(QStringLiteral("..."), b); });
+        QTest::newRow("push, clicks heard") << push(QStringLiteral("Go"), [](QPushButton* b) {
+            auto* heard = new QLabel(QStringLiteral("Heard"), b->parentWidget());
+            QObject::connect(b, &QPushButton::clicked, heard, &QLabel::clear);
+        });
+        QTest::newRow("chip") << push(QStringLiteral("JSS 1"), [](QPushButton* b) { b->setCheckable(true); });
+        QTest::newRow("chip, chosen") << push(QStringLiteral("JSS 1"), [](QPushButton* b) {
+            b->setCheckable(true);
+            b->setChecked(true);
+        });
+        QTest::newRow("chip, exclusive") << push(QStringLiteral("Top 10"), [](QPushButton* b) {
+            b->setCheckable(true);
+            b->setAutoExclusive(true);
+        });
+        QTest::newRow("chip, disabled") << push(QStringLiteral("JSS 2"), [](QPushButton* b) {
+            b->setCheckable(true);
+            b->setEnabled(false);
+        });
+        QTest::newRow("chip, clicks and toggles heard") << push(QStringLiteral("Pick"), [](QPushButton* b) {
+            b->setCheckable(true);
+            auto* clicks = new QLabel(QStringLiteral("Clicks"), b->parentWidget());
+            auto* toggles = new QLabel(QStringLiteral("Toggles"), b->parentWidget());
+            QObject::connect(b, &QPushButton::clicked, clicks, &QLabel::clear);
+            QObject::connect(b, &QPushButton::toggled, toggles, &QLabel::clear);
+        });
+        QTest::newRow("tick box") << Make([](QWidget* p) { return new QCheckBox(QStringLiteral("&Correct"), p); });
+        QTest::newRow("tick box, no text") << Make([](QWidget* p) { return new QCheckBox(p); });
+        QTest::newRow("tick box, partly") << Make([](QWidget* p) {
+            auto* b = new QCheckBox(QStringLiteral("Some"), p);
+            b->setTristate(true);
+            b->setCheckState(Qt::PartiallyChecked);
+            return b;
+        });
+        QTest::newRow("radio") << Make([](QWidget* p) { return new QRadioButton(QStringLiteral("One"), p); });
+        QTest::newRow("radio, not exclusive") << Make([](QWidget* p) {
+            auto* b = new QRadioButton(QStringLiteral("Two"), p);
+            b->setAutoExclusive(false);
+            return b;
+        });
+        const auto tool = [](std::function<void(QToolButton*)> set) {
+            return Make([set](QWidget* parent) {
+                auto* b = new QToolButton(parent);
+                set(b);
+                return b;
+            });
+        };
+        QTest::newRow("tool") << tool([](QToolButton* b) { b->setText(QStringLiteral("Undo")); });
+        QTest::newRow("tool, named") << tool([](QToolButton* b) { b->setAccessibleName(QStringLiteral("Print && &save")); });
+        QTest::newRow("tool, described") << tool([](QToolButton* b) {
+            b->setText(QStringLiteral("A&&B"));
+            b->setToolTip(QStringLiteral("Tip & &more"));
+        });
+        QTest::newRow("tool, format") << tool([](QToolButton* b) {
+            b->setText(QStringLiteral("B&old"));
+            b->setCheckable(true);
+            b->setAutoRaise(true);
+        });
+        QTest::newRow("tool, exclusive") << tool([](QToolButton* b) {
+            b->setCheckable(true);
+            b->setAutoExclusive(true);
+        });
+        QTest::newRow("tool, disabled") << tool([](QToolButton* b) {
+            b->setText(QStringLiteral("x"));
+            b->setEnabled(false);
+        });
+        for (const auto& [name, mode] : {std::pair{"delayed", QToolButton::DelayedPopup},
+                                         std::pair{"split", QToolButton::MenuButtonPopup},
+                                         std::pair{"instant", QToolButton::InstantPopup}}) {
+            QTest::addRow("tool, %s menu", name) << tool([mode = mode](QToolButton* b) {
+                b->setText(QStringLiteral("Menu"));
+                b->setMenu(new QMenu(b));
+                b->setPopupMode(mode);
+            });
+            QTest::addRow("tool, %s menu, checkable", name) << tool([mode = mode](QToolButton* b) {
+                b->setText(QStringLiteral("Menu"));
+                b->setCheckable(true);
+                b->setMenu(new QMenu(b));
+                b->setPopupMode(mode);
+            });
+        }
+        QTest::newRow("painted") << Make([](QWidget* p) {
+            auto* b = new PaintedButton(p);
+            b->setText(QStringLiteral("Absent"));
+            return b;
+        });
+        QTest::newRow("painted, checkable") << Make([](QWidget* p) {
+            auto* b = new PaintedButton(p);
+            b->setText(QStringLiteral("Pre&sent"));
+            b->setCheckable(true);
+            b->setChecked(true);
+            return b;
+        });
+    }
+    void readsAsQtDoes()
+    {
+        QFETCH(Make, make);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        QAbstractButton* button = make(&host);
+        column->addWidget(button);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        // Each reading from a fresh interface: Qt's own, then ours.
+        const auto forget = [button] {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button)));
+        };
+        forget();
+        QAccessible::removeFactory(accessibleButtonFactory);
+        const QStringList qt = readerView(button);
+        forget();
+        QAccessible::installFactory(accessibleButtonFactory);
+        const QStringList ours = readerView(button);
+        QCOMPARE(ours, qt);
+    }
+
+    // A reader's toggle acts as a click: checked flips, toggled and clicked are heard once
+    // each, in the order a click gives them; a disabled button does nothing.
+    void toggleActsAsAClick_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<bool>("enabled");
+        const auto checkable = [](QAbstractButton* b) {
+            b->setCheckable(true);
+            return b;
+        };
+        QTest::newRow("chip") << Make([=](QWidget* p) { return checkable(new QPushButton(QStringLiteral("JSS 1"), p)); }) << true;
+        QTest::newRow("tick box") << Make([](QWidget* p) { return new QCheckBox(QStringLiteral("Correct"), p); }) << true;
+        QTest::newRow("radio") << Make([](QWidget* p) { return new QRadioButton(QStringLiteral("One"), p); }) << true;
+        QTest::newRow("format button") << Make([=](QWidget* p) {
+            auto* b = new QToolButton(p);
+            b->setText(QStringLiteral("Bold"));
+            return checkable(b);
+        }) << true;
+        QTest::newRow("painted chip") << Make([=](QWidget* p) {
+            auto* b = new PaintedButton(p);
+            b->setText(QStringLiteral("Absent"));
+            return checkable(b);
+        }) << true;
+        // A reader that is on while the page is built meets the button before it is checkable.
+        QTest::newRow("checkable after a reader met it") << Make([=](QWidget* p) {
+            auto* b = new QPushButton(QStringLiteral("Late"), p);
+            QAccessible::queryAccessibleInterface(b);
+            return checkable(b);
+        }) << true;
+        QTest::newRow("disabled chip") << Make([=](QWidget* p) {
+            auto* b = checkable(new QPushButton(QStringLiteral("Off"), p));
+            b->setEnabled(false);
+            return b;
+        }) << false;
+    }
+    void toggleActsAsAClick()
+    {
+        QFETCH(Make, make);
+        QFETCH(bool, enabled);
+        QWidget host;
+        QAbstractButton* button = make(&host);
+        host.show();
+        QStringList heard;
+        connect(button, &QAbstractButton::toggled, this, [&heard](bool on) { heard << QStringLiteral("toggled %1").arg(on); });
+        connect(button, &QAbstractButton::clicked, this, [&heard](bool on) { heard << QStringLiteral("clicked %1").arg(on); });
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(iface->role() == QAccessible::CheckBox || iface->role() == QAccessible::RadioButton, true);
+        QCOMPARE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()), enabled);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        const QStringList expected = enabled ? QStringList{"toggled 1", "clicked 1"} : QStringList();
+        QCOMPARE(heard, expected);
+        QCOMPARE(button->isChecked(), enabled);
+        QCOMPARE(bool(iface->state().checked), enabled);
+    }
+};
+
+QTEST_MAIN(TestAccessibleButtons)
+#include "tst_accessiblebuttons.moc"
