@@ -371,7 +371,9 @@ private Q_SLOTS:
             // dashboards, the release records) may show that instead.
             const bool snackBar = page->property("loadFailuresInSnackBars").toBool()
                                   && (toasts.shown > 0 || (Toast::current(page) && !Toast::current(page)->text().isEmpty()));
-            if (frame && loaded && unreadable(kind))
+            // Pages whose lists read JSON other than an object as empty show nothing then.
+            const bool readsAsEmpty = kind == Kind::ArrayAtTop && page->property("nonObjectRepliesReadAsEmpty").toBool();
+            if (frame && loaded && unreadable(kind) && !readsAsEmpty)
                 QVERIFY2(frame->isErrorOverlayVisible() || snackBar, where + ": a failed load shows no error overlay");
             for (const QString& t : shownTexts(page)) {
                 QVERIFY2(!t.contains(QLatin1String(kMarker)) && !t.contains(QLatin1String("<html")),

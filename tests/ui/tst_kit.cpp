@@ -40,6 +40,8 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -993,6 +995,60 @@ private Q_SLOTS:
             QCOMPARE(value(), before);
             QVERIFY(area->verticalScrollBar()->value() > 0);
         }
+    }
+
+    // In a register table (its cells padded by the style sheet) the clamped lines fit the box
+    // the style draws the text in: each line is drawn as one line, so the cell shows at most
+    // the given lines and no word is glued to the next.
+    void lineClampMeasuresTheDrawnBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sentence") << QStringLiteral("Counts objects to twenty and names each number aloud while pointing at the "
+                                                    "objects one by one, in the hall and at home, with a partner");
+        QTest::newRow("short words") << QString(QStringLiteral("ab ")).repeated(60).trimmed();
+    }
+    void lineClampMeasuresTheDrawnBox()
+    {
+        QFETCH(QString, text);
+        class View : public QTableWidget {
+        public:
+            using QTableWidget::QTableWidget;
+            using QTableWidget::initViewItemOption;
+        };
+        class Probe : public LineClampDelegate {
+        public:
+            using LineClampDelegate::LineClampDelegate;
+            using LineClampDelegate::initStyleOption;
+        };
+        auto* table = new View(1, 1, host);
+        theme::setLook(table, "register");
+        table->setWordWrap(true);
+        auto* probe = new Probe(2, table);
+        table->setItemDelegate(probe);
+        table->setItem(0, 0, new QTableWidgetItem(text));
+        table->setColumnWidth(0, 260);
+        table->setRowHeight(0, 56);
+        table->resize(300, 120);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+
+        const QModelIndex index = table->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        table->initViewItemOption(&option);
+        option.rect = table->visualRect(index);
+        probe->initStyleOption(&option, index);
+        QStyle* style = table->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int box = style->subElementRect(QStyle::SE_ItemViewItemText, &option, table).width() - 2 * margin;
+        QVERIFY2(box < option.rect.width() - 2 * margin, "the register's padding narrows the text box");
+        const QStringList lines = option.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        const QFontMetrics metrics(option.font);
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= box, qPrintable(line));
+        QString shown = lines.join(QLatin1Char(' '));
+        shown.chop(1); // the ellipsis
+        QVERIFY2(text.startsWith(shown.trimmed()), qPrintable(option.text));
     }
 
     void dragScrollMovesTheViewAndKeepsClicks()

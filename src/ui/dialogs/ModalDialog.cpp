@@ -38,7 +38,7 @@ ModalDialog::ModalDialog(QWidget* anyWidgetInWindow, Options options)
     m_card->setGraphicsEffect(shadow);
 
     m_cardLayout = new QVBoxLayout(m_card);
-    m_cardLayout->setContentsMargins(24, 22, 24, 16);
+    m_cardLayout->setContentsMargins(kCardSidePadding, 22, kCardSidePadding, 16);
     m_cardLayout->setSpacing(14);
 
     m_title = new QLabel(m_options.title, m_card);

@@ -37,6 +37,11 @@ public:
     ModalDialog(QWidget* anyWidgetInWindow, Options options);
     ~ModalDialog() override;
 
+    // The card width (Options::width) that gives the content contentWidth: the content plus
+    // the card's padding on both sides.
+    static constexpr int cardWidthFor(int contentWidth) { return contentWidth + 2 * kCardSidePadding; }
+    static constexpr int kCardSidePadding = 24;
+
     void setMessage(const QString& text);
     // An icon in front of the title, in color ("receipt", "lock reset").
     void setTitleIcon(const QString& iconName, const QColor& color);

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/frame/Overlays.h"
+#include "ui/frame/StandalonePage.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -252,6 +253,13 @@ ParentPageScaffold::ParentPageScaffold(QWidget* pageBody, const QString& pageTit
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(4, 0, 16, 0);
     barRow->setSpacing(16);
+
+    // Pushed over the page that opened it, the frame's way back to that page.
+    m_back = makeBackButton(bar, Qt::white);
+    m_back->setFixedSize(48, 48);
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setObjectName(QStringLiteral("FrameMenuButton")); // round, lighter under the pointer
+    barRow->addWidget(m_back, 0, Qt::AlignVCenter);
 
     auto* menu = new QToolButton(bar);
     menu->setIcon(icon(QStringLiteral("menu"), Qt::white, 24));

@@ -120,6 +120,8 @@ public:
     QWidget* pageBody() const { return m_body; }
     QLabel* titleLabel() const { return m_title; }
     QAbstractButton* menuButton() const { return m_menu; }
+    // Pops the page that holds the frame off its navigator.
+    QAbstractButton* backButton() const { return m_back; }
 
     static constexpr QRgb kBackground = 0xFF1B1B2F;
 
@@ -128,6 +130,7 @@ private:
     QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;
     QAbstractButton* m_menu = nullptr;
+    QAbstractButton* m_back = nullptr;
 };
 
 } // namespace brackenloft

@@ -11,6 +11,21 @@
 
 namespace brackenloft {
 
+QToolButton* makeBackButton(QWidget* bar, const QColor& color)
+{
+    auto* back = new QToolButton(bar);
+    back->setIcon(icon(QStringLiteral("arrow_back"), color, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(StandalonePage::tr("Back"));
+    back->setAccessibleName(StandalonePage::tr("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    QObject::connect(back, &QToolButton::clicked, back, [back] {
+        if (Navigator* nav = Navigator::of(back))
+            nav->pop();
+    });
+    return back;
+}
+
 StandalonePage::StandalonePage(const QString& title, QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(title);
@@ -25,16 +40,7 @@ StandalonePage::StandalonePage(const QString& title, QWidget* parent) : QWidget(
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(8);
-    m_back = new QToolButton();
-    m_back->setIcon(icon(QStringLiteral("arrow_back"), Qt::white, 24));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(tr("Back"));
-    m_back->setAccessibleName(tr("Back"));
-    m_back->setCursor(Qt::PointingHandCursor);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (Navigator* nav = Navigator::of(this))
-            nav->pop();
-    });
+    m_back = makeBackButton(m_bar, Qt::white);
     row->addWidget(m_back);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);

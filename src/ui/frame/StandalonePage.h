@@ -18,6 +18,10 @@ class QVBoxLayout;
 
 namespace brackenloft {
 
+// The back arrow of a page's bar, in color: pops the page it stands on off its navigator.
+// Named "Back" for assistive technology, reached with Tab and pressed with Space.
+QToolButton* makeBackButton(QWidget* bar, const QColor& color);
+
 class StandalonePage : public QWidget {
     Q_OBJECT
 public:

@@ -50,10 +50,14 @@ void LineClampDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     if (option->text.isEmpty())
         return;
     const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
-    const int width = option->rect.width() - 2 * margin;
-    option->text = clamp(option->text, option->font, width, m_maxLines);
     option->features |= QStyleOptionViewItem::WrapText;
+    // Measure the box the style draws the text in: the cell less its padding (the style
+    // sheet's included), check box and icon, less the text margins on both sides. A wider
+    // measure lets the style wrap the lines again.
+    const QRect textBox = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+    const int width = textBox.width() - 2 * margin;
+    option->text = clamp(option->text, option->font, width, m_maxLines);
 }
 
 } // namespace brackenloft

@@ -693,22 +693,12 @@ void RegistryTable::layoutColumns()
         return;
     const int available = m_table->width() - 2 * m_table->frameWidth();
     const int total = qMax(available, m_minTableWidth);
-    double shares = 0;
+    QList<double> shares;
     for (const RegistryColumn& c : m_columns)
-        shares += c.share;
-    int used = 0;
-    for (int i = 0; i < n; ++i) {
-        int w = 0;
-        if (i == n - 1)
-            w = total - used;
-        else if (shares > 0 && i < m_columns.size())
-            w = int(total * m_columns[i].share / shares);
-        else
-            w = total / n;
-        w = qMax(w, 24);
-        m_table->setColumnWidth(i, w);
-        used += w;
-    }
+        shares << c.share;
+    const QList<int> widths = shareColumnWidths(total, n, shares);
+    for (int i = 0; i < n; ++i)
+        m_table->setColumnWidth(i, widths[i]);
     fitHeight();
 }
 
@@ -727,6 +717,71 @@ void RegistryTable::placeChip()
 {
     const QRect t = m_table->geometry();
     m_chip->move(t.right() - m_chip->width() - 8, t.top() + 8);
+}
+
+QList<int> shareColumnWidths(int total, int count, const QList<double>& shares)
+{
+    double sum = 0;
+    for (double share : shares)
+        sum += share;
+    QList<int> widths;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        int w = 0;
+        if (i == count - 1)
+            w = total - used;
+        else if (sum > 0 && i < shares.size())
+            w = int(total * shares[i] / sum);
+        else
+            w = total / count;
+        w = qMax(w, 24);
+        widths << w;
+        used += w;
+    }
+    return widths;
+}
+
+namespace {
+
+// Sets a table's column widths from its shares whenever the table is resized.
+class ColumnShares : public QObject {
+public:
+    ColumnShares(QTableView* table, const QList<double>& shares) : QObject(table), m_table(table), m_shares(shares)
+    {
+        table->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_table && event->type() == QEvent::Resize)
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply()
+    {
+        const int n = m_table->model() ? m_table->model()->columnCount() : 0;
+        if (n == 0)
+            return;
+        const QList<int> widths = shareColumnWidths(m_table->width() - 2 * m_table->frameWidth(), n, m_shares);
+        for (int i = 0; i < n; ++i) {
+            m_table->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Fixed);
+            m_table->setColumnWidth(i, widths[i]);
+        }
+    }
+
+    QTableView* m_table;
+    QList<double> m_shares;
+};
+
+} // namespace
+
+void keepColumnShares(QTableView* table, const QList<double>& shares)
+{
+    new ColumnShares(table, shares);
 }
 
 bool RegistryTable::eventFilter(QObject* watched, QEvent* event)

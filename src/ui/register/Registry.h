@@ -29,6 +29,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -189,6 +190,14 @@ struct RegistryColumn {
     double share = 0; // of the table's width; 0 for all columns: equal shares
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
+
+// The widths of count columns sharing total pixels: each its share of the sum of shares
+// (equal shares when they sum to 0 or are missing), at least 24, the last taking what the
+// others leave.
+QList<int> shareColumnWidths(int total, int count, const QList<double>& shares);
+// Keeps the columns of a table that is no table card at these shares of its width, as the
+// table card does, also when the table is resized.
+void keepColumnShares(QTableView* table, const QList<double>& shares);
 
 // The table card: the table as wide as the card (columns at fixed shares of its width;
 // sideways scrolling below a minimum width) with bold headings on a light grey heading row,

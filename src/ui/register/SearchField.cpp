@@ -39,6 +39,23 @@ SearchField::SearchField(const QString& placeholder, QWidget* parent)
     });
 }
 
+QAction* enableClearIcon(QLineEdit* field)
+{
+    field->setClearButtonEnabled(true);
+    auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    if (!clear)
+        return nullptr;
+    // The toolkit empties the field only after the action has fired: empty it first, so
+    // that slots connected after this call find it empty.
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    clear->setText(SearchField::tr("Clear"));
+    clear->setToolTip(SearchField::tr("Clear"));
+    for (QObject* o : clear->associatedObjects())
+        if (auto* button = qobject_cast<QWidget*>(o); button && button != field)
+            button->setAccessibleName(SearchField::tr("Clear"));
+    return clear;
+}
+
 void SearchField::setPauseMs(int ms)
 {
     m_pauseMs = qMax(0, ms);

@@ -9,6 +9,7 @@
 //   connect(search, &SearchField::searchRequested, this, [this](const QString& text) { ... });
 #include <QLineEdit>
 
+class QAction;
 class QTimer;
 
 namespace brackenloft {
@@ -40,5 +41,11 @@ private:
     int m_pauseMs = 500;
     bool m_onSubmit = false;
 };
+
+// Turns on the field's own clear icon (shown while it holds text), named "Clear" for assistive
+// technology, and returns its action: its triggered signal tells that the icon, not an edit,
+// emptied the field; slots connected after this call find the field empty. Null if the
+// toolkit gives none.
+QAction* enableClearIcon(QLineEdit* field);
 
 } // namespace brackenloft

@@ -101,7 +101,7 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_search->setSearchOnSubmit(m_config.searchPauseMs == 0);
     m_filterRow->addWidget(m_search, m_config.searchStretch);
     connect(m_search, &SearchField::searchRequested, this, [this] {
-        if (m_config.searchPauseMs > 0) {
+        if (m_config.searchPauseMs > 0 && m_config.pauseSkipsUnchangedSearch) {
             if (searchText() == m_typedSearch)
                 return;
             m_typedSearch = searchText();

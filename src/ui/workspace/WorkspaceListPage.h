@@ -69,10 +69,12 @@ struct WorkspaceListConfig {
     QColor accentEnd;   // header gradient end; invalid: a darker accent
 
     // Filter card: the hint, 0 to search on Enter only or the pause after the last keystroke,
-    // the reset button's tooltip, the search field's share of the row. A typing search reads
-    // only when the trimmed text differs from the one the last pause read.
+    // the reset button's tooltip, the search field's share of the row.
     QString searchHint;
     int searchPauseMs = 0;
+    // A typing search reads only when the trimmed text differs from the one the last pause
+    // read (false: every pause reads page 1).
+    bool pauseSkipsUnchangedSearch = true;
     QString resetTooltip;
     int searchStretch = 3;
     bool showReset = true; // false: the filter card holds no reset button

@@ -439,6 +439,35 @@ private Q_SLOTS:
         }
     }
 
+    // The examination monitor writes a failed list reply's status and body, and where an
+    // error stopped the load, to the debug console.
+    void examinationDebugLines_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("other status") << FakeReply::json({{"message", "down"}}, 502)
+                                      << QStringList{"❌ Exams API Failed: Status 502", "❌ Exams Response Body: {\"message\":\"down\"}"};
+        QTest::newRow("a row not an object")
+            << FakeReply::json({{"status", "success"}, {"data", Json::array({1})}})
+            << QStringList{"🚨 CRITICAL ERROR IN FETCH SETTINGS & EXAMS 🚨", "Error Details: a row is not an object", "Stack Trace:",
+                           "#0      AdminAssessmentDashboardPage::fetchSettingsAndList, reading the list reply",
+                           QString(50, QLatin1Char('='))};
+    }
+    void examinationDebugLines()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(QStringList, lines);
+        const Kind kind = kindOf(0);
+        serve(kind);
+        backend.on("GET", kind.list, answer);
+        testenv::ConsoleCapture console;
+        testenv::PageHarness w;
+        QVERIFY(open(w, kind));
+        const qsizetype first = console.lines().indexOf(lines.first());
+        QVERIFY2(first >= 0, qPrintable(console.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(console.lines().mid(first, lines.size()), lines);
+    }
+
     // A reply overtaken by a newer load is dropped, even when it comes last.
     void anOvertakenListIsDropped()
     {

@@ -522,6 +522,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Edit Parent"));
         QCOMPARE(d->saveButton()->text(), QStringLiteral("Update"));
+        QCOMPARE(d->content()->width(), 500); // the scrolling form
         QVERIFY(!findNamed<QLineEdit>(d, "Middle Name"));
         QCOMPARE(findNamed<QLineEdit>(d, "Phone Number")->text(), QStringLiteral("0803"));
         QCOMPARE(findNamed<QPlainTextEdit>(d, "Address")->toPlainText(), QStringLiteral("1 Lagos Rd"));
@@ -604,6 +605,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->findChild<QLabel*>("ParentAvatar")->text(), QStringLiteral("N"));
         QCOMPARE(d->findChild<QLabel*>("ParentName")->text(), QStringLiteral("ngozi Obi"));
+        QCOMPARE(d->findChild<QLabel*>("ParentName")->font().pointSize(), 18);
         QCOMPARE(d->findChild<QLabel*>("ParentStatusPill")->text(), QStringLiteral("Active"));
         QCOMPARE(labelTexts(d, "ParentViewSection"), (QStringList{"Contact Information", "Account Info", "Children"}));
         QCOMPARE(labelTexts(d, "ParentViewLabel"), (QStringList{"Phone", "Alternate Phone", "Email", "Address", "City", "State", "Country",

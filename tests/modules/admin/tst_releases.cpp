@@ -267,9 +267,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("message"); // as saved back
-        QTest::newRow("delta notes, live") << 0 << "Modify Configuration Node [ID: 5]" << "Desktop Application Build" << R"([{"insert":"Faster\nSafer\n"}])";
-        QTest::newRow("plain notes, id text") << 1 << "Modify Configuration Node [ID: 6]" << "Mobile Client Build" << R"([{"insert":"Plain notes\n"}])";
-        QTest::newRow("broken notes kept") << 3 << "Modify Configuration Node [ID: 8]" << "Desktop Application Build" << R"([{"insert":"[beta] notes\n"}])";
+        QTest::addColumn<bool>("listNotes"); // the row's notes arrive as a JSON list, not text
+        QTest::newRow("delta notes, live") << 0 << "Modify Configuration Node [ID: 5]" << "Desktop Application Build" << R"([{"insert":"Faster\nSafer\n"}])" << false;
+        QTest::newRow("plain notes, id text") << 1 << "Modify Configuration Node [ID: 6]" << "Mobile Client Build" << R"([{"insert":"Plain notes\n"}])" << false;
+        QTest::newRow("broken notes kept") << 3 << "Modify Configuration Node [ID: 8]" << "Desktop Application Build" << R"([{"insert":"[beta] notes\n"}])" << false;
+        QTest::newRow("notes not text load nothing") << 1 << "Modify Configuration Node [ID: 6]" << "Mobile Client Build" << R"([{"insert":"\n"}])" << true;
     }
     void editsARelease()
     {
@@ -277,8 +279,12 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         QFETCH(QString, platform);
         QFETCH(QString, message);
+        QFETCH(bool, listNotes);
+        Json rows = *json::parse(QByteArray(kRows));
+        if (listNotes)
+            rows["data"][row]["message"] = Json::array({Json{{"insert", "Listed\n"}}});
         PageHarness w;
-        DesktopUpdateManagementPage* p = openWith(w, kRows);
+        DesktopUpdateManagementPage* p = openWith(w, json::dump(rows));
         QVERIFY(p);
         click(rowAction(p, row, "Hydrate Workspace Fields to Adjust"));
         QCOMPARE(p->headingLabel()->text(), heading);

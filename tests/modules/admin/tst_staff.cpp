@@ -3,6 +3,7 @@
 #include "core/lookups/ClassLookup.h"
 #include "modules/admin/pages/classes/ClassService.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
+#include "modules/admin/pages/staff/StaffDialogs.h"
 #include "modules/admin/pages/staff/StaffExportService.h"
 #include "modules/admin/pages/staff/StaffService.h"
 #include "support/PageHarness.h"
@@ -843,6 +844,14 @@ private Q_SLOTS:
         QCOMPARE((QStringList{d->value("Name"), d->value("Email"), d->value("Phone"), d->value("Role"), d->value("Status")}),
                  (QStringList{"Chi Eze", "N/A", "N/A", "N/A", "Inactive"}));
         QVERIFY(d->closeButton());
+        testenv::click(d->closeButton());
+        QTRY_VERIFY(!topDialog<DetailsDialog>(&w.host));
+
+        // A key that holds null reads as missing.
+        d = StaffViewModal::show(&w.host, Json{{"first_name", "Ada"}, {"last_name", "Obi"}, {"email", nullptr},
+                                               {"phone", "0803"}, {"role", nullptr}});
+        QCOMPARE((QStringList{d->value("Name"), d->value("Email"), d->value("Phone"), d->value("Role")}),
+                 (QStringList{"Ada Obi", "N/A", "0803", "N/A"}));
     }
 
     void deleteTellsEveryOutcome_data()

@@ -404,8 +404,9 @@ private Q_SLOTS:
         QCOMPARE(backend.requestsTo("GET", kTop).value(0).rawQuery, QByteArray("school_id=3&class_id=12"));
     }
 
-    // Failed student reads keep both lists and say so in a red snack bar; refusals without
-    // a list read as empty; a failed class list offers only all classes, silently.
+    // Failed student reads keep both lists and say so in a red snack bar; JSON without a
+    // "data" list (a refusal, a list) reads as empty; a failed class list offers only all
+    // classes, silently.
     void failures_data()
     {
         QTest::addColumn<FakeReply>("classReply");
@@ -415,7 +416,7 @@ private Q_SLOTS:
         const FakeReply html = FakeReply::text("<html>bad gateway</html>", 502);
         const FakeReply ok = FakeReply::json(classes());
         QTest::newRow("least not JSON") << ok << html << true << "school_id=3&class_id=12";
-        QTest::newRow("least a list at the top") << ok << FakeReply::json(Json::array({1})) << true
+        QTest::newRow("least a list at the top") << ok << FakeReply::json(Json::array({1})) << false
                                                  << "school_id=3&class_id=12";
         QTest::newRow("least without a connection") << ok << FakeReply::closed() << true << "school_id=3&class_id=12";
         QTest::newRow("least refused without data") << ok << FakeReply::json({{"status", "error"}}, 403) << false

@@ -226,6 +226,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(tag + "500")) << k << FakeReply::json({{"data", twoStudents()}}, 500) << true;
             QTest::newRow(qPrintable(tag + "not JSON")) << k << FakeReply::text("<html>") << true;
             QTest::newRow(qPrintable(tag + "data of the wrong kind")) << k << FakeReply::json({{"data", "rows"}}) << true;
+            QTest::newRow(qPrintable(tag + "a list, not an object")) << k << FakeReply::json(twoStudents()) << true;
             QTest::newRow(qPrintable(tag + "no connection")) << k << FakeReply::closed() << true;
             QTest::newRow(qPrintable(tag + "no data")) << k << FakeReply::json(Json::object()) << false;
         }

@@ -125,6 +125,36 @@ private Q_SLOTS:
         QCOMPARE(backend.count("GET", kPath), 1);
     }
 
+    // The bar's back arrow returns to the page that opened this one, by mouse or keyboard;
+    // the menu button stays as it is.
+    void backReturnsToTheOpener_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("space") << true;
+    }
+    void backReturnsToTheOpener()
+    {
+        QFETCH(bool, keyboard);
+        backend.on("GET", kPath, FakeReply::json(seven()));
+        PageHarness w;
+        QWidget* opener = w.nav->currentPage();
+        auto* p = open(w);
+        QVERIFY(p);
+        QAbstractButton* back = p->frame()->backButton();
+        QCOMPARE(back->accessibleName(), QStringLiteral("Back"));
+        QVERIFY(back->focusPolicy() & Qt::TabFocus);
+        QVERIFY(p->frame()->menuButton()->isVisible());
+        if (keyboard) {
+            back->setFocus();
+            QTest::keyClick(back, Qt::Key_Space);
+        } else {
+            testenv::click(back);
+        }
+        QTRY_COMPARE(w.nav->currentPage(), opener);
+        QCOMPARE(w.nav->depth(), 1);
+    }
+
     void pagerEntries_data()
     {
         QTest::addColumn<int>("current");

@@ -145,7 +145,7 @@ private Q_SLOTS:
         const Json notes = Json::array({
             {{"id", 1}, {"lesson_note_content", kBoldHello}, {"status", "1"}},
             {{"id", "1"}, {"lesson_note_content", "plain words"}, {"status", 0}, {"lesson_topic", "Own topic"}},
-            {{"id", 2}, {"lesson_note_content", nullptr}},
+            {{"id", 2}, {"lesson_note_content", nullptr}, {"lesson_topic", nullptr}},
         });
         backend.on("GET", path,
                    FakeReply::json({{"status", 200}, {"lesson_topic", "[{\"insert\":\"Cells\\n\"}]"}, {"notes", notes}}));
@@ -171,6 +171,7 @@ private Q_SLOTS:
         QCOMPARE(p->cardEditor(2)->document()->toPlainText(), QString());
         QCOMPARE(p->cardTopic(0), QStringLiteral("Cells"));
         QCOMPARE(p->cardTopic(1), QStringLiteral("Own topic"));
+        QCOMPARE(p->cardTopic(2), QStringLiteral("Cells")); // a null topic gives way to the lesson's
         QCOMPARE(p->cardBadge(0), QStringLiteral("Published"));
         QCOMPARE(p->cardBadge(1), QStringLiteral("Draft"));
         QVERIFY(p->cardEditor(0)->textEdit()->isReadOnly());

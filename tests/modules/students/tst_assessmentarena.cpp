@@ -136,17 +136,18 @@ class TestAssessmentArena : public testenv::BackendTest {
     }
 
 private Q_SLOTS:
-    // Every page of questions up to the reported total, skipping ids already held; the
-    // header, the gate and the workspace.
+    // Every page of questions up to the reported total, skipping ids that an earlier page
+    // brought (a page's own repeats stay); the header, the gate and the workspace.
     void loadsEveryPageThenGates_data() { addKinds(); }
     void loadsEveryPageThenGates()
     {
         QFETCH(int, k);
         const Kind& kind = kKinds[k];
         Json first = Json::array(), second = Json::array();
-        for (int i = 1; i <= 15; ++i)
+        for (int i = 1; i <= 14; ++i)
             first.push_back(question(i, Json::array({"a", "b"})));
-        second.push_back(question(15, Json::array({"dup"})));
+        first.push_back(question(14, Json::array({"same id, own question"})));
+        second.push_back(question(14, Json::array({"dup"})));
         second.push_back(question(16, Json::array({"a"})));
         second.push_back(question(Json(), Json::array({"no id"})));
         backend.on("GET", kind.questions, [&](const RecordedRequest& r) {
@@ -162,11 +163,12 @@ private Q_SLOTS:
         auto* page = open(w, k, 30, ticks);
         QVERIFY(page);
         const QList<RecordedRequest> asked = backend.requestsTo("GET", kind.questions);
-        QCOMPARE(asked.size(), 3); // 15 + 2 new held of 18: page 3 brings nothing new
+        QCOMPARE(asked.size(), 3); // 15 + 2 new of 18: page 3 brings nothing new
         QCOMPARE(asked[0].rawQuery, QByteArray("school_id=3&page=1&per_page=15"));
         QCOMPARE(asked[1].rawQuery, QByteArray("school_id=3&page=2&per_page=15"));
         QCOMPARE(testenv::sessionHeaderOrder(asked[0]), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(page->questions().size(), 17);
+        QCOMPARE(json::textForm(page->questions().at(14).at("options")), QStringLiteral("[same id, own question]"));
         QCOMPARE(page->reportedTotal(), 18);
         QCOMPARE(page->view(), StudentAssessmentArenaPage::View::Gate);
         QCOMPARE(page->title(), QStringLiteral("Mid-Term Mathematics"));
@@ -550,15 +552,18 @@ private Q_SLOTS:
         QVERIFY(second.close());
     }
 
-    // Writes a picture of the started arena with an option picked when BRACKENLOFT_SCREENSHOT
-    // names a PNG file.
+    // Writes a picture of the started arena with a long title and an option picked when
+    // BRACKENLOFT_SCREENSHOT names a PNG file.
     void screenshot()
     {
         const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("BRACKENLOFT_SCREENSHOT is not set");
-        backend.on("GET", kKinds[0].questions,
-                   FakeReply::json(questionsReply(Json::array({question(101, Json::array({"$x = 2$", "$x = -2$", "$x^2 = 4$"}))}), Json())));
+        Json reply = questionsReply(Json::array({question(101, Json::array({"$x = 2$", "$x = -2$", "$x^2 = 4$"}))}), Json());
+        // Long enough to be cut with an ellipsis at the header card's edge.
+        reply["examination_title"] = "Second Term Continuous Assessment in Further Mathematics, Statistics and the Use of "
+                                     "Logarithm Tables for the Senior Secondary Classes";
+        backend.on("GET", kKinds[0].questions, FakeReply::json(reply));
         testenv::PageHarness w;
         w.host.resize(1300, 800);
         SteppedTicks* ticks = nullptr;

@@ -553,6 +553,7 @@ private Q_SLOTS:
         page->createButton()->click();
         auto* form = testenv::topDialog<AssessmentFormDialog>(page);
         QVERIFY(form);
+        QCOMPARE(form->content()->width(), 750);
         QCOMPARE(form->itemsField()->text(), QStringLiteral("10"));
         QCOMPARE(form->minutesField()->text(), QStringLiteral("30"));
         QCOMPARE(form->termBox()->currentText(), QStringLiteral("Second Term"));

@@ -19,6 +19,7 @@
 using namespace brackenloft;
 
 Q_DECLARE_METATYPE(FakeReply)
+Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -187,6 +188,52 @@ private Q_SLOTS:
                                        "\"project\":8,\"assignment\":12.5,\"exam\":0,\"grade\":\"F\",\"remark\":\"Fail\"}]}"));
         QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Change synced."); }, 5000));
         QCOMPARE(Toast::current(page)->color(), ToastOptions::teal().color);
+    }
+
+    // A stored score the cell would refuse ("12.5", "-5") can be edited down with Backspace
+    // until it is valid; from then on the cell refuses invalid keys again.
+    void storedInvalidScoreEditsDown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Json>("stored");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("saved");
+        QTest::newRow("decimal") << "assignment" << Json(12.5) << 2 << "." << "12" << qint64(12);
+        QTest::newRow("negative") << "exam" << Json("-5") << 2 << "45" << "45" << qint64(45);
+    }
+    void storedInvalidScoreEditsDown()
+    {
+        QFETCH(QString, field);
+        QFETCH(Json, stored);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(qint64, saved);
+        Json sheet = sheetReply();
+        sheet["students"][0]["results"][field.toStdString()] = stored;
+        backend.onPrefix("GET", kSheetPrefix, FakeReply::json(sheet));
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QLineEdit* cell = page->scoreCell(0, field);
+        QCOMPARE(cell->text(), json::textForm(stored));
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(cell, Qt::Key_Backspace);
+        QCOMPARE(cell->text().size(), json::textForm(stored).size() - backspaces);
+        QTest::keyClicks(cell, typed);
+        QCOMPARE(cell->text(), shown);
+        QVERIFY(cell->hasAcceptableInput());
+        // The cell's save carries the value edited down to (a slow run may send a step on
+        // the way first).
+        const auto sentFinal = [&] {
+            for (const RecordedRequest& r : backend.requestsTo("POST", kSave))
+                if (json::integer((*r.jsonBody())["results"][0], field.toStdString(), -1) == saved)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sentFinal(), 5000);
     }
 
     void saveOutcomes_data()

@@ -14,6 +14,7 @@
 using namespace brackenloft;
 
 Q_DECLARE_METATYPE(FakeReply)
+Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -80,6 +81,31 @@ private Q_SLOTS:
         QCOMPARE(none.name, QStringLiteral("Unknown Student"));
         QCOMPARE(none.avatarInitials, QStringLiteral("ST"));
         QCOMPARE(ChatChannel::generalRoom(QString()).name, QStringLiteral(" General Room"));
+    }
+
+    // The running session is text or absent (null too): another kind of value is a failed
+    // settings read.
+    void settingsReplies_data()
+    {
+        QTest::addColumn<Json>("running");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("null reads as absent") << Json(nullptr) << QString();
+        QTest::newRow("a number") << Json(2030) << QStringLiteral("Error processing system configuration data runtime parameters.");
+        QTest::newRow("a list") << Json::array({"2030-2031"})
+                                << QStringLiteral("Error processing system configuration data runtime parameters.");
+    }
+    void settingsReplies()
+    {
+        QFETCH(Json, running);
+        QFETCH(QString, toast);
+        backend.on("GET", kSettings, FakeReply::json({{"running_session", running}}));
+        testenv::PageHarness w;
+        auto* page = w.openLoaded<ClassroomChatPage>(QStringLiteral("/teacher/chatroom"));
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(backend.count("GET", kClasses) == 1, 5000);
+        QCOMPARE(testenv::toastText(page), toast);
+        if (toast.isEmpty())
+            QCOMPARE(page->sessionChoice()->currentText(), QStringLiteral("2024-2025"));
     }
 
     // Settings, then classes; a class opens its general room and reads its history.

@@ -3,15 +3,18 @@
 #include "modules/teacher/pages/earlyyears/CreateEarlyYearsTemplatePage.h"
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "support/PageHarness.h"
+#include "support/RegisterFixtures.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
+#include "ui/register/Registry.h"
 #include "ui/widgets/ColorPill.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +25,7 @@
 using namespace brackenloft;
 
 Q_DECLARE_METATYPE(FakeReply)
+Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -101,7 +105,8 @@ class TestEarlyYears : public testenv::BackendTest {
         backend.on("GET", kClasses, FakeReply::json({{"status", true}, {"data", Json::array({{{"class_id", 5}, {"name", "Nursery 1"}}})}}));
         backend.on("GET", kSubjects, FakeReply::json(subjectsReply()));
         backend.on("GET", kTemplates,
-                   FakeReply::json(ledgerReply(Json::array({statement(31, "Physical Development", "Hops on one foot"),
+                   FakeReply::json(ledgerReply(Json::array({statement(31, "Physical Development", "Hops on one foot",
+                                                                      Json::array({"Emerging", "Excellent"})),
                                                             statement(32, "Made-up Area", "Sings")}),
                                                1)));
     }
@@ -131,6 +136,15 @@ private Q_SLOTS:
         QCOMPARE(page->ledgerTable()->rowCount(), 2);
         QCOMPARE(page->ledgerTable()->item(0, 1)->text(), QStringLiteral("General (None)"));
         QVERIFY(!page->pager()->isVisible());
+        // Columns at 1.8 : 1.8 : 4.4 : 1.4 : 1.6 of the table's width; the statement's
+        // heading fits whole.
+        QHeaderView* header = page->ledgerTable()->horizontalHeader();
+        const QList<double> shares{1.8, 1.8, 4.4, 1.4, 1.6};
+        const int width = page->ledgerTable()->viewport()->width();
+        for (int c = 0; c < shares.size(); ++c)
+            QVERIFY2(qAbs(header->sectionSize(c) - width * shares[c] / 11.0) <= 4, qPrintable(QString::number(c)));
+        QVERIFY(QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Competency Statement Metric")) + 32
+                < header->sectionSize(2));
 
         page->searchField()->setText(QStringLiteral("   "));
         Q_EMIT page->searchField()->returnPressed();
@@ -141,6 +155,23 @@ private Q_SLOTS:
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(1).rawQuery, QByteArray("school_id=3&staff_id=7&page=1&per_page=10"));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(2).rawQuery,
                  QByteArray("school_id=3&staff_id=7&page=1&per_page=10&subject_id=12"));
+    }
+
+    // The search field's clear icon empties it and reads page 1 without the search.
+    void clearIconReadsWithoutTheSearch()
+    {
+        testenv::PageHarness w;
+        CreateEarlyYearsTemplatePage* page = openEditor(w);
+        QVERIFY(page);
+        QTest::keyClicks(page->searchField(), QStringLiteral("Hops"));
+        QTest::keyClick(page->searchField(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2 && !page->isLoading(); }, 5000));
+        QCOMPARE(backend.requestsTo("GET", kTemplates).value(1).rawQuery,
+                 QByteArray("school_id=3&staff_id=7&page=1&per_page=10&search=Hops"));
+        testenv::click(testenv::findNamed<QAbstractButton>(page->searchField(), QStringLiteral("Clear")));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 5000));
+        QCOMPARE(page->searchField()->text(), QString());
+        QCOMPARE(backend.requestsTo("GET", kTemplates).value(2).rawQuery, QByteArray("school_id=3&staff_id=7&page=1&per_page=10"));
     }
 
     // Without a stored staff id, or a token, nothing is sent.
@@ -210,7 +241,8 @@ private Q_SLOTS:
     }
 
     // The edit dialog stays open with its text until a save succeeds; a learning area no
-    // option holds goes back unchanged; a row without subject sends null.
+    // option holds goes back unchanged; a row without subject sends null; the stored rating
+    // words go back as they are, null for a row without them.
     void editDialog()
     {
         backend.enqueue("POST", kUpdate, FakeReply::json({{"status", false}}));
@@ -233,7 +265,39 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Metric mutation saved cleanly."); }, 5000));
         QCOMPARE(backend.requestsTo("POST", kUpdate).value(1).body,
                  QByteArray("{\"id\":32,\"learning_area\":\"Made-up Area\",\"subject_id\":null,\"topic_metric\":\"Sings a song\","
-                            "\"grading_options\":[]}"));
+                            "\"grading_options\":null}"));
+
+        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading() && !ModalDialog::topDialog(page); }, 5000));
+        testenv::click(page->rowAction(0, QStringLiteral("Edit")));
+        dialog = qobject_cast<FormDialog*>(ModalDialog::topDialog(page));
+        QVERIFY(dialog);
+        testenv::click(dialog->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 3; }, 5000));
+        QCOMPARE(backend.requestsTo("POST", kUpdate).value(2).body,
+                 QByteArray("{\"id\":31,\"learning_area\":\"Physical Development\",\"subject_id\":null,\"topic_metric\":"
+                            "\"Hops on one foot\",\"grading_options\":[\"Emerging\",\"Excellent\"]}"));
+    }
+
+    // The rating words of a statement: its own list as stored; missing or null, the four
+    // standard words.
+    void ratingWords_data()
+    {
+        QTest::addColumn<Json>("options"); // discarded: no key
+        QTest::addColumn<QStringList>("words");
+        const QStringList standard{"Developing", "Meeting", "Exceeding", "Needs Support"};
+        QTest::newRow("missing") << Json(Json::value_t::discarded) << standard;
+        QTest::newRow("null") << Json(nullptr) << standard;
+        QTest::newRow("own words") << Json::array({"Emerging", "Excellent"}) << QStringList{"Emerging", "Excellent"};
+        QTest::newRow("empty list") << Json::array() << QStringList();
+    }
+    void ratingWords()
+    {
+        QFETCH(Json, options);
+        QFETCH(QStringList, words);
+        Json s = statement(1, "a", "b");
+        if (!options.is_discarded())
+            s["grading_options"] = options;
+        QCOMPARE(EarlyYearsGradingSheetPage::ratingWords(s), words);
     }
 
     // A delete that leaves the page past the new last page loads the last page.
@@ -400,6 +464,27 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("Third Term"));
         QTest::qWait(900);
         QCOMPARE(page->heldRating("1", "31"), QString());
+    }
+
+    // Writes a picture of the template ledger (long statements cut on their second line)
+    // when BRACKENLOFT_SCREENSHOT names a PNG file.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("BRACKENLOFT_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("BRACKENLOFT_SCREENSHOT is not set");
+        const char* longTopic = "Moves confidently in the school hall and around the playground, negotiating space and "
+                                "obstacles safely, with consideration for themselves and others, and shows good control";
+        backend.on("GET", kTemplates,
+                   FakeReply::json(ledgerReply(Json::array({statement(31, "Physical Development", longTopic),
+                                                            statement(32, "Communication & Language", "Sings a song")}),
+                                               1)));
+        testenv::PageHarness w;
+        CreateEarlyYearsTemplatePage* page = openEditor(w);
+        QVERIFY(page);
+        if (auto* body = page->findChild<RegistryPageBody*>())
+            body->ensureWidgetVisible(page->ledgerTable());
+        QVERIFY(w.grabTo(path, 300));
     }
 
     void sheetLoadFailures_data()

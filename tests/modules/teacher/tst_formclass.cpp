@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(FormClassListPage::counter(Json::object(), "total"), qint64(0));
     }
 
-    // Typing sends one read after the pause with the trimmed text; blanks alone send nothing.
+    // Typing sends one read after the pause with the trimmed text; a pause reads page 1 even
+    // when the trimmed text did not change.
     void searchDebounce()
     {
         testenv::PageHarness w;
@@ -188,6 +189,10 @@ private Q_SLOTS:
         QCOMPARE(backend.count("GET", kRoster), before + 1);
         QVERIFY(lastRoster().rawQuery.endsWith("&search=ab%20c"));
         QVERIFY(lastRoster().rawQuery.contains("&page=1&"));
+        QTest::keyClicks(page->searchField(), QStringLiteral(" "));
+        QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kRoster), before + 2, 5000);
+        const QByteArray again = backend.requestsTo("GET", kRoster).value(before + 1).rawQuery;
+        QVERIFY2(again.endsWith("&search=ab%20c") && again.contains("&page=1&"), again.constData());
     }
 
     // A refusal empties the rows (pager hidden, empty text) and shows the message; a reply

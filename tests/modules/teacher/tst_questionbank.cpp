@@ -294,6 +294,7 @@ private Q_SLOTS:
         auto* form = testenv::topDialog<QuestionFormDialog>(page);
         QVERIFY(form);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Append New Question Structure"));
+        QCOMPARE(form->content()->width(), 600);
         QCOMPARE(form->saveButton()->text(), QStringLiteral("Save Structure Matrix"));
         QCOMPARE(form->optionRows().size(), 4);
         QVERIFY(form->optionRows().first().tick->isChecked());

@@ -101,6 +101,13 @@ private Q_SLOTS:
         QCOMPARE(AnnouncementModel::fromJson(Json{{"id", "x"}}).id, qint64(0));
         QCOMPARE(AnnouncementModel::fromJson(Json{{"id", 3}}).title, QStringLiteral("[]"));
         QVERIFY_THROWS_EXCEPTION(BadReply, AnnouncementModel::fromJson(Json{{"title", 5}}));
+        // Null reads as missing.
+        const AnnouncementModel nulls = AnnouncementModel::fromJson(Json{{"id", 4}, {"title", nullptr}, {"announcement_content", nullptr},
+                                                                         {"class_name", nullptr}, {"class_id", 9}, {"created_at", nullptr}});
+        QCOMPARE(nulls.title, QStringLiteral("[]"));
+        QCOMPARE(nulls.content, QStringLiteral("[]"));
+        QCOMPARE(nulls.className, QStringLiteral("Class (9)"));
+        QCOMPARE(nulls.createdAt, QString());
     }
 
     // Classes, then page 1 of the first class, "Authorization" first; rows and pager drawn.
@@ -151,7 +158,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeReply::json({{"message", "Denied"}}, 403) << "Denied";
         QTest::newRow("no list") << FakeReply::json(Json::object()) << "Failed to read broadcast rolls.";
         QTest::newRow("bad record") << FakeReply::json({{"announcements", Json::array({{{"title", 3}}})}})
-                                    << "Pipeline connection failure: \"title\" of an announcement is not text";
+                                    << "Pipeline connection failure: \"title\" is not text";
     }
     void listFailures()
     {
@@ -235,16 +242,32 @@ private Q_SLOTS:
     void visibility_data()
     {
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("stored"); // the record's status
+        QTest::addColumn<QString>("pick");   // empty: saved without a choice
         QTest::addColumn<QString>("toast");
-        QTest::newRow("confirmed") << FakeReply::json({{"status", 200}}) << "Notice visibility initialized active.";
-        QTest::newRow("status text") << FakeReply::json({{"status", "success"}}) << "Visibility change not confirmed.";
-        QTest::newRow("refused message") << FakeReply::json({{"status", 403}, {"message", "Locked"}}, 403) << "Locked";
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray active("{\"id\":17,\"school_id\":\"3\",\"status\":\"1\"}");
+        QTest::newRow("confirmed") << FakeReply::json({{"status", 200}}) << "0" << "Active / Published"
+                                   << "Notice visibility initialized active." << active;
+        QTest::newRow("status text") << FakeReply::json({{"status", "success"}}) << "0" << "Active / Published"
+                                     << "Visibility change not confirmed." << active;
+        QTest::newRow("refused message") << FakeReply::json({{"status", 403}, {"message", "Locked"}}, 403) << "0"
+                                         << "Active / Published" << "Locked" << active;
+        QTest::newRow("another status kept without a choice")
+            << FakeReply::json({{"status", 200}}) << "2" << "" << "Notice set hidden in archive."
+            << QByteArray("{\"id\":17,\"school_id\":\"3\",\"status\":\"2\"}");
     }
     // The dialog closes first; every answer reloads the page shown.
     void visibility()
     {
         QFETCH(FakeReply, reply);
+        QFETCH(QString, stored);
+        QFETCH(QString, pick);
         QFETCH(QString, toast);
+        QFETCH(QByteArray, body);
+        Json list = listReply();
+        list["announcements"][1]["status"] = json::toStd(stored);
+        backend.on("GET", kList, FakeReply::json(list));
         backend.onPrefix("POST", "/api/updateAnnouncementStatus/", reply);
         testenv::PageHarness w;
         auto* page = openList(w);
@@ -252,14 +275,17 @@ private Q_SLOTS:
         testenv::click(action(page, 1, QStringLiteral("Publish to Board")));
         auto* dialog = testenv::topDialog<FormDialog>(page);
         QVERIFY(dialog);
-        testenv::choose(testenv::findNamed<QComboBox>(dialog, QStringLiteral("Visibility State Tracker")),
-                        QStringLiteral("Active / Published"));
+        auto* choice = testenv::findNamed<QComboBox>(dialog, QStringLiteral("Visibility State Tracker"));
+        if (pick.isEmpty())
+            QCOMPARE(choice->currentIndex(), -1);
+        else
+            testenv::choose(choice, pick);
         const int reads = backend.count("GET", kList);
         testenv::click(dialog->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), toast, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kList), reads + 1, 5000);
         const RecordedRequest sent = backend.requestsTo("POST", "/api/updateAnnouncementStatus/17").value(0);
-        QCOMPARE(sent.body, QByteArray("{\"id\":17,\"school_id\":\"3\",\"status\":\"1\"}"));
+        QCOMPARE(sent.body, body);
     }
 
     void remove()

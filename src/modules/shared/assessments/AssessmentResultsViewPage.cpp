@@ -87,10 +87,12 @@ QCoro::Task<void> AssessmentResultsViewPage::fetchResults()
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (reply.status == 200)
-            summaries = summarizeResults(json::find(reply.body, "data") ? *json::find(reply.body, "data") : Json());
-        else
+        if (reply.status != 200)
             failed = true;
+        else if (!reply.body.is_object()) // a list or a bare value holds no rows to read
+            throw BadReply(QStringLiteral("the reply is not a JSON object"));
+        else
+            summaries = summarizeResults(json::find(reply.body, "data") ? *json::find(reply.body, "data") : Json());
     } catch (const std::exception& e) {
         log::line(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
         failed = true;

@@ -357,8 +357,8 @@ void LessonNotesView::drawCards(const Json& notes, const QString& lessonTopic)
         auto* noteIcon = new QLabel();
         noteIcon->setPixmap(iconPixmap(QStringLiteral("description"), theme::material::indigo, 22));
         titleRow->addWidget(noteIcon);
-        const Json* own = json::find(note, "lesson_topic");
-        const QString topic = own ? json::textForm(*own) : lessonTopic;
+        // A note's own topic, missing or null, gives way to the lesson's.
+        const QString topic = json::optionalText(note, "lesson_topic").value_or(lessonTopic);
         auto* topicLabel = new QLabel(richtext::parseDeltaToPlainText(topic));
         topicLabel->setObjectName(QStringLiteral("NoteTopic"));
         topicLabel->setTextFormat(Qt::PlainText);

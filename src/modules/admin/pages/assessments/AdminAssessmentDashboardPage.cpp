@@ -335,6 +335,8 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
     QPointer self(this);
     const quint64 serial = ++m_listSerial;
     auto current = [&] { return Navigator::isMounted(self) && m_listSerial == serial; };
+    // Where the load stands, for the debug console when it fails: C++ errors carry no trace.
+    QString step = QStringLiteral("reading the settings");
     try {
         QCoro::Task<SchoolSettingsRead> settingsTask = SchoolSettingsService::fetch(HeaderStyle::AuthFirst);
         const SchoolSettingsRead settings = co_await std::move(settingsTask);
@@ -360,6 +362,7 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
         if (!m_selectedSession)
             throw LoadError(QStringLiteral("no academic session is selected"));
 
+        step = QStringLiteral("reading the list");
         AdminListQuery query;
         query.term = m_selectedTerm.value_or(QString());
         query.session = *m_selectedSession;
@@ -371,6 +374,7 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
         const ApiReply reply = co_await std::move(listTask);
         if (!current())
             co_return false;
+        step = QStringLiteral("reading the list reply");
         bool answered = false;
         if (reply.status == 200 && reply.succeeded()) {
             const Json* found = json::find(reply.body, "examinations");
@@ -402,6 +406,10 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
             answered = true;
         } else {
             debugLine(QStringLiteral("❌ Exams API Failed: Status %1").arg(reply.status));
+            // The decoded body (a body that is not JSON decodes to nothing), cut to 2000
+            // characters.
+            const QString body = reply.body.is_null() ? QString() : QString::fromUtf8(json::dump(reply.body));
+            debugLine(QStringLiteral("❌ Exams Response Body: ") + body.left(2000));
             showToast(m_texts.listFailure, true);
         }
         draw();
@@ -410,6 +418,8 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
         debugLine(QString(50, QLatin1Char('=')));
         debugLine(QStringLiteral("🚨 CRITICAL ERROR IN FETCH SETTINGS & EXAMS 🚨"));
         debugLine(QStringLiteral("Error Details: ") + QString::fromUtf8(e.what()));
+        debugLine(QStringLiteral("Stack Trace:"));
+        debugLine(QStringLiteral("#0      AdminAssessmentDashboardPage::fetchSettingsAndList, ") + step);
         debugLine(QString(50, QLatin1Char('=')));
         if (current())
             showToast(m_texts.loadFailure, true);

@@ -19,7 +19,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr int kEditWidth = 450;
+constexpr int kEditWidth = 500;
 constexpr int kViewWidth = 450;
 constexpr int kViewLabelWidth = 140;
 
@@ -104,7 +104,9 @@ FormDialog* ParentEditModal::show(QWidget* context, const Json& row, ParentSaveA
     column->addStretch(1);
 
     const QString middle = text(row, "middle_name").trimmed();
-    auto* dialog = new FormDialog(context, {.title = QStringLiteral("Edit Parent"), .saveText = QStringLiteral("Update")},
+    auto* dialog = new FormDialog(context,
+                                  {.title = QStringLiteral("Edit Parent"), .width = ModalDialog::cardWidthFor(kEditWidth),
+                                   .saveText = QStringLiteral("Update")},
                                   scrollingForm(form, kEditWidth, QStringLiteral("ParentForm")));
     dialog->setSaveAction([=]() -> QCoro::Task<bool> {
         Json values = ParentService::editValues(first->text().trimmed(), middle, last->text().trimmed(),
@@ -122,7 +124,7 @@ ModalDialog* ParentViewModal::show(QWidget* context, const Json& row)
 {
     const QString name = parentrecord::name(row);
     const bool active = parentrecord::isActive(row);
-    auto* dialog = new ModalDialog(context, {.title = QString(), .width = kViewWidth + 48});
+    auto* dialog = new ModalDialog(context, {.title = QString(), .width = ModalDialog::cardWidthFor(kViewWidth)});
     dialog->setAccessibleName(name.isEmpty() ? QStringLiteral("Parent") : name);
 
     auto* body = new QWidget();
@@ -141,7 +143,10 @@ ModalDialog* ParentViewModal::show(QWidget* context, const Json& row)
     theme::setTextLook(avatar, theme::TextLook{Qt::white, 18, 700});
     QLabel* nameLabel = feerows::plainLabel(name, body);
     nameLabel->setObjectName(QStringLiteral("ParentName"));
-    theme::setTextLook(nameLabel, theme::TextLook{QColor(), 18, 600});
+    QFont nameFont = nameLabel->font(); // 18 points
+    nameFont.setPointSize(18);
+    nameFont.setWeight(QFont::DemiBold);
+    nameLabel->setFont(nameFont);
     QLabel* pill = feerows::plainLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), body);
     pill->setObjectName(QStringLiteral("ParentStatusPill"));
     pill->setWordWrap(false);

@@ -620,8 +620,9 @@ FormDialog* StaffEditModal::show(QWidget* context, StaffDialogActions actions, c
 DetailsDialog* StaffViewModal::show(QWidget* context, const Json& record)
 {
     auto* dialog = new DetailsDialog(context, {.title = QStringLiteral("Staff Details"), .width = 500});
+    // Missing or null: "N/A".
     const auto orNone = [&](const char* key) {
-        return json::find(record, key) ? staffrecord::text(record, key) : QStringLiteral("N/A");
+        return json::optionalText(record, key) ? staffrecord::text(record, key) : QStringLiteral("N/A");
     };
     dialog->addRow(QStringLiteral("Name"), staffrecord::displayName(record));
     dialog->addRow(QStringLiteral("Email"), orNone("email"));

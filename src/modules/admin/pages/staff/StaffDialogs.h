@@ -62,7 +62,7 @@ public:
                             QList<ClassSubjectAssignment> assignments);
 };
 
-// "Staff Details": "Name", "Email", "Phone", "Role" ("N/A" when absent), "Status"; "Close".
+// "Staff Details": "Name", "Email", "Phone", "Role" ("N/A" when absent or null), "Status"; "Close".
 class StaffViewModal {
 public:
     static DetailsDialog* show(QWidget* context, const Json& record);

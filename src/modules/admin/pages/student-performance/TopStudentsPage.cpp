@@ -47,12 +47,12 @@ const QString kMetricsFailed = QStringLiteral("Error updating isolated metrics c
 constexpr int kCardHeight = 140;
 constexpr int kCardGap = 16;
 
-// A student reply: anything but a JSON object cannot be read; an object without a "data"
-// list (a refusal) reads as no rows.
+// A student reply: a body that is not JSON cannot be read; any other JSON without a
+// "data" list (a list, a refusal) reads as no rows.
 QList<TopStudentsPage::Row> studentRows(const ApiReply& reply, const QString& which)
 {
-    if (!reply.body.is_object())
-        throw BadReply(QStringLiteral("the %1 reply is not a JSON object").arg(which));
+    if (reply.body.is_null())
+        throw BadReply(QStringLiteral("the %1 reply is not JSON").arg(which));
     return rowsOf(reply.body);
 }
 
@@ -132,6 +132,8 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TopStudentsPage"));
     // Failed student reads are told in a snack bar, not on the frame.
     setProperty("loadFailuresInSnackBars", true);
+    // A student reply of JSON that is no object is no failure: its list reads as empty.
+    setProperty("nonObjectRepliesReadAsEmpty", true);
     auto* body = new RegistryPageBody();
     body->column()->setContentsMargins(24, 24, 24, 24);
     body->column()->setSpacing(24);

@@ -383,7 +383,8 @@ void DesktopUpdateManagementPage::hydrateFormFieldsForEdit(const Json& row)
     m_titleField->setText(r.title.value_or(QString()));
     m_redirect->setText(r.redirectUrl);
     m_force->setChecked(r.forceUpdate);
-    m_notes->setRichText(presentText(row, "message"));
+    // Notes that are not text (a list, a number) load nothing: the editor stays empty.
+    m_notes->setRichText(r.message);
     for (QLineEdit* field : {m_versionCode, m_versionName, m_redirect})
         setFieldMessage(field, QString());
     applyState();

@@ -12,6 +12,7 @@
 #include "ui/frame/PendingWrites.h"
 #include "ui/text/MathMarkdown.h"
 #include "ui/widgets/OutlinedBox.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/TickSource.h"
 
@@ -464,10 +465,9 @@ QWidget* StudentAssessmentArenaPage::buildWorkspace()
     headerText->setSpacing(4);
     m_questionLine = plainLabel();
     theme::setTextLook(m_questionLine, theme::text::hint.withColor(kIndigo).withSize(12, 700));
-    m_titleLine = plainLabel();
+    // One line, cut with an ellipsis at the card's edge.
+    m_titleLine = new ElidedLabel();
     theme::setTextLook(m_titleLine, theme::text::cardHeading.withSize(18, 700));
-    // One line, cut at the card's edge.
-    m_titleLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_schoolLine = plainLabel();
     theme::setTextLook(m_schoolLine, theme::text::muted);
     headerText->addWidget(m_questionLine);
@@ -576,18 +576,23 @@ QCoro::Task<void> StudentAssessmentArenaPage::orchestrateLoadingSequence()
                     if (const Json* reported = json::find(*pagination, "total"))
                         total = json::wholeNumber(*reported);
             }
+            // Every page alike: a question whose id came on an earlier page is a repeat of
+            // that page (a backend that ignores the page asked for) and is skipped; the
+            // questions of one page are all kept, in their order.
             int added = 0;
+            QSet<QString> pageIds;
             if (list) {
                 for (const Json& question : *list) {
                     const QString id = questionId(question);
                     if (!id.isEmpty() && held.contains(id))
                         continue;
                     if (!id.isEmpty())
-                        held.insert(id);
+                        pageIds.insert(id);
                     received.append(question);
                     ++added;
                 }
             }
+            held.unite(pageIds);
             if (!pagination || added == 0 || (total && received.size() >= *total))
                 break;
         }

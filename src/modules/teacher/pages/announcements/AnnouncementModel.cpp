@@ -1,23 +1,10 @@
 #include "modules/teacher/pages/announcements/AnnouncementModel.h"
 
 #include "core/net/Api.h"
+#include "core/records/RecordFields.h"
 #include "core/text/RichText.h"
 
 namespace brackenloft {
-
-namespace {
-
-std::optional<QString> textField(const Json& record, std::string_view key)
-{
-    const Json* value = json::find(record, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_string())
-        throw BadReply(QStringLiteral("\"%1\" of an announcement is not text").arg(QString::fromLatin1(key.data(), qsizetype(key.size()))));
-    return json::toQString(value->get<std::string>());
-}
-
-} // namespace
 
 QString AnnouncementModel::day() const
 {
@@ -35,15 +22,15 @@ AnnouncementModel AnnouncementModel::fromJson(const Json& record)
         m.id = id->get<qint64>();
     else if (id)
         m.id = json::parseWholeNumber(json::textForm(*id)).value_or(0);
-    m.title = textField(record, "title").value_or(QStringLiteral("[]"));
+    m.title = records::strictText(record, "title").value_or(QStringLiteral("[]"));
     m.titleText = richtext::deltaToText(m.title);
-    m.content = textField(record, "announcement_content").value_or(QStringLiteral("[]"));
+    m.content = records::strictText(record, "announcement_content").value_or(QStringLiteral("[]"));
     m.contentText = richtext::deltaToText(m.content);
     m.status = json::optionalText(record, "status").value_or(QString());
-    m.className = textField(record, "class_name")
+    m.className = records::strictText(record, "class_name")
                       .value_or(QStringLiteral("Class (") + json::optionalText(record, "class_id").value_or(QStringLiteral("null"))
                                 + QLatin1Char(')'));
-    m.createdAt = textField(record, "created_at").value_or(QString());
+    m.createdAt = records::strictText(record, "created_at").value_or(QString());
     return m;
 }
 

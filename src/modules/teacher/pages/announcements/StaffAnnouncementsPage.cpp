@@ -445,14 +445,16 @@ FormDialog* StaffAnnouncementsPage::showPublishModal(const AnnouncementModel& re
     column->addWidget(labelledField(QStringLiteral("Visibility State Tracker"), state));
     QPointer<StaffAnnouncementsPage> self(this);
     const qint64 id = record.id;
+    const QString stored = record.status;
     auto* dialog = new FormDialog(this,
                                   {.title = QStringLiteral("Distribution Workspace Visibility"),
                                    .width = 420,
                                    .saveText = QStringLiteral("Save Visibility")},
                                   form);
     // The dialog closes first; the change runs after it.
-    dialog->setSaveAction([self, id, state]() -> QCoro::Task<bool> {
-        const QString value = state->currentIndex() >= 0 ? state->currentData().toString() : QString();
+    // A status other than "1" or "0" shows no choice; saved without one, it goes back as it is.
+    dialog->setSaveAction([self, id, state, stored]() -> QCoro::Task<bool> {
+        const QString value = state->currentIndex() >= 0 ? state->currentData().toString() : stored;
         if (self)
             self->updateAnnouncementStatus(id, value);
         co_return true;

@@ -32,7 +32,7 @@ FormDialog::Options dialogOptions(const AssessmentTexts& texts, bool editing)
 {
     FormDialog::Options options;
     options.title = editing ? texts.formEditTitle : texts.formCreateTitle;
-    options.width = 750;
+    options.width = ModalDialog::cardWidthFor(750);
     options.saveText = editing ? QObject::tr("Save Adjustments") : QObject::tr("Commit Provisioning");
     options.dismissOnBarrier = false;
     return options;

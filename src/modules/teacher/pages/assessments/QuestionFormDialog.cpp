@@ -39,7 +39,7 @@ FormDialog::Options dialogOptions(bool editing)
 {
     FormDialog::Options options;
     options.title = editing ? QObject::tr("Edit Question Structure") : QObject::tr("Append New Question Structure");
-    options.width = 640;
+    options.width = ModalDialog::cardWidthFor(600);
     options.saveText = editing ? QObject::tr("Update Question Structure") : QObject::tr("Save Structure Matrix");
     options.cancelText = QObject::tr("Cancel Execution");
     options.dismissOnBarrier = false;

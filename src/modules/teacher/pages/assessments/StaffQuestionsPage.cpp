@@ -203,14 +203,7 @@ QWidget* StaffQuestionsPage::buildFilters()
     row->setSpacing(12);
     auto* search = new SearchField(tr("Filter content or subject fields dynamically..."));
     search->setPauseMs(0); // every keystroke redraws at once
-    search->setClearButtonEnabled(true);
-    if (auto* clear = search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
-        clear->setText(tr("Clear"));
-        clear->setToolTip(tr("Clear"));
-        for (QObject* w : clear->associatedObjects())
-            if (auto* button = qobject_cast<QWidget*>(w))
-                button->setAccessibleName(tr("Clear"));
-    }
+    enableClearIcon(search);
     m_search = search;
     connect(m_search, &QLineEdit::textChanged, this, [this] { drawGrid(); draw(); });
     row->addWidget(m_search, 1);

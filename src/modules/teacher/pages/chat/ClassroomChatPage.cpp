@@ -5,6 +5,7 @@
 #include "core/lookups/SessionLists.h"
 #include "core/lookups/StudentLookup.h"
 #include "core/lookups/TeacherLookups.h"
+#include "core/records/RecordFields.h"
 #include "core/records/SchoolSettings.h"
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "ui/Icons.h"
@@ -477,15 +478,20 @@ QCoro::Task<void> ClassroomChatPage::fetchSettings()
 {
     QPointer<ClassroomChatPage> self(this);
     std::optional<SchoolSettingsRead> read;
+    bool readable = false;
     try {
         QCoro::Task<SchoolSettingsRead> request = SchoolSettingsService::fetch(HeaderStyle::AuthFirst);
         read = co_await std::move(request);
+        // The running session is text or absent: a value of another kind cannot be read.
+        if (read->ok())
+            records::strictText(read->settings->record(), settingskeys::runningSession);
+        readable = read->ok();
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Reading the school settings"), QString::fromUtf8(e.what()));
     }
     if (!Navigator::isMounted(self))
         co_return;
-    if (read && read->ok()) {
+    if (readable) {
         m_session = read->settings->runningSession();
         m_sessions = sessions::sessionsFromRunning(m_session);
         if (!m_session && !m_sessions.isEmpty())

@@ -17,11 +17,13 @@
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/LineClampDelegate.h"
 #include "ui/register/Registry.h"
+#include "ui/register/SearchField.h"
 #include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrapLayout.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -183,19 +185,17 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     m_search = new QLineEdit();
     m_search->setPlaceholderText(QStringLiteral("Search Competency..."));
     m_search->setAccessibleName(QStringLiteral("Search Competency..."));
-    m_search->setClearButtonEnabled(true);
     m_search->setMinimumWidth(220);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         m_page = 1;
         reload();
     });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        // The clear icon empties the field: page 1 again.
-        if (text.isEmpty() && !m_search->isModified()) {
+    // The clear icon empties the field: page 1 again, without the search.
+    if (QAction* clear = enableClearIcon(m_search))
+        connect(clear, &QAction::triggered, this, [this] {
             m_page = 1;
             reload();
-        }
-    });
+        });
     ledgerTop->addWidget(m_search);
     m_filter = new QComboBox();
     m_filter->setMinimumWidth(180);
@@ -225,8 +225,8 @@ CreateEarlyYearsTemplatePage::CreateEarlyYearsTemplatePage(QWidget* parent) : QW
     m_table->setItemDelegateForColumn(2, new LineClampDelegate(2, m_table));
     m_table->verticalHeader()->setDefaultSectionSize(56);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int c = 0; c < 5; ++c)
-        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepColumnShares(m_table, {1.8, 1.8, 4.4, 1.4, 1.6});
     for (int c : {0, 1, 2})
         m_table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ledgerColumn->addWidget(m_table);
@@ -575,7 +575,8 @@ FormDialog* CreateEarlyYearsTemplatePage::showEditTemplateRowModal(const Json& r
     auto* dialog = new FormDialog(this, {.title = QStringLiteral("Modify Ledger Entry Metric"), .saveText = QStringLiteral("Save Changes")},
                                   form);
     const Json id = row.contains("id") ? row["id"] : Json(nullptr);
-    const Json options = row.contains("grading_options") ? row["grading_options"] : Json::array();
+    // The stored rating words go back as they are; a row without them sends null.
+    const Json options = row.contains("grading_options") ? row["grading_options"] : Json(nullptr);
     QPointer<CreateEarlyYearsTemplatePage> self(this);
     dialog->setSaveAction([self, area, subject, topic, id, options]() -> QCoro::Task<bool> {
         const QString text = topic->toPlainText().trimmed();

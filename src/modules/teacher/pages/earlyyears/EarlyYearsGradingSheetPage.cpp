@@ -63,7 +63,9 @@ QStringList EarlyYearsGradingSheetPage::ratingWords(const Json& statement)
     QStringList words;
     for (const Json& option : json::array(statement, "grading_options"))
         words << json::textForm(option);
-    if (words.isEmpty() && !json::has(statement, "grading_options"))
+    // Missing or null: the statement has no words of its own.
+    const Json* stored = json::find(statement, "grading_options");
+    if (words.isEmpty() && (!stored || stored->is_null()))
         words = {QStringLiteral("Developing"), QStringLiteral("Meeting"), QStringLiteral("Exceeding"),
                  QStringLiteral("Needs Support")};
     return words;

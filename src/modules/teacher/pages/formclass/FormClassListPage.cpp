@@ -28,6 +28,7 @@ WorkspaceListConfig configFor(const QString& frameTitle, const QString& icon,
     c.accentEnd = theme::argb(0xFF283593);
     c.searchHint = hint;
     c.searchPauseMs = config().formClassSearchPauseMs;
+    c.pauseSkipsUnchangedSearch = false; // every pause reads page 1
     c.showReset = false;
     c.emptyText = empty;
     c.pageSize = 15;

@@ -635,11 +635,15 @@ void StaffCaGradingPage::drawGrid()
             auto* holder = new QWidget();
             auto* layout = new QHBoxLayout(holder);
             layout->setContentsMargins(4, 4, 4, 4);
-            auto* input = new QLineEdit(cellText(results, json::toStd(field)));
+            auto* input = new QLineEdit();
             input->setFixedWidth(65);
             input->setAlignment(Qt::AlignCenter);
             input->setPlaceholderText(QStringLiteral("0"));
+            // The validator first, then the stored value: a stored value it refuses ("12.5",
+            // "-5") marks the cell invalid, and an invalid cell takes every edit until it
+            // holds a valid score, so the teacher can edit it down with Backspace.
             input->setValidator(new QRegularExpressionValidator(kScore, input));
+            input->setText(cellText(results, json::toStd(field)));
             input->setAccessibleName(m_grid->horizontalHeaderItem(ColCa + f)->text() + QLatin1Char(' ') + nameOf(row));
             connect(input, &QLineEdit::textEdited, this,
                     [this, studentId, field](const QString& text) { cellEdited(studentId, field, text); });
