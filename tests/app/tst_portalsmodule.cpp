@@ -48,10 +48,11 @@ private Q_SLOTS:
         auto* screen = qobject_cast<PortalSelectionScreen*>(app.navigator()->currentPage());
         QVERIFY(screen);
 
-        // The portal selection screen stands without the portals and what they link.
+        // The portal selection screen stands without the portals and what they link (md4c is not
+        // listed: Qt's own text layer links it).
         const QStringList atStart = mappedLibraries();
         for (const char* library : {"brackenloft-portals", "libQt6Network", "libQt6Pdf", "libQt6Svg",
-                 "libQt6PrintSupport", "libqt6keychain", "libxlsxwriter", "libmd4c"})
+                 "libQt6PrintSupport", "libqt6keychain", "libxlsxwriter"})
             QVERIFY2(!mapped(atStart, QLatin1String(library)), library);
         const QString startSheet = qApp->styleSheet();
         QVERIFY(!startSheet.contains(QStringLiteral("#LoginCard")));

@@ -144,8 +144,9 @@ private Q_SLOTS:
                                                   {"file_path", "https://c.example/a.pdf"}}})));
         QVERIFY(p);
         QTableWidget* table = p->table()->table();
+        p->table()->setMinimumTableWidth(3000); // wider than any window: the table must scroll
         QScrollBar* bar = table->horizontalScrollBar();
-        QTRY_VERIFY(bar->maximum() >= 100);
+        QTRY_VERIFY2(bar->maximum() >= 100, qPrintable(QStringLiteral("max %1 viewport %2").arg(bar->maximum()).arg(table->viewport()->width())));
         bar->setValue(bar->maximum());
         auto* download = testenv::findNamed<QToolButton>(p->table()->cellWidget(0, 4),
                                                          QStringLiteral("Download Associated Resource Attachment"));

@@ -441,15 +441,17 @@ private Q_SLOTS:
         WorkspaceListPage* p = nullptr;
         if (monitor)
             p = openMonitor(w, {{"status", "success"}, {"students", Json::array({{{"first_name", "Ada"}, {"attendance", "Present"}}})},
-                                {"pagination", Json::object()}});
+                                {"stats", {{"total", 1}, {"active", 1}, {"inactive", 0}}}, {"pagination", Json::object()}});
         else
             p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         QTableWidget* table = p->table()->table();
-        QTRY_VERIFY2(table->horizontalScrollBar()->maximum() >= 150, qPrintable(QStringLiteral("max %1 viewport %2 window %3").arg(table->horizontalScrollBar()->maximum()).arg(table->viewport()->width()).arg(w.host.width())));
+        p->table()->setMinimumTableWidth(1600); // wider than the window: the table must scroll
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() >= 150);
+        QTRY_VERIFY(qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2)));
         auto* chip = qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2));
-        QVERIFY(chip);
         const bool checked = chip->isChecked();
+        table->horizontalScrollBar()->setValue(0);
         testenv::drag(table->viewport(), chip->geometry().center(), QPoint(-150, 0));
         QCOMPARE(table->horizontalScrollBar()->value(), 150);
         QCOMPARE(chip->isChecked(), checked);

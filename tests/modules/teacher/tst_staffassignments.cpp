@@ -181,8 +181,9 @@ private Q_SLOTS:
         auto* page = openWith(w, Json::array({{{"assignment_id", 5}, {"class_name", "JSS 1"}, {"file_path", "uploads/a.pdf"}}}));
         QVERIFY(page);
         QTableWidget* table = page->table()->table();
+        page->table()->setMinimumTableWidth(3000); // wider than any window: the table must scroll
         QScrollBar* bar = table->horizontalScrollBar();
-        QTRY_VERIFY(bar->maximum() >= 100);
+        QTRY_VERIFY2(bar->maximum() >= 100, qPrintable(QStringLiteral("max %1 viewport %2").arg(bar->maximum()).arg(table->viewport()->width())));
         bar->setValue(bar->maximum());
         QAbstractButton* preview = actionIn(page->table(), 0, 6, QStringLiteral("Preview Assignment"));
         QVERIFY(preview);
