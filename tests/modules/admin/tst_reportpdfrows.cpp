@@ -214,7 +214,7 @@ const QList<std::pair<const char*, Writer>>& writers()
         {"early-years card, 330 characters", [] { return earlyYears(13, 330); }},
         {"report card", [] { return reportCard(22, 160); }},
         {"terminal broadsheet, many subjects", [] { return terminalSheet(16, 40); }},
-        {"session broadsheet, many terms", [] { return sessionSheet(18, 20); }},
+        {"session broadsheet, many terms", [] { return sessionSheet(18, 16); }},
     };
     return list;
 }
