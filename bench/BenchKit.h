@@ -21,10 +21,17 @@
 //                  and styles), as a user reaches these pages from other pages of the portal
 //   durableWrite   bytes written the way every document reaches the disk here: a temporary
 //                  file renamed into place once flushed to the disk (QSaveFile)
+//   sizedMain      the whole main of a benchmark that grows the work: the parent runs the plan;
+//                  a child started with "--case <name> <size> [extra...]" runs its case with a
+//                  scratch export folder of its own
+#include "core/Config.h"
 #include "core/Json.h"
+#include "CaseRuns.h"
 #include "ui/Navigator.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -36,6 +43,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -216,6 +224,31 @@ inline bool durableWrite(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// One case of a sized benchmark: its name, its size, the reference's extra arguments and the
+// export folder (documents written go there; it is removed when the case ends).
+using SizedCase = std::function<int(const QString& name, int size, const QStringList& extra, const QString& folder)>;
+
+inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, const SizedCase& run)
+{
+    if (argc >= 4 && QByteArray(argv[1]) == "--case") {
+        QApplication app(argc, argv);
+        QStringList extra;
+        for (int i = 4; i < argc; ++i)
+            extra << QString::fromLocal8Bit(argv[i]);
+        QTemporaryDir dir;
+        brackenloft::config().documentsPath = dir.path();
+        const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
+        QDir().mkpath(folder);
+        try {
+            return run(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), extra, folder);
+        } catch (const std::exception& e) {
+            fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return benchruns::runSized(argc, argv, plan);
 }
 
 } // namespace benchkit

@@ -265,18 +265,14 @@ int runPdfReference(int students, const QString& folder)
     return 0;
 }
 
-int runCase(const QString& name, int students, const QStringList& extra)
+int runCase(const QString& name, int students, const QStringList& extra, const QString& folder)
 {
-    QTemporaryDir dir;
-    config().documentsPath = dir.path();
-    const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
-    QDir().mkpath(folder);
     if (name == QLatin1String("viewer"))
         return runViewer(students);
     if (name == QLatin1String("viewer-ref"))
         return runViewerReference(students, extra.value(0).toInt(), extra.value(1).toInt());
     if (name == QLatin1String("pdf"))
-        return runPdf(students, dir.path());
+        return runPdf(students, folder);
     if (name == QLatin1String("pdf-ref"))
         return runPdfReference(students, folder);
     return 2;
@@ -286,18 +282,6 @@ int runCase(const QString& name, int students, const QStringList& extra)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && QByteArray(argv[1]) == "--case") {
-        QApplication app(argc, argv);
-        QStringList extra;
-        for (int i = 4; i < argc; ++i)
-            extra << QString::fromLocal8Bit(argv[i]);
-        try {
-            return runCase(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), extra);
-        } catch (const std::exception& e) {
-            fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
     SizedPlan plan;
     plan.heading = QStringLiteral("Terminal broadsheet of %1 subjects: the viewer and its PDF").arg(kSubjects);
     plan.unit = QStringLiteral("students");
@@ -309,5 +293,5 @@ int main(int argc, char** argv)
             return QStringList();
         return QStringList {QString::fromLatin1(ours.last.value(3)), QString::fromLatin1(ours.last.value(4))};
     };
-    return runSized(argc, argv, plan);
+    return sizedMain(argc, argv, plan, runCase);
 }

@@ -273,12 +273,8 @@ int runStatementReference(int n, const QString& folder)
     return 0;
 }
 
-int runCase(const QString& name, int n)
+int runCase(const QString& name, int n, const QStringList&, const QString& folder)
 {
-    QTemporaryDir dir;
-    config().documentsPath = dir.path();
-    const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
-    QDir().mkpath(folder);
     if (name == QLatin1String("tracker"))
         return runTracker(n);
     if (name == QLatin1String("tracker-ref"))
@@ -294,19 +290,10 @@ int runCase(const QString& name, int n)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && QByteArray(argv[1]) == "--case") {
-        QApplication app(argc, argv);
-        try {
-            return runCase(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
-        } catch (const std::exception& e) {
-            fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
     SizedPlan plan;
     plan.heading = QStringLiteral("Class fee tracker: the page of a class and its PDF statement");
     plan.unit = QStringLiteral("students");
     plan.sizes = {50, 200, 800};
     plan.cases = {QStringLiteral("tracker"), QStringLiteral("statement")};
-    return runSized(argc, argv, plan);
+    return sizedMain(argc, argv, plan, runCase);
 }

@@ -155,7 +155,7 @@ int runPageReference(int n)
     return 0;
 }
 
-int runCase(const QString& name, int n)
+int runCase(const QString& name, int n, const QStringList&, const QString&)
 {
     if (name == QLatin1String("page"))
         return runPage(n);
@@ -168,19 +168,10 @@ int runCase(const QString& name, int n)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && QByteArray(argv[1]) == "--case") {
-        QApplication app(argc, argv);
-        try {
-            return runCase(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
-        } catch (const std::exception& e) {
-            fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-    }
     SizedPlan plan;
     plan.heading = QStringLiteral("Top-students page over the whole school (both ranked replies hold every student)");
     plan.unit = QStringLiteral("students");
     plan.sizes = {500, 2000, 8000};
     plan.cases = {QStringLiteral("page")};
-    return runSized(argc, argv, plan);
+    return sizedMain(argc, argv, plan, runCase);
 }
