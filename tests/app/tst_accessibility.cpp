@@ -1,6 +1,8 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/parents/StudentPicker.h"
+#include "modules/admin/pages/staff/AdminStaffScreen.h"
 #include "modules/teacher/pages/assessments/AssessmentFormDialog.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
@@ -286,12 +288,19 @@ private Q_SLOTS:
                                 {"data", Json::array({{{"student_id", 21}, {"first_name", "Ada"}, {"last_name", "Obi"}},
                                                       {{"student_id", 22}, {"first_name", "Bayo"}, {"last_name", "Ann"}}})}}}},
                              [](MyApp& app) -> QWidget* {
+                                 // The dialog offers the classes the register holds when it opens.
+                                 if (!QTest::qWaitFor([&] {
+                                         auto* page = app.findChild<AdminParentScreen*>();
+                                         return page && page->controller().classes.size() == 1;
+                                     }, 10000))
+                                     return nullptr;
                                  ModalDialog* d = dialogOf(app, "Add Parent");
                                  auto* picker = d ? d->findChild<StudentPicker*>() : nullptr;
                                  if (!picker || !QTest::qWaitFor([&] { return picker->classBox()->count() > 0; }, 10000))
                                      return nullptr;
                                  testenv::choose(picker->classBox(), "JSS 1");
-                                 QTest::qWaitFor([&] { return picker->studentChips().size() == 2; }, 10000);
+                                 // The chips show from the event loop once they are laid out.
+                                 QTest::qWaitFor([&] { return checkables(picker).size() == 2; }, 10000);
                                  return d;
                              },
                              [](const FakeBackend&, QWidget* root, int presses) {
@@ -306,6 +315,12 @@ private Q_SLOTS:
                                 {"data", Json::array({{{"section_id", 1}, {"section_name", "Junior"}},
                                                       {{"section_id", 2}, {"section_name", "Senior"}}})}}}},
                              [](MyApp& app) -> QWidget* {
+                                 // The dialog offers the sections the register holds.
+                                 if (!QTest::qWaitFor([&] {
+                                         auto* page = app.findChild<AdminStaffScreen*>();
+                                         return page && page->sections().size() == 2;
+                                     }, 10000))
+                                     return nullptr;
                                  return dialogOf(app, "Add Staff", [](ModalDialog* d) { return checkables(d).size() == 2; });
                              }};
         QTest::newRow("top students' modes")

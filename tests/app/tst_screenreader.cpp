@@ -3,6 +3,7 @@
 // its whole tree while the pages change.
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/parents/StudentPicker.h"
 #include "support/FakeBackend.h"
 #include "support/RegisterFixtures.h"
@@ -171,6 +172,12 @@ private Q_SLOTS:
                            {"/api/getStudentsByClassId/",
                             {{"status", "success"}, {"data", Json::array({{{"student_id", 21}, {"first_name", "Ada"}, {"last_name", "Obi"}}})}}}},
                           [](MyApp& app) -> QAbstractButton* {
+                              // The dialog offers the classes the register holds when it opens.
+                              if (!spinUntil([&] {
+                                      auto* page = app.findChild<AdminParentScreen*>();
+                                      return page && page->controller().classes.size() == 1;
+                                  }))
+                                  return nullptr;
                               QAbstractButton* add = nullptr;
                               if (!spinUntil([&] { return (add = testenv::button(&app, QStringLiteral("Add Parent"))) && add->isEnabled(); }))
                                   return nullptr;
@@ -179,7 +186,7 @@ private Q_SLOTS:
                               if (!spinUntil([&] { return (picker = app.findChild<StudentPicker*>()) && picker->classBox()->count() > 0; }))
                                   return nullptr;
                               testenv::choose(picker->classBox(), QStringLiteral("JSS 1"));
-                              spinUntil([&] { return picker->studentChips().size() == 1; });
+                              spinUntil([&] { return picker->studentChips().size() == 1 && picker->studentChips()[0]->isVisible(); });
                               return picker->studentChips().value(0);
                           },
                           [](const FakeBackend&, MyApp& app) {

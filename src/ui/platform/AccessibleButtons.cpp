@@ -76,8 +76,9 @@ class AccessibleButton : public QAccessibleWidget {
 public:
     explicit AccessibleButton(QAbstractButton* button) : QAccessibleWidget(button)
     {
-        // Readers relate a button to what listens to its clicks.
-        addControllingSignal(QStringLiteral("clicked()"));
+        // Readers relate a button to what listens to it: to its toggles when it is checkable
+        // as the interface is made, else to its clicks (as Qt's own button interface does).
+        addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
     }
 
     QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(object()); }

@@ -428,15 +428,16 @@ private Q_SLOTS:
         pick(page->sessionChoice(), QStringLiteral("2025-2026"));
         pick(page->termChoice(), QStringLiteral("First Term"));
         pick(page->subjectChoice(), QStringLiteral("Numeracy (Nursery 1)"));
-        QVERIFY(QTest::qWaitFor([&] { return page->chip("1", "31", "Meeting") != nullptr; }, 5000));
-        testenv::click(page->chip("1", "31", "Meeting"));
+        // Statement 31 offers its own words ("Emerging", "Excellent").
+        QVERIFY(QTest::qWaitFor([&] { return page->chip("1", "31", "Excellent") != nullptr; }, 5000));
+        testenv::click(page->chip("1", "31", "Excellent"));
         pick(page->termChoice(), QStringLiteral("Second Term"));
         ModalDialog* ask = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 3000));
         QCOMPARE(ask->titleLabel()->text(), QStringLiteral("Discard Unsaved Ratings?"));
         testenv::click(ask->button(QStringLiteral("Keep Editing")));
         QVERIFY(QTest::qWaitFor([&] { return page->termChoice()->currentText() == QStringLiteral("First Term"); }, 3000));
-        QCOMPARE(page->heldRating("1", "31"), QStringLiteral("Meeting"));
+        QCOMPARE(page->heldRating("1", "31"), QStringLiteral("Excellent"));
         pick(page->termChoice(), QStringLiteral("Second Term"));
         QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 3000));
         testenv::click(ask->button(QStringLiteral("Discard")));
