@@ -590,7 +590,10 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("now"));
 
         // Tab from the layer passes over what it covers; the focus stays where the user took it.
+        // (The processing overlay is built afresh for each action: ask for the layer again.)
         cover(true);
+        layer = CoverLayer::coveringLayer(covered);
+        QVERIFY(layer);
         QTRY_COMPARE(focus(), layer);
         QTest::keyClick(focus(), Qt::Key_Tab);
         QTRY_VERIFY(qobject_cast<QAbstractButton*>(focus()));
