@@ -1,6 +1,6 @@
 // A secure store that cannot be read (here: no session bus at all) is a failure, never "no
-// token": nothing goes out without its token, a load shows its page's failure on the frame
-// and an action its snack bar.
+// token": nothing goes out without its token, and a load or an action tells it as that page
+// tells a request that failed.
 #include "core/Session.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/parents/ParentChildrenModal.h"
@@ -65,19 +65,24 @@ private Q_SLOTS:
     }
 
     // Pages whose loads read the token through the request helpers, through a list page's
-    // base and by themselves.
-    void loadsFailOnTheFrameAndSendNothing_data()
+    // base and by themselves. Each tells the failure as its own failed load does: on the
+    // frame, or (the employee directory, whose failed reads never reach the frame) in its red
+    // snack bar.
+    void loadsFailAsThePageTellsAndSendNothing_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("portal");
-        QTest::newRow("parent register") << "/admin-parents" << "admin";
-        QTest::newRow("employee directory") << "/admin-employees" << "admin";
-        QTest::newRow("teacher dashboard") << "/teacher-dashboard" << "teacher";
+        QTest::addColumn<QString>("toast"); // empty: the frame's error overlay
+        QTest::newRow("parent register") << "/admin-parents" << "admin" << QString();
+        QTest::newRow("employee directory") << "/admin-employees" << "admin"
+                                            << "Error processing data configuration logs.";
+        QTest::newRow("teacher dashboard") << "/teacher-dashboard" << "teacher" << QString();
     }
-    void loadsFailOnTheFrameAndSendNothing()
+    void loadsFailAsThePageTellsAndSendNothing()
     {
         QFETCH(QString, route);
         QFETCH(QString, portal);
+        QFETCH(QString, toast);
         if (portal == QLatin1String("teacher"))
             seedWithoutStore(keys::staffId, keys::staffRole, QStringLiteral("Form Teacher"));
         else
@@ -89,7 +94,14 @@ private Q_SLOTS:
         QCOMPARE(w.nav->currentRouteName(), route);
         auto* frame = page->findChild<PortalScaffold*>();
         QVERIFY(frame);
-        QTRY_VERIFY(frame->isErrorOverlayVisible());
+        if (toast.isEmpty()) {
+            QTRY_VERIFY(frame->isErrorOverlayVisible());
+        } else {
+            QTRY_COMPARE(testenv::toastText(&w.host), toast);
+            QVERIFY(testenv::toastIsError(&w.host));
+            QTRY_VERIFY(!frame->state().isLoading);
+            QVERIFY(!frame->isErrorOverlayVisible());
+        }
         QVERIFY(!frame->state().isLoading);
         QVERIFY(backend.waitForQuiet(200));
         QCOMPARE(apiRequests(backend), 0);
@@ -110,7 +122,10 @@ private Q_SLOTS:
         auto* confirm = testenv::topDialog<ConfirmDialog>(&w.host);
         QVERIFY(confirm);
         testenv::click(confirm->confirmButton());
-        QTRY_COMPARE(testenv::toastText(&w.host), QStringLiteral("Failed to remove student"));
+        // A request that could not be made is a failed removal, not a refused one: "Error: "
+        // and the failure's text (the store's own words after it).
+        QTRY_VERIFY2(testenv::toastText(&w.host).startsWith(QStringLiteral("Error: Secure store read of \"authToken\" failed")),
+                     qPrintable(testenv::toastText(&w.host)));
         QVERIFY(testenv::toastIsError(&w.host));
         QCOMPARE(backend.count("DELETE", QStringLiteral("/api/deleteStudentFromParent/21")), 0);
         QCOMPARE(apiRequests(backend), 0);

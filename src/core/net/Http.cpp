@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <utility>
+
 namespace brackenloft {
 
 namespace {
@@ -202,6 +204,39 @@ bool changesData(const QByteArray& method)
     return method != "GET" && method != "HEAD" && method != "OPTIONS";
 }
 
+// Every manager of the network layer still alive: the shared one and those of writes.
+QList<QPointer<QNetworkAccessManager>>& liveManagers()
+{
+    static QList<QPointer<QNetworkAccessManager>> managers;
+    return managers;
+}
+
+// Runs while the application object is destroyed, before it lets go of the event system.
+// Each reply still open is aborted and every manager goes now, with its network thread; a
+// manager left to the application's own clean-up (or to a deferred delete that no event loop
+// will run any more) would end its thread while the application is half torn down.
+void endNetworkLayer()
+{
+    const QList<QPointer<QNetworkAccessManager>> managers = std::exchange(liveManagers(), {});
+    for (const QPointer<QNetworkAccessManager>& manager : managers)
+        if (manager)
+            for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+                if (!reply->isFinished())
+                    reply->abort();
+    for (const QPointer<QNetworkAccessManager>& manager : managers)
+        delete manager.data();
+}
+
+QNetworkAccessManager* newManager(QObject* parent)
+{
+    if (liveManagers().isEmpty())
+        qAddPostRoutine(endNetworkLayer);
+    liveManagers().removeAll(nullptr);
+    auto* manager = new QNetworkAccessManager(parent);
+    liveManagers().append(manager);
+    return manager;
+}
+
 } // namespace
 
 MultipartForm::MultipartForm() = default;
@@ -388,7 +423,7 @@ QNetworkAccessManager& Http::manager()
     // application instead of running on while the process exits.
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam = newManager(QCoreApplication::instance());
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         nam->setAutoDeleteReplies(false);
     }
@@ -413,12 +448,22 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
     // a connection of its own, never on a pooled keep-alive connection that the server may have
     // closed while it was idle (which would fail the write before the server saw it). Reads
     // share the pooled connections and keep the network layer's own retry.
+    if (QCoreApplication::closingDown())
+        throw HttpError(HttpError::Other, QStringLiteral("ClientException: the application is closing"));
     const bool once = changesData(request.method);
-    std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager*)> ownManager(
-        nullptr, [](QNetworkAccessManager* m) { m->deleteLater(); });
-    std::shared_ptr<OnceDevice> onceBody;
+    // A write's manager goes once its reply is done with (a deferred delete after the reply's);
+    // the network layer's clean-up at exit takes it when no event loop runs any more.
+    struct OwnManager {
+        QPointer<QNetworkAccessManager> manager;
+        ~OwnManager()
+        {
+            if (manager)
+                manager->deleteLater();
+        }
+    } ownManager;
+    OnceDevice* onceBody = nullptr;
     if (once) {
-        ownManager.reset(new QNetworkAccessManager());
+        ownManager.manager = newManager(nullptr);
         std::shared_ptr<QIODevice> source = request.bodyDevice;
         if (!source) {
             auto buffer = std::make_shared<QBuffer>();
@@ -426,16 +471,18 @@ QCoro::Task<HttpResponse> Http::send(HttpRequest request)
             buffer->open(QIODevice::ReadOnly);
             source = buffer;
         }
-        onceBody = std::make_shared<OnceDevice>(source);
+        // Owned by the reply below: the network layer may read it for as long as the reply lives.
+        onceBody = new OnceDevice(source);
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         // Nor is it sent on to another address: a redirect comes back as the reply.
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     }
-    QNetworkAccessManager& nam = once ? *ownManager : manager();
+    QNetworkAccessManager& nam = once ? *ownManager.manager : manager();
     QNetworkReply* reply = nullptr;
     if (onceBody) {
         req.setHeader(QNetworkRequest::ContentLengthHeader, onceBody->size());
-        reply = nam.sendCustomRequest(req, request.method, onceBody.get());
+        reply = nam.sendCustomRequest(req, request.method, onceBody);
+        onceBody->setParent(reply);
     } else if (request.bodyDevice) {
         request.bodyDevice->seek(0);
         req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());

@@ -353,12 +353,14 @@ bool CoverLayer::event(QEvent* event)
         follow(parentWidget());
         break;
     case QEvent::Show:
+        if (m_keyboardPasses)
+            break;
         Shield::get().add(this);
         if (!event->spontaneous())
             pullFocusFromBeneath();
         break;
     case QEvent::ZOrderChange: // raised over the widgets it is meant to cover
-        if (isVisible())
+        if (isVisible() && !m_keyboardPasses)
             pullFocusFromBeneath();
         break;
     case QEvent::Hide:

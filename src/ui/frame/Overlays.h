@@ -38,6 +38,10 @@ public:
     bool covers(const QWidget* w) const;
     // A shown layer under which w lies; nullptr when w is reachable.
     static CoverLayer* coveringLayer(const QWidget* w);
+    // A layer shown over a read, not a write, may leave the keyboard to the widgets beneath
+    // (text typed into a field under it still counts); the mouse stays kept from them.
+    void setKeyboardPassesThrough(bool passes) { m_keyboardPasses = passes; }
+    bool keyboardPassesThrough() const { return m_keyboardPasses; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +65,7 @@ private:
     void turnFocusAway(QWidget* covered, Qt::FocusReason reason);
     QPointer<QWidget> m_followed;
     QPointer<QWidget> m_refocus;
+    bool m_keyboardPasses = false;
 };
 
 // Black tint at 25 % with a raised card in the middle: a spinner, a 15-pixel gap and the

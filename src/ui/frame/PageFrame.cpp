@@ -88,6 +88,9 @@ PortalScaffold::PortalScaffold(QWidget* header, QWidget* sidebar, QWidget* pageB
     contentLayout->addWidget(m_body);
     d->blur = new BlurLayer(m_body, d->content);
     d->loading = new LoadingOverlay(tr("Loading..."), d->content);
+    // A load keeps the mouse from the page but not the keyboard: a search typed while the
+    // list loads is not lost.
+    d->loading->setKeyboardPassesThrough(true);
     d->error = new ErrorOverlay(d->content);
     d->blur->hide();
     d->loading->hide();
