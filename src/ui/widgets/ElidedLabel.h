@@ -9,6 +9,8 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
     QSize minimumSizeHint() const override;
+    // The text as drawn at the label's present width: whole, or cut with "…".
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -410,29 +410,41 @@ private Q_SLOTS:
     void failures_data()
     {
         QTest::addColumn<FakeReply>("classReply");
+        QTest::addColumn<FakeReply>("topReply");
         QTest::addColumn<FakeReply>("leastReply");
         QTest::addColumn<bool>("snackBar");
         QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("topRows"); // the rows each list keeps when no snack bar shows
+        QTest::addColumn<int>("riskRows");
         const FakeReply html = FakeReply::text("<html>bad gateway</html>", 502);
         const FakeReply ok = FakeReply::json(classes());
-        QTest::newRow("least not JSON") << ok << html << true << "school_id=3&class_id=12";
-        QTest::newRow("least a list at the top") << ok << FakeReply::json(Json::array({1})) << false
-                                                 << "school_id=3&class_id=12";
-        QTest::newRow("least without a connection") << ok << FakeReply::closed() << true << "school_id=3&class_id=12";
-        QTest::newRow("least refused without data") << ok << FakeReply::json({{"status", "error"}}, 403) << false
-                                                    << "school_id=3&class_id=12";
-        QTest::newRow("class list not JSON") << html << FakeReply::json(students(Json::array())) << false << "school_id=3";
-        QTest::newRow("class list without data") << FakeReply::json({{"status", "success"}})
-                                                 << FakeReply::json(students(Json::array())) << false << "school_id=3";
+        const FakeReply top = FakeReply::json(students(Json::array({student("Ada", 90)})));
+        const FakeReply noRows = FakeReply::json(students(Json::array()));
+        QTest::newRow("least not JSON") << ok << top << html << true << "school_id=3&class_id=12" << 0 << 0;
+        QTest::newRow("least a list at the top") << ok << top << FakeReply::json(Json::array({1})) << false
+                                                 << "school_id=3&class_id=12" << 1 << 0;
+        QTest::newRow("top a list at the top") << ok << FakeReply::json(Json::array({student("Ada", 90)}))
+                                               << FakeReply::json(students(Json::array({student("Bo", 20)}))) << false
+                                               << "school_id=3&class_id=12" << 0 << 1;
+        QTest::newRow("least without a connection") << ok << top << FakeReply::closed() << true << "school_id=3&class_id=12"
+                                                    << 0 << 0;
+        QTest::newRow("least refused without data") << ok << top << FakeReply::json({{"status", "error"}}, 403) << false
+                                                    << "school_id=3&class_id=12" << 1 << 0;
+        QTest::newRow("class list not JSON") << html << top << noRows << false << "school_id=3" << 1 << 0;
+        QTest::newRow("class list without data") << FakeReply::json({{"status", "success"}}) << top << noRows << false
+                                                 << "school_id=3" << 1 << 0;
     }
     void failures()
     {
         QFETCH(FakeReply, classReply);
+        QFETCH(FakeReply, topReply);
         QFETCH(FakeReply, leastReply);
         QFETCH(bool, snackBar);
         QFETCH(QString, query);
+        QFETCH(int, topRows);
+        QFETCH(int, riskRows);
         backend.on("GET", kClasses, classReply);
-        backend.on("GET", kTop, FakeReply::json(students(Json::array({student("Ada", 90)}))));
+        backend.on("GET", kTop, topReply);
         backend.on("GET", kLeast, leastReply);
         testenv::PageHarness w;
         auto* p = w.openLoaded<TopStudentsPage>(kRoute);
@@ -451,8 +463,9 @@ private Q_SLOTS:
                                     "an aggregate level of 0.0%."));
         } else {
             QCOMPARE(testenv::toastText(p), QString());
-            QCOMPARE(p->topStudents().size(), 1);
-            QCOMPARE(cards(p).size(), 1);
+            QCOMPARE(p->topStudents().size(), topRows);
+            QCOMPARE(p->riskStudents().size(), riskRows);
+            QCOMPARE(cards(p).size(), topRows + riskRows); // both lists under "all"
         }
         if (query == "school_id=3")
             QCOMPARE(entries(p->classChoice()), QStringList({"All Classes (Global Scope)"}));

@@ -10,8 +10,11 @@
 #include "support/RegisterFixtures.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/LiteralText.h"
 #include "ui/widgets/TickSource.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -550,6 +553,38 @@ private Q_SLOTS:
         auto* unstarted = new StudentQuizArenaPage("8", 10);
         second.navigator()->push(unstarted);
         QVERIFY(second.close());
+    }
+
+    // The gate's buttons show and are named with their "&"; a title too long for the header
+    // is drawn cut with "…" while the label keeps, and is named by, the whole title.
+    void textsAsWrittenAndLongTitleCut()
+    {
+        const QString title = QStringLiteral("Second Term Continuous Assessment in Further Mathematics, Statistics and the "
+                                             "Use of Logarithm Tables for the Senior Secondary Classes of the Hill School");
+        Json reply = questionsReply(threeQuestions(), Json());
+        reply["examination_title"] = json::toStd(title);
+        backend.on("GET", kKinds[0].questions, FakeReply::json(reply));
+        testenv::PageHarness w;
+        SteppedTicks* ticks = nullptr;
+        auto* page = open(w, 0, 10, ticks);
+        QVERIFY(page);
+        const auto shownAndHeard = [](QWidget* widget, const QString& text) {
+            return literaltext::shown(text) + " | " + QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QTRY_COMPARE(shownAndHeard(page->declineButton(), page->declineButton()->text()),
+                     QStringLiteral("Decline & Return | Decline & Return"));
+        QTRY_COMPARE(shownAndHeard(page->startButton(), page->startButton()->text()),
+                     QStringLiteral("Authorize & Start | Authorize & Start"));
+
+        testenv::click(page->startButton());
+        ElidedLabel* line = page->titleLine();
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text(), title);
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), title);
+        const QString shown = line->shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.size() > 10 && title.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
     }
 
     // Writes a picture of the started arena with a long title and an option picked when

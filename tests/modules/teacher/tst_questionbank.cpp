@@ -7,7 +7,9 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/register/Registry.h"
 #include "ui/text/MathMarkdown.h"
+#include "ui/widgets/LiteralText.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -156,6 +158,10 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* page = open(w, 0);
         QVERIFY(page);
+        // The chip shows and is named with its "&".
+        QTRY_COMPARE(literaltext::shown(page->mathChip()->text()) + " | "
+                         + QAccessible::queryAccessibleInterface(page->mathChip())->text(QAccessible::Name),
+                     QStringLiteral("Math & Formulas Only | Math & Formulas Only"));
         backend.clear();
         QTest::keyClicks(page->searchField(), "SKY");
         QCOMPARE(page->grid()->rowCount(), 1);

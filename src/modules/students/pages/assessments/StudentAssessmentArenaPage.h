@@ -32,6 +32,7 @@ class QVBoxLayout;
 
 namespace brackenloft {
 
+class ElidedLabel;
 class MathMarkdownView;
 class ModalDialog;
 class TickSource;
@@ -79,6 +80,7 @@ public:
     QLabel* percentLabel() const { return m_percentText; }
     QLabel* bannerLabel() const { return m_banner; }
     QLabel* questionHeading() const { return m_questionLine; }
+    ElidedLabel* titleLine() const { return m_titleLine; }
     QPushButton* finishButton() const { return m_finish; }
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
@@ -166,7 +168,7 @@ private:
     QLabel* m_banner = nullptr;
     QWidget* m_canvas = nullptr;
     QLabel* m_questionLine = nullptr;
-    QLabel* m_titleLine = nullptr;
+    ElidedLabel* m_titleLine = nullptr;
     QLabel* m_schoolLine = nullptr;
     MathMarkdownView* m_questionText = nullptr;
     QVBoxLayout* m_tilesColumn = nullptr;
