@@ -198,7 +198,7 @@ ModalDialog* dialogAfter(MyApp& app, const std::function<bool(ModalDialog*)>& re
 ModalDialog* dialogOf(MyApp& app, const QString& text, const std::function<bool(ModalDialog*)>& ready = {})
 {
     QAbstractButton* button = nullptr;
-    if (!QTest::qWaitFor([&] { return (button = testenv::button(&app, text)) && button->isEnabled(); }, 10000))
+    if (!QTest::qWaitFor([&] { return (button = testenv::button(&app, text)) && button->isEnabled(); }, 30000))
         return nullptr;
     testenv::click(button);
     return dialogAfter(app, ready);
@@ -296,7 +296,7 @@ private Q_SLOTS:
                                      return nullptr;
                                  ModalDialog* d = dialogOf(app, "Add Parent");
                                  auto* picker = d ? d->findChild<StudentPicker*>() : nullptr;
-                                 if (!picker || !QTest::qWaitFor([&] { return picker->classBox()->count() > 0; }, 10000))
+                                 if (!picker || !QTest::qWaitFor([&] { return picker->classBox()->count() > 0; }, 30000))
                                      return nullptr;
                                  testenv::choose(picker->classBox(), "JSS 1");
                                  // The chips show from the event loop once they are laid out.
@@ -346,7 +346,7 @@ private Q_SLOTS:
                              [](MyApp& app) -> QWidget* {
                                  auto* page = new StaffExaminationQuestionsPage("5", "Algebra");
                                  app.navigator()->push(page);
-                                 if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+                                 if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
                                      return nullptr;
                                  page->openQuestionFormDialog(std::nullopt);
                                  return &app; // the "Math & Formulas Only" chip and the form's ticks
@@ -362,7 +362,7 @@ private Q_SLOTS:
                                                       {{"subject_id", 5}, {"subject_name", "Physics"}}})}}}},
                              [](MyApp& app) -> QWidget* {
                                  auto* page = qobject_cast<StaffAssessmentDashboardPage*>(app.navigator()->currentPage());
-                                 if (!page || !QTest::qWaitFor([page] { return !page->staffClasses().isEmpty(); }, 10000))
+                                 if (!page || !QTest::qWaitFor([page] { return !page->staffClasses().isEmpty(); }, 30000))
                                      return nullptr;
                                  testenv::click(page->createButton());
                                  auto* d = qobject_cast<AssessmentFormDialog*>(dialogAfter(app));

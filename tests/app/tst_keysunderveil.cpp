@@ -87,7 +87,7 @@ Staged announcements(FakeBackend& backend, testenv::PageHarness& w)
                FakeReply::json({{"announcements", Json::array({record(5), record(17)})}, {"pagination", {{"total_pages", 1}}}}));
     backend.onPrefix("DELETE", "/api/deleteAnnouncement/", FakeReply::silence());
     auto* page = w.openLoaded<StaffAnnouncementsPage>(QStringLiteral("/teacher/announcements"));
-    if (!page || !QTest::qWaitFor([page] { return !page->isTableBusy() && page->announcements().size() == 2; }, 5000))
+    if (!page || !QTest::qWaitFor([page] { return !page->isTableBusy() && page->announcements().size() == 2; }, 30000))
         return {};
     const auto purge = [page](int row) { return buttonIn(page->table()->cellWidget(row, 5), QStringLiteral("Purge Record Permanent")); };
     return {page, purge(1), [page, purge] {

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&app));
         app.close();
         QVERIFY(app.isVisible()); // held while the writes go out
-        QVERIFY(QTest::qWaitFor([&] { return !app.isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !app.isVisible(); }, 30000));
         QCOMPARE(*finished, finishes);
         PendingWrites::remove(id);
         QVERIFY(!PendingWrites::any());

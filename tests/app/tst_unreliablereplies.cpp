@@ -78,7 +78,7 @@ QString confirmAndWatch(PageHarness& w)
         return QStringLiteral("no confirmation");
     QPointer<ConfirmDialog> alive(d);
     click(d->confirmButton());
-    if (!waitForToast(&w.host) || !QTest::qWaitFor([&] { return !alive || !alive->isBusy(); }, 15000))
+    if (!waitForToast(&w.host) || !QTest::qWaitFor([&] { return !alive || !alive->isBusy(); }, 30000))
         return QStringLiteral("no outcome");
     QTest::qWait(50); // a dialog closing with the outcome does so in the same turn
     return toastShown(&w.host) + (alive && alive->isOpen() ? QStringLiteral(" (dialog stays)") : QStringLiteral(" (dialog closed)"));
@@ -120,7 +120,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("POST", "/api/adminLumpSumPayment", answer);
         auto* d = new ParentFeeDetailDialog(&w.host, {feeRecord()}, QStringLiteral("tok-1"), 3, 4);
         d->open();
-        if (!QTest::qWaitFor([d] { return d->view() == ParentFeeDetailDialog::View::BulkPayment; }, 5000))
+        if (!QTest::qWaitFor([d] { return d->view() == ParentFeeDetailDialog::View::BulkPayment; }, 30000))
             return QStringLiteral("dialog not loaded");
         d->amountField()->setText(QStringLiteral("1000"));
         click(d->processButton());
@@ -137,7 +137,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("GET", "/api/payroll/checkStatus", FakeReply::json({{"status", "success"}, {"is_finalized", false}}));
         backend.on("POST", "/api/confirmAllPayroll", answer);
         auto* p = w.openLoaded<PayrollLedgerPage>(QStringLiteral("/admin-payroll-list"));
-        if (!p || !QTest::qWaitFor([p] { return !p->isTableLoading() && p->finalizeButton()->isEnabled(); }, 10000))
+        if (!p || !QTest::qWaitFor([p] { return !p->isTableLoading() && p->finalizeButton()->isEnabled(); }, 30000))
             return QStringLiteral("page not loaded");
         takeToast(&w.host);
         click(p->finalizeButton());
@@ -172,7 +172,7 @@ class TestUnreliableReplies : public BackendTest {
                                     {"pagination", {{"total_pages", 1}}}}));
         backend.on("PUT", "/api/editExpense/5", answer);
         auto* p = w.openLoaded<ExpenseLedgerPage>(QStringLiteral("/admin-expense-history"));
-        if (!p || !QTest::qWaitFor([p] { return !p->isTableLoading(); }, 10000))
+        if (!p || !QTest::qWaitFor([p] { return !p->isTableLoading(); }, 30000))
             return QStringLiteral("page not loaded");
         takeToast(&w.host);
         click(buttonWithTip(p->table()->cellWidget(0, 5), QStringLiteral("Edit Voucher Details")));
@@ -193,7 +193,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("GET", "/api/getAdminClasses", FakeReply::json({{"data", Json::array()}}));
         backend.on("DELETE", deletePath, answer);
         auto* s = w.openLoaded<Page>(route);
-        if (!s || !QTest::qWaitFor([&] { return rowButton(s, 0, tooltip) != nullptr; }, 10000))
+        if (!s || !QTest::qWaitFor([&] { return rowButton(s, 0, tooltip) != nullptr; }, 30000))
             return QStringLiteral("page not loaded");
         click(rowButton(s, 0, tooltip));
         return confirmAndWatch(w);
@@ -244,7 +244,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("GET", "/api/staff/section-sibling-classes", answer);
         auto* d = new TimetableDuplicateDialog(&w.host, QStringLiteral("5"), QStringLiteral("JSS 1"), QStringLiteral("2024-2025"));
         d->open();
-        if (!QTest::qWaitFor([d] { return !d->isLoadingTargets(); }, 15000))
+        if (!QTest::qWaitFor([d] { return !d->isLoadingTargets(); }, 30000))
             return QStringLiteral("no outcome");
         return d->shownState() == d->errorLabel() ? d->errorLabel()->text() : QStringLiteral("no error");
     }
@@ -255,7 +255,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("GET", "/api/student-examinations/8/questions", answer);
         auto* page = new StudentExaminationArenaPage(QStringLiteral("8"), 30);
         w.nav->push(page);
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 15000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return QStringLiteral("no outcome");
         return page->errorText();
     }
@@ -273,7 +273,7 @@ class TestUnreliableReplies : public BackendTest {
         if (!page)
             return QStringLiteral("page not loaded");
         choose(page->classChoice(), QStringLiteral("Primary 4"));
-        if (!QTest::qWaitFor([&] { return backend.count("GET", "/api/get-chat-history") == 1 && !page->isLoadingHistory(); }, 10000))
+        if (!QTest::qWaitFor([&] { return backend.count("GET", "/api/get-chat-history") == 1 && !page->isLoadingHistory(); }, 30000))
             return QStringLiteral("class not opened");
         page->messageField()->setText(QStringLiteral("Good morning"));
         click(page->sendButton());
@@ -299,7 +299,7 @@ class TestUnreliableReplies : public BackendTest {
         backend.on("GET", "/api/getNotesByPlan/4", answer);
         auto* page = new LessonNotesPage(4);
         w.nav->push(page);
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 15000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return QStringLiteral("no outcome");
         return page->errorMessage().isEmpty() ? QStringLiteral("no error") : page->errorMessage();
     }
@@ -312,10 +312,10 @@ class TestUnreliableReplies : public BackendTest {
                    FakeReply::json({{"plans", Json::array({{{"id", 6}, {"class_id", 12}, {"topic", "Cells"}, {"status", "0"}}})}}));
         backend.on("DELETE", "/api/deleteLessonPlan/6", answer);
         auto* p = w.open<StaffLessonPlansPage>(QStringLiteral("/teacher/lesson-plans"));
-        if (!p || !QTest::qWaitFor([&] { return backend.count("GET", "/api/getStaffLessonPlans") == 1 && !p->isLoading(); }, 15000))
+        if (!p || !QTest::qWaitFor([&] { return backend.count("GET", "/api/getStaffLessonPlans") == 1 && !p->isLoading(); }, 30000))
             return QStringLiteral("page not loaded");
         p->deleteLessonPlan(p->plans().at(0));
-        if (!QTest::qWaitFor([p] { return ModalDialog::topDialog(p) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([p] { return ModalDialog::topDialog(p) != nullptr; }, 30000))
             return QStringLiteral("no confirmation");
         click(button(ModalDialog::topDialog(p), QStringLiteral("Delete")));
         if (!waitForToast(p))

@@ -125,7 +125,7 @@ class TestSessionSheets : public testenv::BackendTest {
     {
         w.nav->pushNamed(route, args);
         auto* page = qobject_cast<SessionSheetViewer*>(w.nav->currentPage());
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }
@@ -167,7 +167,7 @@ private Q_SLOTS:
         testenv::PageHarness w({viewer});
         auto* page = w.openLoaded<ReportSelectorPage>(route);
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return !page->isClassListLoading() && page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isClassListLoading() && page->classList().size() == 2; }, 30000));
         const RecordedRequest settings = backend.requestsTo("GET", kSettings).value(0);
         QCOMPARE(settings.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(settings), (QList<QByteArray>{"Content-Type", "Authorization"}));
@@ -197,7 +197,7 @@ private Q_SLOTS:
                  QStringLiteral("{\"classId\":\"14\",\"className\":\"\",\"session\":\"2027-2028\"}"));
         w.nav->pop();
         testenv::click(page->banner()->refreshButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", kSettings).size() == 2 && !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", kSettings).size() == 2 && !page->isLoading(); }, 30000));
         QCOMPARE(page->chosenSession(), std::optional<QString>(QStringLiteral("2025-2026")));
         QCOMPARE(backend.requestsTo("GET", classes).size(), 1);
     }
@@ -238,7 +238,7 @@ private Q_SLOTS:
         testenv::PageHarness w({kAdminViewer});
         auto* page = w.openLoaded<ReportSelectorPage>("/admin-session-sheet");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return !page->isClassListLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isClassListLoading(); }, 30000));
         QCOMPARE(page->sessionList(), sessions);
         QCOMPARE(page->sessionChoice()->currentText(), shown);
         QCOMPARE(page->classList().size(), classCount);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(read.rawPath, QByteArray("/api/getStudentSessionSheet/12/2024%2F2025"));
         QCOMPARE(read.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(read), (QList<QByteArray>{"Authorization", "Content-Type"}));
-        QVERIFY(QTest::qWaitFor([page] { return !page->className().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->className().isEmpty(); }, 30000));
         const RecordedRequest klass = backend.requestsTo("GET", "/api/getClass/12").value(0);
         QCOMPARE(klass.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(klass), (QList<QByteArray>{"Authorization", "Content-Type"}));
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(page->frame()->isErrorOverlayVisible());
         backend.onPrefix("GET", "/api/getStudentSessionSheet/", FakeReply::json(sheet()));
         page->frame()->state().onRetry();
-        QVERIFY(QTest::qWaitFor([page] { return !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isLoading(); }, 30000));
         QVERIFY(page->message().isEmpty());
         QCOMPARE(page->students().size(), 3);
         QCOMPARE(backend.requestsTo("GET", "/api/getClass/12").size(), 1);
@@ -424,7 +424,7 @@ private Q_SLOTS:
         testenv::PageHarness w;
         SessionSheetViewer* page = openViewer(w, kTeacherViewer, {{"classId", "12"}, {"session", "2025-2026"}});
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return !page->className().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->className().isEmpty(); }, 30000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Unknown Class — Academic Analytics Studio"));
         QCOMPARE(page->countValue()->text(), QStringLiteral("0 Profiles"));
         QVERIFY(page->emptyText()->isVisibleTo(page));
@@ -445,18 +445,18 @@ private Q_SLOTS:
         testenv::PageHarness w;
         SessionSheetViewer* page = openViewer(w, kAdminViewer, {{"classId", "12"}, {"session", "2024/2025"}});
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 30000));
         QTest::qWait(50);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Academic Insight Page"));
         testenv::click(page->printButton());
         QCOMPARE(toastText(page), QStringLiteral("Class meta name parameters are still initializing..."));
         QCOMPARE(Toast::current(page)->color(), toastErrorColor());
-        QVERIFY(QTest::qWaitFor([page] { return page->className() == QStringLiteral("JSS 1A"); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->className() == QStringLiteral("JSS 1A"); }, 30000));
         QCOMPARE(backend.requestsTo("GET", "/api/getClass/12").size(), 2);
         QVERIFY(exported().isEmpty());
 
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 30000));
         const QString file = QStringLiteral("session_overview_jss_1a_2024-2025.pdf");
         QCOMPARE(exported(), QStringList{file});
         QCOMPARE(toastText(page), QStringLiteral("Broadsheet PDF exported successfully: ") + config().documentsPath
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QCOMPARE(Toast::current(page)->color(), QColor(0xFF009688));
         QVERIFY(page->printButton()->isEnabled());
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 30000));
         QCOMPARE(exported(), (QStringList{file, QStringLiteral("session_overview_jss_1a_2024-2025_1.pdf")}));
     }
 

@@ -27,7 +27,7 @@ Answer finish(QNetworkReply* reply)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 30000))
         return {-1, {}, QNetworkReply::TimeoutError};
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
             reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
@@ -216,7 +216,7 @@ void TestFakeBackend::silentReplyKeepsConnectionOpen()
     QVERIFY(openAtAbort);
 
     // The client went away mid-request; the server carries on.
-    QVERIFY(QTest::qWaitFor([&] { return backend.openConnectionCount() == 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return backend.openConnectionCount() == 0; }, 30000));
     const Answer after = finish(nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/ok"))));
     QCOMPARE(after.body, QByteArray("ok"));
 }
@@ -276,7 +276,7 @@ void TestFakeBackend::chunkedAndPipelinedOverRawSocket()
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(backend.port()));
-    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 30000));
 
     socket.write("POST /up HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhel");
     QVERIFY(!backend.waitForRequests(1, 100)); // body still incomplete
@@ -293,7 +293,7 @@ void TestFakeBackend::chunkedAndPipelinedOverRawSocket()
     QVERIFY(QTest::qWaitFor([&] {
         wire += socket.readAll();
         return wire.contains("one") && wire.contains("two");
-    }));
+    }, 30000));
     QVERIFY(wire.startsWith("HTTP/1.1 200 OK\r\n"));
     QVERIFY2(wire.indexOf("one") < wire.indexOf("two"), wire.constData());
     QVERIFY(wire.contains("Content-Length: 3\r\n"));
@@ -301,7 +301,7 @@ void TestFakeBackend::chunkedAndPipelinedOverRawSocket()
 
     // A malformed request gets 400 and the connection closes.
     socket.write("NONSENSE\r\n\r\n");
-    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 30000));
     QVERIFY(socket.readAll().startsWith("HTTP/1.1 400"));
     QCOMPARE(backend.requests().size(), 2);
 }

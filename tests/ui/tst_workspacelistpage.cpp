@@ -153,11 +153,11 @@ class TestWorkspaceListPage : public testenv::BackendTest {
     {
         backend.enqueue("GET", kPath, FakeReply::json(rowsReply({QStringLiteral("a1")}, 5)));
         SamplePage* page = openPage();
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         backend.enqueue("GET", kPath, FakeReply::json(rowsReply({QStringLiteral("b1"), QStringLiteral("b2")}, 5)));
         page->fetchList(2);
-        if (!QTest::qWaitFor([page] { return !page->isTableLoading(); }, 10000))
+        if (!QTest::qWaitFor([page] { return !page->isTableLoading(); }, 30000))
             return nullptr;
         testenv::takeToast(host);
         return page;

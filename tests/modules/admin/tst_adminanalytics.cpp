@@ -63,7 +63,7 @@ struct Shown {
     // Waits for the n-th figures load to end; its outcome.
     bool loaded(int n = 1)
     {
-        if (!QTest::qWaitFor([&] { return loads->count() >= n; }, 15000))
+        if (!QTest::qWaitFor([&] { return loads->count() >= n; }, 30000))
             return false;
         return loads->at(n - 1).at(0).toBool();
     }

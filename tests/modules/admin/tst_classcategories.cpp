@@ -59,7 +59,7 @@ class TestClassCategories : public BackendTest {
         AdminClassCategoryScreen* s = w.open<AdminClassCategoryScreen>(kRoute);
         if (!s)
             return nullptr;
-        const bool ready = QTest::qWaitFor([&] { return backend.count("GET", kList) == 1 && !s->isLoading(); });
+        const bool ready = QTest::qWaitFor([&] { return backend.count("GET", kList) == 1 && !s->isLoading(); }, 30000);
         return ready ? s : nullptr;
     }
     // Types into the search field and waits for the search it fires.

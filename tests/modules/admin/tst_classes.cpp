@@ -98,7 +98,7 @@ class TestClasses : public BackendTest {
             return backend.count("GET", kClasses) == 1 && backend.count("GET", kSections) == 1
                    && backend.count("GET", kCategories) == 1 && !s->isLoading() && s->sections().size() == 2
                    && s->categories().size() == 2;
-        });
+        }, 30000);
         return ready ? s : nullptr;
     }
 

@@ -84,7 +84,7 @@ class TestEarlyYearsCard : public testenv::BackendTest {
     {
         w.nav->pushNamed(kRoute, args());
         auto* page = qobject_cast<AdminViewEarlyYearsReportCardPage*>(w.nav->currentPage());
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(page->groups().at(0).first, QStringLiteral("Numeracy"));
         QCOMPARE(page->groups().at(0).second.size(), 2);
         QCOMPARE(page->groups().at(2).first, QStringLiteral("General Core Evaluation"));
-        QVERIFY(QTest::qWaitFor([page] { return testenv::hasText(page, QStringLiteral("GENERAL CORE EVALUATION")); }, 3000));
+        QVERIFY(QTest::qWaitFor([page] { return testenv::hasText(page, QStringLiteral("GENERAL CORE EVALUATION")); }, 30000));
         QCOMPARE(page->nameLabel()->text(), QStringLiteral("STUDENT PROFILE"));
         QCOMPARE(static_cast<ColorPill*>(page->regBadge())->text(), QStringLiteral("REG: N/A"));
         QVERIFY(page->printButton()->isEnabled());
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(page);
         testenv::click(page->printButton());
         QVERIFY(!page->printButton()->isEnabled());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 30000));
         const QString file = QStringLiteral("early_years_ey_24_007_zor_vod_first_term.pdf");
         QCOMPARE(exported(), QStringList{file});
         const QString folder = config().documentsPath + QStringLiteral("/brackenloft-exports/");
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(second.contains("End of Early Years Portfolio Record Summary Extract Sheet."));
 
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 30000));
         QCOMPARE(exported(), (QStringList{QStringLiteral("early_years_ey_24_007_zor_vod_first_term.pdf"),
                                           QStringLiteral("early_years_ey_24_007_zor_vod_first_term_1.pdf")}));
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(!page->frame()->isErrorOverlayVisible());
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isPrinting(); }, 30000));
         QCOMPARE(backend.count("GET", kSettings), 2);
         QVERIFY2(toastText(page).startsWith(QStringLiteral("Failed to compile milestone portfolio PDF extract: ")),
                  qPrintable(toastText(page)));

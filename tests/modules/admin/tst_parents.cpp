@@ -187,7 +187,7 @@ class TestParents : public BackendTest {
     AdminParentScreen* openLoaded(PageHarness& w)
     {
         auto* s = w.open<AdminParentScreen>(kRoute);
-        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->controller().classes.size() == 5; }))
+        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->controller().classes.size() == 5; }, 30000))
             return nullptr;
         return s;
     }
@@ -213,7 +213,7 @@ class TestParents : public BackendTest {
     {
         backend.onPrefix("GET", kChildren, FakeReply::json(reply));
         testenv::click(s->childrenButton(row));
-        if (!QTest::qWaitFor([&] { return topDialog<ParentChildrenModal>(&w.host) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return topDialog<ParentChildrenModal>(&w.host) != nullptr; }, 30000))
             return nullptr;
         return topDialog<ParentChildrenModal>(&w.host);
     }

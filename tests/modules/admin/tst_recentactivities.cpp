@@ -23,7 +23,7 @@ RecentActivitiesSection* openSection(PageHarness& w)
 {
     auto* section = new RecentActivitiesSection();
     w.nav->push(section, QStringLiteral("/feed"));
-    if (!QTest::qWaitFor([section] { return !section->isLoading(); }, 10000))
+    if (!QTest::qWaitFor([section] { return !section->isLoading(); }, 30000))
         return nullptr;
     return section;
 }

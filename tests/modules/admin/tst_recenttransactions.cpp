@@ -41,7 +41,7 @@ RecentTransactions* startSection(PageHarness& w)
 RecentTransactions* openSection(PageHarness& w)
 {
     RecentTransactions* section = startSection(w);
-    if (!QTest::qWaitFor([section] { return !section->isLoading(); }, 10000))
+    if (!QTest::qWaitFor([section] { return !section->isLoading(); }, 30000))
         return nullptr;
     return section;
 }

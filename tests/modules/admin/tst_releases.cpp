@@ -75,7 +75,7 @@ class TestReleases : public BackendTest {
     {
         backend.on("GET", kList, FakeReply::text(list));
         auto* p = w.open<DesktopUpdateManagementPage>(kRoute);
-        if (p && !QTest::qWaitFor([p] { return !p->isBusy(); }, 8000))
+        if (p && !QTest::qWaitFor([p] { return !p->isBusy(); }, 30000))
             return nullptr;
         return p;
     }

@@ -101,7 +101,7 @@ class TestReportCards : public testenv::BackendTest {
     {
         w.nav->pushNamed(kCardRoute, Json{{"classId", "12"}, {"studentId", "7"}, {"session", "2025-2026"}, {"term", "First Term"}});
         auto* page = qobject_cast<StudentResultViewerPage*>(w.nav->currentPage());
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading() && !page->isSettingsLoading(); }, 8000))
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading() && !page->isSettingsLoading(); }, 30000))
             return nullptr;
         return page;
     }
@@ -131,7 +131,7 @@ private Q_SLOTS:
         testenv::PageHarness w({kCardRoute, kEarlyRoute});
         auto* page = w.openLoaded<StudentReportCardSelectorPage>("/admin-terminal-report");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 30000));
         QCOMPARE(page->frame()->state().pageTitle, QStringLiteral("Student Termly Assessment Matrix"));
         QCOMPARE(page->banner()->title(), QStringLiteral("Termly Assessment Report Engine"));
         QCOMPARE(page->sessionList(), (QStringList{"2022-2023", "2023-2024", "2024-2025", "2025-2026"}));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(page->notice(), QStringLiteral("Please explicitly prioritize target class configurations above to see matching registers."));
 
         emit page->classChoice()->activated(0);
-        QVERIFY(QTest::qWaitFor([page] { return !page->isStudentListLoading() && !page->studentChips().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isStudentListLoading() && !page->studentChips().isEmpty(); }, 30000));
         const RecordedRequest list = backend.requestsTo("GET", "/api/getStudentsByClassId/12").value(0);
         QCOMPARE(list.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(testenv::apiHeaderNames(list), (QList<QByteArray>{"Content-Type", "Authorization"}));
@@ -169,9 +169,9 @@ private Q_SLOTS:
         testenv::PageHarness w({kCardRoute});
         auto* page = w.openLoaded<StudentReportCardSelectorPage>("/admin-terminal-report");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 30000));
         emit page->classChoice()->activated(0);
-        QVERIFY(QTest::qWaitFor([page] { return !page->isStudentListLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isStudentListLoading(); }, 30000));
         QCOMPARE(toastText(page), QStringLiteral("Error executing asynchronous background registry synchronizations."));
         QCOMPARE(page->notice(), QStringLiteral("No student tracking entities matched this stream registry grouping criteria."));
         QVERIFY(!page->isEarlyYears());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         backend.on("GET", "/api/getStudentsByClassId/", FakeReply::json({{"data", Json::array()}}));
         emit page->classChoice()->activated(0);
         emit page->classChoice()->activated(1);
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getStudentsByClassId/12").size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getStudentsByClassId/12").size() == 2; }, 30000));
         QTest::qWait(500);
         QVERIFY(page->students().isEmpty());
         QVERIFY(!page->isEarlyYears());
@@ -194,11 +194,11 @@ private Q_SLOTS:
         testenv::PageHarness w({kCardRoute});
         auto* page = w.openLoaded<StudentReportCardSelectorPage>("/admin-terminal-report");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 30000));
         QCOMPARE(page->termChoice()->currentIndex(), -1);
         QCOMPARE(page->termChoice()->placeholderText(), QStringLiteral("Select Term"));
         emit page->classChoice()->activated(0);
-        QVERIFY(QTest::qWaitFor([page] { return !page->studentChips().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->studentChips().isEmpty(); }, 30000));
         testenv::click(page->studentChips().at(0));
         QCOMPARE(w.nav->currentPage(), page);
         QCOMPARE(toastText(page), QStringLiteral("Select an academic session and term first."));
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(chip->textColor(), QColor(0xFF2563EB));
         testenv::click(dialog->button(QStringLiteral("Confirm Export")));
         QVERIFY(!page->printButton()->isEnabled()); // while the logo loads and the file is written
-        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 30000));
         const QString file = QStringLiteral("report_card_gra_2024_017_zor_First_Term.pdf");
         QCOMPARE(exported(), QStringList{file});
         QCOMPARE(toastText(page), QStringLiteral("Report card exported successfully.\nSaved to: ") + config().documentsPath

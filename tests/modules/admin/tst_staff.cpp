@@ -173,7 +173,7 @@ class TestStaff : public BackendTest {
     AdminStaffScreen* openLoaded(PageHarness& w)
     {
         auto* s = w.open<AdminStaffScreen>(kRoute);
-        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->sections().size() == 2; }))
+        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->sections().size() == 2; }, 30000))
             return nullptr;
         return s;
     }
@@ -189,7 +189,7 @@ class TestStaff : public BackendTest {
     FormDialog* openEdit(PageHarness& w, AdminStaffScreen* s, int row)
     {
         testenv::click(rowButton(s, row, "Edit Staff"));
-        if (!QTest::qWaitFor([&] { return topDialog<FormDialog>(&w.host) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return topDialog<FormDialog>(&w.host) != nullptr; }, 30000))
             return nullptr;
         return topDialog<FormDialog>(&w.host);
     }

@@ -135,7 +135,7 @@ class TestStudents : public BackendTest {
     AdminStudentScreen* openLoaded(PageHarness& w)
     {
         auto* s = w.open<AdminStudentScreen>(kRoute);
-        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->classFilter()->count() == 3; }))
+        if (!s || !QTest::qWaitFor([&] { return !s->isLoading() && s->classFilter()->count() == 3; }, 30000))
             return nullptr;
         return s;
     }

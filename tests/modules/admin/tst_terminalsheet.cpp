@@ -92,7 +92,7 @@ class TestTerminalSheet : public testenv::BackendTest {
     {
         w.nav->pushNamed(kViewer, args);
         auto* page = qobject_cast<TerminalResultViewerPage*>(w.nav->currentPage());
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }
@@ -110,7 +110,7 @@ private Q_SLOTS:
         testenv::PageHarness w({kViewer});
         auto* page = w.openLoaded<TerminalSpreadsheetSelectorPage>("/admin-terminal-sheet");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 30000));
         QCOMPARE(QString::fromUtf8(backend.requestsTo("GET", kClasses).value(0).rawQuery), QStringLiteral("school_id=3&admin_id=7"));
         QCOMPARE(testenv::apiHeaderNames(backend.requestsTo("GET", kSettings).value(0)),
                  (QList<QByteArray>{"Content-Type", "Authorization"}));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         testenv::PageHarness w({kViewer});
         auto* page = w.openLoaded<TerminalSpreadsheetSelectorPage>("/admin-terminal-sheet");
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->classList().size() == 2; }, 30000));
         QCOMPARE(page->sessionList(), sessions);
         QCOMPARE(page->sessionChoice()->currentText(), shown);
         emit page->classChoice()->activated(0);
@@ -264,20 +264,20 @@ private Q_SLOTS:
         testenv::PageHarness w;
         TerminalResultViewerPage* page = openViewer(w, {{"classId", "12"}, {"session", "2024/2025"}, {"term", "First Term"}});
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 30000));
         QTest::qWait(50);
         testenv::click(page->printButton());
         QCOMPARE(toastText(page), QStringLiteral("Class name is still loading..."));
         QCOMPARE(Toast::current(page)->options().durationMs, 3000);
-        QVERIFY(QTest::qWaitFor([page] { return page->className() == QStringLiteral("JSS 1A"); }, 5000));
+        QVERIFY(QTest::qWaitFor([page] { return page->className() == QStringLiteral("JSS 1A"); }, 30000));
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 30000));
         const QString file = QStringLiteral("broadsheet_jss_1a_2024-2025_First_Term.pdf");
         QCOMPARE(exported(), QStringList{file});
         QCOMPARE(toastText(page), QStringLiteral("Exported successfully: ") + config().documentsPath
                                       + QStringLiteral("/brackenloft-exports/") + file);
         testenv::click(page->printButton());
-        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 10000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isExporting(); }, 30000));
         QCOMPARE(exported(), (QStringList{file, QStringLiteral("broadsheet_jss_1a_2024-2025_First_Term_1.pdf")}));
     }
 

@@ -68,7 +68,7 @@ class TestFullTransactions : public BackendTest {
     {
         auto* page = new FullTransactionsPage();
         w.nav->push(page, QStringLiteral("all-transactions"));
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }

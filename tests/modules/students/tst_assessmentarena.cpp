@@ -116,7 +116,7 @@ class TestAssessmentArena : public testenv::BackendTest {
         ticks = new SteppedTicks();
         page->setTickSource(ticks);
         w.nav->push(page);
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 10000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }

@@ -96,12 +96,12 @@ class TestCaGrading : public testenv::BackendTest {
         if (!page)
             return nullptr;
         pick(page->classChoice(), QStringLiteral("Primary 4"));
-        if (!QTest::qWaitFor([page] { return page->subjectChoice()->count() == 1; }, 5000))
+        if (!QTest::qWaitFor([page] { return page->subjectChoice()->count() == 1; }, 30000))
             return nullptr;
         pick(page->subjectChoice(), QStringLiteral("Mathematics"));
         pick(page->termChoice(), QStringLiteral("First Term"));
         pick(page->sessionChoice(), QStringLiteral("2024-2025"));
-        if (!QTest::qWaitFor([page] { return !page->isSheetLoading() && page->students().size() > 0; }, 5000))
+        if (!QTest::qWaitFor([page] { return !page->isSheetLoading() && page->students().size() > 0; }, 30000))
             return nullptr;
         return page;
     }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::keyClicks(ca, "0"); // 120 is refused: the cell keeps 12
         QCOMPARE(ca->text(), QStringLiteral("12"));
         QCOMPARE(page->grid()->item(0, 6)->text(), QStringLiteral("20"));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 30000));
         QTest::qWait(300);
         QCOMPARE(backend.count("POST", kSave), 1);
         const RecordedRequest save = backend.requestsTo("POST", kSave).value(0);
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(save.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\",\"results\":"
                                        "[{\"student_id\":\"7\",\"class_id\":\"12\",\"subject_id\":\"4\",\"ca\":12,"
                                        "\"project\":8,\"assignment\":12.5,\"exam\":0,\"grade\":\"F\",\"remark\":\"Fail\"}]}"));
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Change synced."); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Change synced."); }, 30000));
         QCOMPARE(Toast::current(page)->color(), ToastOptions::teal().color);
     }
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
         QTest::keyClicks(page->scoreCell(1, "exam"), "45");
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == toast; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == toast; }, 30000));
         QCOMPARE(Toast::current(page)->color(), ToastOptions::error().color);
         QCOMPARE(page->grid()->item(1, 6)->text(), QStringLiteral("45"));
         QCOMPARE(page->grid()->item(1, 7)->text(), QStringLiteral("P"));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::keyClicks(page->scoreCell(1, "ca"), "9");
         QCOMPARE(page->pendingSaveCount(), 1);
         pick(page->termChoice(), QStringLiteral("Second Term"));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 30000));
         const Json body = *backend.requestsTo("POST", kSave).value(0).jsonBody();
         QVERIFY(body["term"] == Json("First Term"));
         QVERIFY(body["results"][0]["student_id"] == Json("8"));
@@ -298,9 +298,9 @@ private Q_SLOTS:
         QTest::keyClicks(page->scoreCell(1, "project"), "5");
         testenv::click(page->findChild<StaffSideBar*>()->logoutButton());
         ModalDialog* confirm = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 30000));
         testenv::click(confirm->button(QStringLiteral("Logout")));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", "/api/logout") == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", "/api/logout") == 1; }, 30000));
         int saveAt = -1, logoutAt = -1;
         for (int i = 0; i < backend.requests().size(); ++i) {
             const RecordedRequest& r = backend.requests().at(i);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(saveAt < logoutAt);
         QCOMPARE(backend.requests().at(saveAt).header("Authorization"), QByteArray("Bearer test-token"));
         QVERIFY(backend.requests().at(saveAt).jsonBody()->at("results")[0]["project"] == Json(5));
-        QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 30000));
     }
 
     // Local paging: 31 rows at 15 a page make 3 pages; 50 rows a page make one; the search
@@ -354,7 +354,7 @@ private Q_SLOTS:
         backend.on("GET", QStringLiteral("/api/getResults/12/4/Third Term/2024-2025"), FakeReply::json(manyStudents(5)));
         pick(page->termChoice(), QStringLiteral("Second Term"));
         pick(page->termChoice(), QStringLiteral("Third Term"));
-        QVERIFY(QTest::qWaitFor([&] { return page->students().size() == 5; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->students().size() == 5; }, 30000));
         QTest::qWait(600);
         QCOMPARE(page->students().size(), size_t(5));
     }

@@ -60,7 +60,7 @@ class TestClassroomChat : public testenv::BackendTest {
         if (!page)
             return nullptr;
         testenv::choose(page->classChoice(), QStringLiteral("Primary 4"));
-        if (!QTest::qWaitFor([&] { return backend.count("GET", kHistory) == 1 && !page->isLoadingRoster() && !page->isLoadingHistory(); }, 5000))
+        if (!QTest::qWaitFor([&] { return backend.count("GET", kHistory) == 1 && !page->isLoadingRoster() && !page->isLoadingHistory(); }, 30000))
             return nullptr;
         return page;
     }

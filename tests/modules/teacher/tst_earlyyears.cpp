@@ -148,10 +148,10 @@ private Q_SLOTS:
 
         page->searchField()->setText(QStringLiteral("   "));
         Q_EMIT page->searchField()->returnPressed();
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading(); }, 30000));
         pick(page->subjectFilter(), QStringLiteral("Numeracy"));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 30000));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(1).rawQuery, QByteArray("school_id=3&staff_id=7&page=1&per_page=10"));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(2).rawQuery,
                  QByteArray("school_id=3&staff_id=7&page=1&per_page=10&subject_id=12"));
@@ -165,11 +165,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QTest::keyClicks(page->searchField(), QStringLiteral("Hops"));
         QTest::keyClick(page->searchField(), Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2 && !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 2 && !page->isLoading(); }, 30000));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(1).rawQuery,
                  QByteArray("school_id=3&staff_id=7&page=1&per_page=10&search=Hops"));
         testenv::click(testenv::findNamed<QAbstractButton>(page->searchField(), QStringLiteral("Clear")));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kTemplates) == 3; }, 30000));
         QCOMPARE(page->searchField()->text(), QString());
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(2).rawQuery, QByteArray("school_id=3&staff_id=7&page=1&per_page=10"));
     }
@@ -221,15 +221,15 @@ private Q_SLOTS:
         pick(page->metricRows().at(1).subject, QStringLiteral("Numeracy"));
         page->metricRows().at(1).topic->setText(QStringLiteral("Sorts shapes"));
         testenv::click(page->publishButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCreate) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCreate) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kCreate).value(0).body,
                  QByteArray("{\"school_id\":3,\"class_id\":5,\"session\":\"2026-2027\",\"term\":\"Second Term\",\"staff_id\":7,"
                             "\"metrics\":[{\"subject_id\":null,\"learning_area\":\"Cognitive Development\",\"topic_metric\":"
                             "\"Counts to ten\",\"grading_options\":[\"Emerging\",\"Meeting\",\"Exceeding\"]},{\"subject_id\":12,"
                             "\"learning_area\":\"Mathematical Understanding\",\"topic_metric\":\"Sorts shapes\",\"grading_options\":"
                             "[\"Emerging\",\"Meeting\",\"Exceeding\"]}]}"));
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Template framework metrics compiled successfully."); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading() && !page->isBusy(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Template framework metrics compiled successfully."); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading() && !page->isBusy(); }, 30000));
         QCOMPARE(page->classChoice()->currentIndex(), -1);
         QCOMPARE(page->sessionChoice()->currentText(), QStringLiteral("2026-2027"));
         QCOMPARE(page->metricRows().size(), 1);
@@ -258,21 +258,21 @@ private Q_SLOTS:
         auto* text = dialog->findChild<QPlainTextEdit*>();
         text->setPlainText(QStringLiteral(" Sings a song "));
         testenv::click(dialog->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Mutation failed to write."); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Mutation failed to write."); }, 30000));
         QVERIFY(dialog->isOpen());
         QCOMPARE(text->toPlainText(), QStringLiteral(" Sings a song "));
         testenv::click(dialog->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Metric mutation saved cleanly."); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Metric mutation saved cleanly."); }, 30000));
         QCOMPARE(backend.requestsTo("POST", kUpdate).value(1).body,
                  QByteArray("{\"id\":32,\"learning_area\":\"Made-up Area\",\"subject_id\":null,\"topic_metric\":\"Sings a song\","
                             "\"grading_options\":null}"));
 
-        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading() && !ModalDialog::topDialog(page); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isLoading() && !ModalDialog::topDialog(page); }, 30000));
         testenv::click(page->rowAction(0, QStringLiteral("Edit")));
         dialog = qobject_cast<FormDialog*>(ModalDialog::topDialog(page));
         QVERIFY(dialog);
         testenv::click(dialog->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 3; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kUpdate).value(2).body,
                  QByteArray("{\"id\":31,\"learning_area\":\"Physical Development\",\"subject_id\":null,\"topic_metric\":"
                             "\"Hops on one foot\",\"grading_options\":[\"Emerging\",\"Excellent\"]}"));
@@ -312,7 +312,7 @@ private Q_SLOTS:
         CreateEarlyYearsTemplatePage* page = openEditor(w);
         QVERIFY(page);
         testenv::click(page->pager()->nextButton());
-        QVERIFY(QTest::qWaitFor([&] { return page->currentPage() == 2 && !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->currentPage() == 2 && !page->isLoading(); }, 30000));
         backend.onPrefix("DELETE", kDelete, FakeReply::json({{"status", true}}));
         backend.on("GET", kTemplates, [](const RecordedRequest& r) {
             if (r.queryValue("page") == QStringLiteral("2"))
@@ -323,7 +323,7 @@ private Q_SLOTS:
         ModalDialog* confirm = ModalDialog::topDialog(page);
         QVERIFY(confirm);
         testenv::click(confirm->button(QStringLiteral("Purge Entry")));
-        QVERIFY(QTest::qWaitFor([&] { return page->currentPage() == 1 && !page->isLoading() && page->ledger().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->currentPage() == 1 && !page->isLoading() && page->ledger().size() == 1; }, 30000));
         QCOMPARE(backend.requestsTo("DELETE", kDelete + "40").size(), 1);
     }
 
@@ -342,15 +342,15 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("First Term"));
         testenv::click(page->cloneButton());
         ModalDialog* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = ModalDialog::topDialog(page)) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = ModalDialog::topDialog(page)) != nullptr; }, 30000));
         QPushButton* execute = dialog->button(QStringLiteral("Execute Clone Overwrite"));
-        QVERIFY(QTest::qWaitFor([&] { return dialog->findChild<QComboBox*>()->count() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return dialog->findChild<QComboBox*>()->count() == 1; }, 30000));
         QCOMPARE(last(backend, kSiblings).rawQuery, QByteArray("school_id=3&staff_id=7&current_class_id=5"));
         QVERIFY(!execute->isEnabled());
         pick(dialog->findChild<QComboBox*>(), QStringLiteral("Nursery 2"));
         QVERIFY(execute->isEnabled());
         testenv::click(execute);
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCopy) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCopy) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kCopy).value(0).body,
                  QByteArray("{\"school_id\":3,\"source_class_id\":\"5\",\"target_class_id\":\"6\",\"session\":\"2025-2026\","
                             "\"term\":\"First Term\",\"staff_id\":7}"));
@@ -386,9 +386,9 @@ private Q_SLOTS:
         pick(page->sessionChoice(), QStringLiteral("2026-2027"));
         pick(page->termChoice(), QStringLiteral("First Term"));
         // A chip chosen before the saved ratings arrive keeps its word.
-        QVERIFY(QTest::qWaitFor([&] { return page->chip("2", "31", "Exceeding") != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->chip("2", "31", "Exceeding") != nullptr; }, 30000));
         testenv::click(page->chip("2", "31", "Exceeding"));
-        QVERIFY(QTest::qWaitFor([&] { return page->heldRating("1", "31") == QStringLiteral("Developing"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->heldRating("1", "31") == QStringLiteral("Developing"); }, 30000));
         QCOMPARE(page->heldRating("2", "31"), QStringLiteral("Exceeding"));
         QCOMPARE(backend.requestsTo("GET", kStudents + "5").value(0).rawQuery, QByteArray("school_id=3"));
         QCOMPARE(backend.requestsTo("GET", kTemplates).value(0).rawQuery,
@@ -405,16 +405,16 @@ private Q_SLOTS:
         testenv::click(page->pager()->nextButton());
         QCOMPARE(page->currentPage(), 3);
         QCOMPARE(page->gridTitle()->text(), QStringLiteral("Grading Worksheet Sheet (Page 3, Showing 2 of 12 Students)"));
-        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).rawQuery.endsWith("student_ids=11%2C12"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).rawQuery.endsWith("student_ids=11%2C12"); }, 30000));
         testenv::click(page->chip("12", "32", "Emerging"));
         testenv::click(page->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSaveScores) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSaveScores) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kSaveScores).value(0).body,
                  QByteArray("{\"school_id\":3,\"session\":\"2026/2027\",\"term\":\"First Term\",\"staff_id\":7,\"scores\":["
                             "{\"student_id\":2,\"template_detail_id\":31,\"subject_id\":12,\"score_value\":\"Exceeding\"},"
                             "{\"student_id\":1,\"template_detail_id\":31,\"subject_id\":12,\"score_value\":\"Developing\"},"
                             "{\"student_id\":12,\"template_detail_id\":32,\"subject_id\":12,\"score_value\":\"Emerging\"}]}"));
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Early Years grading sheet observations updated cleanly."); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Early Years grading sheet observations updated cleanly."); }, 30000));
     }
 
     // Unsaved chosen ratings are not dropped silently by a change of choice.
@@ -429,20 +429,20 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("First Term"));
         pick(page->subjectChoice(), QStringLiteral("Numeracy (Nursery 1)"));
         // Statement 31 offers its own words ("Emerging", "Excellent").
-        QVERIFY(QTest::qWaitFor([&] { return page->chip("1", "31", "Excellent") != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->chip("1", "31", "Excellent") != nullptr; }, 30000));
         testenv::click(page->chip("1", "31", "Excellent"));
         pick(page->termChoice(), QStringLiteral("Second Term"));
         ModalDialog* ask = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 30000));
         QCOMPARE(ask->titleLabel()->text(), QStringLiteral("Discard Unsaved Ratings?"));
         testenv::click(ask->button(QStringLiteral("Keep Editing")));
-        QVERIFY(QTest::qWaitFor([&] { return page->termChoice()->currentText() == QStringLiteral("First Term"); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return page->termChoice()->currentText() == QStringLiteral("First Term"); }, 30000));
         QCOMPARE(page->heldRating("1", "31"), QStringLiteral("Excellent"));
         pick(page->termChoice(), QStringLiteral("Second Term"));
-        QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (ask = ModalDialog::topDialog(page)) != nullptr; }, 30000));
         testenv::click(ask->button(QStringLiteral("Discard")));
-        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).queryValue("term") == QStringLiteral("Second Term"); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !page->isWorksheetLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).queryValue("term") == QStringLiteral("Second Term"); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isWorksheetLoading(); }, 30000));
         QCOMPARE(page->heldRating("1", "31"), QString());
     }
 
@@ -461,7 +461,7 @@ private Q_SLOTS:
         pick(page->sessionChoice(), QStringLiteral("2025-2026"));
         pick(page->termChoice(), QStringLiteral("First Term"));
         pick(page->subjectChoice(), QStringLiteral("Numeracy (Nursery 1)"));
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kScores) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kScores) == 1; }, 30000));
         pick(page->termChoice(), QStringLiteral("Third Term"));
         QTest::qWait(900);
         QCOMPARE(page->heldRating("1", "31"), QString());

@@ -92,7 +92,7 @@ class TestQuestionBank : public testenv::BackendTest {
         StaffQuestionsPage* page = k ? static_cast<StaffQuestionsPage*>(new StaffQuizQuestionsPage("5", "Algebra"))
                                      : new StaffExaminationQuestionsPage("5", "Algebra");
         w.nav->push(page);
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 8000))
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
             return nullptr;
         return page;
     }

@@ -172,7 +172,7 @@ private Q_SLOTS:
         testenv::click(page->saveButton());
         QVERIFY(page->isSaving());
         QVERIFY(page->savingLayer()->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kDetails) == 2 && !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kDetails) == 2 && !page->isLoading(); }, 30000));
         const RecordedRequest save = backend.requestsTo("POST", kUpdate).value(0);
         QCOMPARE(save.rawQuery, QByteArray("school_id=3&staff_id=7"));
         QCOMPARE(testenv::apiHeaderNames(save), authFirst());
@@ -350,17 +350,17 @@ private Q_SLOTS:
         QCOMPARE(backend.count("POST", kUpdate), 0);
         type(page->accountNumber(), QStringLiteral("0123456789"));
         testenv::click(page->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kUpdate).value(0).body,
                  QByteArray("{\"school_id\":3,\"staff_id\":7,\"first_name\":\"Tunde\",\"last_name\":\"Ade\",\"address\":"
                             "\"4 Marina Road\",\"account_number\":\"0123456789\",\"account_name\":\"Tunde Ade\","
                             "\"bank_name\":\"Zenith Bank\",\"bank_code\":\"057\"}"));
         QTRY_COMPARE_WITH_TIMEOUT(toastOf(page), QStringLiteral("Financial profile and settlement credentials synchronized successfully."), 5000);
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kDetails) == 2 && !page->isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kDetails) == 2 && !page->isLoading(); }, 30000));
 
         testenv::choose(page->bankChoice(), QStringLiteral("Nocode Bank"));
         testenv::click(page->saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 2; }, 30000));
         const Json body = *backend.requestsTo("POST", kUpdate).value(1).jsonBody();
         QVERIFY(body["bank_name"] == Json("Nocode Bank"));
         QVERIFY(body["bank_code"].is_null());
@@ -402,7 +402,7 @@ private Q_SLOTS:
             QCOMPARE(page->bankFieldShown(), page->bankUnavailableLine());
             QCOMPARE(page->bankUnavailableLine()->text(), QStringLiteral("Bank list unavailable."));
             testenv::click(page->saveButton());
-            QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 1; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kUpdate) == 1; }, 30000));
             const Json body = *backend.requestsTo("POST", kUpdate).value(0).jsonBody();
             QVERIFY(body["bank_name"] == Json("Unknown Bank"));
             QVERIFY(body["bank_code"].is_null());

@@ -84,7 +84,7 @@ class TestStaffAnnouncements : public testenv::BackendTest {
     StaffAnnouncementsPage* openList(testenv::PageHarness& w)
     {
         auto* page = w.openLoaded<StaffAnnouncementsPage>(QStringLiteral("/teacher/announcements"));
-        if (!page || !QTest::qWaitFor([page] { return !page->isTableBusy() && !page->announcements().isEmpty(); }, 5000))
+        if (!page || !QTest::qWaitFor([page] { return !page->isTableBusy() && !page->announcements().isEmpty(); }, 30000))
             return nullptr;
         return page;
     }

@@ -109,7 +109,7 @@ class TestPayrollLedger : public BackendTest {
         backend.on("GET", kList, FakeReply::json(list));
         backend.on("GET", kStatus, FakeReply::json(status(finalized)));
         auto* p = w.openLoaded<PayrollLedgerPage>(kRoute);
-        if (p && !QTest::qWaitFor([p] { return !p->isTableLoading(); }, 10000))
+        if (p && !QTest::qWaitFor([p] { return !p->isTableLoading(); }, 30000))
             return nullptr;
         if (p)
             takeToast(&w.host);

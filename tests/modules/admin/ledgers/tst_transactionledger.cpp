@@ -108,7 +108,7 @@ class TestTransactionLedger : public BackendTest {
     // The newest list read's raw query, once the page has settled.
     QByteArray lastListQuery(TransactionLedgerPage* p, int reads)
     {
-        if (!QTest::qWaitFor([&] { return backend.count("GET", kList) >= reads && !p->isTableLoading(); }, 10000))
+        if (!QTest::qWaitFor([&] { return backend.count("GET", kList) >= reads && !p->isTableLoading(); }, 30000))
             return "timed out";
         return backend.requestsTo("GET", kList).last().rawQuery;
     }

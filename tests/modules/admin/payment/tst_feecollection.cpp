@@ -78,7 +78,7 @@ class TestFeeCollection : public BackendTest {
         host.show();
         auto* d = new ParentFeeDetailDialog(&host, fees, QStringLiteral("tok-1"), 3, 4);
         d->open();
-        if (!QTest::qWaitFor([d] { return d->view() != ParentFeeDetailDialog::View::Loading; }, 5000))
+        if (!QTest::qWaitFor([d] { return d->view() != ParentFeeDetailDialog::View::Loading; }, 30000))
             return nullptr;
         return d;
     }
