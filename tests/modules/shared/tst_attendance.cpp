@@ -256,7 +256,7 @@ private Q_SLOTS:
             QVERIFY(w.nav->pop());
             QTRY_COMPARE(backend.count("POST", kSave), 1);
             QVERIFY(backend.requestsTo("POST", kSave)[0].body.contains("\"field\":\"engagement\",\"value\":\"High\""));
-            QVERIFY(!PendingWrites::any());
+            QTRY_VERIFY(!PendingWrites::any()); // once its reply is in
         }
         testenv::PageHarness w;
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
