@@ -21,6 +21,8 @@
 //                  and styles), as a user reaches these pages from other pages of the portal
 //   durableWrite   bytes written the way every document reaches the disk here: a temporary
 //                  file renamed into place once flushed to the disk (QSaveFile)
+//   referenceStatement  a bare statement for the document references: A4 portrait pages of
+//                  headings over rows, a fixed count a page, each text drawn at a point
 //   sizedMain      the whole main of a benchmark that grows the work: the parent runs the plan;
 //                  a child started with "--case <name> <size> [extra...]" runs its case with a
 //                  scratch export folder of its own
@@ -224,6 +226,44 @@ inline bool durableWrite(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+inline QByteArray referenceStatement(const QFont& font, const QStringList& headings, const QList<double>& shares,
+    int rowsPerPage, const brackenloft::Json& rows, const std::function<QStringList(const brackenloft::Json&)>& texts)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
+    QPainter p(&writer);
+    p.setFont(font);
+    double sum = 0;
+    for (double share : shares)
+        sum += share;
+    const double width = 595.28 - 64;
+    const double line = 18;
+    const auto drawLine = [&](const QStringList& line, double y) {
+        double x = 0;
+        for (qsizetype c = 0; c < shares.size(); ++c) {
+            p.drawText(QPointF(x + 3, y), line.value(c));
+            x += width * shares[c] / sum;
+        }
+    };
+    int index = 0;
+    for (const brackenloft::Json& row : rows) {
+        const int onPage = index % rowsPerPage;
+        if (onPage == 0) {
+            if (index > 0)
+                writer.newPage();
+            drawLine(headings, 140 + 12);
+        }
+        drawLine(texts(row), 140 + (onPage + 1) * line + 12);
+        ++index;
+    }
+    p.end();
+    return buffer.data();
 }
 
 // One case of a sized benchmark: its name, its size, the reference's extra arguments and the

@@ -231,42 +231,13 @@ int runStatementReference(int n, const QString& folder)
     QElapsedTimer timer;
     timer.start();
     const QString path = folder + QStringLiteral("/reference.pdf");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
-    QPainter p(&writer);
-    p.setFont(font);
     const QStringList headings {QStringLiteral("Student Name"), QStringLiteral("Class Target"),
         QStringLiteral("Total Fee"), QStringLiteral("Amount Paid"), QStringLiteral("Balance Due"),
         QStringLiteral("Status")};
-    const double shares[] = {2.2, 1.2, 1.2, 1.2, 1.2, 1.0};
-    const double width = 595.28 - 64;
-    const double line = 18;
-    int index = 0;
-    for (const Json& row : body["data"]) {
-        const int onPage = index % kRowsPerPage;
-        if (onPage == 0) {
-            if (index > 0)
-                writer.newPage();
-            double x = 0;
-            for (int c = 0; c < 6; ++c) {
-                p.drawText(QPointF(x + 3, 140 + 12), headings[c]);
-                x += width * shares[c] / 8;
-            }
-        }
-        const QStringList texts = cells(row, true);
-        double x = 0;
-        for (int c = 0; c < 6; ++c) {
-            p.drawText(QPointF(x + 3, 140 + (onPage + 1) * line + 12), texts[c]);
-            x += width * shares[c] / 8;
-        }
-        ++index;
-    }
-    p.end();
-    if (!durableWrite(path, buffer.data()))
+    const QList<double> shares {2.2, 1.2, 1.2, 1.2, 1.2, 1.0};
+    const QByteArray bytes = referenceStatement(font, headings, shares, kRowsPerPage, body["data"],
+        [](const Json& row) { return cells(row, true); });
+    if (!durableWrite(path, bytes))
         return 3;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});

@@ -231,41 +231,12 @@ int runStatementReference(int n, const QString& folder)
             + QStringLiteral("?school_id=3&preset=custom&start_date=2026-01-01&end_date=2026-06-30"),
         "test-token");
     const QString path = folder + QStringLiteral("/reference.pdf");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
-    QPainter p(&writer);
-    p.setFont(font);
     const QStringList headings {QStringLiteral("Reference ID"), QStringLiteral("Student / Class"),
         QStringLiteral("Particulars"), QStringLiteral("Date Block"), QStringLiteral("Value Amount")};
-    const double shares[] = {1.2, 2.0, 2.0, 1.3, 1.2};
-    const double width = 595.28 - 64;
-    const double line = 18;
-    int index = 0;
-    for (const Json& row : body["transactions"]) {
-        const int onPage = index % kRowsPerPage;
-        if (onPage == 0) {
-            if (index > 0)
-                writer.newPage();
-            double x = 0;
-            for (int c = 0; c < 5; ++c) {
-                p.drawText(QPointF(x + 3, 140 + 12), headings[c]);
-                x += width * shares[c] / 7.7;
-            }
-        }
-        const QStringList texts = cells(row);
-        double x = 0;
-        for (int c = 0; c < 5; ++c) {
-            p.drawText(QPointF(x + 3, 140 + (onPage + 1) * line + 12), texts[c]);
-            x += width * shares[c] / 7.7;
-        }
-        ++index;
-    }
-    p.end();
-    if (!durableWrite(path, buffer.data()))
+    const QList<double> shares {1.2, 2.0, 2.0, 1.3, 1.2};
+    const QByteArray bytes = referenceStatement(font, headings, shares, kRowsPerPage, body["transactions"],
+        [](const Json& row) { return cells(row); });
+    if (!durableWrite(path, bytes))
         return 3;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
