@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace benchkit {
 
@@ -266,11 +267,24 @@ inline QByteArray referenceStatement(const QFont& font, const QStringList& headi
     return buffer.data();
 }
 
-// One case of a sized benchmark: its name, its size, the reference's extra arguments and the
-// export folder (documents written go there; it is removed when the case ends).
-using SizedCase = std::function<int(const QString& name, int size, const QStringList& extra, const QString& folder)>;
+// Has the window paint once more, then prints the case's time and worst stall; 5 when no
+// paint came.
+inline int paintAndReport(PaintedWindow& window, const QElapsedTimer& timer, StallWatch& stalls)
+{
+    const int before = window.paints;
+    window.update();
+    if (!waitFor([&] { return window.paints > before; }))
+        return 5;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    benchruns::printSizedCase(ms, stalls.stop());
+    return 0;
+}
 
-inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, const SizedCase& run)
+// The cases of a sized benchmark by name; each gets its size, the reference's extra arguments
+// and the export folder (documents written go there; it is removed when the case ends).
+using SizedCases = std::map<QString, std::function<int(int size, const QStringList& extra, const QString& folder)>>;
+
+inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, const SizedCases& cases)
 {
     if (argc >= 4 && QByteArray(argv[1]) == "--case") {
         QApplication app(argc, argv);
@@ -281,8 +295,11 @@ inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, co
         brackenloft::config().documentsPath = dir.path();
         const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
         QDir().mkpath(folder);
+        const auto found = cases.find(QString::fromLocal8Bit(argv[2]));
+        if (found == cases.end())
+            return 2;
         try {
-            return run(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), extra, folder);
+            return found->second(atoi(argv[3]), extra, folder);
         } catch (const std::exception& e) {
             fprintf(stderr, "%s\n", e.what());
             return 1;

@@ -191,13 +191,7 @@ int runViewerReference(int students, int width, int height)
             }
         }
     };
-    const int before = window.paints;
-    window.update();
-    if (!waitFor([&] { return window.paints > before; }))
-        return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop());
-    return 0;
+    return paintAndReport(window, timer, stalls);
 }
 
 int runPdf(int students, const QString& folder)
@@ -265,17 +259,16 @@ int runPdfReference(int students, const QString& folder)
     return 0;
 }
 
-int runCase(const QString& name, int students, const QStringList& extra, const QString& folder)
+// The cases by name: each with its size, the reference's extra arguments and the export folder.
+const SizedCases& cases()
 {
-    if (name == QLatin1String("viewer"))
-        return runViewer(students);
-    if (name == QLatin1String("viewer-ref"))
-        return runViewerReference(students, extra.value(0).toInt(), extra.value(1).toInt());
-    if (name == QLatin1String("pdf"))
-        return runPdf(students, folder);
-    if (name == QLatin1String("pdf-ref"))
-        return runPdfReference(students, folder);
-    return 2;
+    static const SizedCases table {
+        {QStringLiteral("viewer"), [](int students, const QStringList&, const QString&) { return runViewer(students); }},
+        {QStringLiteral("viewer-ref"), [](int students, const QStringList& extra, const QString&) { return runViewerReference(students, extra.value(0).toInt(), extra.value(1).toInt()); }},
+        {QStringLiteral("pdf"), [](int students, const QStringList&, const QString& folder) { return runPdf(students, folder); }},
+        {QStringLiteral("pdf-ref"), [](int students, const QStringList&, const QString& folder) { return runPdfReference(students, folder); }},
+    };
+    return table;
 }
 
 } // namespace
@@ -293,5 +286,5 @@ int main(int argc, char** argv)
             return QStringList();
         return QStringList {QString::fromLatin1(ours.last.value(3)), QString::fromLatin1(ours.last.value(4))};
     };
-    return sizedMain(argc, argv, plan, runCase);
+    return sizedMain(argc, argv, plan, cases());
 }

@@ -179,13 +179,7 @@ int runTrackerReference(int n)
             }
         }
     };
-    const int before = window.paints;
-    window.update();
-    if (!waitFor([&] { return window.paints > before; }))
-        return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop());
-    return 0;
+    return paintAndReport(window, timer, stalls);
 }
 
 int runStatement(int n, const QString& folder)
@@ -244,17 +238,16 @@ int runStatementReference(int n, const QString& folder)
     return 0;
 }
 
-int runCase(const QString& name, int n, const QStringList&, const QString& folder)
+// The cases by name: each with its size, the reference's extra arguments and the export folder.
+const SizedCases& cases()
 {
-    if (name == QLatin1String("tracker"))
-        return runTracker(n);
-    if (name == QLatin1String("tracker-ref"))
-        return runTrackerReference(n);
-    if (name == QLatin1String("statement"))
-        return runStatement(n, folder);
-    if (name == QLatin1String("statement-ref"))
-        return runStatementReference(n, folder);
-    return 2;
+    static const SizedCases table {
+        {QStringLiteral("tracker"), [](int n, const QStringList&, const QString&) { return runTracker(n); }},
+        {QStringLiteral("tracker-ref"), [](int n, const QStringList&, const QString&) { return runTrackerReference(n); }},
+        {QStringLiteral("statement"), [](int n, const QStringList&, const QString& folder) { return runStatement(n, folder); }},
+        {QStringLiteral("statement-ref"), [](int n, const QStringList&, const QString& folder) { return runStatementReference(n, folder); }},
+    };
+    return table;
 }
 
 } // namespace
@@ -266,5 +259,5 @@ int main(int argc, char** argv)
     plan.unit = QStringLiteral("students");
     plan.sizes = {50, 200, 800};
     plan.cases = {QStringLiteral("tracker"), QStringLiteral("statement")};
-    return sizedMain(argc, argv, plan, runCase);
+    return sizedMain(argc, argv, plan, cases());
 }

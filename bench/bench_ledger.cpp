@@ -173,13 +173,7 @@ int runViewReference(int n)
             }
         }
     };
-    const int before = window.paints;
-    window.update();
-    if (!waitFor([&] { return window.paints > before; }))
-        return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop());
-    return 0;
+    return paintAndReport(window, timer, stalls);
 }
 
 int runStatement(int n, const QString& folder)
@@ -243,17 +237,16 @@ int runStatementReference(int n, const QString& folder)
     return 0;
 }
 
-int runCase(const QString& name, int n, const QStringList&, const QString& folder)
+// The cases by name: each with its size, the reference's extra arguments and the export folder.
+const SizedCases& cases()
 {
-    if (name == QLatin1String("view"))
-        return runView(n);
-    if (name == QLatin1String("view-ref"))
-        return runViewReference(n);
-    if (name == QLatin1String("statement"))
-        return runStatement(n, folder);
-    if (name == QLatin1String("statement-ref"))
-        return runStatementReference(n, folder);
-    return 2;
+    static const SizedCases table {
+        {QStringLiteral("view"), [](int n, const QStringList&, const QString&) { return runView(n); }},
+        {QStringLiteral("view-ref"), [](int n, const QStringList&, const QString&) { return runViewReference(n); }},
+        {QStringLiteral("statement"), [](int n, const QStringList&, const QString& folder) { return runStatement(n, folder); }},
+        {QStringLiteral("statement-ref"), [](int n, const QStringList&, const QString& folder) { return runStatementReference(n, folder); }},
+    };
+    return table;
 }
 
 } // namespace
@@ -265,5 +258,5 @@ int main(int argc, char** argv)
     plan.unit = QStringLiteral("rows");
     plan.sizes = {1250, 5000, 20000};
     plan.cases = {QStringLiteral("view"), QStringLiteral("statement")};
-    return sizedMain(argc, argv, plan, runCase);
+    return sizedMain(argc, argv, plan, cases());
 }

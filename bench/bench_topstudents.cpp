@@ -146,22 +146,17 @@ int runPageReference(int n)
         }
         p.drawPolyline(line);
     };
-    const int before = window.paints;
-    window.update();
-    if (!waitFor([&] { return window.paints > before; }))
-        return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop());
-    return 0;
+    return paintAndReport(window, timer, stalls);
 }
 
-int runCase(const QString& name, int n, const QStringList&, const QString&)
+// The cases by name: each with its size, the reference's extra arguments and the export folder.
+const SizedCases& cases()
 {
-    if (name == QLatin1String("page"))
-        return runPage(n);
-    if (name == QLatin1String("page-ref"))
-        return runPageReference(n);
-    return 2;
+    static const SizedCases table {
+        {QStringLiteral("page"), [](int n, const QStringList&, const QString&) { return runPage(n); }},
+        {QStringLiteral("page-ref"), [](int n, const QStringList&, const QString&) { return runPageReference(n); }},
+    };
+    return table;
 }
 
 } // namespace
@@ -173,5 +168,5 @@ int main(int argc, char** argv)
     plan.unit = QStringLiteral("students");
     plan.sizes = {500, 2000, 8000};
     plan.cases = {QStringLiteral("page")};
-    return sizedMain(argc, argv, plan, runCase);
+    return sizedMain(argc, argv, plan, cases());
 }
