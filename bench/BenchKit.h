@@ -37,6 +37,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -277,6 +278,17 @@ inline int paintAndReport(PaintedWindow& window, const QElapsedTimer& timer, Sta
         return 5;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     benchruns::printSizedCase(ms, stalls.stop());
+    return 0;
+}
+
+// Writes a reference document the way documents reach the disk here, then prints the case's
+// time, worst stall and the file's size; 3 when the write failed.
+inline int writeAndReport(const QString& path, const QByteArray& bytes, const QElapsedTimer& timer, StallWatch& stalls)
+{
+    if (!durableWrite(path, bytes))
+        return 3;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    benchruns::printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
     return 0;
 }
 

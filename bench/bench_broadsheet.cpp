@@ -252,11 +252,7 @@ int runPdfReference(int students, const QString& folder)
         ++onPage;
     }
     p.end();
-    if (!durableWrite(path, buffer.data()))
-        return 3;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
-    return 0;
+    return writeAndReport(path, buffer.data(), timer, stalls);
 }
 
 // The cases by name: each with its size, the reference's extra arguments and the export folder.

@@ -230,11 +230,7 @@ int runStatementReference(int n, const QString& folder)
     const QList<double> shares {1.2, 2.0, 2.0, 1.3, 1.2};
     const QByteArray bytes = referenceStatement(font, headings, shares, kRowsPerPage, body["transactions"],
         [](const Json& row) { return cells(row); });
-    if (!durableWrite(path, bytes))
-        return 3;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    printSizedCase(ms, stalls.stop(), {QString::number(QFileInfo(path).size())});
-    return 0;
+    return writeAndReport(path, bytes, timer, stalls);
 }
 
 // The cases by name: each with its size, the reference's extra arguments and the export folder.
