@@ -486,6 +486,9 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
         reply && (m_config.listSucceeded ? m_config.listSucceeded(*reply) : reply->succeeded());
     if (succeeded) {
         try {
+            // Every list reply is an object; anything else (a list at the top) cannot be read.
+            if (!reply->body.is_object())
+                throw BadReply(QStringLiteral("the list reply is not a JSON object"));
             ListReply list = readList(reply->body);
             m_rows = std::move(list.rows);
             m_totalPages = list.totalPages;
