@@ -415,6 +415,8 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
         draw();
         co_return answered;
     } catch (const std::exception& e) {
+        if (!Navigator::isMounted(self))
+            co_return false; // the page closed while its load was on the way
         debugLine(QString(50, QLatin1Char('=')));
         debugLine(QStringLiteral("🚨 CRITICAL ERROR IN FETCH SETTINGS & EXAMS 🚨"));
         debugLine(QStringLiteral("Error Details: ") + QString::fromUtf8(e.what()));
