@@ -118,7 +118,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QWidget* cellWidget() const { return isValid() && !isHeader() ? m_view->cellWidget(m_row, m_column) : nullptr; }
+    QWidget* cellWidget() const { return isValid() && !isHeader() ? m_view->cellWidgetNow(m_row, m_column) : nullptr; }
 
     QPointer<RegistryTableView> m_view;
     int m_row;
@@ -289,6 +289,16 @@ RegistryTableView::RegistryTableView(QWidget* parent) : QTableWidget(parent)
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+QWidget* RegistryTableView::cellWidgetNow(int row, int column) const
+{
+    return m_reader ? m_reader(row, column) : cellWidget(row, column);
+}
+
+void RegistryTableView::setCellWidgetReader(std::function<QWidget*(int, int)> reader)
+{
+    m_reader = std::move(reader);
 }
 
 void RegistryTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
