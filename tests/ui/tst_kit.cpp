@@ -807,6 +807,9 @@ private Q_SLOTS:
         inner->addWidget(before);
         inner->addWidget(table);
         scroll->setWidget(content);
+        scroll->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
         table->setColumns({{QStringLiteral("S/N"), 0.2}, {QStringLiteral("Name"), 0.5}, {QStringLiteral("Actions"), 0.3}});
         QList<int> edited;
         int made = 0;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 #include <tuple>
 
 namespace brackenloft {
@@ -190,10 +191,11 @@ void AdminGeneratedInvoicesTrackerScreen::drawRow(int row, const Json& record)
         return badgeBox;
     });
     t->setCellText(row, 6, feekit::invoiceDate(feekit::field(record, "created_at")));
-    const Json copy = record;
+    // Shared by the action's copies (the row's maker, the button's connection).
+    const auto copy = std::make_shared<const Json>(record);
     t->setRowActions(row, 7,
                      {RowAction{QStringLiteral("visibility"), theme::material::green, QStringLiteral("View Fee Breakdown"),
-                                [this, copy] { showBreakdownDialog(copy); }}});
+                                [this, copy] { showBreakdownDialog(*copy); }}});
 }
 
 ModalDialog* AdminGeneratedInvoicesTrackerScreen::showBreakdownDialog(const Json& row)
