@@ -1,7 +1,9 @@
 // The class fee tracker ("/admin-class-fee-tracker") of a class of n students, read from a
 // local test backend, at several class sizes (200 among them):
 //
-//   tracker        the page pushed until its table has painted the reply's n rows
+//   tracker        the page pushed until its table has painted the reply's n rows (the worst
+//                  stall also covers the turns that make the widgets of the rows below the
+//                  window; the time until the last is made is printed after the case's figures)
 //   tracker-ref    the same reply read over HTTP and decoded, every row's cell texts made and
 //                  the rows that fit in the window painted in a bare window
 //   statement      "Compile & Save PDF Document" pressed until the statement of the n rows
@@ -144,7 +146,15 @@ int runTracker(int n)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (page->table()->rowCount() != n)
         return 4;
-    printSizedCase(ms, stalls.stop());
+    // The rows below the window get their widgets in the next turns: the stall counts them,
+    // and the time until the last row's are made is printed after the usual figures.
+    if (!waitFor([page] { return !page->table()->hasPendingCellWidgets(); }))
+        return 5;
+    const double allMs = double(timer.nsecsElapsed()) / 1e6;
+    const double stall = stalls.stop();
+    if (!page->table()->cellWidget(n - 1, 7))
+        return 4;
+    printSizedCase(ms, stall, {QString::number(allMs, 'f', 3)});
     return 0;
 }
 

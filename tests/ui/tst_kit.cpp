@@ -792,6 +792,80 @@ private Q_SLOTS:
         QVERIFY(!grid->cellAt(1, 0));
     }
 
+    void registryMakesLongTablesRowWidgetsInRowOrder()
+    {
+        // A table far longer than the window: the rows in view get their actions at once, the
+        // others in the next turns of the event loop, or at once when they are asked for.
+        auto* column = new QVBoxLayout(host);
+        auto* scroll = new QScrollArea(host);
+        scroll->setWidgetResizable(true);
+        column->addWidget(scroll);
+        auto* content = new QWidget();
+        auto* inner = new QVBoxLayout(content);
+        auto* before = new QPushButton(QStringLiteral("Before"), content);
+        auto* table = new RegistryTable(content);
+        inner->addWidget(before);
+        inner->addWidget(table);
+        scroll->setWidget(content);
+        scroll->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        table->setColumns({{QStringLiteral("S/N"), 0.2}, {QStringLiteral("Name"), 0.5}, {QStringLiteral("Actions"), 0.3}});
+        QList<int> edited;
+        int made = 0;
+        const auto fill = [&](int count) {
+            QList<QStringList> rows;
+            for (int r = 0; r < count; ++r)
+                rows << QStringList{QString::number(r + 1), QStringLiteral("Row %1").arg(r + 1)};
+            table->setRows(rows);
+            for (int r = 0; r < count; ++r) {
+                table->setRowActions(r, 2, {RowAction::edit(QStringLiteral("Edit %1").arg(r + 1), [&edited, r] { edited << r; })});
+                table->setCellWidgetLater(r, 0, [&made] {
+                    ++made;
+                    return new QLabel(QStringLiteral("no tab stop"));
+                });
+            }
+        };
+        const int count = 120;
+        fill(count);
+        QVERIFY(table->table()->cellWidget(0, 2));
+        QVERIFY(!table->table()->cellWidget(count - 1, 2));
+        QVERIFY(table->hasPendingCellWidgets());
+
+        // The accessibility tree finds a later row's action and presses it.
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table->table());
+        QAccessibleInterface* actions = view->tableInterface()->cellAt(90, 2);
+        QCOMPARE(actions->childCount(), 1);
+        QAccessibleInterface* edit = actions->child(0)->child(0);
+        QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Edit 91"));
+        edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(edited, QList<int>{90});
+        QVERIFY(table->cellWidget(100, 2));
+
+        // Tab meets every row's action in row order, whichever way it was made.
+        QTRY_VERIFY(!table->hasPendingCellWidgets());
+        QCOMPARE(made, count);
+        before->setFocus();
+        QStringList order;
+        QStringList expected;
+        for (int r = 0; r < count; ++r) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->accessibleName();
+            expected << QStringLiteral("Edit %1").arg(r + 1);
+        }
+        QCOMPARE(order, expected);
+
+        // New rows before the old ones were all made: the old ones' makers never run.
+        fill(count);
+        made = 0;
+        fill(2);
+        QVERIFY(!table->hasPendingCellWidgets());
+        QTest::qWait(20);
+        QCOMPARE(made, 2);
+        QCOMPARE(table->cellWidget(1, 2)->findChild<QToolButton*>()->accessibleName(), QStringLiteral("Edit 2"));
+        QVERIFY(!table->cellWidget(5, 2));
+    }
+
     void runLoadingCoversTheBodyAndClearsOnException()
     {
         auto* body = new QWidget(host);

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,6 +45,39 @@ void addShadow(QWidget* widget, qreal blur, qreal dy, int alpha)
     shadow->setOffset(0, dy);
     shadow->setColor(QColor(0, 0, 0, alpha));
     widget->setGraphicsEffect(shadow);
+}
+
+// A white card of `radius` and its shadow as addShadow would draw them, as an image, and
+// where the image's corner lies from the card's. The effect blurs its widget again on every
+// paint; a card that repaints often (the loading card's spinner) paints this image instead.
+QImage cardWithShadow(const QSize& size, int radius, qreal blur, qreal dy, int alpha, qreal dpr, QPoint* corner)
+{
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    }
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* item = scene.addPixmap(QPixmap::fromImage(shape));
+    auto* shadow = new QGraphicsDropShadowEffect();
+    shadow->setBlurRadius(blur);
+    shadow->setOffset(0, dy);
+    shadow->setColor(QColor(0, 0, 0, alpha));
+    item->setGraphicsEffect(shadow);
+    const QRect area = shadow->boundingRect().toAlignedRect();
+    QImage out(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    {
+        QPainter p(&out);
+        scene.render(&p, QRectF(QPointF(0, 0), QSizeF(area.size())), QRectF(area));
+    }
+    *corner = area.topLeft();
+    return out;
 }
 
 // A plain-text paragraph, centred, with a line height of 1.4 times the font's: text()
@@ -395,8 +430,7 @@ LoadingOverlay::LoadingOverlay(const QString& text, QWidget* parent) : CoverLaye
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("LoadingCard"));
-    theme::setLook(m_card, "raised");
-    addShadow(m_card, 20, 5, 70); // a raised card (elevation 10)
+    theme::setLook(m_card, "raised"); // its shadow is painted by the layer (paintEvent)
 
     auto* row = new QHBoxLayout(m_card);
     row->setContentsMargins(24, 20, 28, 20);
@@ -432,6 +466,13 @@ void LoadingOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), theme::withAlpha(Qt::black, kLoadingTint));
+    // The raised card's shadow (elevation 10).
+    const qreal dpr = devicePixelRatioF();
+    if (m_shadowFor != m_card->size() || m_shadow.devicePixelRatio() != dpr) {
+        m_shadow = cardWithShadow(m_card->size(), 12, 20, 5, 70, dpr, &m_shadowOffset);
+        m_shadowFor = m_card->size();
+    }
+    p.drawImage(m_card->pos() + m_shadowOffset, m_shadow);
 }
 
 // ---------------------------------------------------------------------------------------

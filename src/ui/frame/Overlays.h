@@ -88,6 +88,11 @@ private:
     QWidget* m_card = nullptr;
     Spinner* m_spinner = nullptr;
     QLabel* m_label = nullptr;
+    // The card's shadow (with the card's white under it), made once per card size and
+    // placed at m_shadowOffset from the card's corner.
+    QImage m_shadow;
+    QPoint m_shadowOffset;
+    QSize m_shadowFor;
 };
 
 // Black tint at 15 % with a white card (at most 450 pixels wide): the icon of the failure's

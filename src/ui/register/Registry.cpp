@@ -8,6 +8,8 @@
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 
+#include <QElapsedTimer>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,10 +18,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace brackenloft {
 
@@ -28,6 +34,8 @@ namespace {
 constexpr int kShadowSide = 4;
 constexpr int kShadowTop = 3;
 constexpr int kShadowBottom = 7;
+// How long one turn of the event loop may spend making a long table's cell widgets.
+constexpr qint64 kPlacingBudgetNs = 12'000'000;
 
 
 // White veil at 80 % with a small spinner in the middle, over the table it covers.
@@ -412,7 +420,9 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     column->setContentsMargins(12, 12, 12, 8);
     column->setSpacing(0);
 
-    m_table = new RegistryTableView(this);
+    auto* view = new RegistryTableView(this);
+    view->setCellWidgetReader([this](int row, int column) { return cellWidget(row, column); });
+    m_table = view;
     m_table->setObjectName(QStringLiteral("RegistryTableView"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -471,6 +481,15 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_veil = new TableVeil(m_table);
     m_veil->hide();
 
+    m_placer = new QTimer(this);
+    m_placer->setSingleShot(true);
+    m_placer->setInterval(0);
+    connect(m_placer, &QTimer::timeout, this, [this] {
+        placePending(INT_MAX, kPlacingBudgetNs);
+        if (!m_pending.empty())
+            m_placer->start();
+    });
+
     refreshState();
 }
 
@@ -504,6 +523,7 @@ void RegistryTable::setEmptyIcon(const QString& iconName)
 
 void RegistryTable::setRows(const QList<QStringList>& rows)
 {
+    m_pending.clear();
     m_table->setRowCount(0); // drops the old rows' cell widgets too
     m_table->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
@@ -514,6 +534,7 @@ void RegistryTable::setRows(const QList<QStringList>& rows)
 
 void RegistryTable::setRowCount(int rows)
 {
+    m_pending.clear();
     m_table->setRowCount(0);
     m_table->setRowCount(qMax(0, rows));
     refreshState();
@@ -536,8 +557,65 @@ void RegistryTable::setCellText(int row, int column, const QString& text)
 
 void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
 {
+    m_pending.erase({row, column});
     m_table->setCellWidget(row, column, widget);
     orderCellControls(row, column);
+}
+
+void RegistryTable::setCellWidgetLater(int row, int column, std::function<QWidget*()> make)
+{
+    if (!make)
+        return;
+    if (row < rowsInView()) {
+        placePending(row - 1);
+        setCellWidget(row, column, make());
+        return;
+    }
+    m_pending[{row, column}] = std::move(make);
+    if (!m_placer->isActive())
+        m_placer->start();
+}
+
+void RegistryTable::setRowActions(int row, int column, const QList<RowAction>& actions)
+{
+    setCellWidgetLater(row, column, [actions] { return rowActions(actions); });
+}
+
+int RegistryTable::rowsInView() const
+{
+    // The rows above the window's bottom: below where the card stands in the window when it
+    // is shown there, else as many as the window (or, before it shows, the screen) is high.
+    const QWidget* w = window();
+    int height = w->isVisible() ? w->height() : 0;
+    if (height <= 0 && screen())
+        height = screen()->availableGeometry().height();
+    else if (isVisible())
+        height -= qBound(0, mapTo(w, QPoint(0, 0)).y() + m_table->horizontalHeader()->height(), height);
+    return height / qMax(1, m_rowHeight) + 1;
+}
+
+void RegistryTable::placePending(int lastRow, qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int previousRow = -1;
+    while (!m_pending.empty()) {
+        const auto first = m_pending.begin();
+        const auto [row, column] = first->first;
+        if (row > lastRow)
+            break;
+        if (budgetNs >= 0 && row != previousRow && previousRow >= 0 && clock.nsecsElapsed() > budgetNs)
+            break;
+        previousRow = row;
+        const std::function<QWidget*()> make = std::move(first->second);
+        m_pending.erase(first);
+        if (row >= m_table->rowCount() || column >= m_table->columnCount())
+            continue;
+        if (QWidget* widget = make()) {
+            m_table->setCellWidget(row, column, widget);
+            orderCellControls(row, column);
+        }
+    }
 }
 
 namespace {
@@ -605,6 +683,8 @@ QString RegistryTable::cellText(int row, int column) const
 
 QWidget* RegistryTable::cellWidget(int row, int column) const
 {
+    if (!m_pending.empty() && m_pending.begin()->first.first <= row)
+        const_cast<RegistryTable*>(this)->placePending(row); // made as if it had been all along
     return m_table->cellWidget(row, column);
 }
 

@@ -16,7 +16,7 @@
 //   auto* table = body->addSection(new RegistryTable());
 //   table->setColumns({{"S/N", 0.05}, {"Class", 0.22}, ...});
 //   table->setEmptyText(tr("No Classes Found"));
-//   table->setRows(texts); table->setCellWidget(r, 5, rowActions({RowAction::view(...), ...}));
+//   table->setRows(texts); table->setRowActions(r, 5, {RowAction::view(...), ...});
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <QScrollArea>
 #include <functional>
+#include <map>
+#include <utility>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -31,6 +33,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -218,7 +221,18 @@ public:
     int rowCount() const;
     void setCellText(int row, int column, const QString& text);
     void setCellWidget(int row, int column, QWidget* widget);
+    // A cell's widget made by `make` when its row comes into use: the rows that fit in the
+    // window at once, the others a few rows at a time in the next turns of the event loop
+    // (a long table never holds the window up), and any row at once when cellWidget or the
+    // accessibility tree asks for it. Rows are made in order, so Tab meets their controls as
+    // it meets those of widgets placed with setCellWidget.
+    void setCellWidgetLater(int row, int column, std::function<QWidget*()> make);
+    // The row's action icons (rowActions) in a cell, made as setCellWidgetLater makes them.
+    void setRowActions(int row, int column, const QList<RowAction>& actions);
+    // Whether widgets of setCellWidgetLater are still to be made.
+    bool hasPendingCellWidgets() const { return !m_pending.empty(); }
     QString cellText(int row, int column) const;
+    // The cell's widget; one still to be made is made first (with those of the rows above).
     QWidget* cellWidget(int row, int column) const;
 
     void setRowHeight(int pixels);
@@ -252,12 +266,19 @@ private:
     void refreshState();
     // Puts the controls of the cell's widget into the keyboard order at the cell's place.
     void orderCellControls(int row, int column);
+    // Makes the waiting widgets of the rows up to lastRow, in order; with a budget (ns), stops
+    // at the first row boundary past it.
+    void placePending(int lastRow, qint64 budgetNs = -1);
+    int rowsInView() const;
     void layoutColumns();
     void fitHeight();
     void placeChip();
 
     QList<RegistryColumn> m_columns;
     QTableWidget* m_table = nullptr;
+    // Widgets still to be made, by (row, column).
+    std::map<std::pair<int, int>, std::function<QWidget*()>> m_pending;
+    QTimer* m_placer = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_emptyIcon = nullptr;
     NumberedPager* m_pager = nullptr;

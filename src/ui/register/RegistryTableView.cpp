@@ -2,10 +2,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QPair>
 #include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <tuple>
 
 namespace brackenloft {
 
@@ -118,7 +123,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QWidget* cellWidget() const { return isValid() && !isHeader() ? m_view->cellWidget(m_row, m_column) : nullptr; }
+    QWidget* cellWidget() const { return isValid() && !isHeader() ? m_view->cellWidgetNow(m_row, m_column) : nullptr; }
 
     QPointer<RegistryTableView> m_view;
     int m_row;
@@ -268,6 +273,50 @@ public:
     }
 };
 
+// Places cell widgets where Qt's delegate places them (the cell's text box), remembering that
+// box's margins per cell size: the view places every cell widget again at each layout, and
+// asking the style sheet for each made every layout of a long table as slow as its length.
+class CellWidgetDelegate : public QStyledItemDelegate {
+public:
+    explicit CellWidgetDelegate(QAbstractItemView* view) : QStyledItemDelegate(view) { view->installEventFilter(this); }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // A decoration or a check box takes room of its own: measured each time.
+        if (!editor || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid()) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        const QRect cell = option.rect;
+        const Key key{cell.size(), int(option.state), index.data(Qt::DisplayRole).isValid()};
+        const auto found = std::find_if(m_margins.cbegin(), m_margins.cend(), [&](const auto& m) { return m.first == key; });
+        if (found != m_margins.cend()) {
+            editor->setGeometry(cell.marginsRemoved(found->second));
+            return;
+        }
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        const QRect box = editor->geometry();
+        m_margins.append({key, QMargins(box.left() - cell.left(), box.top() - cell.top(), cell.right() - box.right(),
+                                        cell.bottom() - box.bottom())});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The view's own events (the delegate also filters its editors' keys).
+        if (watched == parent()) {
+            if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+                m_margins.clear();
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    using Key = std::tuple<QSize, int, bool>; // the cell's size, its state, whether it has a text
+    mutable QList<QPair<Key, QMargins>> m_margins;
+};
+
 QAccessibleInterface* registryAccessibleFactory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -289,6 +338,17 @@ RegistryTableView::RegistryTableView(QWidget* parent) : QTableWidget(parent)
         return true;
     }();
     Q_UNUSED(installed);
+    setItemDelegate(new CellWidgetDelegate(this));
+}
+
+QWidget* RegistryTableView::cellWidgetNow(int row, int column) const
+{
+    return m_reader ? m_reader(row, column) : cellWidget(row, column);
+}
+
+void RegistryTableView::setCellWidgetReader(std::function<QWidget*(int, int)> reader)
+{
+    m_reader = std::move(reader);
 }
 
 void RegistryTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

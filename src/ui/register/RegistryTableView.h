@@ -7,6 +7,7 @@
 // interface lives until the rows or columns change; a client still holding an older one is
 // told it is gone.
 #include <QTableWidget>
+#include <functional>
 
 namespace brackenloft {
 
@@ -15,11 +16,19 @@ class RegistryTableView : public QTableWidget {
 public:
     explicit RegistryTableView(QWidget* parent = nullptr);
 
+    // The widget of a cell as the accessibility tree reads it: through the reader the
+    // register sets (which makes a widget still to be made), else the cell's placed widget.
+    QWidget* cellWidgetNow(int row, int column) const;
+    void setCellWidgetReader(std::function<QWidget*(int row, int column)> reader);
+
 protected:
     // The view keeps no current cell and no selection; Qt's table view would announce them
     // with child numbers of its own tree.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    std::function<QWidget*(int, int)> m_reader;
 };
 
 } // namespace brackenloft

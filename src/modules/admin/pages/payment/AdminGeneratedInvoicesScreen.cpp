@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace brackenloft {
 
@@ -282,14 +283,14 @@ void AdminGeneratedInvoicesScreen::drawRow(int row, const Json& record)
     m_table->setCellText(row, 3, textOr(record, "academic_year", kNA));
     m_table->setCellText(row, 4, feekit::wholeNaira(feekit::field(record, "amount")));
     m_table->setCellText(row, 5, feekit::invoiceDate(feekit::field(record, "created_at")));
-    const Json copy = record;
-    m_table->setCellWidget(
-        row, 6,
-        rowActions({RowAction{QStringLiteral("visibility"), theme::material::green, QStringLiteral("View"),
-                              [this, copy] { showViewDialog(copy); }},
-                    RowAction{QStringLiteral("edit"), theme::material::blue, QStringLiteral("Edit"),
-                              [this, copy] { showEditDialog(copy); }},
-                    RowAction::remove(QStringLiteral("Delete"), [this, copy] { confirmDelete(copy); })}));
+    // Shared by the actions' copies (the row's maker, the buttons' connections).
+    const auto copy = std::make_shared<const Json>(record);
+    m_table->setRowActions(row, 6,
+                           {RowAction{QStringLiteral("visibility"), theme::material::green, QStringLiteral("View"),
+                                      [this, copy] { showViewDialog(*copy); }},
+                            RowAction{QStringLiteral("edit"), theme::material::blue, QStringLiteral("Edit"),
+                                      [this, copy] { showEditDialog(*copy); }},
+                            RowAction::remove(QStringLiteral("Delete"), [this, copy] { confirmDelete(*copy); })});
 }
 
 ModalDialog* AdminGeneratedInvoicesScreen::showViewDialog(const Json& record)

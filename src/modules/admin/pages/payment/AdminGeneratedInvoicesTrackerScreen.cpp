@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 #include <tuple>
 
 namespace brackenloft {
@@ -174,25 +175,27 @@ void AdminGeneratedInvoicesTrackerScreen::drawRow(int row, const Json& record)
     t->setCellText(row, 3, feekit::trackerNaira(amountOf(record, "amount_paid")));
     t->setCellText(row, 4, feekit::trackerNaira(amountOf(record, "balance_due")));
     const QString status = textOr(record, "computed_status", QStringLiteral("Unpaid"));
-    auto* badgeBox = new QWidget();
-    auto* badgeRow = new QHBoxLayout(badgeBox);
-    badgeRow->setContentsMargins(0, 0, 0, 0);
-    auto* badge = new QLabel(status);
-    badge->setObjectName(QStringLiteral("StatusBadge"));
-    badge->setTextFormat(Qt::PlainText);
-    badge->setAccessibleName(status);
-    badge->setContentsMargins(10, 4, 10, 4);
-    theme::setTextLook(badge, theme::TextLook{Qt::white, 12, 700});
-    theme::setTint(badge, badgeColour(status), 10, QColor());
-    badgeRow->addWidget(badge);
-    badgeRow->addStretch(1);
-    t->setCellWidget(row, 5, badgeBox);
+    t->setCellWidgetLater(row, 5, [status] {
+        auto* badgeBox = new QWidget();
+        auto* badgeRow = new QHBoxLayout(badgeBox);
+        badgeRow->setContentsMargins(0, 0, 0, 0);
+        auto* badge = new QLabel(status);
+        badge->setObjectName(QStringLiteral("StatusBadge"));
+        badge->setTextFormat(Qt::PlainText);
+        badge->setAccessibleName(status);
+        badge->setContentsMargins(10, 4, 10, 4);
+        theme::setTextLook(badge, theme::TextLook{Qt::white, 12, 700});
+        theme::setTint(badge, badgeColour(status), 10, QColor());
+        badgeRow->addWidget(badge);
+        badgeRow->addStretch(1);
+        return badgeBox;
+    });
     t->setCellText(row, 6, feekit::invoiceDate(feekit::field(record, "created_at")));
-    const Json copy = record;
-    t->setCellWidget(row, 7,
-                     rowActions({RowAction{QStringLiteral("visibility"), theme::material::green,
-                                           QStringLiteral("View Fee Breakdown"),
-                                           [this, copy] { showBreakdownDialog(copy); }}}));
+    // Shared by the action's copies (the row's maker, the button's connection).
+    const auto copy = std::make_shared<const Json>(record);
+    t->setRowActions(row, 7,
+                     {RowAction{QStringLiteral("visibility"), theme::material::green, QStringLiteral("View Fee Breakdown"),
+                                [this, copy] { showBreakdownDialog(*copy); }}});
 }
 
 ModalDialog* AdminGeneratedInvoicesTrackerScreen::showBreakdownDialog(const Json& row)
