@@ -50,8 +50,10 @@ int readerWalks()
 }
 
 // Runs the event loop as the application does (no sleeping between turns, so the reader's
-// requests are answered at once) until done() holds or timeoutMs have passed.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+// requests are answered at once) until done() holds or timeoutMs have passed. A walk of the
+// whole tree takes the reader 15 to 20 s on two busy cores under the sanitizers, and a route
+// waits for two of them, so the default leaves room for several.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 120000)
 {
     QEventLoop loop;
     QTimer poll;
