@@ -47,7 +47,7 @@ const theme::PageLooks kLooks([] {
              kNavy.name(), kNavyHover.name());
 });
 
-class BadReply : public std::runtime_error {
+class BadLoginReply : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -59,7 +59,7 @@ std::optional<QString> optionalText(const Json& reply, const char* key)
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_string())
-        throw BadReply(std::string("\"") + key + "\" is not text");
+        throw BadLoginReply(std::string("\"") + key + "\" is not text");
     return json::toQString(v->get_ref<const std::string&>());
 }
 
@@ -71,7 +71,7 @@ std::optional<qint64> optionalId(const Json& reply, const char* key)
         return std::nullopt;
     const auto n = json::wholeNumber(*v);
     if (!n)
-        throw BadReply(std::string("\"") + key + "\" is not a whole number");
+        throw BadLoginReply(std::string("\"") + key + "\" is not a whole number");
     return n;
 }
 
@@ -89,7 +89,7 @@ QString displayName(const Json& reply, const QString& fallback)
     if (!user || user->is_null())
         return fallback;
     if (!user->is_object())
-        throw BadReply("\"user\" is not an object");
+        throw BadLoginReply("\"user\" is not an object");
     const QString first = nameText(*user, "first_name");
     const QString last = nameText(*user, "last_name");
     if (first.isEmpty() && last.isEmpty())
@@ -107,7 +107,7 @@ SessionRecord readRecord(const Json& reply, const LoginVariant& v)
     r.token = optionalText(reply, "token");
     // A success that grants no token would open a portal whose every request is refused.
     if (!r.token || r.token->trimmed().isEmpty())
-        throw BadReply("the reply holds no token");
+        throw BadLoginReply("the reply holds no token");
     r.userId = optionalId(reply, "user_id");
     r.schoolId = optionalId(reply, "school_id");
     r.term = optionalText(reply, "term");
@@ -271,7 +271,7 @@ QCoro::Task<void> LoginScreen::login()
         } else {
             const std::optional<Json> body = reply.json();
             if (!body || !body->is_object())
-                throw BadReply("the reply is not a JSON object");
+                throw BadLoginReply("the reply is not a JSON object");
             const Json* status = json::find(*body, "status");
             if (!status || !status->is_string() || status->get_ref<const std::string&>() != "success") {
                 const Json* err = json::find(*body, "error");

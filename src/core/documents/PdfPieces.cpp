@@ -10,7 +10,7 @@ namespace brackenloft {
 
 namespace {
 
-QString withLineBreaks(QString text)
+QString pieceTextWithLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -32,7 +32,7 @@ TextBox layText(const PdfDocument& doc, const PdfTextPiece& piece, double width)
     TextBox box;
     box.color = piece.style.color;
     const QFont font = doc.font(piece.style, piece.font);
-    box.layout = std::make_shared<QTextLayout>(withLineBreaks(piece.text), font, doc.paintDevice());
+    box.layout = std::make_shared<QTextLayout>(pieceTextWithLineBreaks(piece.text), font, doc.paintDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setFlags(QTextOption::IncludeTrailingSpaces);

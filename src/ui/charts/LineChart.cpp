@@ -21,7 +21,7 @@ constexpr double kDotRadius = 4;
 constexpr double kTouchedDotRadius = 6;
 constexpr double kSmoothness = 0.35;
 
-struct Layout {
+struct LineChartLayout {
     QRectF plot;
     axes::Scale y;
     double x0 = 0;
@@ -32,9 +32,9 @@ struct Layout {
 
 bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-Layout layoutOf(const LineChartModel& m, const QRectF& rect)
+LineChartLayout layoutOf(const LineChartModel& m, const QRectF& rect)
 {
-    Layout l;
+    LineChartLayout l;
     l.plot = axes::plotArea(rect, m.left, m.bottom);
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
     for (const LineSeries& s : m.series)
@@ -152,13 +152,13 @@ QRectF LineChart::plotRect() const { return layoutOf(m_model, QRectF(rect())).pl
 
 QPair<double, double> LineChart::yRange() const
 {
-    const Layout l = layoutOf(m_model, QRectF(rect()));
+    const LineChartLayout l = layoutOf(m_model, QRectF(rect()));
     return {l.y.lo, l.y.hi};
 }
 
 QPointF LineChart::toPixel(const QPointF& point) const
 {
-    const Layout l = layoutOf(m_model, QRectF(rect()));
+    const LineChartLayout l = layoutOf(m_model, QRectF(rect()));
     return {l.px(point.x()), l.py(point.y())};
 }
 
@@ -167,7 +167,7 @@ QList<TouchedSpot> LineChart::spotsAt(const QPointF& pos) const
     QList<TouchedSpot> spots;
     if (!QRectF(rect()).contains(pos))
         return spots;
-    const Layout l = layoutOf(m_model, QRectF(rect()));
+    const LineChartLayout l = layoutOf(m_model, QRectF(rect()));
     for (int s = 0; s < m_model.series.size(); ++s) {
         const LineSeries& line = m_model.series[s];
         int best = -1;
@@ -207,7 +207,7 @@ void LineChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const Layout l = layoutOf(m_model, QRectF(rect()));
+    const LineChartLayout l = layoutOf(m_model, QRectF(rect()));
 
     const axes::Marks rows = axes::rowMarks(l.plot, l.y);
     const double xStep = m_model.bottom.interval > 0

@@ -9,7 +9,7 @@
 namespace brackenloft {
 
 namespace {
-PdfPrintHook& hook()
+PdfPrintHook& pdfPrintHook()
 {
     static PdfPrintHook h;
     return h;
@@ -18,8 +18,8 @@ PdfPrintHook& hook()
 
 bool printPdfDocument(QWidget* parent, QPdfDocument& doc, const QString& jobName)
 {
-    if (hook())
-        return hook()(doc, jobName);
+    if (pdfPrintHook())
+        return pdfPrintHook()(doc, jobName);
     if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() < 1)
         return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -57,7 +57,7 @@ bool printPdfDocument(QWidget* parent, QPdfDocument& doc, const QString& jobName
 
 void setPdfPrintHook(PdfPrintHook h)
 {
-    hook() = std::move(h);
+    pdfPrintHook() = std::move(h);
 }
 
 } // namespace brackenloft

@@ -5,7 +5,7 @@
 namespace brackenloft {
 
 namespace {
-UrlLauncherHook& hook()
+UrlLauncherHook& urlLauncherHook()
 {
     static UrlLauncherHook h;
     return h;
@@ -16,8 +16,8 @@ bool openExternalUrl(const QUrl& url)
 {
     if (url.isEmpty() || !url.isValid())
         return false;
-    if (hook())
-        return hook()(url);
+    if (urlLauncherHook())
+        return urlLauncherHook()(url);
     return QDesktopServices::openUrl(url);
 }
 
@@ -31,7 +31,7 @@ bool isWebUrl(const QUrl& url)
 
 void setUrlLauncherHook(UrlLauncherHook h)
 {
-    hook() = std::move(h);
+    urlLauncherHook() = std::move(h);
 }
 
 } // namespace brackenloft

@@ -15,7 +15,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kIndigo = theme::argb(0xFF4F46E5);
+constexpr QColor kPayrollAnalyticsIndigo = theme::argb(0xFF4F46E5);
 constexpr QColor kTeal = theme::argb(0xFF0D9488);
 constexpr QColor kTrack = theme::argb(0xFFFAFAFA);
 
@@ -40,7 +40,7 @@ QString textOf(const Json& row, std::string_view key)
 AdminPayrollAnalyticsScreen::AdminPayrollAnalyticsScreen(QWidget* parent)
     : YearAnalyticsPanel(QStringLiteral("STAFF ANALYTICS"), QStringLiteral("Payroll Overview"), parent)
 {
-    m_summary = new MetricCard(QStringLiteral("payments"), QStringLiteral("ANNUAL PAYROLL EXPENDITURE"), kIndigo, this);
+    m_summary = new MetricCard(QStringLiteral("payments"), QStringLiteral("ANNUAL PAYROLL EXPENDITURE"), kPayrollAnalyticsIndigo, this);
     m_summary->setIconSide(MetricCard::IconSide::Left);
     m_summary->setFigureInColor(true);
     m_summary->setNoFigure();
@@ -105,7 +105,7 @@ double AdminPayrollAnalyticsScreen::getTotal() const
 charts::LineChartModel AdminPayrollAnalyticsScreen::lineChartModel() const
 {
     const QStringList labels = m_sums.labels;
-    return trendChart({trendLine(m_sums.values, kIndigo, 0.06)}, leftTitles(&leftAxisText),
+    return trendChart({trendLine(m_sums.values, kPayrollAnalyticsIndigo, 0.06)}, leftTitles(&leftAxisText),
                       bottomTitles([labels](double p) { return bottomAxisText(labels, p); }));
 }
 

@@ -117,12 +117,12 @@ using namespace recentactivities;
 
 namespace {
 
-constexpr QColor kIndigo = theme::argb(0xFF4F46E5);
+constexpr QColor kActivitiesIndigo = theme::argb(0xFF4F46E5);
 constexpr QColor kRed = theme::argb(0xFFEF4444);
 constexpr int kRowGap = 12;
 constexpr int kBadge = 36;
 
-constexpr theme::TextLook kTitleLook = theme::text::itemHeading.withSize(13, 600);
+constexpr theme::TextLook kActivitiesTitleLook = theme::text::itemHeading.withSize(13, 600);
 constexpr theme::TextLook kMessageLook{kRed, 13};
 
 QWidget* activityRow(const Activity& a, QWidget* parent)
@@ -144,7 +144,7 @@ QWidget* activityRow(const Activity& a, QWidget* parent)
     line->addWidget(badge, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = dashboard::plainLabel(a.title, kTitleLook, row);
+    QLabel* title = dashboard::plainLabel(a.title, kActivitiesTitleLook, row);
     title->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(dashboard::plainLabel(a.time, theme::text::hint, row));
@@ -156,7 +156,7 @@ QWidget* activityRow(const Activity& a, QWidget* parent)
 } // namespace
 
 RecentActivitiesSection::RecentActivitiesSection(QWidget* parent)
-    : FeedCard(QStringLiteral("Recent Activities"), QStringLiteral("No recent activities"), kIndigo, kRowGap, parent)
+    : FeedCard(QStringLiteral("Recent Activities"), QStringLiteral("No recent activities"), kActivitiesIndigo, kRowGap, parent)
 {
     setObjectName(QStringLiteral("RecentActivitiesSection"));
     m_messageLabel = dashboard::plainLabel(QString(), kMessageLook, this);

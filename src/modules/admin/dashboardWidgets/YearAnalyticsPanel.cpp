@@ -18,12 +18,12 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kIndigo = theme::argb(0xFF4F46E5);
+constexpr QColor kYearAnalyticsIndigo = theme::argb(0xFF4F46E5);
 constexpr int kFirstYear = 2021;
 constexpr int kPickerWidth = 160;
 constexpr int kChartCardHeight = 250;
 
-constexpr theme::TextLook kCaptionLook{kIndigo, 11, 800, 1.2};
+constexpr theme::TextLook kCaptionLook{kYearAnalyticsIndigo, 11, 800, 1.2};
 constexpr theme::TextLook kTitleLook = theme::text::sectionHeading.withSize(20, 800);
 constexpr theme::TextLook kSectionLook{theme::cool::grey500, 11, 800, 1.0};
 
@@ -45,7 +45,7 @@ YearAnalyticsPanel::YearAnalyticsPanel(const QString& caption, const QString& ti
     m_spinnerPage = new QWidget(this);
     auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
     spinnerLayout->setContentsMargins(0, 40, 0, 40);
-    spinnerLayout->addWidget(new Spinner(32, kIndigo, m_spinnerPage), 0, Qt::AlignCenter);
+    spinnerLayout->addWidget(new Spinner(32, kYearAnalyticsIndigo, m_spinnerPage), 0, Qt::AlignCenter);
     outer->addWidget(m_spinnerPage);
 
     m_page = new QWidget(this);

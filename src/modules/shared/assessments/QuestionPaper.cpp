@@ -16,16 +16,16 @@ namespace brackenloft {
 
 namespace {
 
-constexpr double kMargin = 32;
+constexpr double kPaperMargin = 32;
 constexpr double kLogoBox = 45;
 constexpr double kLogoGap = 12;
-constexpr double kFooterGap = 14;
+constexpr double kPaperFooterGap = 14;
 constexpr double kQuestionGap = 12;
 constexpr double kOptionIndent = 12;
 constexpr double kPromptSize = 8.5;
 constexpr double kOptionSize = 7.5;
 constexpr QColor kDarkGrey = QColor(0x42, 0x42, 0x42);
-constexpr QColor kGrey = QColor(0x9E, 0x9E, 0x9E);
+constexpr QColor kPaperGrey = QColor(0x9E, 0x9E, 0x9E);
 constexpr QColor kLightGrey = QColor(0xE0, 0xE0, 0xE0);
 
 QString textOr(const Json& reply, std::string_view key)
@@ -75,7 +75,7 @@ struct Header {
             {school, {.size = 13, .bold = true}},
             {QStringLiteral("BRACKENLOFT EXAMINATION ENGINE"), {.size = 9, .bold = true, .color = kDarkGrey}},
             {QStringLiteral("Exam Ref Node: ") + data.term.toUpper() + QStringLiteral(" - ") + data.session.toUpper(),
-             {.size = 7, .color = kGrey}},
+             {.size = 7, .color = kPaperGrey}},
         };
         double column = 2 * 2; // the gaps between the lines
         for (const auto& [text, style] : lines)
@@ -195,7 +195,7 @@ QByteArray buildQuestionPaper(const PdfPageSetup& setup, const QuestionPaperData
     const Header header{data, data.schoolName.toUpper(), data.title.toUpper(), data.className.toUpper()};
     PagedParts parts;
     parts.header = [&header](PdfDocument& doc) { header.draw(doc); };
-    parts.pageNumbers = PageNumberFooter{.style = {.size = 7.5, .color = kGrey}, .gap = kFooterGap};
+    parts.pageNumbers = PageNumberFooter{.style = {.size = 7.5, .color = kPaperGrey}, .gap = kPaperFooterGap};
     parts.body = [&data](PdfDocument& doc) {
         // Every font the paper needs, before anything is drawn: no math font, no paper.
         doc.font({}, PdfFontRole::Math);
@@ -213,7 +213,7 @@ QByteArray buildQuestionPaper(const PdfPageSetup& setup, const QuestionPaperData
         for (const Json& question : data.questions)
             drawQuestion(doc, ++number, question);
     };
-    return buildPagedDocument(setup.withMargins(kMargin), data.title, parts);
+    return buildPagedDocument(setup.withMargins(kPaperMargin), data.title, parts);
 }
 
 } // namespace brackenloft

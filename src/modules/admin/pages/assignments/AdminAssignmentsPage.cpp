@@ -25,7 +25,7 @@ namespace brackenloft {
 
 namespace {
 
-const QString kAllClasses = QStringLiteral("All Classes");
+const QString kAssignmentsAllClasses = QStringLiteral("All Classes");
 
 WorkspaceListConfig adminAssignmentsConfig()
 {
@@ -72,7 +72,7 @@ AdminAssignmentsPage::AdminAssignmentsPage(QWidget* parent)
     addFilterControl(labelledField(QStringLiteral("Classroom Context Filter"), m_classChoice), 3);
     connect(m_classChoice, &QComboBox::activated, this, [this](int index) {
         const QString value = m_classChoice->itemData(index).toString();
-        m_selectedClass = value == kAllClasses ? std::nullopt : std::optional<QString>(value);
+        m_selectedClass = value == kAssignmentsAllClasses ? std::nullopt : std::optional<QString>(value);
         fetchList(1);
     });
 
@@ -90,10 +90,10 @@ AdminAssignmentsPage::AdminAssignmentsPage(QWidget* parent)
 void AdminAssignmentsPage::fillClassChoice()
 {
     m_classChoice->clear();
-    m_classChoice->addItem(kAllClasses, kAllClasses);
+    m_classChoice->addItem(kAssignmentsAllClasses, kAssignmentsAllClasses);
     for (const ClassOption& option : m_classes)
         m_classChoice->addItem(option.nameOr(QStringLiteral("Class Node")), option.id.value_or(QString()));
-    const QString value = m_selectedClass.value_or(kAllClasses);
+    const QString value = m_selectedClass.value_or(kAssignmentsAllClasses);
     int index = m_classChoice->findData(value);
     if (index < 0) {
         m_classChoice->insertItem(0, QStringLiteral("Class (%1)").arg(value), value);
@@ -141,7 +141,7 @@ QCoro::Task<ApiReply> AdminAssignmentsPage::fetchPage(int page, QString search)
         .add(QStringLiteral("admin_id"), Session::adminId())
         .add(QStringLiteral("page"), page)
         .add(QStringLiteral("per_page"), config().pageSize)
-        .add(QStringLiteral("class_id"), m_selectedClass.value_or(kAllClasses));
+        .add(QStringLiteral("class_id"), m_selectedClass.value_or(kAssignmentsAllClasses));
     if (!search.isEmpty())
         query.add(QStringLiteral("search"), search);
     return api::get(QStringLiteral("/api/getAdminAssignments"), query, HeaderStyle::JsonFirst);

@@ -24,7 +24,7 @@ namespace brackenloft {
 
 namespace {
 
-const QString kAllClasses = QStringLiteral("All Classes");
+const QString kAttendanceAllClasses = QStringLiteral("All Classes");
 const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2030, 1, 1);
 constexpr QColor kLightGreen = theme::argb(0xFFE8F5E9);
@@ -113,7 +113,7 @@ void AdminClassAttendancePage::fillClassChoice()
 {
     const QSignalBlocker blocker(m_classChoice);
     m_classChoice->clear();
-    m_classChoice->addItem(kAllClasses, kAllClasses);
+    m_classChoice->addItem(kAttendanceAllClasses, kAttendanceAllClasses);
     for (const ClassOption& option : m_classes)
         m_classChoice->addItem(option.nameOr(QStringLiteral("Class Node")), option.id.value_or(QString()));
     int index = 0;
@@ -174,7 +174,7 @@ QCoro::Task<ApiReply> AdminClassAttendancePage::fetchPage(int page, QString sear
         .add(QStringLiteral("page"), page)
         .add(QStringLiteral("per_page"), config().pageSize)
         .add(QStringLiteral("date"), m_date->date().toString(QStringLiteral("yyyy-MM-dd")))
-        .add(QStringLiteral("class_id"), m_selectedClass.value_or(kAllClasses));
+        .add(QStringLiteral("class_id"), m_selectedClass.value_or(kAttendanceAllClasses));
     if (!search.isEmpty())
         query.add(QStringLiteral("search"), search);
     return api::get(QStringLiteral("/api/getAdminAttendanceRoster"), query, HeaderStyle::AuthFirst);

@@ -31,9 +31,9 @@ namespace brackenloft {
 
 namespace {
 
-enum Column { SerialColumn, ItemColumn, DescriptionColumn, CreatedColumn, AmountColumn, ActionsColumn };
+enum ExpenseColumn { ExpenseSerialColumn, ItemColumn, DescriptionColumn, CreatedColumn, AmountColumn, ExpenseActionsColumn };
 
-const QString kReadFailed = QStringLiteral("Error processing structural expense tracking pipeline logs.");
+const QString kExpenseReadFailed = QStringLiteral("Error processing structural expense tracking pipeline logs.");
 const QString kEmptyFields = QStringLiteral(" Designation Name and Capital fields cannot map empty.");
 constexpr QColor kRed800 = theme::argb(0xFFC62828);
 constexpr QColor kRed900 = theme::argb(0xFFB71C1C);
@@ -41,7 +41,7 @@ constexpr QColor kOrange = theme::argb(0xFFFF9800);
 
 WorkspaceListConfig expenseConfig()
 {
-    WorkspaceListConfig c = LedgerPage::ledgerListConfig(kReadFailed,
+    WorkspaceListConfig c = LedgerPage::ledgerListConfig(kExpenseReadFailed,
         QStringLiteral("Failed to synchronize operational parameters with the secure account tracking server."), true);
     c.frameTitle = QStringLiteral("Debit Capital Matrix Ledger");
     c.headerIcon = QStringLiteral("receipt_long");
@@ -135,7 +135,7 @@ void ExpenseLedgerPage::drawRows()
         }
         const QString id = json::optionalText(record, "expense_id").value_or(QString());
         const QString item = itemOf(record);
-        table()->setCellWidget(i, ActionsColumn,
+        table()->setCellWidget(i, ExpenseActionsColumn,
             rowActions({RowAction::view(QStringLiteral("View Comprehensive Annotation Remarks"),
                             [this, item, record] { openDetailsOverlayDialog(item, descriptionOf(record)); }),
                 RowAction::edit(

@@ -6,7 +6,7 @@ namespace brackenloft {
 
 namespace {
 
-Query schoolQuery()
+Query expenseSchoolQuery()
 {
     return Query().add(QStringLiteral("school_id"), Session::schoolId());
 }
@@ -17,7 +17,7 @@ QCoro::Task<ApiReply> ExpenseService::addExpense(Json expense)
 {
     Json body = Json::array({std::move(expense)});
     return api::sendJson(
-        "POST", QStringLiteral("/api/addExpense"), std::move(body), HeaderStyle::JsonFirst, schoolQuery());
+        "POST", QStringLiteral("/api/addExpense"), std::move(body), HeaderStyle::JsonFirst, expenseSchoolQuery());
 }
 
 QCoro::Task<ApiReply> ExpenseService::editExpense(QString expenseId, Json expense)
@@ -25,14 +25,14 @@ QCoro::Task<ApiReply> ExpenseService::editExpense(QString expenseId, Json expens
     if (expenseId.isEmpty())
         return api::refuse(QStringLiteral("the expense has no id"));
     return api::sendJson("PUT", QStringLiteral("/api/editExpense/") + segment(expenseId), std::move(expense),
-        HeaderStyle::JsonFirst, schoolQuery());
+        HeaderStyle::JsonFirst, expenseSchoolQuery());
 }
 
 QCoro::Task<ApiReply> ExpenseService::deleteExpense(QString expenseId)
 {
     if (expenseId.isEmpty())
         return api::refuse(QStringLiteral("the expense has no id"));
-    return api::del(QStringLiteral("/api/deleteExpense/") + segment(expenseId), schoolQuery(), HeaderStyle::JsonFirst);
+    return api::del(QStringLiteral("/api/deleteExpense/") + segment(expenseId), expenseSchoolQuery(), HeaderStyle::JsonFirst);
 }
 
 } // namespace brackenloft

@@ -24,7 +24,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr int kWidth = 500;
+constexpr int kChildrenModalWidth = 500;
 
 QString orNotAvailable(const Json& child, const char* key)
 {
@@ -58,7 +58,7 @@ ParentChildrenModal* ParentChildrenModal::show(QWidget* context, const Json& rep
 }
 
 ParentChildrenModal::ParentChildrenModal(QWidget* context, const Json& reply, const QString& rowParentId)
-    : ModalDialog(context, {.title = QStringLiteral("Children - ") + parentrecord::name(reply), .width = kWidth}),
+    : ModalDialog(context, {.title = QStringLiteral("Children - ") + parentrecord::name(reply), .width = kChildrenModalWidth}),
       m_parentId(parentIdOf(reply, rowParentId)), m_children(json::array(reply, "children"))
 {
     m_stack = new QStackedWidget();
@@ -263,7 +263,7 @@ QCoro::Task<bool> submit(QPointer<QWidget> dialog, QString parentId, Json childr
 FormDialog* AddChildrenModal::show(QWidget* context, const QString& parentId)
 {
     auto* picker = new StudentPicker(StudentPicker::ChosenLook::Wrapping);
-    picker->setFixedWidth(kWidth - 50);
+    picker->setFixedWidth(kChildrenModalWidth - 50);
     auto* dialog = new FormDialog(context, {.title = QStringLiteral("Add Children to Parent")}, picker);
     QPointer<QWidget> alive(dialog);
     QPointer<StudentPicker> list(picker);

@@ -29,7 +29,7 @@ namespace brackenloft {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Fee Structure");
+const QString kFeeStructureTitle = QStringLiteral("Fee Structure");
 
 QString cellText(const Json& fee, const char* key)
 {
@@ -48,7 +48,7 @@ QStringList AdminFeeStructureScreen::feeTypes()
 
 AdminFeeStructureScreen::AdminFeeStructureScreen(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(kTitle);
+    setAccessibleName(kFeeStructureTitle);
     auto* body = new RegistryPageBody();
 
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("payments"), QStringLiteral("Fee Management")));
@@ -94,7 +94,7 @@ AdminFeeStructureScreen::~AdminFeeStructureScreen() = default;
 
 void AdminFeeStructureScreen::applyFrame()
 {
-    FrameState s = feekit::frameState(kTitle, [this] { loadData(); });
+    FrameState s = feekit::frameState(kFeeStructureTitle, [this] { loadData(); });
     s.isLoading = m_loading;
     s.errorMessage = m_error;
     m_frame->setState(s);
@@ -119,7 +119,7 @@ QCoro::Task<void> AdminFeeStructureScreen::loadData()
         if (reply.succeeded())
             m_classes = lookups::classOptions(reply.body);
     } else {
-        log::exception(kTitle, classReply.errorText());
+        log::exception(kFeeStructureTitle, classReply.errorText());
     }
     m_loading = false;
     applyFrame();
@@ -129,7 +129,7 @@ QCoro::Task<void> AdminFeeStructureScreen::fetchFees(int page, QString search)
 {
     QPointer<AdminFeeStructureScreen> self(this);
     m_lastSearch = search;
-    auto call = feekit::attempt(FeeService::fetchFees(page, search), kTitle);
+    auto call = feekit::attempt(FeeService::fetchFees(page, search), kFeeStructureTitle);
     feekit::Attempt outcome = co_await std::move(call);
     const std::optional<ApiReply>& reply = outcome.reply;
     QString& failure = outcome.failure;

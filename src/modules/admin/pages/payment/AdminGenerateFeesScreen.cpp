@@ -28,13 +28,13 @@ namespace brackenloft {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Generate Fees");
+const QString kGenerateFeesTitle = QStringLiteral("Generate Fees");
 const QString kAllParents = QStringLiteral("all_parents");
 const QString kParentChildren = QStringLiteral("parent_children");
 const QString kSelectedStudents = QStringLiteral("selected_students");
 constexpr QColor kWarningOrange = theme::material::orange;
 
-QString parentName(const Json& parent)
+QString generateFeesParentName(const Json& parent)
 {
     return json::string(parent, "first_name") + QLatin1Char(' ') + json::string(parent, "last_name");
 }
@@ -57,7 +57,7 @@ QString modeButtonText(const QString& mode)
 
 AdminGenerateFeesScreen::AdminGenerateFeesScreen(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(kTitle);
+    setAccessibleName(kGenerateFeesTitle);
     m_sessions = sessions::generateSessions();
     auto* body = new RegistryPageBody();
 
@@ -148,7 +148,7 @@ AdminGenerateFeesScreen::~AdminGenerateFeesScreen() = default;
 
 void AdminGenerateFeesScreen::applyFrame()
 {
-    FrameState s = feekit::frameState(kTitle, [this] { initializeData(); }, 5, 3);
+    FrameState s = feekit::frameState(kGenerateFeesTitle, [this] { initializeData(); }, 5, 3);
     s.isLoading = m_loading;
     s.errorMessage = m_error;
     m_frame->setState(s);
@@ -181,7 +181,7 @@ QCoro::Task<void> AdminGenerateFeesScreen::fetchSettings()
     if (read && read->status == 200 && !read->ok())
         failure = QStringLiteral("FormatException: the settings reply is not a JSON object");
     if (!failure.isEmpty()) {
-        log::exception(kTitle, failure);
+        log::exception(kGenerateFeesTitle, failure);
         m_error = QStringLiteral("Failed to load settings: ") + failure;
         applyFrame();
         co_return;
@@ -199,7 +199,7 @@ QCoro::Task<void> AdminGenerateFeesScreen::fetchAllParents()
     QPointer<AdminGenerateFeesScreen> self(this);
     m_loading = true;
     applyFrame();
-    auto call = feekit::attempt(FeeService::fetchParentsForFees(), kTitle);
+    auto call = feekit::attempt(FeeService::fetchParentsForFees(), kGenerateFeesTitle);
     feekit::Attempt outcome = co_await std::move(call);
     const std::optional<ApiReply>& reply = outcome.reply;
     QString& failure = outcome.failure;
@@ -239,7 +239,7 @@ void AdminGenerateFeesScreen::applySearch(const QString& text)
     const QString needle = text.toLower();
     m_filtered.clear();
     for (const Json& p : m_parents)
-        if (parentName(p).toLower().contains(needle))
+        if (generateFeesParentName(p).toLower().contains(needle))
             m_filtered << p;
     if (m_parent) {
         const QString key = parentKey(*m_parent);
@@ -296,7 +296,7 @@ QCoro::Task<void> AdminGenerateFeesScreen::loadParentChildren(Json parent)
         }
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-        log::exception(kTitle, failure);
+        log::exception(kGenerateFeesTitle, failure);
     }
     if (!Navigator::isMounted(self) || serial != m_childrenSerial)
         co_return; // the page closed, or a newer choice owns the children
@@ -328,7 +328,7 @@ void AdminGenerateFeesScreen::drawParents()
     int current = -1;
     const QString key = m_parent ? parentKey(*m_parent) : QString();
     for (int i = 0; i < m_filtered.size(); ++i) {
-        m_parentChoice->addItem(parentName(m_filtered.at(i)));
+        m_parentChoice->addItem(generateFeesParentName(m_filtered.at(i)));
         if (m_parent && parentKey(m_filtered.at(i)) == key)
             current = i;
     }
@@ -415,7 +415,7 @@ QCoro::Task<void> AdminGenerateFeesScreen::generateFees()
             throw BadReply(QStringLiteral("Invalid reply: \"message\" is not text"));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-        log::exception(kTitle, failure);
+        log::exception(kGenerateFeesTitle, failure);
         reply.reset();
     }
     if (!Navigator::isMounted(self))

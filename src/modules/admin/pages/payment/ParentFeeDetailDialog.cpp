@@ -57,7 +57,7 @@ double balanceOf(const Json& fee)
     return amountOf(fee, "balance_due");
 }
 
-QString textOr(const Json& record, const char* key, const QString& fallback)
+QString feeDetailTextOr(const Json& record, const char* key, const QString& fallback)
 {
     return json::optionalText(record, key).value_or(fallback);
 }
@@ -208,15 +208,15 @@ QWidget* ParentFeeDetailDialog::buildBulkPaymentForm()
         auto* c = new QVBoxLayout(card);
         c->setContentsMargins(14, 12, 14, 12);
         c->setSpacing(6);
-        c->addWidget(textLabel(textOr(first, "student_name", QStringLiteral("Student")), kStudentLook.withSize(24, 700)));
-        c->addWidget(textLabel(textOr(first, "class_name", QString()), kGreyLook));
+        c->addWidget(textLabel(feeDetailTextOr(first, "student_name", QStringLiteral("Student")), kStudentLook.withSize(24, 700)));
+        c->addWidget(textLabel(feeDetailTextOr(first, "class_name", QString()), kGreyLook));
         c->addWidget(divider());
         double studentTotal = 0;
         for (int i : records) {
             const Json& fee = m_fees.at(i);
             auto* row = new QHBoxLayout();
-            row->addWidget(textLabel(textOr(fee, "fee_type", QString()) + QStringLiteral(" (")
-                                         + textOr(fee, "term", QStringLiteral("N/A")) + QStringLiteral(")"),
+            row->addWidget(textLabel(feeDetailTextOr(fee, "fee_type", QString()) + QStringLiteral(" (")
+                                         + feeDetailTextOr(fee, "term", QStringLiteral("N/A")) + QStringLiteral(")"),
                                      theme::text::body),
                            1);
             auto* right = textLabel(QString(), theme::text::body);
@@ -370,13 +370,13 @@ QList<ParentFeeDetailDialog::TermTotals> ParentFeeDetailDialog::historyByTerm(co
 {
     QList<TermTotals> out;
     for (const Json& entry : history) {
-        const QString name = textOr(entry, "student_name", QStringLiteral("Unknown Student"));
+        const QString name = feeDetailTextOr(entry, "student_name", QStringLiteral("Unknown Student"));
         auto it = std::find_if(out.begin(), out.end(), [&](const TermTotals& t) { return t.student == name; });
         if (it == out.end()) {
             out << TermTotals{name};
             it = out.end() - 1;
         }
-        const QString term = textOr(entry, "term", QStringLiteral("First Term"));
+        const QString term = feeDetailTextOr(entry, "term", QStringLiteral("First Term"));
         const double amount = amountOf(entry, "amount");
         if (term == QLatin1String("First Term"))
             it->first += amount;

@@ -52,7 +52,7 @@ LedgerConfig transactionLedger()
     return l;
 }
 
-QString textOr(const Json& row, const char* key, const QString& fallback)
+QString transactionLedgerTextOr(const Json& row, const char* key, const QString& fallback)
 {
     return json::optionalText(row, key).value_or(fallback);
 }
@@ -72,7 +72,7 @@ void TransactionLedgerPage::drawRows()
 {
     QList<QStringList> cells;
     for (const Json& row : rows())
-        cells.append({textOr(row, "transaction_reference", QStringLiteral("#")), QString(), QString(),
+        cells.append({transactionLedgerTextOr(row, "transaction_reference", QStringLiteral("#")), QString(), QString(),
             cellDate(row, "payment_date"), cellMoney(amountOf(row, "amount"))});
     table()->setRows(cells);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -86,11 +86,11 @@ void TransactionLedgerPage::drawRows()
             item->setFont(bold);
         }
         table()->setCellWidget(i, StudentColumn,
-            stackedCell(textOr(row, "student_name", QStringLiteral("Unknown Student")),
-                textOr(row, "class_name", QStringLiteral("-"))));
+            stackedCell(transactionLedgerTextOr(row, "student_name", QStringLiteral("Unknown Student")),
+                transactionLedgerTextOr(row, "class_name", QStringLiteral("-"))));
         table()->setCellWidget(i, FeeColumn,
             stackedCell(
-                textOr(row, "fee_type", QStringLiteral("Fees Collection")), textOr(row, "term", QStringLiteral("-"))));
+                transactionLedgerTextOr(row, "fee_type", QStringLiteral("Fees Collection")), transactionLedgerTextOr(row, "term", QStringLiteral("-"))));
     }
 }
 

@@ -21,7 +21,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kIndigo = theme::argb(0xFF3F51B5);
+constexpr QColor kReportCardSelectorIndigo = theme::argb(0xFF3F51B5);
 constexpr QColor kAmber = theme::argb(0xFFFFA000);
 
 } // namespace
@@ -53,7 +53,7 @@ StudentReportCardSelectorPage::StudentReportCardSelectorPage(QWidget* parent)
     m_area->addWidget(m_notice);
     auto* spinnerBox = new QWidget();
     auto* spinnerRow = new QHBoxLayout(spinnerBox);
-    spinnerRow->addWidget(new Spinner(28, kIndigo), 0, Qt::AlignCenter);
+    spinnerRow->addWidget(new Spinner(28, kReportCardSelectorIndigo), 0, Qt::AlignCenter);
     m_area->addWidget(spinnerBox);
     m_chipBox = new QWidget();
     auto* column = new QVBoxLayout(m_chipBox);
@@ -181,7 +181,7 @@ void StudentReportCardSelectorPage::drawStudents()
     }
     m_heading->setText(QStringLiteral("Available Dynamic Student Registry Matrix Layout (%1 Records)").arg(m_students.size()));
     m_badge->setVisible(m_earlyYears);
-    const QColor avatar = m_earlyYears ? kAmber : kIndigo;
+    const QColor avatar = m_earlyYears ? kAmber : kReportCardSelectorIndigo;
     for (const Json& student : m_students) {
         QString name = (json::optionalText(student, "first_name").value_or(QString()) + QLatin1Char(' ')
                         + json::optionalText(student, "last_name").value_or(QString()))

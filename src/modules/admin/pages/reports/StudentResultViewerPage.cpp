@@ -40,7 +40,7 @@ constexpr theme::TextLook kPanelCaption{theme::argb(0xFFCBD5E1), 10, 700};
 constexpr theme::TextLook kPanelValue{theme::argb(0xFFFFFFFF), 20, 800};
 constexpr theme::TextLook kHeadCell{theme::argb(0xFFFFFFFF), 12, 700};
 
-QString oneDecimal(double value)
+QString resultOneDecimal(double value)
 {
     return formatNumber(value, 1, false);
 }
@@ -251,8 +251,8 @@ void StudentResultViewerPage::draw()
     double sum = 0;
     for (const Json& result : m_results)
         sum += reportcard::total(result);
-    m_counters[0]->setValue(oneDecimal(sum));
-    m_counters[1]->setValue(oneDecimal(reportcard::average(m_results)));
+    m_counters[0]->setValue(resultOneDecimal(sum));
+    m_counters[1]->setValue(resultOneDecimal(reportcard::average(m_results)));
     m_counters[2]->setValue(qint64(m_results.size()));
     m_print->setEnabled(m_student.has_value() && !m_exporting);
 
@@ -262,8 +262,8 @@ void StudentResultViewerPage::draw()
         const Json& result = m_results.at(r);
         const double total = reportcard::total(result);
         const QStringList cells{json::optionalText(result, "subject_name").value_or(QStringLiteral("Subject")),
-                                oneDecimal(reportcard::caScore(result)), oneDecimal(reportcard::examScore(result)),
-                                oneDecimal(total), cardLetterGrade(total)};
+                                resultOneDecimal(reportcard::caScore(result)), resultOneDecimal(reportcard::examScore(result)),
+                                resultOneDecimal(total), cardLetterGrade(total)};
         for (int c = 0; c < cells.size(); ++c)
             m_table->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -332,7 +332,7 @@ QWidget* StudentResultViewerPage::buildPrintableReportCard() const
     theme::setTint(panel, kDark, 10);
     auto* panelRow = new QHBoxLayout(panel);
     panelRow->setContentsMargins(16, 12, 16, 12);
-    panelRow->addWidget(summaryStatItem(QStringLiteral("CUMULATIVE AVERAGE"), oneDecimal(reportcard::average(m_results)) + QLatin1Char('%')));
+    panelRow->addWidget(summaryStatItem(QStringLiteral("CUMULATIVE AVERAGE"), resultOneDecimal(reportcard::average(m_results)) + QLatin1Char('%')));
     panelRow->addWidget(summaryStatItem(QStringLiteral("TOTAL UNLOCKS"), QStringLiteral("%1 Subjects").arg(m_results.size())));
     studentRow->addWidget(panel, 2);
     column->addLayout(studentRow);
@@ -358,8 +358,8 @@ QWidget* StudentResultViewerPage::buildPrintableReportCard() const
         const Json& result = m_results.at(r);
         const double total = reportcard::total(result);
         const QStringList texts{json::optionalText(result, "subject_name").value_or(QStringLiteral("Unspecified Core Course")),
-                                oneDecimal(reportcard::caScore(result)), oneDecimal(reportcard::examScore(result)),
-                                oneDecimal(total)};
+                                resultOneDecimal(reportcard::caScore(result)), resultOneDecimal(reportcard::examScore(result)),
+                                resultOneDecimal(total)};
         for (int c = 0; c < texts.size(); ++c) {
             auto* cell = plain(texts.at(c), theme::text::body);
             cell->setAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);

@@ -23,7 +23,7 @@ using namespace broadsheet;
 
 namespace {
 
-constexpr QColor kIndigo = theme::argb(0xFF3F51B5);
+constexpr QColor kTerminalSheetIndigo = theme::argb(0xFF3F51B5);
 constexpr QColor kGreyText = theme::argb(0xFF9E9E9E);
 
 QCoro::Task<ApiReply> fetchFullClassReport(QString classId, QString session, QString term)
@@ -81,7 +81,7 @@ TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString sess
     column->addWidget(summary.band);
 
     m_advisory = new AdvisoryBox(QStringLiteral("psychology"), QStringLiteral("BRACKENLOFT AI COHORT DIAGNOSTIC ENGINE"),
-                                 kIndigo, theme::argb(0xFFE8EAF6));
+                                 kTerminalSheetIndigo, theme::argb(0xFFE8EAF6));
     m_advisory->setFixedHeight(110);
     column->addWidget(m_advisory);
 

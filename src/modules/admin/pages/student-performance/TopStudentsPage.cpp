@@ -32,7 +32,7 @@ using namespace studentperformance;
 
 namespace {
 
-constexpr QColor kIndigo = theme::material::indigo;
+constexpr QColor kTopStudentsIndigo = theme::material::indigo;
 constexpr QColor kIndigoAccent = theme::argb(0xFF536DFE);
 constexpr QColor kRedAccent = theme::argb(0xFFFF5252);
 constexpr QColor kCyanAccent = theme::argb(0xFF18FFFF);
@@ -154,7 +154,7 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     auto* choiceRow = new QHBoxLayout(choiceBox);
     choiceRow->setContentsMargins(0, 0, 0, 0);
     auto* classIcon = new QLabel();
-    classIcon->setPixmap(iconPixmap(QStringLiteral("class"), kIndigo, 22));
+    classIcon->setPixmap(iconPixmap(QStringLiteral("class"), kTopStudentsIndigo, 22));
     choiceRow->addWidget(classIcon);
     m_classChoice = new QComboBox();
     m_classChoice->setObjectName(QStringLiteral("SchoolClassFilter"));
@@ -451,7 +451,7 @@ void TopStudentsPage::drawChart(const QList<Row>& rows)
                 const Row& row = shown[spot.index];
                 lines << charts::TooltipLine{row.studentName.value_or(QStringLiteral("Student")) + QStringLiteral("\n")
                                                  + oneDecimal(row.score) + QStringLiteral("%"),
-                                             kIndigo, true};
+                                             kTopStudentsIndigo, true};
             }
             return lines;
         };
@@ -497,8 +497,8 @@ QWidget* TopStudentsPage::performanceCard(const Row& row, int rank)
     if (m_activeFilter == kModeTop) {
         auto* badge = new QLabel(QStringLiteral("#%1").arg(rank));
         badge->setObjectName(QStringLiteral("rank"));
-        theme::setTint(badge, theme::withAlpha(kIndigo, 0.12), 6);
-        theme::setTextLook(badge, theme::TextLook{kIndigo, 11, 700});
+        theme::setTint(badge, theme::withAlpha(kTopStudentsIndigo, 0.12), 6);
+        theme::setTextLook(badge, theme::TextLook{kTopStudentsIndigo, 11, 700});
         top->addWidget(badge);
     }
     column->addLayout(top);

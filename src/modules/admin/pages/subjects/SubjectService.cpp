@@ -9,14 +9,14 @@ namespace brackenloft {
 
 namespace {
 
-Query schoolQuery()
+Query subjectSchoolQuery()
 {
     return Query().add(QStringLiteral("school_id"), Session::schoolId());
 }
 
 QCoro::Task<ApiReply> sendJson(QByteArray method, QString path, Json body)
 {
-    return api::sendJson(std::move(method), std::move(path), std::move(body), HeaderStyle::AuthFirst, schoolQuery());
+    return api::sendJson(std::move(method), std::move(path), std::move(body), HeaderStyle::AuthFirst, subjectSchoolQuery());
 }
 
 qint64 requiredInteger(const Json& body, const char* object, const char* key)
@@ -32,7 +32,7 @@ qint64 requiredInteger(const Json& body, const char* object, const char* key)
 
 QCoro::Task<std::optional<QList<SubjectService::ClassChoice>>> SubjectService::fetchClassChoices()
 {
-    Query query = schoolQuery();
+    Query query = subjectSchoolQuery();
     query.add(QStringLiteral("page"), 1).add(QStringLiteral("limit"), classLookupLimit);
     QCoro::Task<ApiReply> request = api::get(QStringLiteral("/api/getClasses"), std::move(query), HeaderStyle::AuthOnly);
     ApiReply reply;
@@ -60,7 +60,7 @@ QList<SubjectService::ClassChoice> SubjectService::readClassChoices(const Json& 
 
 QCoro::Task<ApiReply> SubjectService::fetchSubjects(int page, QString search, QString classId)
 {
-    Query query = schoolQuery();
+    Query query = subjectSchoolQuery();
     query.add(QStringLiteral("page"), page)
         .add(QStringLiteral("limit"), pageSize)
         .add(QStringLiteral("search"), search)
@@ -119,7 +119,7 @@ QCoro::Task<ApiReply> SubjectService::deleteSubject(QString subjectId)
 {
     if (subjectId.isEmpty())
         return api::refuse(QStringLiteral("the subject has no id"));
-    return api::del(QStringLiteral("/api/deleteSubject/") + segment(subjectId), schoolQuery(), HeaderStyle::AuthOnly);
+    return api::del(QStringLiteral("/api/deleteSubject/") + segment(subjectId), subjectSchoolQuery(), HeaderStyle::AuthOnly);
 }
 
 QCoro::Task<ApiReply> SubjectService::copySubjects(QStringList destinationClassIds, QString sourceClassId)

@@ -64,7 +64,7 @@ QColor stateColor(StudentAssessmentListScreen::RowState state)
     return kActive;
 }
 
-QLabel* plainLabel(const QString& text)
+QLabel* assessmentListPlainLabel(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -148,9 +148,9 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     headerRow->setSpacing(16);
     headerRow->addWidget(iconLabel(QStringLiteral("assignment"), theme::indigo, 32), 0, Qt::AlignTop);
     auto* headerText = new QVBoxLayout();
-    auto* title = plainLabel(texts.headerTitle);
+    auto* title = assessmentListPlainLabel(texts.headerTitle);
     theme::setTextLook(title, theme::text::cardHeading.withSize(20, 700));
-    auto* line = plainLabel(QStringLiteral("Review, verify active constraints, monitor live allocations, and execute "
+    auto* line = assessmentListPlainLabel(QStringLiteral("Review, verify active constraints, monitor live allocations, and execute "
                                            "assigned classroom assessment layouts."));
     line->setWordWrap(true);
     theme::setTextLook(line, theme::text::body);
@@ -194,7 +194,7 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(24, 48, 24, 48);
     emptyColumn->addWidget(iconLabel(QStringLiteral("folder_open"), theme::cool::grey400, 48), 0, Qt::AlignHCenter);
-    m_empty = plainLabel(QStringLiteral("No assessment vectors matching your query search vectors discovered."));
+    m_empty = assessmentListPlainLabel(QStringLiteral("No assessment vectors matching your query search vectors discovered."));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     theme::setTextLook(m_empty, theme::text::empty);
@@ -212,7 +212,7 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
         {texts.firstColumn, 3}, {QStringLiteral("TIMING BLOCK"), 2}, {QStringLiteral("STATUS STATE"), 2},
         {QStringLiteral("ACTIONS OPERATORS"), 2}};
     for (int i = 0; i < columns.size(); ++i) {
-        auto* heading = plainLabel(columns[i].first);
+        auto* heading = assessmentListPlainLabel(columns[i].first);
         theme::setTextLook(heading, kColumnTitle);
         if (i == columns.size() - 1)
             heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -371,18 +371,18 @@ QWidget* StudentAssessmentListScreen::buildRow(const Json& row)
 
     auto* details = new QVBoxLayout();
     details->setSpacing(6);
-    auto* titleLabel = plainLabel(title);
+    auto* titleLabel = assessmentListPlainLabel(title);
     titleLabel->setWordWrap(true);
     theme::setTextLook(titleLabel, theme::text::itemHeading);
     details->addWidget(titleLabel);
-    auto* subject = plainLabel(json::string(row, "subject_name", QStringLiteral("General Paper")).toUpper());
+    auto* subject = assessmentListPlainLabel(json::string(row, "subject_name", QStringLiteral("General Paper")).toUpper());
     theme::setLook(subject, "chip");
     details->addWidget(subject, 0, Qt::AlignLeft);
     line->addLayout(details, 3);
 
     auto* timing = new QHBoxLayout();
     timing->addWidget(iconLabel(QStringLiteral("alarm"), theme::cool::grey500, 16));
-    auto* minutesLabel = plainLabel(QStringLiteral("%1 Minutes allocated").arg(minutes));
+    auto* minutesLabel = assessmentListPlainLabel(QStringLiteral("%1 Minutes allocated").arg(minutes));
     theme::setTextLook(minutesLabel, theme::text::label);
     timing->addWidget(minutesLabel, 1);
     line->addLayout(timing, 2);
@@ -392,7 +392,7 @@ QWidget* StudentAssessmentListScreen::buildRow(const Json& row)
     dot->setFixedSize(8, 8);
     theme::setTint(dot, color, 4);
     stateRow->addWidget(dot);
-    auto* stateLabel = plainLabel(rowStateText(state));
+    auto* stateLabel = assessmentListPlainLabel(rowStateText(state));
     theme::setTextLook(stateLabel, theme::text::label.withColor(color));
     stateRow->addWidget(stateLabel, 1);
     line->addLayout(stateRow, 2);

@@ -15,8 +15,8 @@ namespace {
 constexpr double kMargin = 40;
 constexpr double kRuleBand = 16;
 constexpr double kAnswerGap = 20;
-constexpr QColor kRight = QColor(0x4C, 0xAF, 0x50);
-constexpr QColor kWrong = QColor(0xF4, 0x43, 0x36);
+constexpr QColor kResultPdfRight = QColor(0x4C, 0xAF, 0x50);
+constexpr QColor kResultPdfWrong = QColor(0xF4, 0x43, 0x36);
 constexpr QColor kDots = QColor(0xE0, 0xE0, 0xE0);
 
 QString shown(const Json& reply, const char* key)
@@ -78,11 +78,11 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
         const PdfPieceLayout question(doc, compileLatexPdf(answerreview::questionText(row), 10), width - numberWidth);
         const double firstLine = std::max(numberHeight, question.size().height());
 
-        const PdfPieceLayout correct(doc, answerPieces(QStringLiteral("Correct: "), kRight,
+        const PdfPieceLayout correct(doc, answerPieces(QStringLiteral("Correct: "), kResultPdfRight,
                                                        answerreview::decodeChoice(row, "correct_answer")),
                                      width);
         const double yoursRoom = width - correct.size().width() - kAnswerGap;
-        const PdfPieces yoursPieces = answerPieces(QStringLiteral("Yours: "), right ? kRight : kWrong,
+        const PdfPieces yoursPieces = answerPieces(QStringLiteral("Yours: "), right ? kResultPdfRight : kResultPdfWrong,
                                                    answerreview::decodeChoice(row, "student_answer"));
         const bool sideBySide = yoursRoom >= width / 4;
         const PdfPieceLayout yours(doc, yoursPieces, sideBySide ? yoursRoom : width);

@@ -34,7 +34,7 @@ const QString kSalary = QStringLiteral("Payroll Base Salary");
 constexpr theme::TextLook kTileCaption {theme::argb(0xFF64748B), 11, 500};
 constexpr theme::TextLook kTileValue {theme::argb(0xFF0F172A), 14, 700};
 
-QLineEdit* field(QVBoxLayout* column, const QString& caption)
+QLineEdit* profileField(QVBoxLayout* column, const QString& caption)
 {
     auto* edit = new QLineEdit();
     column->addWidget(labelledField(caption, edit));
@@ -134,9 +134,9 @@ QWidget* StaffProfilePage::buildEditableProfileFormWorkspace()
     m_lastName = new QLineEdit();
     column->addWidget(accountcards::sideBySide(labelledField(QStringLiteral("First Name"), m_firstName),
         labelledField(QStringLiteral("Last Name"), m_lastName)));
-    m_email = field(column, QStringLiteral("Official Electronic Email Address"));
+    m_email = profileField(column, QStringLiteral("Official Electronic Email Address"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_address = field(column, QStringLiteral("Residential Contact Home Address"));
+    m_address = profileField(column, QStringLiteral("Residential Contact Home Address"));
     m_save = new QPushButton(QStringLiteral("Save Matrix Changes"));
     m_save->setAccessibleName(m_save->text());
     connect(m_save, &QPushButton::clicked, this, [this] { saveProfileDetailsStream(); });

@@ -20,7 +20,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kIndigo700 = theme::material::indigo700;
+constexpr QColor kDuplicateIndigo700 = theme::material::indigo700;
 constexpr QColor kDarkRed = theme::argb(0xFFB71C1C);
 constexpr QColor kPaleRed = theme::argb(0xFFFFEBEE);
 constexpr QColor kDarkOrange = theme::argb(0xFFE65100);
@@ -54,7 +54,7 @@ DuplicateAssessmentDialog::DuplicateAssessmentDialog(QWidget* page, const Assess
     m_sourceId = assessments::rowId(row, kind);
     m_currentClassId = json::optionalText(row, "class_id").value_or(QString());
     const QString title = json::optionalText(row, "title").value_or(QStringLiteral("Assessment"));
-    setTitleIcon(QStringLiteral("content_copy"), kIndigo700);
+    setTitleIcon(QStringLiteral("content_copy"), kDuplicateIndigo700);
 
     auto* content = new QWidget();
     content->setFixedWidth(420);
@@ -69,7 +69,7 @@ DuplicateAssessmentDialog::DuplicateAssessmentDialog(QWidget* page, const Assess
     m_states = new QStackedWidget();
     auto* spinnerBox = new QWidget();
     auto* spinnerRow = new QVBoxLayout(spinnerBox);
-    m_spinner = new Spinner(28, kIndigo700);
+    m_spinner = new Spinner(28, kDuplicateIndigo700);
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_states->addWidget(spinnerBox);
     m_messageLabel = boxedText(QString(), kDarkRed, kPaleRed);
@@ -99,7 +99,7 @@ DuplicateAssessmentDialog::DuplicateAssessmentDialog(QWidget* page, const Assess
     theme::setTextLook(m_abort, theme::TextLook{theme::material::grey600});
     m_execute = addButton(tr("Execute Re-Mapping"), -1, ButtonStyle::Filled);
     m_execute->setIcon(icon(QStringLiteral("bolt"), Qt::white, 18));
-    theme::setTint(m_execute, kIndigo700, 8);
+    theme::setTint(m_execute, kDuplicateIndigo700, 8);
     theme::setTextLook(m_execute, theme::TextLook{Qt::white});
     connect(m_execute, &QPushButton::clicked, this, [this] { executeImportTransaction(); });
 

@@ -31,7 +31,7 @@ namespace brackenloft {
 
 namespace {
 
-constexpr QColor kTeal700 = theme::material::teal700;
+constexpr QColor kQuestionsTeal700 = theme::material::teal700;
 constexpr QColor kRedAccent700 = theme::argb(0xFFD50000);
 constexpr QColor kGreen800 = theme::successDark;
 constexpr QColor kNearBlack = theme::argb(0xFF212121);
@@ -107,7 +107,7 @@ StaffQuestionsPage::StaffQuestionsPage(AssessmentKind::Id kind, const QString& a
       m_assessmentId(assessmentId)
 {
     setSubtitle(tr("Exam Matrix: %1 (#%2)").arg(assessmentTitle, assessmentId));
-    setBarColor(kTeal700);
+    setBarColor(kQuestionsTeal700);
     m_refresh = new QToolButton();
     m_refresh->setIcon(icon(QStringLiteral("refresh"), Qt::white, 22));
     m_refresh->setAutoRaise(true);
@@ -130,7 +130,7 @@ StaffQuestionsPage::StaffQuestionsPage(AssessmentKind::Id kind, const QString& a
     m_gridStates = new QStackedWidget();
     auto* spinnerBox = new QWidget();
     auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-    m_gridSpinner = new Spinner(32, kTeal700);
+    m_gridSpinner = new Spinner(32, kQuestionsTeal700);
     spinnerColumn->addWidget(m_gridSpinner, 0, Qt::AlignCenter);
     m_gridStates->addWidget(spinnerBox);
 
@@ -208,13 +208,13 @@ QWidget* StaffQuestionsPage::buildFilters()
     connect(m_search, &QLineEdit::textChanged, this, [this] { drawGrid(); draw(); });
     row->addWidget(m_search, 1);
 
-    m_mathChip = new QPushButton(icon(QStringLiteral("functions"), kTeal700, 18), tr("Math & Formulas Only"));
+    m_mathChip = new QPushButton(icon(QStringLiteral("functions"), kQuestionsTeal700, 18), tr("Math & Formulas Only"));
     m_mathChip->setCheckable(true);
     m_mathChip->setProperty("variant", "outlined");
     m_mathChip->setAccessibleName(m_mathChip->text());
     connect(m_mathChip, &QPushButton::toggled, this, [this](bool on) {
         m_mathOnly = on;
-        theme::setTint(m_mathChip, on ? theme::withAlpha(kTeal700, 0.15) : QColor(Qt::white), 16, kTeal700);
+        theme::setTint(m_mathChip, on ? theme::withAlpha(kQuestionsTeal700, 0.15) : QColor(Qt::white), 16, kQuestionsTeal700);
         drawGrid();
         draw();
     });
@@ -234,7 +234,7 @@ QWidget* StaffQuestionsPage::buildFilters()
 
     m_append = new QPushButton(icon(QStringLiteral("add"), Qt::white, 18), tr("Append Question Struct"));
     m_append->setAccessibleName(m_append->text());
-    theme::setTint(m_append, kTeal700, 8);
+    theme::setTint(m_append, kQuestionsTeal700, 8);
     theme::setTextLook(m_append, theme::TextLook{Qt::white});
     connect(m_append, &QPushButton::clicked, this, [this] { openQuestionFormDialog(std::nullopt); });
     row->addWidget(m_append);
@@ -328,7 +328,7 @@ void StaffQuestionsPage::setLoading(bool on)
 
 void StaffQuestionsPage::showToast(const QString& message, bool error)
 {
-    ToastOptions options = ToastOptions::withColor(error ? kRedAccent700 : kTeal700);
+    ToastOptions options = ToastOptions::withColor(error ? kRedAccent700 : kQuestionsTeal700);
     options.width = 400;
     brackenloft::showToast(this, message, options);
 }
@@ -464,7 +464,7 @@ void StaffQuestionsPage::drawGrid()
             if (!text.isEmpty()) {
                 auto* line = new QLabel();
                 line->setObjectName(QStringLiteral("SolutionLine"));
-                theme::setTextLook(line, theme::TextLook{kTeal700, 11}.italicised());
+                theme::setTextLook(line, theme::TextLook{kQuestionsTeal700, 11}.italicised());
                 line->setText(line->fontMetrics().elidedText(tr("Sol: ") + text, Qt::ElideRight, 280));
                 line->setAccessibleName(tr("Sol: ") + text);
                 texts->addWidget(line);
@@ -489,7 +489,7 @@ void StaffQuestionsPage::drawGrid()
         subjectRow->setContentsMargins(6, 0, 6, 0);
         const QString subject = json::optionalText(question, "subject_name")
                                     .value_or(tr("ID: ") + json::optionalText(question, "subject_id").value_or(QStringLiteral("N/A")));
-        QLabel* subjectChip = tintedChip(subject, kTeal700, 10);
+        QLabel* subjectChip = tintedChip(subject, kQuestionsTeal700, 10);
         subjectChip->setObjectName(QStringLiteral("SubjectChip"));
         subjectRow->addWidget(subjectChip);
         subjectRow->addStretch(1);

@@ -37,10 +37,10 @@ constexpr QColor kBlue = theme::argb(0xFF3B82F6);
 constexpr QColor kOrange = theme::argb(0xFFF97316);
 constexpr QColor kRed = theme::argb(0xFFEF4444);
 constexpr QColor kSlate = theme::argb(0xFF64748B);
-constexpr QColor kErrorRed = theme::argb(0xFFC62828);
+constexpr QColor kGradingSheetErrorRed = theme::argb(0xFFC62828);
 constexpr QColor kChipBorder = theme::argb(0xFFCBD5E1);
 constexpr QColor kChipText = theme::argb(0xFF475569);
-constexpr theme::TextLook kBannerTitle{theme::argb(0xFF0F172A), 22, 800};
+constexpr theme::TextLook kGradingSheetBannerTitle{theme::argb(0xFF0F172A), 22, 800};
 constexpr theme::TextLook kStudentName{theme::argb(0xFF0F172A), 14, 700};
 
 } // namespace
@@ -80,7 +80,7 @@ EarlyYearsGradingSheetPage::EarlyYearsGradingSheetPage(QWidget* parent) : QWidge
     auto* bannerColumn = new QVBoxLayout(banner);
     bannerColumn->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("Early Years Grading Matrix Worksheet"));
-    theme::setTextLook(title, kBannerTitle);
+    theme::setTextLook(title, kGradingSheetBannerTitle);
     auto* line = new QLabel(QStringLiteral("Select an assigned subject to instantly pull students, query required metrics "
                                            "profiles, and update marks."));
     line->setWordWrap(true);
@@ -529,7 +529,7 @@ void EarlyYearsGradingSheetPage::applyFrame()
 void EarlyYearsGradingSheetPage::toast(const QString& message, bool error)
 {
     clearToasts(this);
-    showToast(this, message, ToastOptions::withColor(error ? kErrorRed : kGreen).medium());
+    showToast(this, message, ToastOptions::withColor(error ? kGradingSheetErrorRed : kGreen).medium());
 }
 
 } // namespace brackenloft

@@ -34,7 +34,7 @@ bool succeeded(const ApiReply& reply)
     return reply.succeeded();
 }
 
-QString text(const Json& row, std::string_view key, const QString& fallback = QString())
+QString formSubjectText(const Json& row, std::string_view key, const QString& fallback = QString())
 {
     return json::optionalText(row, key).value_or(fallback);
 }
@@ -91,13 +91,13 @@ StaffFormSubjectsPage::StaffFormSubjectsPage(QWidget* parent)
 
 QString StaffFormSubjectsPage::heldCategory(const Json& row)
 {
-    const QString category = text(row, "subject_category", kCore).toUpper();
+    const QString category = formSubjectText(row, "subject_category", kCore).toUpper();
     return category == kCore || category == kElective || category == kGeneral ? category : kCore;
 }
 
 QString StaffFormSubjectsPage::chipWord(const Json& row)
 {
-    return text(row, "subject_category", QStringLiteral("General")).toUpper();
+    return formSubjectText(row, "subject_category", QStringLiteral("General")).toUpper();
 }
 
 QString StaffFormSubjectsPage::headerTitle() const
@@ -155,7 +155,7 @@ void StaffFormSubjectsPage::drawRows()
     QList<QStringList> cells;
     for (int i = 0; i < int(rows().size()); ++i) {
         const Json& r = rows()[size_t(i)];
-        cells.append({QString::number(rowNumber(i)), text(r, "subject_name", QStringLiteral("Unnamed Track"))});
+        cells.append({QString::number(rowNumber(i)), formSubjectText(r, "subject_name", QStringLiteral("Unnamed Track"))});
     }
     table()->setRows(cells);
     QTableWidget* grid = table()->table();
@@ -256,7 +256,7 @@ FormDialog* StaffFormSubjectsPage::displaySubjectModificationDialogModal(const J
 {
     auto* form = new QWidget();
     QVBoxLayout* column = formColumn(form);
-    auto* name = formLineEdit(text(row, "subject_name"));
+    auto* name = formLineEdit(formSubjectText(row, "subject_name"));
     column->addWidget(labelledField(QStringLiteral("Subject Label Title"), name));
     auto* category = categoryChoice(heldCategory(row));
     column->addWidget(labelledField(QStringLiteral("Classification Track Mapping"), category));
@@ -266,10 +266,10 @@ FormDialog* StaffFormSubjectsPage::displaySubjectModificationDialogModal(const J
     connect(category, &QComboBox::activated, category, [category, held](int index) {
         *held = category->itemData(index).toString();
     });
-    const QString subjectId = text(row, "subject_id");
+    const QString subjectId = formSubjectText(row, "subject_id");
     const std::optional<QString> rowClass = json::optionalText(row, "class_id");
     const std::optional<QString> classIdValue = rowClass ? rowClass : classId();
-    const QString staffId = text(row, "staff_id");
+    const QString staffId = formSubjectText(row, "staff_id");
     QPointer<StaffFormSubjectsPage> self(this);
     auto* dialog = new FormDialog(this,
                                   {.title = QStringLiteral("Modify Subject Node: ID ") + subjectId,
@@ -301,12 +301,12 @@ FormDialog* StaffFormSubjectsPage::displaySubjectModificationDialogModal(const J
 QCoro::Task<void> StaffFormSubjectsPage::confirmCurriculumExtractionDeletionDialog(Json row)
 {
     QPointer<StaffFormSubjectsPage> self(this);
-    const QString subjectId = text(row, "subject_id");
+    const QString subjectId = formSubjectText(row, "subject_id");
     ConfirmDialog::Options options;
     options.title = QStringLiteral("Destructive Removal Confirmation Matrix");
     options.message = QStringLiteral("Are you absolutely certain you intend to completely extract and permanently remove data "
                                      "node context '")
-        + text(row, "subject_name")
+        + formSubjectText(row, "subject_name")
         + QStringLiteral("' from systemic repositories? This metric extraction directly changes downstream assessment "
                          "components across all linked systems.");
     options.confirmText = QStringLiteral("Purge Permanently");

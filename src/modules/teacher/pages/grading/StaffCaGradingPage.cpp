@@ -39,7 +39,7 @@ namespace brackenloft {
 namespace {
 
 constexpr QColor kTeal = theme::argb(0xFF009688);
-constexpr QColor kRed = theme::argb(0xFFD32F2F);
+constexpr QColor kCaGradingRed = theme::argb(0xFFD32F2F);
 constexpr QColor kRemarkGrey = theme::argb(0xFF757575);
 constexpr theme::TextLook kTileCaption{theme::argb(0xFF64748B), 11, 700};
 constexpr theme::TextLook kTileValue{theme::argb(0xFF0F172A), 22, 800};
@@ -580,7 +580,7 @@ void StaffCaGradingPage::drawRowFigures(int tableRow, const Json& results)
     m_grid->setItem(tableRow, ColTotal, totalItem);
     auto* gradeItem = new QTableWidgetItem(json::optionalText(results, "grade").value_or(QString()));
     gradeItem->setFont(bold);
-    gradeItem->setForeground(total < grading::kRedBelow ? kRed : kTeal);
+    gradeItem->setForeground(total < grading::kRedBelow ? kCaGradingRed : kTeal);
     m_grid->setItem(tableRow, ColGrade, gradeItem);
     auto* remarkItem = new QTableWidgetItem(json::optionalText(results, "remarks").value_or(QString()));
     QFont small = remarkItem->font();

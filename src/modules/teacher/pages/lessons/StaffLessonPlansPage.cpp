@@ -37,7 +37,7 @@ Query staffQuery()
     return query;
 }
 
-Query schoolQuery()
+Query lessonPlansSchoolQuery()
 {
     Query query;
     query.add(QStringLiteral("school_id"), lessonIdText(Session::schoolIdText()));
@@ -280,7 +280,7 @@ QCoro::Task<void> StaffLessonPlansPage::updateLessonPlanStatus(qint64 planId, QS
     try {
         Json body = {{"id", planId}, {"school_id", lessonIdJson(Session::schoolIdText())}, {"status", json::toStd(status)}};
         QCoro::Task<ApiReply> request = api::sendJson("POST", QStringLiteral("/api/updateLessonPlanStatus/") + QString::number(planId),
-                                                      body, HeaderStyle::JsonFirst, schoolQuery());
+                                                      body, HeaderStyle::JsonFirst, lessonPlansSchoolQuery());
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -312,7 +312,7 @@ QCoro::Task<void> StaffLessonPlansPage::deleteLessonPlan(LessonPlanModel plan)
     try {
         // HTTP 200 alone tells the plan is gone: the body need not be JSON.
         QCoro::Task<ApiReply> request = api::del(QStringLiteral("/api/deleteLessonPlan/") + QString::number(plan.id),
-                                                 schoolQuery(), HeaderStyle::JsonFirst, ReplyRule::StatusOnly);
+                                                 lessonPlansSchoolQuery(), HeaderStyle::JsonFirst, ReplyRule::StatusOnly);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
@@ -395,7 +395,7 @@ QCoro::Task<bool> StaffLessonPlansPage::saveNote(qint64 planId, std::optional<qi
                      {"content", json::toStd(content)}};
         QCoro::Task<ApiReply> request =
             noteId ? api::sendJson("POST", QStringLiteral("/api/updateLessonNote/") + QString::number(*noteId), body,
-                                   HeaderStyle::JsonFirst, schoolQuery())
+                                   HeaderStyle::JsonFirst, lessonPlansSchoolQuery())
                    : api::sendJson("POST", QStringLiteral("/api/addLessonNotes"), body, HeaderStyle::JsonFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))

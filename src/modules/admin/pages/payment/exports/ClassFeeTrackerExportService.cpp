@@ -7,7 +7,7 @@ namespace brackenloft {
 
 namespace {
 
-QString textOr(const Json& row, const char* key, const QString& fallback)
+QString feeTrackerExportTextOr(const Json& row, const char* key, const QString& fallback)
 {
     return json::optionalText(row, key).value_or(fallback);
 }
@@ -34,12 +34,12 @@ LedgerStatement ClassFeeTrackerExportService::statement(const QString& scopeLabe
                  {QStringLiteral("Total Fee"), 1.2},    {QStringLiteral("Amount Paid"), 1.2},
                  {QStringLiteral("Balance Due"), 1.2},  {QStringLiteral("Status"), 1.0}};
     for (const Json& row : rows)
-        s.rows << QStringList{textOr(row, "full_student_name", QStringLiteral("N/A")),
-                              textOr(row, "class_name", QStringLiteral("N/A")),
+        s.rows << QStringList{feeTrackerExportTextOr(row, "full_student_name", QStringLiteral("N/A")),
+                              feeTrackerExportTextOr(row, "class_name", QStringLiteral("N/A")),
                               ledgerMoney(amountOf(row, "total_fee")),
                               ledgerMoney(amountOf(row, "amount_paid")),
                               ledgerMoney(amountOf(row, "balance_due")),
-                              textOr(row, "computed_status", QStringLiteral("UNPAID")).toUpper()};
+                              feeTrackerExportTextOr(row, "computed_status", QStringLiteral("UNPAID")).toUpper()};
     s.bandColor = QColor(0x00, 0x69, 0x5C);
     s.countPrefix = QStringLiteral("Total Grouped Student Profiles: ");
     s.closingText = QStringLiteral("End of Managed Audit Extract Ledger Summary.");

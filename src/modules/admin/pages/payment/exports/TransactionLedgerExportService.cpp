@@ -7,7 +7,7 @@ namespace brackenloft {
 
 namespace {
 
-QString textOr(const Json& row, const char* key, const QString& fallback)
+QString transactionExportTextOr(const Json& row, const char* key, const QString& fallback)
 {
     return json::optionalText(row, key).value_or(fallback);
 }
@@ -34,11 +34,11 @@ LedgerStatement TransactionLedgerExportService::statement(
     for (const Json& row : rows) {
         const double amount = amountOf(row, "amount");
         sum += amount;
-        s.rows << QStringList {textOr(row, "transaction_reference", QStringLiteral("#")),
-            textOr(row, "student_name", QStringLiteral("Unknown Student")) + QStringLiteral(" (")
-                + textOr(row, "class_name", QStringLiteral("-")) + QStringLiteral(")"),
-            textOr(row, "fee_type", QStringLiteral("Fees Collection")) + QStringLiteral(" - ")
-                + textOr(row, "term", QStringLiteral("-")),
+        s.rows << QStringList {transactionExportTextOr(row, "transaction_reference", QStringLiteral("#")),
+            transactionExportTextOr(row, "student_name", QStringLiteral("Unknown Student")) + QStringLiteral(" (")
+                + transactionExportTextOr(row, "class_name", QStringLiteral("-")) + QStringLiteral(")"),
+            transactionExportTextOr(row, "fee_type", QStringLiteral("Fees Collection")) + QStringLiteral(" - ")
+                + transactionExportTextOr(row, "term", QStringLiteral("-")),
             datetext::formatAt(row, "payment_date", QStringLiteral("yyyy-MM-dd HH:mm")), ledgerMoney(amount)};
     }
     s.bandColor = QColor(0x28, 0x35, 0x93);

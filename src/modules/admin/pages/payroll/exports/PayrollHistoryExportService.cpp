@@ -7,7 +7,7 @@ namespace brackenloft {
 
 namespace {
 
-QString textOf(const Json& record, const char* key)
+QString payrollHistoryTextOf(const Json& record, const char* key)
 {
     return json::optionalText(record, key).value_or(QString());
 }
@@ -28,9 +28,9 @@ QByteArray PayrollHistoryExportService::pdfBytes(const QList<Json>& rows, const 
     QList<QStringList> cells;
     int serial = 0;
     for (const Json& r : rows)
-        cells << QStringList {QString::number(++serial), textOf(r, "staff_id"),
-            textOf(r, "first_name") + QLatin1Char(' ') + textOf(r, "last_name"),
-            textOf(r, "month") + QLatin1Char('/') + textOf(r, "year"), QStringLiteral("N ") + textOf(r, "net_salary")};
+        cells << QStringList {QString::number(++serial), payrollHistoryTextOf(r, "staff_id"),
+            payrollHistoryTextOf(r, "first_name") + QLatin1Char(' ') + payrollHistoryTextOf(r, "last_name"),
+            payrollHistoryTextOf(r, "month") + QLatin1Char('/') + payrollHistoryTextOf(r, "year"), QStringLiteral("N ") + payrollHistoryTextOf(r, "net_salary")};
     doc.flowTable(table, cells);
     return doc.finish();
 }

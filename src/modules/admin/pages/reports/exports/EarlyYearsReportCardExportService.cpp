@@ -13,16 +13,16 @@ namespace brackenloft {
 
 namespace {
 
-const QColor kNavy(0xFF1A237E);
-const QColor kRule(0xFFE0E0E0);
-const QColor kBannerFill(0xFFF5F5F5);
-const QColor kNearBlack(0xFF212121);
-const QColor kDarkGrey(0xFF424242);
-const QColor kGrey(0xFF757575);
-const QColor kMidGrey(0xFF616161);
-const QColor kLightGrey(0xFF9E9E9E);
-const QColor kPaleGrey(0xFFBDBDBD);
-const QColor kLogoPlaceholder(0xFFE0E0E0);
+const QColor kEarlyYearsNavy(0xFF1A237E);
+const QColor kEarlyYearsRule(0xFFE0E0E0);
+const QColor kEarlyYearsBannerFill(0xFFF5F5F5);
+const QColor kEarlyYearsNearBlack(0xFF212121);
+const QColor kEarlyYearsDarkGrey(0xFF424242);
+const QColor kEarlyYearsGrey(0xFF757575);
+const QColor kEarlyYearsMidGrey(0xFF616161);
+const QColor kEarlyYearsLightGrey(0xFF9E9E9E);
+const QColor kEarlyYearsPaleGrey(0xFFBDBDBD);
+const QColor kEarlyYearsLogoPlaceholder(0xFFE0E0E0);
 
 struct TableRow {
     bool isHeaderBanner = false;
@@ -88,7 +88,7 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
     const QList<double> xs{content.left(), content.left() + widths[0], content.left() + widths[0] + widths[1]};
     QPainter& p = doc.painter();
     auto cellRules = [&](double y, double h) {
-        p.setPen(QPen(kRule, 0.5));
+        p.setPen(QPen(kEarlyYearsRule, 0.5));
         p.setBrush(Qt::NoBrush);
         for (int c = 0; c < 3; ++c)
             p.drawRect(QRectF(xs[c], y, widths[c], h));
@@ -97,7 +97,7 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
     // Heading row.
     const double h = headingHeight(doc, widths);
     double y = doc.cursor();
-    p.fillRect(QRectF(content.left(), y, total, h), kNavy);
+    p.fillRect(QRectF(content.left(), y, total, h), kEarlyYearsNavy);
     for (int c = 0; c < 3; ++c)
         doc.drawText(QRectF(xs[c] + 6, y + 6, widths[c] - 12, h - 12), headings()[c], kHeadingStyle,
                      c == 2 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
@@ -111,16 +111,16 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
         p.save();
         p.setClipRect(QRectF(content.left() - 1, y - 1, total + 2, content.bottom() - y + 1));
         if (row.isHeaderBanner) {
-            p.fillRect(QRectF(content.left(), y, total, rh), kBannerFill);
-            p.fillRect(QRectF(xs[0] + 6, y + (rh - 8) / 2, 4, 8), kNavy);
+            p.fillRect(QRectF(content.left(), y, total, rh), kEarlyYearsBannerFill);
+            p.fillRect(QRectF(xs[0] + 6, y + (rh - 8) / 2, 4, 8), kEarlyYearsNavy);
             doc.drawText(QRectF(xs[0] + 16, y + 5, widths[0] - 22, rh - 10),
-                         QStringLiteral("SUBJECT AREA: ") + row.subjectTitleName, {.size = 8, .bold = true, .color = kNavy});
+                         QStringLiteral("SUBJECT AREA: ") + row.subjectTitleName, {.size = 8, .bold = true, .color = kEarlyYearsNavy});
         } else {
             doc.drawText(QRectF(xs[0] + 6, y + 6, widths[0] - 12, rh - 12), itemText(row.data, "topic_metric", QString()),
-                         {.size = 7.5, .color = kNearBlack});
+                         {.size = 7.5, .color = kEarlyYearsNearBlack});
             doc.drawText(QRectF(xs[1] + 6, y + 6, widths[1] - 12, rh - 12),
                          itemText(row.data, "learning_area", QStringLiteral("General Milestone Matrix")),
-                         {.size = 7, .color = kMidGrey});
+                         {.size = 7, .color = kEarlyYearsMidGrey});
             const QString word = itemText(row.data, "milestone_grade", QStringLiteral("Unrated"));
             const PdfTextStyle badgeStyle{.size = 7, .bold = true,
                                           .color = EarlyYearsReportCardExportService::milestonePdfColor(word)};
@@ -175,7 +175,7 @@ QColor EarlyYearsReportCardExportService::milestonePdfColor(const QString& word)
         return QColor(0xFFF57C00);
     if (w == QLatin1String("needs support"))
         return QColor(0xFFD32F2F);
-    return kGrey;
+    return kEarlyYearsGrey;
 }
 
 QColor EarlyYearsReportCardExportService::milestonePastelBg(const QString& word)
@@ -233,25 +233,25 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
         if (logo && !logo->isNull()) {
             d.drawImageFitted(QRectF(content.left(), top, 50, 45), *logo);
         } else {
-            p.fillRect(QRectF(content.left(), top, 45, 45), kLogoPlaceholder);
+            p.fillRect(QRectF(content.left(), top, 45, 45), kEarlyYearsLogoPlaceholder);
         }
         const double textLeft = content.left() + 58;
         const double leftWidth = content.width() * 0.55 - 58;
         double y = top;
-        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolName.toUpper(), {.size = 13, .bold = true, .color = kNavy});
-        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolAddress, {.size = 8, .color = kGrey});
-        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolPhone, {.size = 8, .color = kGrey});
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolName.toUpper(), {.size = 13, .bold = true, .color = kEarlyYearsNavy});
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolAddress, {.size = 8, .color = kEarlyYearsGrey});
+        y += d.drawText(QRectF(textLeft, y, leftWidth, 100), card.schoolPhone, {.size = 8, .color = kEarlyYearsGrey});
         // Right.
         const QRectF right(content.left() + content.width() * 0.55, top, content.width() * 0.45, 100);
         double ry = top;
         ry += d.drawText(right.translated(0, ry - top), QStringLiteral("BRACKENLOFT MANAGEMENT SYSTEM"),
-                         {.size = 8, .bold = true, .color = kGrey}, Qt::AlignRight | Qt::AlignTop);
+                         {.size = 8, .bold = true, .color = kEarlyYearsGrey}, Qt::AlignRight | Qt::AlignTop);
         ry += d.drawText(right.translated(0, ry - top), QStringLiteral("Early Years Developmental Milestone Assessment"),
-                         {.size = 7, .color = kLightGrey}, Qt::AlignRight | Qt::AlignTop);
+                         {.size = 7, .color = kEarlyYearsLightGrey}, Qt::AlignRight | Qt::AlignTop);
         ry += d.drawText(right.translated(0, ry - top), QStringLiteral("Extracted: ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                         {.size = 7, .color = kLightGrey}, Qt::AlignRight | Qt::AlignTop);
+                         {.size = 7, .color = kEarlyYearsLightGrey}, Qt::AlignRight | Qt::AlignTop);
         y = qMax(qMax(y, ry), top + 45) + 10;
-        p.fillRect(QRectF(content.left(), y, content.width(), 1.5), kNavy);
+        p.fillRect(QRectF(content.left(), y, content.width(), 1.5), kEarlyYearsNavy);
         d.setCursor(y + 1.5 + 10);
         const double rowTop = d.cursor();
         const double half = content.width() / 2;
@@ -259,34 +259,34 @@ QByteArray EarlyYearsReportCardExportService::render(const Card& card, const std
         ly += d.drawText(QRectF(content.left(), ly, half, 100), QStringLiteral("PUPIL: ") + name.toUpper(),
                          {.size = 12, .bold = true, .color = Qt::black});
         ly += d.drawText(QRectF(content.left(), ly, half, 100), QStringLiteral("REGISTRATION NUMBER: ") + reg,
-                         {.size = 9, .color = kDarkGrey});
+                         {.size = 9, .color = kEarlyYearsDarkGrey});
         double ry2 = rowTop;
         ry2 += d.drawText(QRectF(content.left() + half, ry2, half, 100), QStringLiteral("ACADEMIC SESSION: ") + card.session,
-                          {.size = 9, .bold = true, .color = kNearBlack}, Qt::AlignRight | Qt::AlignTop);
+                          {.size = 9, .bold = true, .color = kEarlyYearsNearBlack}, Qt::AlignRight | Qt::AlignTop);
         ry2 += d.drawText(QRectF(content.left() + half, ry2, half, 100), QStringLiteral("EVALUATION TERM: ") + card.term.toUpper(),
-                          {.size = 9, .color = kGrey}, Qt::AlignRight | Qt::AlignTop);
+                          {.size = 9, .color = kEarlyYearsGrey}, Qt::AlignRight | Qt::AlignTop);
         d.setCursor(qMax(ly, ry2) + 16);
     };
     frame.continuationHead = [&](PdfDocument& d, const ReportPage& page) {
         placeTwoSided(d,
                  QStringLiteral("EARLY YEARS MILESTONE EXTRACT CONTINUATION (%1)").arg(pageOfText(page.page, page.pages)),
-                 {.size = 8, .italic = true, .color = kLightGrey}, QStringLiteral("Pupil: ") + name,
-                 {.size = 8, .color = kLightGrey});
+                 {.size = 8, .italic = true, .color = kEarlyYearsLightGrey}, QStringLiteral("Pupil: ") + name,
+                 {.size = 8, .color = kEarlyYearsLightGrey});
         d.setCursor(d.cursor() + 10);
     };
     frame.rows = [&](PdfDocument& d, const ReportPage& page) { drawTable(d, rows.mid(page.firstRow, page.rowCount)); };
     frame.pageFoot = [&](PdfDocument& d, const ReportPage& page) {
         d.setCursor(d.cursor() + 8);
-        d.placeText(pageOfText(page.page, page.pages), {.size = 7, .color = kPaleGrey}, Qt::AlignRight);
+        d.placeText(pageOfText(page.page, page.pages), {.size = 7, .color = kEarlyYearsPaleGrey}, Qt::AlignRight);
     };
     frame.lastFoot = [&](PdfDocument& d, const ReportPage&) {
         d.setCursor(d.cursor() + 12);
         const QRectF content = d.contentRect();
-        d.painter().fillRect(QRectF(content.left(), d.cursor(), content.width(), 0.5), kRule);
+        d.painter().fillRect(QRectF(content.left(), d.cursor(), content.width(), 0.5), kEarlyYearsRule);
         d.setCursor(d.cursor() + 0.5 + 4);
         placeTwoSided(d, QStringLiteral("Total Development Criteria Evaluated: %1").arg(card.items.size()),
-                 {.size = 8, .italic = true, .color = kGrey},
-                 QStringLiteral("End of Early Years Portfolio Record Summary Extract Sheet."), {.size = 8, .color = kPaleGrey});
+                 {.size = 8, .italic = true, .color = kEarlyYearsGrey},
+                 QStringLiteral("End of Early Years Portfolio Record Summary Extract Sheet."), {.size = 8, .color = kEarlyYearsPaleGrey});
     };
     drawReportFrame(doc, frame);
     return doc.finish();
