@@ -1,0 +1,45 @@
+#include "core/documents/DocumentSteps.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <qcoro/qcorotimer.h>
+
+namespace brackenloft {
+
+namespace {
+int g_inTurns = 0;
+} // namespace
+
+int documentsInTurns()
+{
+    return g_inTurns;
+}
+
+QByteArray buildNow(SteppedDocument& document)
+{
+    while (document.step()) {
+    }
+    return document.bytes();
+}
+
+QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form)
+{
+    ++g_inTurns;
+    const auto ended = qScopeGuard([] { --g_inTurns; });
+    QElapsedTimer turn;
+    turn.start();
+    while (document->step()) {
+        if (turn.elapsed() < kDocumentTurnMs)
+            continue;
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(pause);
+        turn.restart();
+    }
+    const QByteArray bytes = document->bytes();
+    document.reset();
+    co_return documents::writeDocument(documents::exportFolder(), name, form, bytes);
+}
+
+} // namespace brackenloft
