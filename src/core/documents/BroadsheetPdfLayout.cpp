@@ -49,8 +49,9 @@ public:
                           {.size = 8, .italic = true, .color = kGrey}, s.continuationRight, {.size = 8, .color = kGrey});
             d.setCursor(d.cursor() + 6);
         };
-        frame.rows = [&s](PdfDocument& d, const ReportPage& page) {
-            placeGrid(d, s.grid, s.rows.mid(page.firstRow, page.rowCount));
+        frame.rows = [this](PdfDocument& d, const ReportPage& page) {
+            const PdfTableHeights heights{frame.table.heading, frame.table.rows.mid(page.firstRow, page.rowCount)};
+            placeGrid(d, m_s.grid, m_s.rows.mid(page.firstRow, page.rowCount), heights);
         };
         frame.pageFoot = [](PdfDocument& d, const ReportPage& page) {
             d.setCursor(d.cursor() + 6);

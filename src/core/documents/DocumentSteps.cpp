@@ -12,16 +12,18 @@ namespace {
 int g_inTurns = 0;
 } // namespace
 
-int documentsInTurns()
-{
-    return g_inTurns;
-}
-
 QByteArray buildNow(SteppedDocument& document)
 {
     while (document.step()) {
     }
     return document.bytes();
+}
+
+namespace documents {
+
+int writesInTurns()
+{
+    return g_inTurns;
 }
 
 QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form)
@@ -39,7 +41,9 @@ QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> documen
     }
     const QByteArray bytes = document->bytes();
     document.reset();
-    co_return documents::writeDocument(documents::exportFolder(), name, form, bytes);
+    co_return writeDocument(exportFolder(), name, form, bytes);
 }
+
+} // namespace documents
 
 } // namespace brackenloft

@@ -39,11 +39,14 @@ public:
 // Every piece now; the document's bytes. Throws DocumentError.
 QByteArray buildNow(SteppedDocument& document);
 
+namespace documents {
+
 // The pieces over turns of the event loop; then document written to the export folder under
 // name in form (writeDocument). The written file's full path; raises DocumentError.
 QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form);
 
 // How many documents are being built over turns right now (writeExportInTurns not yet ended).
-int documentsInTurns();
+int writesInTurns();
 
+} // namespace documents
 } // namespace brackenloft

@@ -367,12 +367,12 @@ private Q_SLOTS:
         QVERIFY(p);
         backend.on("GET", kExport, FakeReply::json(reply(manyRows(kRows), 1, 999, 42)));
         testenv::click(p->exportButton());
-        QTRY_COMPARE(documentsInTurns(), 1);
+        QTRY_COMPARE(documents::writesInTurns(), 1);
         QVERIFY(p->isExporting());
         QVERIFY(!p->exportButton()->isEnabled());
         w.nav->pop();
         QTRY_VERIFY(p.isNull());
-        QTRY_COMPARE_WITH_TIMEOUT(documentsInTurns(), 0, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(documents::writesInTurns(), 0, 120000);
         QCOMPARE(backend.requestsTo("GET", kExport).size(), 1);
         QCOMPARE(toastText(&w.host), QString());
 
