@@ -25,7 +25,7 @@
 namespace brackenloft {
 
 // The most a turn of the event loop runs pieces of a document before it hands the loop a turn.
-inline constexpr int kDocumentTurnMs = 20;
+inline constexpr int kDocumentTurnMs = 40;
 
 class SteppedDocument {
 public:
