@@ -30,6 +30,10 @@ QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> documen
 {
     ++g_inTurns;
     const auto ended = qScopeGuard([] { --g_inTurns; });
+    // The caller's turn has done its own work (a reply read and decoded): the pieces start on
+    // a turn of their own.
+    auto first = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(first);
     QElapsedTimer turn;
     turn.start();
     while (document->step()) {
