@@ -6,10 +6,12 @@
 // heading "<continuation> (Page p of n)". Each page's grid has its own heading row and
 // takes the height down to the footer, which stands at the page's foot: "Page p of n", or
 // on the last page the summary at the left and the closing text at the right.
+#include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfGrid.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <memory>
 
 namespace brackenloft {
 
@@ -40,5 +42,7 @@ inline const QColor kRule{0xE0, 0xE0, 0xE0};
 
 // The document's bytes, stamped with now. Throws DocumentError when it cannot be built.
 QByteArray buildBroadsheetStatement(const BroadsheetStatement& statement, const QDateTime& now);
+// The same document built a piece at a time (DocumentSteps.h).
+std::unique_ptr<SteppedDocument> broadsheetStatementSteps(BroadsheetStatement statement, const QDateTime& now);
 
 } // namespace brackenloft

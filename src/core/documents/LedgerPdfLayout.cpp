@@ -181,47 +181,70 @@ QString ledgerTimestamp(const QDateTime& writtenAt)
     return writtenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writtenAt)
-{
-    PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, kMargin), s.title);
-    const QString stamp = ledgerTimestamp(writtenAt);
+namespace {
 
-    PdfTable table;
-    for (const LedgerColumn& c : s.columns) {
-        table.headings << c.title;
-        table.widths << c.share;
+class LedgerBuild final : public ReportFrameBuild {
+public:
+    LedgerBuild(LedgerStatement statement, const QDateTime& writtenAt)
+        : ReportFrameBuild(PdfPageSetup::a4(QPageLayout::Portrait, kMargin), statement.title, statement.rows.size()),
+          m_s(std::move(statement)), m_stamp(ledgerTimestamp(writtenAt))
+    {
+        for (const LedgerColumn& c : m_s.columns) {
+            m_table.headings << c.title;
+            m_table.widths << c.share;
+        }
+        m_table.headingStyle = {.size = 8, .bold = true, .color = Qt::white};
+        m_table.bodyStyle = {.size = 7, .color = Qt::black};
+        m_table.headingBackground = m_s.bandColor;
+        m_table.bodyBackground = Qt::white;
+        m_table.headingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        m_table.bodyAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        m_table.padding = 3;
+        m_table.ruleWidth = 0.5;
+        m_table.ruleColor = kCellRule;
+
+        measureRows = [this](PdfDocument& d, qsizetype first, qsizetype count) {
+            return d.measureTable(m_table, m_s.rows.mid(first, count));
+        };
+        frame.rowsPerPage = m_s.rowsPerPage;
+        frame.firstHead = [this](PdfDocument& d, const ReportPage&) { drawFirstHead(d, m_s, m_stamp); };
+        frame.continuationHead = [this](PdfDocument& d, const ReportPage& p) { drawContinuationHead(d, m_s, p); };
+        frame.rows = [this](PdfDocument& d, const ReportPage& p) {
+            d.placeTable(m_table, m_s.rows.mid(p.firstRow, p.rowCount));
+        };
+        frame.pageFoot = [](PdfDocument& d, const ReportPage& p) {
+            d.setCursor(d.cursor() + 8);
+            d.placeText(pageOfText(p.page, p.pages), {.size = 7, .color = kLightGrey}, Qt::AlignRight);
+        };
+        frame.lastFoot = [this](PdfDocument& d, const ReportPage&) { drawLastFoot(d, m_s); };
     }
-    table.headingStyle = {.size = 8, .bold = true, .color = Qt::white};
-    table.bodyStyle = {.size = 7, .color = Qt::black};
-    table.headingBackground = s.bandColor;
-    table.bodyBackground = Qt::white;
-    table.headingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    table.bodyAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    table.padding = 3;
-    table.ruleWidth = 0.5;
-    table.ruleColor = kCellRule;
 
-    ReportFrame frame;
-    frame.rowsPerPage = s.rowsPerPage;
-    frame.table = doc.measureTable(table, s.rows);
-    frame.firstHead = [&](PdfDocument& d, const ReportPage&) { drawFirstHead(d, s, stamp); };
-    frame.continuationHead = [&](PdfDocument& d, const ReportPage& p) { drawContinuationHead(d, s, p); };
-    frame.rows = [&](PdfDocument& d, const ReportPage& p) { d.placeTable(table, s.rows.mid(p.firstRow, p.rowCount)); };
-    frame.pageFoot = [&](PdfDocument& d, const ReportPage& p) {
-        d.setCursor(d.cursor() + 8);
-        d.placeText(pageOfText(p.page, p.pages), {.size = 7, .color = kLightGrey}, Qt::AlignRight);
-    };
-    frame.lastFoot = [&](PdfDocument& d, const ReportPage&) { drawLastFoot(d, s); };
-    drawReportFrame(doc, frame);
-    return doc.finish();
+private:
+    const LedgerStatement m_s;
+    const QString m_stamp;
+    PdfTable m_table;
+};
+
+} // namespace
+
+std::unique_ptr<SteppedDocument> ledgerStatementSteps(LedgerStatement statement, const QDateTime& writtenAt)
+{
+    return std::make_unique<LedgerBuild>(std::move(statement), writtenAt);
 }
 
-QString writeLedgerStatement(const LedgerStatement& statement, const QString& filePrefix)
+QByteArray buildLedgerStatement(const LedgerStatement& s, const QDateTime& writtenAt)
 {
-    const QByteArray bytes = buildLedgerStatement(statement, QDateTime::currentDateTime());
-    return documents::writeDocument(documents::exportFolder(),
-                                    filePrefix + statement.scopeLabel.toLower() + QStringLiteral(".pdf"),
-                                    FileNameForm::DefaultExtension, bytes);
+    LedgerBuild build(s, writtenAt);
+    return buildNow(build);
+}
+
+QCoro::Task<QString> writeLedgerStatement(LedgerStatement statement, QString filePrefix)
+{
+    const QString name = filePrefix + statement.scopeLabel.toLower() + QStringLiteral(".pdf");
+    auto build = ledgerStatementSteps(std::move(statement), QDateTime::currentDateTime());
+    auto writing = documents::writeExportInTurns(std::move(build), name, FileNameForm::DefaultExtension);
+    const QString path = co_await std::move(writing);
+    co_return path;
 }
 
 } // namespace brackenloft

@@ -16,7 +16,7 @@
 //   s.rows = ...;                          // the cells as texts
 //   s.closingText = "End of ...";          // or s.sumBox = LedgerSumBox{"TOTAL: ", sum}
 //   const QByteArray pdf = buildLedgerStatement(s, QDateTime::currentDateTime());
-#include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentSteps.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -24,7 +24,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
@@ -76,10 +78,13 @@ QString ledgerTimestamp(const QDateTime& writtenAt);
 // The whole statement as PDF bytes, written at writtenAt (local time in the stamp). Throws
 // DocumentError when the document cannot be built.
 QByteArray buildLedgerStatement(const LedgerStatement& statement, const QDateTime& writtenAt);
+// The same statement built a piece at a time (DocumentSteps.h).
+std::unique_ptr<SteppedDocument> ledgerStatementSteps(LedgerStatement statement, const QDateTime& writtenAt);
 
-// The ledgers' statement file: built now and written to the export folder as filePrefix +
-// the scope label in lower case + ".pdf" (then _1, _2, ... before the extension; a name
-// without "." takes "pdf"). The written file's full path; raises DocumentError.
-QString writeLedgerStatement(const LedgerStatement& statement, const QString& filePrefix);
+// The ledgers' statement file: built now, over turns of the event loop, and written to the
+// export folder as filePrefix + the scope label in lower case + ".pdf" (then _1, _2, ...
+// before the extension; a name without "." takes "pdf"). The written file's full path;
+// raises DocumentError.
+QCoro::Task<QString> writeLedgerStatement(LedgerStatement statement, QString filePrefix);
 
 } // namespace brackenloft

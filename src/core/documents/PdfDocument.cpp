@@ -194,15 +194,34 @@ struct PdfDocument::Impl {
         double headingHeight = 0;
     };
 
-    QFont font(const PdfTextStyle& style) const
+    // The fonts made so far, each as given and as bound to the writer (its 72 dpi): a text
+    // laid out in a font that is already bound shares its glyph engine with every other text
+    // in it, where a font bound anew for each text looks its engine up again.
+    struct StyleFonts {
+        double size;
+        bool bold;
+        bool italic;
+        QFont plain;
+        QFont bound;
+    };
+    mutable std::vector<StyleFonts> fonts;
+
+    const StyleFonts& fontsOf(const PdfTextStyle& style) const
     {
+        for (const StyleFonts& f : fonts)
+            if (f.size == style.size && f.bold == style.bold && f.italic == style.italic)
+                return f;
         QFont f(family);
         f.setPointSizeF(style.size);
         f.setBold(style.bold);
         f.setItalic(style.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
+        fonts.push_back({style.size, style.bold, style.italic, f, QFont(f, writer.get())});
+        return fonts.back();
     }
+    QFont font(const PdfTextStyle& style) const { return fontsOf(style).plain; }
+    // The font to lay a text out in on the document's pages.
+    QFont layoutFont(const PdfTextStyle& style) const { return fontsOf(style).bound; }
 
     // Lays out one row of texts in the run's columns; its height with the padding.
     double layRow(const TableRun& run, const QStringList& texts, const QFont& f, Qt::Alignment alignment,
@@ -220,7 +239,8 @@ struct PdfDocument::Impl {
 
     TableRun startTable(const PdfTable& table)
     {
-        TableRun run{table, columnWidths(table, content.width()), {font(table.headingStyle), font(table.bodyStyle)}, {}, 0};
+        TableRun run{table, columnWidths(table, content.width()),
+                     {layoutFont(table.headingStyle), layoutFont(table.bodyStyle)}, {}, 0};
         run.headingHeight = layRow(run, table.headings, run.fonts[0], table.headingAlignment, run.heading);
         return run;
     }
@@ -396,7 +416,7 @@ void PdfDocument::keepTogether(double height)
 
 double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, double width) const
 {
-    return layText(text, d->font(style), width, Qt::AlignLeft, d->writer.get()).height;
+    return layText(text, d->layoutFont(style), width, Qt::AlignLeft, d->writer.get()).height;
 }
 
 QRectF PdfDocument::drawImageFitted(const QRectF& box, const QImage& image)
@@ -414,7 +434,7 @@ QRectF PdfDocument::drawImageFitted(const QRectF& box, const QImage& image)
 
 double PdfDocument::drawText(const QRectF& box, const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
 {
-    const LaidText laid = layText(text, d->font(style), box.width(), alignment, d->writer.get());
+    const LaidText laid = layText(text, d->layoutFont(style), box.width(), alignment, d->writer.get());
     double y = box.top();
     if (alignment & Qt::AlignVCenter)
         y += (box.height() - laid.height) / 2;

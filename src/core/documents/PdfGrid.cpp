@@ -109,14 +109,23 @@ PdfTableHeights measureGrid(PdfDocument& doc, const PdfGrid& grid, const QList<Q
 
 void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows)
 {
+    placeGrid(doc, grid, rows, PdfTableHeights{});
+}
+
+void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows,
+               const PdfTableHeights& heights)
+{
     if (grid.widths.isEmpty())
         return;
     const QList<double> widths = columnWidths(grid, doc.contentRect().width());
-    drawRow(doc, grid, widths, grid.header, headerHeight(doc, grid, widths), grid.headerBackground);
-    for (const QList<PdfGridCell>& row : rows) {
+    const bool measured = heights.rows.size() == rows.size() && heights.heading > 0;
+    drawRow(doc, grid, widths, grid.header, measured ? heights.heading : headerHeight(doc, grid, widths),
+            grid.headerBackground);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         if (doc.spaceLeft() <= 0)
             break;
-        drawRow(doc, grid, widths, row, rowHeight(doc, grid, widths, row), grid.bodyBackground);
+        const double h = measured ? heights.rows[r] : rowHeight(doc, grid, widths, rows[r]);
+        drawRow(doc, grid, widths, rows[r], h, grid.bodyBackground);
     }
 }
 

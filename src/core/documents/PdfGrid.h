@@ -43,6 +43,10 @@ PdfTableHeights measureGrid(PdfDocument& doc, const PdfGrid& grid, const QList<Q
 // The grid at the cursor on the current page; rows past the page's foot are cut off. Moves
 // the cursor below it.
 void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows);
+// The same with the heights measureGrid gave the heading row and these rows (not measured
+// again).
+void placeGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows,
+               const PdfTableHeights& heights);
 // The grid over as many pages as it needs; the heading row on every page when
 // repeatHeader, else once at the top. A row never splits.
 void flowGrid(PdfDocument& doc, const PdfGrid& grid, const QList<QList<PdfGridCell>>& rows, bool repeatHeader);

@@ -111,32 +111,86 @@ QList<ReportPage> planReportPages(PdfDocument& doc, const ReportFrame& frame)
     return out;
 }
 
+void drawReportPage(PdfDocument& doc, const ReportFrame& frame, const ReportPage& p)
+{
+    if (!p.isFirst())
+        doc.newPage();
+    const ReportFrame::Part& head = p.isFirst() ? frame.firstHead : frame.continuationHead;
+    if (head)
+        head(doc, p);
+    const ReportFrame::Part& foot = p.isLast() ? frame.lastFoot : frame.pageFoot;
+    const double footHeight = foot ? doc.measure([&](PdfDocument& d) { foot(d, p); }) : 0;
+    if (frame.rows && (p.rowCount > 0 || p.pages == 1)) {
+        // The foot's place is kept: a row cut at the page's foot stops above it.
+        const double kept = doc.footRect().height();
+        doc.reserveFoot(kept + footHeight);
+        frame.rows(doc, p);
+        doc.reserveFoot(kept);
+    }
+    if (foot) {
+        if (frame.footAtPageFoot)
+            doc.setCursor(doc.contentRect().bottom() - footHeight);
+        foot(doc, p);
+    }
+    if (frame.decorate)
+        frame.decorate(doc, p);
+}
+
 void drawReportFrame(PdfDocument& doc, const ReportFrame& frame)
 {
-    const QList<ReportPage> pages = planReportPages(doc, frame);
-    for (const ReportPage& p : pages) {
-        if (!p.isFirst())
-            doc.newPage();
-        const ReportFrame::Part& head = p.isFirst() ? frame.firstHead : frame.continuationHead;
-        if (head)
-            head(doc, p);
-        const ReportFrame::Part& foot = p.isLast() ? frame.lastFoot : frame.pageFoot;
-        const double footHeight = foot ? doc.measure([&](PdfDocument& d) { foot(d, p); }) : 0;
-        if (frame.rows && (p.rowCount > 0 || pages.size() == 1)) {
-            // The foot's place is kept: a row cut at the page's foot stops above it.
-            const double kept = doc.footRect().height();
-            doc.reserveFoot(kept + footHeight);
-            frame.rows(doc, p);
-            doc.reserveFoot(kept);
-        }
-        if (foot) {
-            if (frame.footAtPageFoot)
-                doc.setCursor(doc.contentRect().bottom() - footHeight);
-            foot(doc, p);
-        }
-        if (frame.decorate)
-            frame.decorate(doc, p);
+    for (const ReportPage& p : planReportPages(doc, frame))
+        drawReportPage(doc, frame, p);
+}
+
+// ---------------------------------------------------------------------------------------
+
+ReportFrameBuild::ReportFrameBuild(const PdfPageSetup& setup, const QString& title, qsizetype rows)
+    : m_doc(std::make_unique<PdfDocument>(setup, title)), m_rows(rows)
+{
+}
+
+ReportFrameBuild::~ReportFrameBuild() = default;
+
+PdfDocument& ReportFrameBuild::doc()
+{
+    return *m_doc;
+}
+
+bool ReportFrameBuild::step()
+{
+    switch (m_phase) {
+    case Phase::Measuring: {
+        // The heading row's height comes with the first chunk, even of no rows.
+        const qsizetype count = std::min(kMeasuredRowsAStep, m_rows - m_measured);
+        const PdfTableHeights chunk = measureRows(*m_doc, m_measured, count);
+        if (m_measured == 0)
+            frame.table.heading = chunk.heading;
+        frame.table.rows.append(chunk.rows);
+        m_measured += count;
+        if (m_measured >= m_rows)
+            m_phase = Phase::Planning;
+        return true;
     }
+    case Phase::Planning:
+        m_pages = planReportPages(*m_doc, frame);
+        m_phase = Phase::Drawing;
+        return true;
+    case Phase::Drawing:
+        drawReportPage(*m_doc, frame, m_pages.at(m_next++));
+        if (m_next == m_pages.size()) {
+            m_bytes = m_doc->finish();
+            m_doc.reset();
+            m_phase = Phase::Done;
+        }
+        return m_phase != Phase::Done;
+    case Phase::Done: break;
+    }
+    return false;
+}
+
+QByteArray ReportFrameBuild::bytes() const
+{
+    return m_bytes;
 }
 
 } // namespace brackenloft

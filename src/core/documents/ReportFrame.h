@@ -25,10 +25,12 @@
 //   frame.pageFoot = [&](PdfDocument& doc, const ReportPage& p) { doc.placeText(pageOfText(p.page, p.pages), {.size = 7}, Qt::AlignRight); };
 //   frame.lastFoot = [&](PdfDocument& doc, const ReportPage&) { ... };
 //   drawReportFrame(doc, frame);
+#include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfDocument.h"
 
 #include <QList>
 #include <functional>
+#include <memory>
 
 namespace brackenloft {
 
@@ -63,5 +65,41 @@ QList<ReportPage> planReportPages(PdfDocument& doc, const ReportFrame& frame);
 // Draws the frame's pages into doc, starting on its current page. Throws DocumentError when
 // rowsPerPage is below 1.
 void drawReportFrame(PdfDocument& doc, const ReportFrame& frame);
+
+// Draws one of the planned pages (planReportPages) into doc.
+void drawReportPage(PdfDocument& doc, const ReportFrame& frame, const ReportPage& page);
+
+// A framed document built a piece at a time (DocumentSteps.h): its rows measured a chunk a
+// step, the pages planned, then one page drawn a step, the last step finishing the document.
+// The same document drawReportFrame gives. A layout derives from it: it sets the frame's
+// parts and measureRows, which may reach the layout's own members.
+class ReportFrameBuild : public SteppedDocument {
+public:
+    ~ReportFrameBuild() override;
+    bool step() override;
+    QByteArray bytes() const override;
+
+protected:
+    // rows: how many rows the frame has.
+    ReportFrameBuild(const PdfPageSetup& setup, const QString& title, qsizetype rows);
+    PdfDocument& doc();
+
+    // The frame's parts; its heights are measured by the build.
+    ReportFrame frame;
+    // The heights of count rows from first: the heading row's and each row's
+    // (PdfDocument::measureTable or measureGrid on those rows).
+    std::function<PdfTableHeights(PdfDocument&, qsizetype first, qsizetype count)> measureRows;
+
+private:
+    static constexpr qsizetype kMeasuredRowsAStep = 40;
+    enum class Phase { Measuring, Planning, Drawing, Done };
+    std::unique_ptr<PdfDocument> m_doc;
+    qsizetype m_rows = 0;
+    qsizetype m_measured = 0;
+    Phase m_phase = Phase::Measuring;
+    QList<ReportPage> m_pages;
+    qsizetype m_next = 0;
+    QByteArray m_bytes;
+};
 
 } // namespace brackenloft

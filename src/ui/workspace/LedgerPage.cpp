@@ -277,8 +277,11 @@ QCoro::Task<void> LedgerPage::exportStatement()
                 rows << row;
             if (!Navigator::isMounted(self))
                 co_return;
-            const QString path
+            QCoro::Task<QString> writing
                 = writeStatement(rows, scope, ledgerTotal(metrics, "current_year"), ledgerTotal(metrics, "total_overall"));
+            const QString path = co_await std::move(writing);
+            if (!Navigator::isMounted(self))
+                co_return;
             message = ledger.exported + path;
         }
     } catch (const std::exception& e) {

@@ -102,8 +102,9 @@ protected:
     void setExportingFlag(bool on) { m_exporting = on; }
     // The member's own keys after preset (the expense ledger's admin_role).
     virtual void addOwnKeys(Query& query) const { Q_UNUSED(query); }
-    // Writes the statement of the export's rows; the written file's full path.
-    virtual QString writeStatement(const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal)
+    // Writes the statement of the export's rows (over turns of the event loop); the written
+    // file's full path.
+    virtual QCoro::Task<QString> writeStatement(const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal)
         = 0;
     // school_id, [page, per_page,] preset, the own keys, start_date, end_date, search.
     Query ledgerQuery(std::optional<int> page, const QString& search) const;

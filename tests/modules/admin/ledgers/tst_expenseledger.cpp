@@ -312,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(s.rows[35].first(), QStringLiteral("36"));
         QCOMPARE(s.rows[36], (QStringList{"37", "General", "", "-", "N 0.00"}));
         QCOMPARE(s.sumBox->sum, 360.0);
-        const QString path = ExpenseLedgerExportService::exportExpensePdf(list, QStringLiteral("year"), 1, 2);
+        const QString path = testenv::await(ExpenseLedgerExportService::exportExpensePdf(list, QStringLiteral("year"), 1, 2));
         QCOMPARE(path, config().documentsPath + QStringLiteral("/brackenloft-exports/expense_matrix_extract_year.pdf"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

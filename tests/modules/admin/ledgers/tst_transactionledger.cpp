@@ -3,6 +3,7 @@
 // PDF statement (pages, heads, feet, sums, file names) and the route gate.
 #include "app/RouteGates.h"
 #include "core/Config.h"
+#include "core/documents/DocumentSteps.h"
 #include "modules/admin/pages/payment/TransactionLedgerPage.h"
 #include "modules/admin/pages/payment/exports/TransactionLedgerExportService.h"
 #include "support/PageHarness.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,12 +355,57 @@ private Q_SLOTS:
                                              + QStringLiteral("ledger_audit_extract_all_1.pdf"));
     }
 
+    // A long statement is written over turns of the event loop: the button stays busy, and a
+    // page closed meanwhile is left alone while the statement still reaches its file whole,
+    // every row on its pages in order, the same pages the statement gives built at once;
+    // nothing is reported.
+    void longStatementWrittenInTurnsWhileThePageCloses()
+    {
+        constexpr int kRows = 1500;
+        PageHarness w;
+        QPointer<TransactionLedgerPage> p = openLoaded(w);
+        QVERIFY(p);
+        backend.on("GET", kExport, FakeReply::json(reply(manyRows(kRows), 1, 999, 42)));
+        testenv::click(p->exportButton());
+        QTRY_COMPARE(documents::writesInTurns(), 1);
+        QVERIFY(p->isExporting());
+        QVERIFY(!p->exportButton()->isEnabled());
+        w.nav->pop();
+        QTRY_VERIFY(p.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(documents::writesInTurns(), 0, 120000);
+        QCOMPARE(backend.requestsTo("GET", kExport).size(), 1);
+        QCOMPARE(toastText(&w.host), QString());
+
+        const QString path = exportFolder() + QStringLiteral("ledger_audit_extract_all.pdf");
+        QCOMPARE(QDir(exportFolder()).entryList(QDir::Files), QStringList{QStringLiteral("ledger_audit_extract_all.pdf")});
+        const testpdf::Pdf pdf = testpdf::read(fileBytes(path));
+        QVERIFY(pdf.loaded);
+        QList<Json> rows;
+        for (const Json& row : manyRows(kRows))
+            rows << row;
+        const LedgerStatement s = TransactionLedgerExportService::statement(rows, QStringLiteral("all"), 42, 999);
+        const testpdf::Pdf whole = testpdf::read(buildLedgerStatement(s, QDateTime::currentDateTime()));
+        QCOMPARE(pdf.pages.size(), whole.pages.size());
+        QVERIFY(pdf.pages.size() >= kRows / 35);
+        const QRegularExpression stamp(QStringLiteral("Generated Timestamp: [0-9: -]+"));
+        const QRegularExpression student(QStringLiteral("Student ([0-9]+) \\(-\\)"));
+        int next = 1;
+        for (qsizetype i = 0; i < pdf.pages.size(); ++i) {
+            QCOMPARE(QString(pdf.pages[i].text).remove(stamp), QString(whole.pages[i].text).remove(stamp));
+            const QString text = pdf.pages[i].text.normalized(QString::NormalizationForm_KC);
+            for (auto m = student.globalMatch(text); m.hasNext(); ++next)
+                QCOMPARE(m.next().captured(1).toInt(), next);
+        }
+        QCOMPARE(next, kRows + 1);
+        QVERIFY(pdf.pages.last().text.contains(QStringLiteral("Total Record Volume Items: 1500")));
+    }
+
     // The custom scope names the file and the scope line; the statement's cells keep their
     // stand-ins and a missing date shows "-".
     void statementOfACustomRange()
     {
-        const QString path = TransactionLedgerExportService::exportLedgerPdf(transactions(), QStringLiteral("06_01_to_06_30"),
-                                                                             1, 2);
+        const QString path = testenv::await(
+            TransactionLedgerExportService::exportLedgerPdf(transactions(), QStringLiteral("06_01_to_06_30"), 1, 2));
         QCOMPARE(path, exportFolder() + QStringLiteral("ledger_audit_extract_06_01_to_06_30.pdf"));
         const LedgerStatement s = TransactionLedgerExportService::statement(transactions(), QStringLiteral("x"), 1, 2);
         QCOMPARE(s.rows.size(), 4);

@@ -145,7 +145,7 @@ void ExpenseLedgerPage::drawRows()
     }
 }
 
-QString ExpenseLedgerPage::writeStatement(
+QCoro::Task<QString> ExpenseLedgerPage::writeStatement(
     const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal)
 {
     return ExpenseLedgerExportService::exportExpensePdf(rows, scope, yearTotal, overallTotal);

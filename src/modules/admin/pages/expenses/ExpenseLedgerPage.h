@@ -39,7 +39,7 @@ public:
 protected:
     void addOwnKeys(Query& query) const override;
     void drawRows() override;
-    QString writeStatement(
+    QCoro::Task<QString> writeStatement(
         const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal) override;
 
 private:

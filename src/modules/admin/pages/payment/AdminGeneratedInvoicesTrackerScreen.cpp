@@ -291,22 +291,28 @@ ModalDialog* AdminGeneratedInvoicesTrackerScreen::printFilteredReport()
 
 QCoro::Task<void> AdminGeneratedInvoicesTrackerScreen::compile(QString scope)
 {
+    if (isLoading()) // a statement being written, or the list being read
+        co_return;
     setLoading(true);
+    QPointer<AdminGeneratedInvoicesTrackerScreen> self(this);
     QString path;
     QString failure;
     try {
-        path = ClassFeeTrackerExportService::exportFeeTrackerPdf(scope, records(), m_collected, m_invoiced, m_outstanding);
+        QCoro::Task<QString> writing =
+            ClassFeeTrackerExportService::exportFeeTrackerPdf(scope, records(), m_collected, m_invoiced, m_outstanding);
+        path = co_await std::move(writing);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         log::exception(QStringLiteral("Class fee tracker statement"), failure);
     }
+    if (!Navigator::isMounted(self))
+        co_return;
     if (failure.isEmpty())
         showToast(this, QStringLiteral("Document saved successfully at: ") + path, ToastOptions::success());
     else
         showToast(this, QStringLiteral("Failed to compile PDF Report document: ") + failure, ToastOptions::error());
     setLoading(false);
     Q_EMIT exportFinished(path);
-    co_return;
 }
 
 } // namespace brackenloft

@@ -94,7 +94,7 @@ void TransactionLedgerPage::drawRows()
     }
 }
 
-QString TransactionLedgerPage::writeStatement(
+QCoro::Task<QString> TransactionLedgerPage::writeStatement(
     const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal)
 {
     return TransactionLedgerExportService::exportLedgerPdf(rows, scope, yearTotal, overallTotal);

@@ -17,7 +17,7 @@ public:
 
 protected:
     void drawRows() override;
-    QString writeStatement(
+    QCoro::Task<QString> writeStatement(
         const QList<Json>& rows, const QString& scope, double yearTotal, double overallTotal) override;
 };
 

@@ -57,7 +57,10 @@ protected:
     void drawRows() override;
     void drawState() override;
     void resetPageFilters() override;
-    QString writeStatement(const QList<Json>&, const QString&, double, double) override { return {}; }
+    QCoro::Task<QString> writeStatement(const QList<Json>&, const QString&, double, double) override
+    {
+        co_return QString();
+    }
 
 private:
     void fillYearChoices();

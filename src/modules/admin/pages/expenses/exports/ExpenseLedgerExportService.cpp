@@ -40,7 +40,7 @@ LedgerStatement ExpenseLedgerExportService::statement(
     return s;
 }
 
-QString ExpenseLedgerExportService::exportExpensePdf(
+QCoro::Task<QString> ExpenseLedgerExportService::exportExpensePdf(
     const QList<Json>& rows, const QString& scopeLabel, double yearTotal, double overallTotal)
 {
     return writeLedgerStatement(

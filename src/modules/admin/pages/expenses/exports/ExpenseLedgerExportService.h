@@ -13,9 +13,9 @@ namespace brackenloft {
 
 class ExpenseLedgerExportService {
 public:
-    // Writes the statement and gives the written file's full path. Raises DocumentError when
+    // Writes the statement over turns of the event loop and gives the written file's full path. Raises DocumentError when
     // the document cannot be built or written (no file is left then).
-    static QString exportExpensePdf(
+    static QCoro::Task<QString> exportExpensePdf(
         const QList<Json>& rows, const QString& scopeLabel, double yearTotal, double overallTotal);
     static LedgerStatement statement(
         const QList<Json>& rows, const QString& scopeLabel, double yearTotal, double overallTotal);

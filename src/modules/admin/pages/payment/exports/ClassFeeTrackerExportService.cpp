@@ -53,12 +53,15 @@ QString ClassFeeTrackerExportService::fileName(const QString& scopeLabel)
     return QStringLiteral("fee_tracker_extract_") + scopeLabel.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString ClassFeeTrackerExportService::exportFeeTrackerPdf(const QString& scopeLabel, const QList<Json>& rows,
-                                                          double collected, double invoiced, double outstanding)
+QCoro::Task<QString> ClassFeeTrackerExportService::exportFeeTrackerPdf(const QString& scopeLabel, const QList<Json>& rows,
+                                                                      double collected, double invoiced,
+                                                                      double outstanding)
 {
-    const LedgerStatement s = statement(scopeLabel, rows, collected, invoiced, outstanding);
-    const QByteArray bytes = buildLedgerStatement(s, QDateTime::currentDateTime());
-    return documents::writeDocument(documents::exportFolder(), fileName(scopeLabel), FileNameForm::Cleaned, bytes);
+    // Not a coroutine itself: the statement holds copies of what the references name before
+    // the build first hands the event loop a turn.
+    auto build = ledgerStatementSteps(statement(scopeLabel, rows, collected, invoiced, outstanding),
+                                      QDateTime::currentDateTime());
+    return documents::writeExportInTurns(std::move(build), fileName(scopeLabel), FileNameForm::Cleaned);
 }
 
 } // namespace brackenloft

@@ -13,9 +13,10 @@ namespace brackenloft {
 
 class ClassFeeTrackerExportService {
 public:
-    // Writes the statement and gives the written file's full path. Raises DocumentError when
-    // the document cannot be built or written (no file is left then).
-    static QString exportFeeTrackerPdf(const QString& scopeLabel, const QList<Json>& rows, double collected,
+    // Writes the statement over turns of the event loop and gives the written file's full
+    // path. Raises DocumentError when the document cannot be built or written (no file is left
+    // then).
+    static QCoro::Task<QString> exportFeeTrackerPdf(const QString& scopeLabel, const QList<Json>& rows, double collected,
                                        double invoiced, double outstanding);
     // The statement as it is laid out.
     static LedgerStatement statement(const QString& scopeLabel, const QList<Json>& rows, double collected,

@@ -48,7 +48,7 @@ LedgerStatement TransactionLedgerExportService::statement(
     return s;
 }
 
-QString TransactionLedgerExportService::exportLedgerPdf(
+QCoro::Task<QString> TransactionLedgerExportService::exportLedgerPdf(
     const QList<Json>& rows, const QString& scopeLabel, double yearTotal, double overallTotal)
 {
     return writeLedgerStatement(

@@ -13,9 +13,9 @@ namespace brackenloft {
 
 class TransactionLedgerExportService {
 public:
-    // Writes the statement and gives the written file's full path. Raises DocumentError when
+    // Writes the statement over turns of the event loop and gives the written file's full path. Raises DocumentError when
     // the document cannot be built or written (no file is left then).
-    static QString exportLedgerPdf(
+    static QCoro::Task<QString> exportLedgerPdf(
         const QList<Json>& rows, const QString& scopeLabel, double yearTotal, double overallTotal);
     // The statement as it is laid out.
     static LedgerStatement statement(

@@ -15,8 +15,9 @@ QString BroadsheetExportService::baseName(const QString& className, const QStrin
            + QString(session).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char('_') + term;
 }
 
-QByteArray BroadsheetExportService::render(const QString& className, const QString& session, const QList<Json>& records,
-                                           const QStringList& subjects, const QString& term, const QDateTime& now)
+BroadsheetStatement BroadsheetExportService::statement(const QString& className, const QString& session,
+                                                       const QList<Json>& records, const QStringList& subjects,
+                                                       const QString& term)
 {
     BroadsheetStatement s;
     s.rowsPerPage = kRowsPerPage;
@@ -73,16 +74,24 @@ QByteArray BroadsheetExportService::render(const QString& className, const QStri
                     .alignment = centre});
         s.rows.append(row);
     }
-    return buildBroadsheetStatement(s, now);
+    return s;
+}
+
+QByteArray BroadsheetExportService::render(const QString& className, const QString& session, const QList<Json>& records,
+                                           const QStringList& subjects, const QString& term, const QDateTime& now)
+{
+    return buildBroadsheetStatement(statement(className, session, records, subjects, term), now);
 }
 
 QCoro::Task<QString> BroadsheetExportService::exportClassBroadsheetPdf(QString className, QString session,
                                                                        QList<Json> records, QStringList subjects,
                                                                        QString term)
 {
-    const QByteArray bytes = render(className, session, records, subjects, term, QDateTime::currentDateTime());
-    const QString folder = documents::exportFolder();
-    co_return documents::writeDocument(folder, baseName(className, session, term), FileNameForm::Cleaned, bytes);
+    auto build = broadsheetStatementSteps(statement(className, session, records, subjects, term),
+                                          QDateTime::currentDateTime());
+    auto writing = documents::writeExportInTurns(std::move(build), baseName(className, session, term), FileNameForm::Cleaned);
+    const QString path = co_await std::move(writing);
+    co_return path;
 }
 
 } // namespace brackenloft

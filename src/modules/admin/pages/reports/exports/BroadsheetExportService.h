@@ -5,6 +5,7 @@
 // "Page p of n" footers and the summary footer. Named broadsheet_<class>_<session>_<term>.pdf
 // (cleaned), "_1", ... when taken.
 #include "core/Json.h"
+#include "core/documents/BroadsheetPdfLayout.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,6 +22,9 @@ public:
                                                          QStringList subjects, QString term);
     static QByteArray render(const QString& className, const QString& session, const QList<Json>& records,
                              const QStringList& subjects, const QString& term, const QDateTime& now);
+    // The document as it is laid out.
+    static BroadsheetStatement statement(const QString& className, const QString& session, const QList<Json>& records,
+                                         const QStringList& subjects, const QString& term);
     static QString baseName(const QString& className, const QString& session, const QString& term);
 };
 

@@ -14,8 +14,8 @@ QString SessionSheetExportService::baseName(const QString& className, const QStr
            + QString(session).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-QByteArray SessionSheetExportService::render(const QStringList& terms, const QString& className, const QString& session,
-                                             const QList<Json>& records, const QDateTime& now)
+BroadsheetStatement SessionSheetExportService::statement(const QStringList& terms, const QString& className,
+                                                         const QString& session, const QList<Json>& records)
 {
     BroadsheetStatement s;
     s.rowsPerPage = kRowsPerPage;
@@ -43,15 +43,22 @@ QByteArray SessionSheetExportService::render(const QStringList& terms, const QSt
                                     .term = {.size = 7},
                                     .overall = {.size = 7.5, .bold = true, .color = kDarkBlue},
                                     .missing = kLightGrey});
-    return buildBroadsheetStatement(s, now);
+    return s;
+}
+
+QByteArray SessionSheetExportService::render(const QStringList& terms, const QString& className, const QString& session,
+                                             const QList<Json>& records, const QDateTime& now)
+{
+    return buildBroadsheetStatement(statement(terms, className, session, records), now);
 }
 
 QCoro::Task<QString> SessionSheetExportService::exportClassBroadsheetPdf(QStringList terms, QString className,
                                                                          QString session, QList<Json> records)
 {
-    const QByteArray bytes = render(terms, className, session, records, QDateTime::currentDateTime());
-    const QString folder = documents::exportFolder();
-    co_return documents::writeDocument(folder, baseName(className, session), FileNameForm::Cleaned, bytes);
+    auto build = broadsheetStatementSteps(statement(terms, className, session, records), QDateTime::currentDateTime());
+    auto writing = documents::writeExportInTurns(std::move(build), baseName(className, session), FileNameForm::Cleaned);
+    const QString path = co_await std::move(writing);
+    co_return path;
 }
 
 } // namespace brackenloft

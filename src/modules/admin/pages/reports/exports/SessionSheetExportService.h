@@ -4,6 +4,7 @@
 // stamp, continuation headings, "Page p of n" footers and the summary footer. Named
 // session_overview_<class>_<session>.pdf (cleaned), "_1", "_2", ... when taken.
 #include "core/Json.h"
+#include "core/documents/BroadsheetPdfLayout.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,6 +21,9 @@ public:
                                                          QList<Json> records);
     static QByteArray render(const QStringList& terms, const QString& className, const QString& session,
                              const QList<Json>& records, const QDateTime& now);
+    // The document as it is laid out.
+    static BroadsheetStatement statement(const QStringList& terms, const QString& className, const QString& session,
+                                         const QList<Json>& records);
     static QString baseName(const QString& className, const QString& session);
 };
 

@@ -1,0 +1,53 @@
+#include "core/documents/DocumentSteps.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <qcoro/qcorotimer.h>
+
+namespace brackenloft {
+
+namespace {
+int g_inTurns = 0;
+} // namespace
+
+QByteArray buildNow(SteppedDocument& document)
+{
+    while (document.step()) {
+    }
+    return document.bytes();
+}
+
+namespace documents {
+
+int writesInTurns()
+{
+    return g_inTurns;
+}
+
+QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form)
+{
+    ++g_inTurns;
+    const auto ended = qScopeGuard([] { --g_inTurns; });
+    // The caller's turn has done its own work (a reply read and decoded): the pieces start on
+    // a turn of their own.
+    auto first = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(first);
+    QElapsedTimer turn;
+    turn.start();
+    while (document->step()) {
+        if (turn.elapsed() < kDocumentTurnMs)
+            continue;
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(pause);
+        turn.restart();
+    }
+    const QByteArray bytes = document->bytes();
+    document.reset();
+    co_return writeDocument(exportFolder(), name, form, bytes);
+}
+
+} // namespace documents
+
+} // namespace brackenloft
