@@ -85,12 +85,14 @@ void TransactionLedgerPage::drawRows()
             bold.setBold(true);
             item->setFont(bold);
         }
-        table()->setCellWidget(i, StudentColumn,
-            stackedCell(textOr(row, "student_name", QStringLiteral("Unknown Student")),
-                textOr(row, "class_name", QStringLiteral("-"))));
-        table()->setCellWidget(i, FeeColumn,
-            stackedCell(
-                textOr(row, "fee_type", QStringLiteral("Fees Collection")), textOr(row, "term", QStringLiteral("-"))));
+        // The two-line cells of rows below the window are made in the next turns of the event
+        // loop (or when asked for), so that the page shows its first rows sooner.
+        const QString student = textOr(row, "student_name", QStringLiteral("Unknown Student"));
+        const QString className = textOr(row, "class_name", QStringLiteral("-"));
+        const QString fee = textOr(row, "fee_type", QStringLiteral("Fees Collection"));
+        const QString term = textOr(row, "term", QStringLiteral("-"));
+        table()->setCellWidgetLater(i, StudentColumn, [student, className] { return stackedCell(student, className); });
+        table()->setCellWidgetLater(i, FeeColumn, [fee, term] { return stackedCell(fee, term); });
     }
 }
 
