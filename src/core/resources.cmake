@@ -2,6 +2,9 @@
 # generated PDF document use. The font files come from Debian packages and are compiled into
 # the binary, so neither depends on fonts installed on the user's machine.
 # Included from src/CMakeLists.txt, which adds BRACKENLOFT_CORE_RESOURCES to brackenloft_start.
+# The upright fonts the first screen draws with are stored uncompressed; the italic and the math
+# font, first needed by a page or a document, are stored compressed (inflated once, when they
+# are registered), so that a start maps half a megabyte less of the library.
 
 set(BRACKENLOFT_NOTO_SANS_REGULAR_FONT
   "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"

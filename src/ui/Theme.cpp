@@ -740,8 +740,12 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
 {
     if (!widget)
         return;
+    // The same value again changes no rule: a re-polish would only cost time.
+    const bool polished = widget->testAttribute(Qt::WA_WState_Polished);
+    if (polished && widget->property(name) == value)
+        return;
     widget->setProperty(name, value);
-    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+    if (polished) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
         widget->update();
@@ -792,7 +796,10 @@ void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& bord
     QString rule = QStringLiteral("*[tinted=\"true\"] { background: %1; border-radius: %2px;").arg(cssRgba(fill)).arg(radius);
     if (border.isValid())
         rule += QStringLiteral(" border: 1px solid %1;").arg(cssRgba(border));
-    widget->setStyleSheet(rule + QStringLiteral(" }"));
+    rule += QStringLiteral(" }");
+    // Setting a sheet re-styles the box and everything in it, even when the sheet is the same.
+    if (widget->styleSheet() != rule)
+        widget->setStyleSheet(rule);
 }
 
 void applyTheme(QApplication& app)

@@ -297,10 +297,37 @@ protected:
     }
     QSize sizeHint() const override { return {kWorkspaceBox, kWorkspaceBox}; }
 
+public:
+    // Whether the box stands for page in this state.
+    bool shows(int page, bool current, const QColor& accent) const
+    {
+        return text() == QString::number(page) && m_current == current && m_accent == accent;
+    }
+
 private:
     bool m_current = false;
     QColor m_accent;
 };
+
+// Whether a workspace pager's row already holds these entries in this state: the ledgers
+// redraw their pager at every step of a read, mostly with nothing to change.
+bool rowShows(const QHBoxLayout* row, const QList<int>& pages, int current, const QColor& accent)
+{
+    if (row->count() != pages.size())
+        return false;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        if (pages[i] == kPageEllipsis) {
+            if (!qobject_cast<QLabel*>(w))
+                return false;
+            continue;
+        }
+        const auto* box = dynamic_cast<const WorkspacePageBox*>(w);
+        if (!box || !box->shows(pages[i], pages[i] == current, accent))
+            return false;
+    }
+    return true;
+}
 
 QToolButton* workspaceStep(const QString& iconName, QWidget* parent)
 {
@@ -400,13 +427,16 @@ QStringList WorkspacePager::shownEntries() const
 void WorkspacePager::rebuild()
 {
     m_status->setText(tr("Showing Page %1 of %2").arg(m_current).arg(m_pages) + m_suffix);
-    refill(m_boxes, this, m_numbering(m_current, m_pages), [this](int page) {
-        const bool current = page == m_current;
-        auto* box = new WorkspacePageBox(page, current, m_accent, this);
-        if (!current)
-            connect(box, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
-        return box;
-    });
+    const QList<int> pages = m_numbering(m_current, m_pages);
+    if (!rowShows(m_boxes, pages, m_current, m_accent)) {
+        refill(m_boxes, this, pages, [this](int page) {
+            const bool current = page == m_current;
+            auto* box = new WorkspacePageBox(page, current, m_accent, this);
+            if (!current)
+                connect(box, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
+            return box;
+        });
+    }
     enableArrow(m_first, m_current > 1);
     enableArrow(m_previous, m_current > 1);
     enableArrow(m_next, m_current < m_pages);

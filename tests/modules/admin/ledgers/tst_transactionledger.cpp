@@ -233,6 +233,26 @@ private Q_SLOTS:
         QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 1 of 3 indexes"));
     }
 
+    // A full page: the two-line cells of rows below the window are made after the first
+    // paint, each as it would have been made at once, and any of them at once when asked for.
+    void twoLineCellsOfAFullPage()
+    {
+        PageHarness w;
+        auto* p = openLoaded(w, reply(manyRows(15), 1));
+        QVERIFY(p);
+        QCOMPARE(p->table()->rowCount(), 15);
+        QCOMPARE(cellText(p, 14, 1), QStringLiteral("Student 15|-"));
+        QTRY_VERIFY(!p->table()->hasPendingCellWidgets());
+        for (int r = 0; r < 15; ++r) {
+            QWidget* student = p->table()->table()->cellWidget(r, 1);
+            QWidget* fee = p->table()->table()->cellWidget(r, 2);
+            QVERIFY(student && fee);
+            QCOMPARE(student->accessibleName(), QStringLiteral("Student %1, -").arg(r + 1));
+            QCOMPARE(fee->accessibleName(), QStringLiteral("Fees Collection, -"));
+            QCOMPARE(cellText(p, r, 1), QStringLiteral("Student %1|-").arg(r + 1));
+        }
+    }
+
     void pagerNodes_data()
     {
         QTest::addColumn<int>("current");

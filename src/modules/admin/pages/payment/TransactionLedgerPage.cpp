@@ -85,12 +85,14 @@ void TransactionLedgerPage::drawRows()
             bold.setBold(true);
             item->setFont(bold);
         }
-        table()->setCellWidget(i, StudentColumn,
-            stackedCell(transactionLedgerTextOr(row, "student_name", QStringLiteral("Unknown Student")),
-                transactionLedgerTextOr(row, "class_name", QStringLiteral("-"))));
-        table()->setCellWidget(i, FeeColumn,
-            stackedCell(
-                transactionLedgerTextOr(row, "fee_type", QStringLiteral("Fees Collection")), transactionLedgerTextOr(row, "term", QStringLiteral("-"))));
+        // The two-line cells of rows below the window are made in the next turns of the event
+        // loop (or when asked for), so that the page shows its first rows sooner.
+        const QString student = transactionLedgerTextOr(row, "student_name", QStringLiteral("Unknown Student"));
+        const QString className = transactionLedgerTextOr(row, "class_name", QStringLiteral("-"));
+        const QString fee = transactionLedgerTextOr(row, "fee_type", QStringLiteral("Fees Collection"));
+        const QString term = transactionLedgerTextOr(row, "term", QStringLiteral("-"));
+        table()->setCellWidgetLater(i, StudentColumn, [student, className] { return stackedCell(student, className); });
+        table()->setCellWidgetLater(i, FeeColumn, [fee, term] { return stackedCell(fee, term); });
     }
 }
 

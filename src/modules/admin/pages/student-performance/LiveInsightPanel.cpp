@@ -136,13 +136,35 @@ void LiveInsightPanel::setInsight(const studentperformance::Insight& insight, bo
     theme::setTextLook(m_badge, theme::TextLook{accent, 11, 700});
     theme::setFill(m_divider, theme::withAlpha(accent, 0.12));
 
-    // The sentences, each behind a dot in the accent colour.
+    // The sentences, each behind a dot in the accent colour; the same sentences in the same
+    // colour stay as they are.
+    if (m_firstSet || insight.sentences != m_shownSentences || accent != m_shownAccent)
+        drawSentences(insight.sentences, accent);
+
+    // The sentences fade to 40 % while the page is updating, over 200 ms.
+    const double target = updating ? 0.4 : 1.0;
+    if (m_firstSet || !isVisible()) {
+        m_fade->setOpacity(target);
+    } else if (updating != m_updating) {
+        auto* glide = new QPropertyAnimation(m_fade, "opacity", this);
+        glide->setDuration(200);
+        glide->setEndValue(target);
+        glide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_updating = updating;
+    m_firstSet = false;
+}
+
+void LiveInsightPanel::drawSentences(const QList<studentperformance::Sentence>& sentences, const QColor& accent)
+{
+    m_shownSentences = sentences;
+    m_shownAccent = accent;
     while (QLayoutItem* item = m_sentences->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_documents.clear();
-    for (const studentperformance::Sentence& sentence : insight.sentences) {
+    for (const studentperformance::Sentence& sentence : sentences) {
         auto* row = new QWidget();
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -161,19 +183,6 @@ void LiveInsightPanel::setInsight(const studentperformance::Insight& insight, bo
         m_documents << view->document();
         m_sentences->addWidget(row);
     }
-
-    // The sentences fade to 40 % while the page is updating, over 200 ms.
-    const double target = updating ? 0.4 : 1.0;
-    if (m_firstSet || !isVisible()) {
-        m_fade->setOpacity(target);
-    } else if (updating != m_updating) {
-        auto* glide = new QPropertyAnimation(m_fade, "opacity", this);
-        glide->setDuration(200);
-        glide->setEndValue(target);
-        glide->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-    m_updating = updating;
-    m_firstSet = false;
 }
 
 QString LiveInsightPanel::headingText() const

@@ -37,6 +37,8 @@ public:
     static QColor plainColor();
 
 private:
+    void drawSentences(const QList<studentperformance::Sentence>& sentences, const QColor& accent);
+
     QLabel* m_icon = nullptr;
     QLabel* m_heading = nullptr;
     Spinner* m_spinner = nullptr;
@@ -47,6 +49,8 @@ private:
     QVBoxLayout* m_sentences = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
     QList<QTextDocument*> m_documents;
+    QList<studentperformance::Sentence> m_shownSentences;
+    QColor m_shownAccent;
     QString m_iconName;
     bool m_updating = false;
     bool m_firstSet = true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <vector>
 
 namespace brackenloft::studentperformance {
 
@@ -211,18 +213,29 @@ Tier tierOf(double score, const QString& mode)
 QList<StudentPerformanceRow> filteredDataset(const QList<StudentPerformanceRow>& top,
                                              const QList<StudentPerformanceRow>& risk, const QString& mode)
 {
+    constexpr qsizetype kShown = 6;
+    if (mode == kModeTop)
+        return top.mid(0, kShown);
+    if (mode == kModeRisk)
+        return risk.mid(0, kShown);
+    // Both lists joined (top first) and sorted by score, highest first, equal scores in their
+    // joined order: only the first six are kept, so only they are sorted out of the whole.
+    const qsizetype total = top.size() + risk.size();
+    const auto at = [&](qsizetype i) -> const StudentPerformanceRow& {
+        return i < top.size() ? top[i] : risk[i - top.size()];
+    };
+    std::vector<qsizetype> order(static_cast<std::size_t>(total));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto shown = std::min<qsizetype>(kShown, total);
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(), [&](qsizetype a, qsizetype b) {
+        const double sa = at(a).score;
+        const double sb = at(b).score;
+        return sa > sb || (!(sb > sa) && a < b);
+    });
     QList<StudentPerformanceRow> rows;
-    if (mode == kModeTop) {
-        rows = top;
-    } else if (mode == kModeRisk) {
-        rows = risk;
-    } else {
-        rows = top + risk;
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const StudentPerformanceRow& a, const StudentPerformanceRow& b) { return a.score > b.score; });
-    }
-    if (rows.size() > 6)
-        rows.resize(6);
+    rows.reserve(shown);
+    for (qsizetype i = 0; i < shown; ++i)
+        rows.append(at(order[std::size_t(i)]));
     return rows;
 }
 

@@ -86,7 +86,9 @@ void PerformanceCardGrid::setCards(const QList<QWidget*>& cards)
     qDeleteAll(m_cards);
     m_cards = cards;
     for (QWidget* card : m_cards) {
-        card->setParent(this);
+        // A card made inside the grid is not moved again: a move re-styles all of it.
+        if (card->parentWidget() != this)
+            card->setParent(this);
         card->show();
     }
     place();
@@ -483,7 +485,7 @@ void TopStudentsPage::drawChart(const QList<Row>& rows)
 QWidget* TopStudentsPage::performanceCard(const Row& row, int rank)
 {
     const Tier tier = tierOf(row.score, m_activeFilter);
-    auto* card = new RegistryCard();
+    auto* card = new RegistryCard(m_grid);
     card->setObjectName(QStringLiteral("PerformanceCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 14, 18, 14);
@@ -530,6 +532,13 @@ void TopStudentsPage::drawCards(const QList<Row>& rows)
     m_cardsHeading->setVisible(!rows.isEmpty());
     m_grid->setVisible(!rows.isEmpty());
     m_cardsHeading->setText(QStringLiteral("Filtered Metrics Registry (%1 Items Displayed)").arg(rows.size()));
+    // A card shows its row, its rank and the mode's tier: the same rows in the same mode keep
+    // the cards they have (the page redraws at every step of a load).
+    if (m_cardsDrawn && rows == m_cardRows && m_activeFilter == m_cardMode)
+        return;
+    m_cardsDrawn = true;
+    m_cardRows = rows;
+    m_cardMode = m_activeFilter;
     QList<QWidget*> cards;
     for (int i = 0; i < rows.size(); ++i)
         cards << performanceCard(rows[i], i + 1);

@@ -111,6 +111,10 @@ private:
     QList<ClassOption> m_classes;
     bool m_isLoadingClasses = false;
     bool m_isUpdating = false;
+    // What the cards shown were made of.
+    bool m_cardsDrawn = false;
+    QList<Row> m_cardRows;
+    QString m_cardMode;
 };
 
 } // namespace brackenloft
