@@ -332,14 +332,7 @@ void Sidebar::build()
             auto* b = new SidebarButton(SidebarButton::Style::Entry, node.text, node.icon, m_menuHost);
             b->setRoute(node.route);
             b->setActive(isCurrent(node.route));
-            const SidebarNode::Action onTap = node.onTap;
-            const QString route = node.route;
-            connect(b, &QAbstractButton::clicked, this, [this, onTap, route] {
-                if (onTap)
-                    onTap(route);
-                else
-                    openRoute(route);
-            });
+            connectLine(b, node.onTap);
             m_menuLayout->addWidget(b);
             break;
         }
@@ -389,20 +382,23 @@ void Sidebar::fillGroup(GroupView& group)
         auto* c = new SidebarButton(SidebarButton::Style::Child, label, {}, body);
         c->setRoute(route);
         c->setActive(!current.isEmpty() && route == current);
-        const SidebarNode::Action onTap = group.node.onTap;
-        const QString r = route;
-        connect(c, &QAbstractButton::clicked, this, [this, onTap, r] {
-            if (onTap)
-                onTap(r);
-            else
-                openRoute(r);
-        });
+        connectLine(c, group.node.onTap);
         bodyLayout->addWidget(c);
         QWidget::setTabOrder(before, c);
         before = c;
     }
     static_cast<QVBoxLayout*>(box->layout())->addWidget(body);
     group.body = body;
+}
+
+void Sidebar::connectLine(SidebarButton* line, const SidebarNode::Action& onTap)
+{
+    connect(line, &QAbstractButton::clicked, this, [this, onTap, route = line->route()] {
+        if (onTap)
+            onTap(route);
+        else
+            openRoute(route);
+    });
 }
 
 void Sidebar::fillAllGroups() const

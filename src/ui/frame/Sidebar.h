@@ -143,6 +143,8 @@ private:
     void fillGroup(GroupView& group);
     void fillAllGroups() const;
     void toggleGroup(SidebarButton* header);
+    // A line's click runs the node's action with the line's route, or opens the route.
+    void connectLine(SidebarButton* line, const SidebarNode::Action& onTap);
     void choose(const SidebarNode& node, const QString& route);
     void showLogoIcon(bool broken);
     QCoro::Task<void> loadLogo(QString source);
