@@ -80,6 +80,26 @@ QImage cardWithShadow(const QSize& size, int radius, qreal blur, qreal dy, int a
     return out;
 }
 
+// The loading card's shadow: every page's loading layer draws the same card, so the image
+// of the last size and ratio asked for is kept for the next layer.
+QImage loadingCardShadow(const QSize& size, qreal dpr, QPoint* corner)
+{
+    struct Kept {
+        QSize size;
+        qreal dpr = 0;
+        QImage image;
+        QPoint corner;
+    };
+    static Kept kept;
+    if (kept.image.isNull() || kept.size != size || kept.dpr != dpr) {
+        kept.image = cardWithShadow(size, 12, 20, 5, 70, dpr, &kept.corner);
+        kept.size = size;
+        kept.dpr = dpr;
+    }
+    *corner = kept.corner;
+    return kept.image;
+}
+
 // A plain-text paragraph, centred, with a line height of 1.4 times the font's: text()
 // stays the plain text so that searches by text find it.
 class ParagraphLabel : public QLabel {
@@ -469,7 +489,7 @@ void LoadingOverlay::paintEvent(QPaintEvent*)
     // The raised card's shadow (elevation 10).
     const qreal dpr = devicePixelRatioF();
     if (m_shadowFor != m_card->size() || m_shadow.devicePixelRatio() != dpr) {
-        m_shadow = cardWithShadow(m_card->size(), 12, 20, 5, 70, dpr, &m_shadowOffset);
+        m_shadow = loadingCardShadow(m_card->size(), dpr, &m_shadowOffset);
         m_shadowFor = m_card->size();
     }
     p.drawImage(m_card->pos() + m_shadowOffset, m_shadow);

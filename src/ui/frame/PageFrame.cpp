@@ -52,6 +52,7 @@ struct PortalScaffold::Private {
     LoadingOverlay* loading = nullptr;
     ErrorOverlay* error = nullptr;
     HeaderShadow* shadow = nullptr;
+    QString shownMessage; // the message the error overlay was last given (it starts with none)
 };
 
 PortalScaffold::PortalScaffold(QWidget* header, QWidget* sidebar, QWidget* pageBody, QWidget* parent)
@@ -179,7 +180,10 @@ void PortalScaffold::apply()
 
     // Present and not empty: a message of spaces is an error too.
     const bool failed = !m_state.errorMessage.isEmpty();
-    d->error->setMessage(m_state.errorMessage);
+    if (m_state.errorMessage != d->shownMessage) {
+        d->error->setMessage(m_state.errorMessage);
+        d->shownMessage = m_state.errorMessage;
+    }
     d->error->setOnRetry(m_state.onRetry);
 
     if (failed && d->blur->isVisible())

@@ -285,6 +285,21 @@ void Sidebar::paintEvent(QPaintEvent*)
 
 void Sidebar::rebuild()
 {
+    m_stale = true;
+    // Before the first show the route is not known yet: the menu is drawn then, once.
+    if (m_shownOnce)
+        build();
+}
+
+void Sidebar::ensureBuilt() const
+{
+    if (m_stale)
+        const_cast<Sidebar*>(this)->build();
+}
+
+void Sidebar::build()
+{
+    m_stale = false;
     while (QLayoutItem* item = m_menuLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -317,14 +332,7 @@ void Sidebar::rebuild()
             auto* b = new SidebarButton(SidebarButton::Style::Entry, node.text, node.icon, m_menuHost);
             b->setRoute(node.route);
             b->setActive(isCurrent(node.route));
-            const SidebarNode::Action onTap = node.onTap;
-            const QString route = node.route;
-            connect(b, &QAbstractButton::clicked, this, [this, onTap, route] {
-                if (onTap)
-                    onTap(route);
-                else
-                    openRoute(route);
-            });
+            connectLine(b, node.onTap);
             m_menuLayout->addWidget(b);
             break;
         }
@@ -340,33 +348,13 @@ void Sidebar::rebuild()
             header->setActive(active);
             header->setExpanded(active);
             boxLayout->addWidget(header);
-            auto* body = new QWidget(box);
-            auto* bodyLayout = new QVBoxLayout(body);
-            bodyLayout->setContentsMargins(34, 2, 0, 6);
-            bodyLayout->setSpacing(0);
-            for (const auto& [label, route] : node.children) {
-                auto* c = new SidebarButton(SidebarButton::Style::Child, label, {}, body);
-                c->setRoute(route);
-                c->setActive(isCurrent(route));
-                const SidebarNode::Action onTap = node.onTap;
-                const QString r = route;
-                connect(c, &QAbstractButton::clicked, this, [this, onTap, r] {
-                    if (onTap)
-                        onTap(r);
-                    else
-                        openRoute(r);
-                });
-                bodyLayout->addWidget(c);
-            }
-            body->setVisible(active);
-            connect(header, &QAbstractButton::clicked, body, [header, body] {
-                const bool open = !body->isVisibleTo(body->parentWidget());
-                body->setVisible(open);
-                header->setExpanded(open);
-            });
-            boxLayout->addWidget(body);
+            connect(header, &QAbstractButton::clicked, this, [this, header] { toggleGroup(header); });
             m_menuLayout->addWidget(box);
-            m_groups.append({node.text, header, body});
+            m_groups.append({node.text, node, header, nullptr});
+            if (active) {
+                fillGroup(m_groups.last());
+                m_groups.last().body->setVisible(true);
+            }
             break;
         }
         }
@@ -374,6 +362,64 @@ void Sidebar::rebuild()
     m_menuLayout->addSpacing(20);
     m_menuLayout->addStretch(1);
     Q_EMIT menuRebuilt();
+}
+
+void Sidebar::fillGroup(GroupView& group)
+{
+    if (group.body)
+        return;
+    QWidget* box = group.header->parentWidget();
+    auto* body = new QWidget(box);
+    body->setVisible(false);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(34, 2, 0, 6);
+    bodyLayout->setSpacing(0);
+    const QString current = currentRoute();
+    // Made after the rest of the menu, the lines are put back right after their header in
+    // the focus order.
+    QWidget* before = group.header;
+    for (const auto& [label, route] : group.node.children) {
+        auto* c = new SidebarButton(SidebarButton::Style::Child, label, {}, body);
+        c->setRoute(route);
+        c->setActive(!current.isEmpty() && route == current);
+        connectLine(c, group.node.onTap);
+        bodyLayout->addWidget(c);
+        QWidget::setTabOrder(before, c);
+        before = c;
+    }
+    static_cast<QVBoxLayout*>(box->layout())->addWidget(body);
+    group.body = body;
+}
+
+void Sidebar::connectLine(SidebarButton* line, const SidebarNode::Action& onTap)
+{
+    connect(line, &QAbstractButton::clicked, this, [this, onTap, route = line->route()] {
+        if (onTap)
+            onTap(route);
+        else
+            openRoute(route);
+    });
+}
+
+void Sidebar::fillAllGroups() const
+{
+    ensureBuilt();
+    auto* self = const_cast<Sidebar*>(this);
+    for (GroupView& g : self->m_groups)
+        self->fillGroup(g);
+}
+
+void Sidebar::toggleGroup(SidebarButton* header)
+{
+    for (GroupView& g : m_groups) {
+        if (g.header != header)
+            continue;
+        fillGroup(g);
+        const bool open = !g.body->isVisibleTo(g.body->parentWidget());
+        g.body->setVisible(open);
+        header->setExpanded(open);
+        return;
+    }
 }
 
 void Sidebar::openRoute(const QString& route)
@@ -387,6 +433,7 @@ void Sidebar::openRoute(const QString& route)
 
 SidebarButton* Sidebar::item(const QString& text, const QString& group) const
 {
+    fillAllGroups();
     if (!group.isEmpty()) {
         for (const GroupView& g : m_groups)
             if (g.title == group)
@@ -403,6 +450,7 @@ SidebarButton* Sidebar::item(const QString& text, const QString& group) const
 
 QList<SidebarButton*> Sidebar::items() const
 {
+    fillAllGroups();
     QList<SidebarButton*> out;
     for (int i = 0; i < m_menuLayout->count(); ++i) {
         QWidget* w = m_menuLayout->itemAt(i)->widget();
@@ -425,14 +473,16 @@ QList<SidebarButton*> Sidebar::items() const
 
 QStringList Sidebar::headings() const
 {
+    ensureBuilt();
     return m_headings;
 }
 
 bool Sidebar::isGroupExpanded(const QString& title) const
 {
+    ensureBuilt();
     for (const GroupView& g : m_groups)
         if (g.title == title)
-            return g.body->isVisibleTo(g.body->parentWidget());
+            return g.body && g.body->isVisibleTo(g.body->parentWidget());
     return false;
 }
 

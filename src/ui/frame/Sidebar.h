@@ -127,7 +127,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct GroupView {
+        QString title;
+        SidebarNode node;
+        SidebarButton* header = nullptr;
+        QWidget* body = nullptr; // the group's lines, made when first opened or asked for
+    };
+
+    // Marks the drawn menu stale; it is drawn again at once when the sidebar has been shown,
+    // else when it is first shown or first asked for.
     void rebuild();
+    void build();
+    void ensureBuilt() const;
+    // Makes the lines of a group (closed groups get theirs when first opened) or of every group.
+    void fillGroup(GroupView& group);
+    void fillAllGroups() const;
+    void toggleGroup(SidebarButton* header);
+    // A line's click runs the node's action with the line's route, or opens the route.
+    void connectLine(SidebarButton* line, const SidebarNode::Action& onTap);
     void choose(const SidebarNode& node, const QString& route);
     void showLogoIcon(bool broken);
     QCoro::Task<void> loadLogo(QString source);
@@ -144,11 +161,7 @@ private:
     QWidget* m_menuHost = nullptr;
     QVBoxLayout* m_menuLayout = nullptr;
     QAbstractButton* m_logoutButton = nullptr;
-    struct GroupView {
-        QString title;
-        SidebarButton* header = nullptr;
-        QWidget* body = nullptr;
-    };
+    bool m_stale = true;
     QList<GroupView> m_groups;
     QStringList m_headings;
 };
