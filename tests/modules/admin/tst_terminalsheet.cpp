@@ -92,7 +92,9 @@ class TestTerminalSheet : public testenv::BackendTest {
     {
         w.nav->pushNamed(kViewer, args);
         auto* page = qobject_cast<TerminalResultViewerPage*>(w.nav->currentPage());
-        if (page && !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+        // The class-name lookup runs beside the report read: it is waited for too, so that
+        // no test leaves it on the way to the next one.
+        if (page && !QTest::qWaitFor([page] { return !page->isLoading() && !page->isLookingUpClassName(); }, 30000))
             return nullptr;
         return page;
     }
@@ -264,8 +266,8 @@ private Q_SLOTS:
         testenv::PageHarness w;
         TerminalResultViewerPage* page = openViewer(w, {{"classId", "12"}, {"session", "2024/2025"}, {"term", "First Term"}});
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 30000));
-        QTest::qWait(50);
+        QCOMPARE(backend.requestsTo("GET", "/api/getClass/12").size(), 1);
+        QVERIFY(page->className().isEmpty());
         testenv::click(page->printButton());
         QCOMPARE(toastText(page), QStringLiteral("Class name is still loading..."));
         QCOMPARE(Toast::current(page)->options().durationMs, 3000);

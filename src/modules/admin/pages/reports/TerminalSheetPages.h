@@ -39,6 +39,7 @@ public:
     bool isExporting() const { return m_exporting; }
     QString message() const { return m_message; }
     QString className() const { return m_names.name(); }
+    bool isLookingUpClassName() const { return m_names.isRunning(); }
     const QList<Json>& records() const { return m_records; }
     const QStringList& subjects() const { return m_subjects; }
 
