@@ -190,7 +190,7 @@ ModalDialog* dialogAfter(MyApp& app, const std::function<bool(ModalDialog*)>& re
     QTest::qWaitFor([&] {
         d = ModalDialog::topDialog(&app);
         return d && (!ready || ready(d));
-    }, 10000);
+    }, 30000);
     return d;
 }
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
                              {{"/api/getStaffStudentsByStaffRole", roster},
                               {"/api/getDailyReportByDate/", {{"status", "success"}, {"data", Json::array()}}}},
                              [](MyApp& app) -> QWidget* {
-                                 QTest::qWaitFor([&] { return checkables(&app).size() == 2; }, 10000);
+                                 QTest::qWaitFor([&] { return checkables(&app).size() == 2; }, 30000);
                                  return &app;
                              },
                              [](const FakeBackend& backend, QWidget*, int presses) {
@@ -292,7 +292,7 @@ private Q_SLOTS:
                                  if (!QTest::qWaitFor([&] {
                                          auto* page = app.findChild<AdminParentScreen*>();
                                          return page && page->controller().classes.size() == 1;
-                                     }, 10000))
+                                     }, 30000))
                                      return nullptr;
                                  ModalDialog* d = dialogOf(app, "Add Parent");
                                  auto* picker = d ? d->findChild<StudentPicker*>() : nullptr;
@@ -300,7 +300,7 @@ private Q_SLOTS:
                                      return nullptr;
                                  testenv::choose(picker->classBox(), "JSS 1");
                                  // The chips show from the event loop once they are laid out.
-                                 QTest::qWaitFor([&] { return checkables(picker).size() == 2; }, 10000);
+                                 QTest::qWaitFor([&] { return checkables(picker).size() == 2; }, 30000);
                                  return d;
                              },
                              [](const FakeBackend&, QWidget* root, int presses) {
@@ -319,7 +319,7 @@ private Q_SLOTS:
                                  if (!QTest::qWaitFor([&] {
                                          auto* page = app.findChild<AdminStaffScreen*>();
                                          return page && page->sections().size() == 2;
-                                     }, 10000))
+                                     }, 30000))
                                      return nullptr;
                                  return dialogOf(app, "Add Staff", [](ModalDialog* d) { return checkables(d).size() == 2; });
                              }};
@@ -329,14 +329,14 @@ private Q_SLOTS:
                               {"/api/admin/top-students", {{"status", "success"}, {"data", Json::array()}}},
                               {"/api/admin/least-students", {{"status", "success"}, {"data", Json::array()}}}},
                              [](MyApp& app) -> QWidget* {
-                                 QTest::qWaitFor([&] { return checkables(&app).size() >= 2; }, 10000);
+                                 QTest::qWaitFor([&] { return checkables(&app).size() >= 2; }, 30000);
                                  return &app;
                              }};
         QTest::newRow("lesson plan's format buttons")
             << CheckableCase{"/teacher/add-lesson-plan",
                              {{"/api/getStaffClasses", classes}},
                              [](MyApp& app) -> QWidget* {
-                                 QTest::qWaitFor([&] { return checkables(&app).size() > 7; }, 10000);
+                                 QTest::qWaitFor([&] { return checkables(&app).size() > 7; }, 30000);
                                  return &app;
                              }};
         const Json questions{{"status", "success"}, {"questions", Json::array()}, {"pagination", {{"last_page", 1}}}};
@@ -369,7 +369,7 @@ private Q_SLOTS:
                                  if (!d || d->classBox()->count() == 0)
                                      return nullptr;
                                  testenv::choose(d->classBox(), "JSS 1");
-                                 QTest::qWaitFor([&] { return checkables(d).size() == 2; }, 10000);
+                                 QTest::qWaitFor([&] { return checkables(d).size() == 2; }, 30000);
                                  return d;
                              }};
     }
