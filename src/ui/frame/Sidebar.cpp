@@ -310,8 +310,7 @@ void Sidebar::build()
     m_groups.clear();
     m_headings.clear();
 
-    const QString current = currentRoute();
-    const auto isCurrent = [&current](const QString& route) { return !current.isEmpty() && route == current; };
+    const auto isCurrent = [this](const QString& route) { return isCurrentRoute(route); };
 
     for (const SidebarNode& node : m_menu) {
         switch (node.kind) {
@@ -374,14 +373,13 @@ void Sidebar::fillGroup(GroupView& group)
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(34, 2, 0, 6);
     bodyLayout->setSpacing(0);
-    const QString current = currentRoute();
     // Made after the rest of the menu, the lines are put back right after their header in
     // the focus order.
     QWidget* before = group.header;
     for (const auto& [label, route] : group.node.children) {
         auto* c = new SidebarButton(SidebarButton::Style::Child, label, {}, body);
         c->setRoute(route);
-        c->setActive(!current.isEmpty() && route == current);
+        c->setActive(isCurrentRoute(route));
         connectLine(c, group.node.onTap);
         bodyLayout->addWidget(c);
         QWidget::setTabOrder(before, c);
@@ -389,6 +387,12 @@ void Sidebar::fillGroup(GroupView& group)
     }
     static_cast<QVBoxLayout*>(box->layout())->addWidget(body);
     group.body = body;
+}
+
+bool Sidebar::isCurrentRoute(const QString& route) const
+{
+    const QString current = currentRoute();
+    return !current.isEmpty() && route == current;
 }
 
 void Sidebar::connectLine(SidebarButton* line, const SidebarNode::Action& onTap)

@@ -141,6 +141,8 @@ private:
     void ensureBuilt() const;
     // Makes the lines of a group (closed groups get theirs when first opened) or of every group.
     void fillGroup(GroupView& group);
+    // Whether route is the page shown now.
+    bool isCurrentRoute(const QString& route) const;
     void fillAllGroups() const;
     void toggleGroup(SidebarButton* header);
     // A line's click runs the node's action with the line's route, or opens the route.
