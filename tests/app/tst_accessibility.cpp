@@ -9,6 +9,7 @@
 #include "support/RegisterFixtures.h"
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/widgets/LiteralText.h"
@@ -29,9 +30,9 @@
 #include <QToolButton>
 #include <functional>
 
-using namespace brackenloft;
+namespace tst_accessibility {
 
-Q_DECLARE_METATYPE(QList<QByteArray>)
+using namespace brackenloft;
 
 namespace {
 
@@ -46,8 +47,6 @@ struct CheckableCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(CheckableCase)
 
 namespace {
 
@@ -499,5 +498,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+} // namespace tst_accessibility
+
+BRACKENLOFT_TEST_MAIN(tst_accessibility, TestAccessibility)
 #include "tst_accessibility.moc"

@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PageFrame.h"
@@ -29,6 +30,8 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+
+namespace tst_hostilebackend {
 
 using namespace brackenloft;
 
@@ -428,5 +431,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHostileBackend)
+} // namespace tst_hostilebackend
+
+BRACKENLOFT_TEST_MAIN(tst_hostilebackend, TestHostileBackend)
 #include "tst_hostilebackend.moc"

@@ -8,6 +8,7 @@
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/register/Registry.h"
 #include "ui/widgets/ProcessingVeil.h"
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+
+namespace tst_keysunderveil {
 
 using namespace brackenloft;
 
@@ -230,5 +233,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKeysUnderVeil)
+} // namespace tst_keysunderveil
+
+BRACKENLOFT_TEST_MAIN(tst_keysunderveil, TestKeysUnderVeil)
 #include "tst_keysunderveil.moc"

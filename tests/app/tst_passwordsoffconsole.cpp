@@ -10,9 +10,12 @@
 #include "modules/admin/pages/students/StudentService.h"
 #include "modules/teacher/pages/account/StaffAccountService.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <functional>
+
+namespace tst_passwordsoffconsole {
 
 using namespace brackenloft;
 
@@ -138,5 +141,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPasswordsOffConsole)
+} // namespace tst_passwordsoffconsole
+
+BRACKENLOFT_TEST_MAIN(tst_passwordsoffconsole, TestPasswordsOffConsole)
 #include "tst_passwordsoffconsole.moc"

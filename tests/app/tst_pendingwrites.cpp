@@ -1,12 +1,15 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/frame/PendingWrites.h"
 
 #include <QTest>
 #include <chrono>
 #include <memory>
 #include <qcoro/qcorotimer.h>
+
+namespace tst_pendingwrites {
 
 using namespace brackenloft;
 using namespace std::chrono_literals;
@@ -59,5 +62,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPendingWrites)
+} // namespace tst_pendingwrites
+
+BRACKENLOFT_TEST_MAIN(tst_pendingwrites, TestPendingWrites)
 #include "tst_pendingwrites.moc"

@@ -6,6 +6,7 @@
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/frame/Logout.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <optional>
+
+namespace tst_routegates {
 
 using namespace brackenloft;
 
@@ -405,5 +408,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouteGates)
+} // namespace tst_routegates
+
+BRACKENLOFT_TEST_MAIN(tst_routegates, TestRouteGates)
 #include "tst_routegates.moc"

@@ -1,7 +1,10 @@
 #include "app/MyApp.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_routemap {
 
 using namespace brackenloft;
 
@@ -45,5 +48,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouteMap)
+} // namespace tst_routemap
+
+BRACKENLOFT_TEST_MAIN(tst_routemap, TestRouteMap)
 #include "tst_routemap.moc"

@@ -8,6 +8,7 @@
 #include "support/FakeBackend.h"
 #include "support/RegisterFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/frame/Sidebar.h"
 #include "ui/widgets/ColorPill.h"
 
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+namespace tst_screenreader {
 
 using namespace brackenloft;
 
@@ -35,8 +38,6 @@ struct ReaderCase {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(ReaderCase)
 
 namespace {
 
@@ -290,5 +291,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScreenReader)
+} // namespace tst_screenreader
+
+BRACKENLOFT_TEST_MAIN(tst_screenreader, TestScreenReader)
 #include "tst_screenreader.moc"

@@ -6,11 +6,14 @@
 #include "modules/admin/pages/parents/ParentChildrenModal.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_unreadablestore {
 
 using namespace brackenloft;
 
@@ -132,5 +135,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUnreadableStore)
+} // namespace tst_unreadablestore
+
+BRACKENLOFT_TEST_MAIN(tst_unreadablestore, TestUnreadableStore)
 #include "tst_unreadablestore.moc"

@@ -20,6 +20,7 @@
 #include "modules/teacher/pages/timetable/TimetableDuplicateDialog.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 
@@ -28,10 +29,10 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_unreliablereplies {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -425,5 +426,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUnreliableReplies)
+} // namespace tst_unreliablereplies
+
+BRACKENLOFT_TEST_MAIN(tst_unreliablereplies, TestUnreliableReplies)
 #include "tst_unreliablereplies.moc"

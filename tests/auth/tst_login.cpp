@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/Session.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_login {
 
 using namespace brackenloft;
 
@@ -269,5 +272,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLogin)
+} // namespace tst_login
+
+BRACKENLOFT_TEST_MAIN(tst_login, TestLogin)
 #include "tst_login.moc"

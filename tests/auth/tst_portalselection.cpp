@@ -3,6 +3,7 @@
 #include "auth/PortalSelectionScreen.h"
 #include <QPushButton>
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCursor>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+namespace tst_portalselection {
 
 using namespace brackenloft;
 
@@ -119,5 +122,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPortalSelection)
+} // namespace tst_portalselection
+
+BRACKENLOFT_TEST_MAIN(tst_portalselection, TestPortalSelection)
 #include "tst_portalselection.moc"

@@ -1,7 +1,10 @@
 #include "core/Json.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <limits>
+
+namespace tst_json {
 
 using namespace brackenloft;
 
@@ -103,5 +106,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+} // namespace tst_json
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_json, TestJson)
 #include "tst_json.moc"

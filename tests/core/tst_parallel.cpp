@@ -1,9 +1,12 @@
 #include "core/net/Http.h"
 #include "core/Parallel.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <qcoro/qcorosignal.h>
+
+namespace tst_parallel {
 
 using namespace brackenloft;
 
@@ -166,5 +169,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestParallel)
+} // namespace tst_parallel
+
+BRACKENLOFT_TEST_MAIN(tst_parallel, TestParallel)
 #include "tst_parallel.moc"

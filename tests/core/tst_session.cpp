@@ -1,7 +1,10 @@
 #include "core/Session.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_session {
 
 using namespace brackenloft;
 
@@ -86,5 +89,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSession)
+} // namespace tst_session
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_session, TestSession)
 #include "tst_session.moc"

@@ -3,6 +3,7 @@
 #include "modules/admin/layout/AdminHeader.h"
 #include "modules/students/layout/StudentHeader.h"
 #include "modules/teacher/layout/StaffHeader.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
 #include "ui/widgets/NetworkImage.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+namespace tst_headers {
 
 using namespace brackenloft;
 
@@ -370,5 +373,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHeaders)
+} // namespace tst_headers
+
+BRACKENLOFT_TEST_MAIN(tst_headers, TestHeaders)
 #include "tst_headers.moc"

@@ -5,6 +5,7 @@
 #include "modules/teacher/pages/reports/StaffSessionSheetPages.h"
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
+#include "support/TestMain.h"
 #include "ui/charts/InsightPerformanceChartPainter.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
@@ -24,10 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_sessionsheets {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -572,5 +572,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSessionSheets)
+} // namespace tst_sessionsheets
+
+BRACKENLOFT_TEST_MAIN(tst_sessionsheets, TestSessionSheets)
 #include "tst_sessionsheets.moc"

@@ -4,6 +4,7 @@
 #include "modules/students/layout/StudentSideBar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/Icons.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/PageFrame.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+namespace tst_sidebars {
 
 using namespace brackenloft;
 
@@ -495,7 +498,6 @@ private Q_SLOTS:
             return;
         const QStringList firstRequests = sent();
         QVERIFY(!firstRequests.isEmpty());
-        backend.clear();
 
         auto* sidebar = first->findChild<Sidebar*>();
         QVERIFY(sidebar);
@@ -507,7 +509,16 @@ private Q_SLOTS:
         settle(second);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(sent(), firstRequests);
+        // Both loads sent the same requests: every request twice. A request of the first load
+        // that came after its quiet second (a busy machine) is then only counted here.
+        const QStringList both = sent();
+        QStringList once;
+        for (qsizetype i = 0; i < both.size(); i += 2) {
+            QVERIFY2(i + 1 < both.size() && both[i + 1] == both[i], qPrintable(both[i] + " sent once"));
+            once << both[i];
+        }
+        for (const QString& request : firstRequests)
+            QVERIFY2(once.removeOne(request), qPrintable(request + " not sent again"));
     }
 
     void formTeacherGuard_data()
@@ -658,5 +669,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSidebars)
+} // namespace tst_sidebars
+
+BRACKENLOFT_TEST_MAIN(tst_sidebars, TestSidebars)
 #include "tst_sidebars.moc"

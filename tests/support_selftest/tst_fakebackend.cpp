@@ -1,6 +1,7 @@
 // The fake backend is what every other test trusts about the wire: these tests check it
 // against the real Qt network stack and against hand-written HTTP.
 #include "support/FakeBackend.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+namespace tst_fakebackend {
 
 using brackenloft::Json;
 
@@ -352,5 +355,7 @@ void TestFakeBackend::closedPortRefuses()
     QCOMPARE(answer.error, QNetworkReply::ConnectionRefusedError);
 }
 
-QTEST_MAIN(TestFakeBackend)
+} // namespace tst_fakebackend
+
+BRACKENLOFT_TEST_MAIN(tst_fakebackend, TestFakeBackend)
 #include "tst_fakebackend.moc"

@@ -2,6 +2,7 @@
 // the standard dialogs, the table card, clamped cells, drag scrolling and the "Processing..." wait;
 // and the application-wide rules: texts show their "&", the wheel scrolls a form.
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/Overlays.h"
@@ -54,6 +55,8 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+namespace tst_kit {
 
 using namespace brackenloft;
 
@@ -1244,5 +1247,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKit)
+} // namespace tst_kit
+
+BRACKENLOFT_TEST_MAIN(tst_kit, TestKit)
 #include "tst_kit.moc"

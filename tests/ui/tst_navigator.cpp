@@ -1,9 +1,12 @@
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/PageResults.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
 #include <QTest>
+
+namespace tst_navigator {
 
 using namespace brackenloft;
 
@@ -161,5 +164,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNavigator)
+} // namespace tst_navigator
+
+BRACKENLOFT_TEST_MAIN(tst_navigator, TestNavigator)
 #include "tst_navigator.moc"

@@ -1,5 +1,6 @@
 // Theme scheme, embedded resources, style sheet and the icon function.
 
+#include "support/TestMain.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QtTest>
+
+namespace tst_theme_icons {
 
 using namespace brackenloft;
 
@@ -466,5 +469,7 @@ void TstThemeIcons::unknownNameFallsBackWithOneWarning()
     QVERIFY(!icon(QString()).isNull());  // empty names are unknown names too
 }
 
-QTEST_MAIN(TstThemeIcons)
+} // namespace tst_theme_icons
+
+BRACKENLOFT_TEST_MAIN(tst_theme_icons, TstThemeIcons)
 #include "tst_theme_icons.moc"

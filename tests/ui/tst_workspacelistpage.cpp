@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PageFrame.h"
@@ -22,9 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace brackenloft;
+namespace tst_workspacelistpage {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -438,5 +439,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWorkspaceListPage)
+} // namespace tst_workspacelistpage
+
+BRACKENLOFT_TEST_MAIN(tst_workspacelistpage, TestWorkspaceListPage)
 #include "tst_workspacelistpage.moc"

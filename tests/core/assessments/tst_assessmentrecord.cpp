@@ -1,7 +1,10 @@
 #include "core/assessments/AssessmentKind.h"
 #include "core/assessments/AssessmentRecord.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_assessmentrecord {
 
 using namespace brackenloft;
 
@@ -94,5 +97,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAssessmentRecord)
+} // namespace tst_assessmentrecord
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_assessmentrecord, TestAssessmentRecord)
 #include "tst_assessmentrecord.moc"

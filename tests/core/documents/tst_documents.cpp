@@ -6,6 +6,7 @@
 #include "core/documents/XlsxWorkbook.h"
 #include "support/PdfReader.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
@@ -13,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_documents {
 
-Q_DECLARE_METATYPE(FileNameForm)
+using namespace brackenloft;
 
 namespace {
 
@@ -490,5 +491,7 @@ private:
     }
 };
 
-QTEST_MAIN(TestDocuments)
+} // namespace tst_documents
+
+BRACKENLOFT_TEST_MAIN(tst_documents, TestDocuments)
 #include "tst_documents.moc"

@@ -1,8 +1,11 @@
 #include "core/documents/LedgerPdfLayout.h"
 #include "support/PdfReader.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_ledgerpdflayout {
 
 using namespace brackenloft;
 
@@ -77,5 +80,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLedgerPdfLayout)
+} // namespace tst_ledgerpdflayout
+
+BRACKENLOFT_TEST_MAIN(tst_ledgerpdflayout, TestLedgerPdfLayout)
 #include "tst_ledgerpdflayout.moc"

@@ -4,8 +4,11 @@
 #include "core/documents/TexPieces.h"
 #include "support/PdfReader.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_pdfpieces {
 
 using namespace brackenloft;
 
@@ -190,5 +193,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPdfPieces)
+} // namespace tst_pdfpieces
+
+BRACKENLOFT_TEST_MAIN(tst_pdfpieces, TestPdfPieces)
 #include "tst_pdfpieces.moc"

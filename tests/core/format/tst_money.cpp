@@ -1,7 +1,10 @@
 #include "core/format/Money.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <limits>
+
+namespace tst_money {
 
 using namespace brackenloft;
 
@@ -182,5 +185,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMoney)
+} // namespace tst_money
+
+BRACKENLOFT_TEST_MAIN(tst_money, TestMoney)
 #include "tst_money.moc"

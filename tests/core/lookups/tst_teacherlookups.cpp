@@ -2,8 +2,11 @@
 #include "core/lookups/StudentLookup.h"
 #include "core/lookups/TeacherLookups.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_teacherlookups {
 
 using namespace brackenloft;
 
@@ -121,5 +124,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeacherLookups)
+} // namespace tst_teacherlookups
+
+BRACKENLOFT_TEST_MAIN(tst_teacherlookups, TestTeacherLookups)
 #include "tst_teacherlookups.moc"

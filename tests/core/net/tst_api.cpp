@@ -1,13 +1,13 @@
 #include "core/net/Api.h"
 #include "support/FakeBackend.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_api {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::ReplyRule)
+using namespace brackenloft;
 
 class TestApi : public QObject {
     Q_OBJECT
@@ -59,5 +59,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApi)
+} // namespace tst_api
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_api, TestApi)
 #include "tst_api.moc"

@@ -2,11 +2,14 @@
 #include "core/Config.h"
 #include "core/net/Http.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_http {
 
 using namespace brackenloft;
 
@@ -335,5 +338,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttp)
+} // namespace tst_http
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_http, TestHttp)
 #include "tst_http.moc"

@@ -1,8 +1,11 @@
 #include "core/Json.h"
 #include "core/net/Api.h"
 #include "core/records/LessonRecords.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+
+namespace tst_lessonrecords {
 
 using namespace brackenloft;
 
@@ -121,5 +124,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLessonRecords)
+} // namespace tst_lessonrecords
+
+BRACKENLOFT_TEST_GUILESS_MAIN(tst_lessonrecords, TestLessonRecords)
 #include "tst_lessonrecords.moc"

@@ -2,10 +2,13 @@
 #include "core/records/SchoolSettings.h"
 #include "core/Session.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_schoolsettings {
 
 using namespace brackenloft;
 
@@ -428,5 +431,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSchoolSettings)
+} // namespace tst_schoolsettings
+
+BRACKENLOFT_TEST_MAIN(tst_schoolsettings, TestSchoolSettings)
 #include "tst_schoolsettings.moc"

@@ -1,7 +1,10 @@
 // Plain-text conversions and decoding of rich-text strings.
 #include "core/text/RichText.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
+
+namespace tst_richtext {
 
 using brackenloft::Json;
 namespace json = brackenloft::json;
@@ -213,5 +216,7 @@ void TestRichText::operationsForEditing()
     QCOMPARE(dumped(rt::operationsForEditing(stored)), ops);
 }
 
-QTEST_MAIN(TestRichText)
+} // namespace tst_richtext
+
+BRACKENLOFT_TEST_MAIN(tst_richtext, TestRichText)
 #include "tst_richtext.moc"

@@ -2,6 +2,7 @@
 #include "modules/admin/dashboardWidgets/AdminFinanceAnalyticsScreen.h"
 #include "modules/admin/dashboardWidgets/AdminPayrollAnalyticsScreen.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/charts/BarChart.h"
 #include "ui/charts/LineChart.h"
 #include "ui/dashboard/MetricCard.h"
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_adminanalytics {
 
 using namespace brackenloft;
 
@@ -108,10 +111,6 @@ QStringList bottomTexts(const charts::AxisTitles& axis, int from, int to)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Kind)
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 class TestAdminAnalytics : public testenv::BackendTest {
     Q_OBJECT
@@ -611,5 +610,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdminAnalytics)
+} // namespace tst_adminanalytics
+
+BRACKENLOFT_TEST_MAIN(tst_adminanalytics, TestAdminAnalytics)
 #include "tst_adminanalytics.moc"

@@ -7,6 +7,7 @@
 #include "support/PageHarness.h"
 #include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/platform/UrlLauncher.h"
@@ -23,11 +24,11 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_adminassignments {
+
 using namespace brackenloft;
 using testenv::click;
 using testenv::takeToast;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -294,5 +295,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdminAssignments)
+} // namespace tst_adminassignments
+
+BRACKENLOFT_TEST_MAIN(tst_adminassignments, TestAdminAssignments)
 #include "tst_adminassignments.moc"

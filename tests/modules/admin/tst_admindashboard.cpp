@@ -11,6 +11,7 @@
 #include "modules/admin/pages/dashboard/AdvisoryCards.h"
 #include "modules/admin/pages/student-performance/AdminClassPerformancePage.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/dashboard/MetricCard.h"
 #include "ui/frame/Overlays.h"
 
@@ -21,12 +22,10 @@
 #include <QTest>
 #include <limits>
 
+namespace tst_admindashboard {
+
 using namespace brackenloft;
 using Section = AdminDashboardScreen::Section;
-
-Q_DECLARE_METATYPE(QList<Section>)
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(QList<FakeReply>)
 
 namespace {
 
@@ -725,5 +724,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdminDashboard)
+} // namespace tst_admindashboard
+
+BRACKENLOFT_TEST_MAIN(tst_admindashboard, TestAdminDashboard)
 #include "tst_admindashboard.moc"

@@ -5,6 +5,7 @@
 #include "modules/admin/pages/administrators/AdministratorService.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/register/LineClampDelegate.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
@@ -21,11 +22,10 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_administrators {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -547,5 +547,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdministrators)
+} // namespace tst_administrators
+
+BRACKENLOFT_TEST_MAIN(tst_administrators, TestAdministrators)
 #include "tst_administrators.moc"

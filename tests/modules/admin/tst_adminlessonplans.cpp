@@ -6,6 +6,7 @@
 #include "modules/admin/pages/lessons/AdminLessonViews.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Registry.h"
 #include "ui/widgets/ColorPill.h"
@@ -15,9 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_adminlessonplans {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -190,5 +191,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdminLessonPlans)
+} // namespace tst_adminlessonplans
+
+BRACKENLOFT_TEST_MAIN(tst_adminlessonplans, TestAdminLessonPlans)
 #include "tst_adminlessonplans.moc"

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "modules/admin/dashboardWidgets/AdminRecentPayrollCard.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/charts/DonutChart.h"
 
 #include <QLabel>
@@ -14,9 +15,9 @@
 #include <memory>
 #include <numbers>
 
-using namespace brackenloft;
+namespace tst_adminrecentpayroll {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -279,5 +280,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAdminRecentPayroll)
+} // namespace tst_adminrecentpayroll
+
+BRACKENLOFT_TEST_MAIN(tst_adminrecentpayroll, TestAdminRecentPayroll)
 #include "tst_adminrecentpayroll.moc"

@@ -5,6 +5,7 @@
 #include "modules/shared/assessments/AssessmentResultsViewPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
@@ -19,9 +20,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_assessmentmonitor {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -489,5 +490,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAssessmentMonitor)
+} // namespace tst_assessmentmonitor
+
+BRACKENLOFT_TEST_MAIN(tst_assessmentmonitor, TestAssessmentMonitor)
 #include "tst_assessmentmonitor.moc"

@@ -4,6 +4,7 @@
 #include "modules/admin/pages/classes/ClassService.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/Overlays.h"
 #include "ui/register/Pager.h"
@@ -17,10 +18,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_classcategories {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -420,5 +421,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClassCategories)
+} // namespace tst_classcategories
+
+BRACKENLOFT_TEST_MAIN(tst_classcategories, TestClassCategories)
 #include "tst_classcategories.moc"

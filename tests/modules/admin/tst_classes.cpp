@@ -6,6 +6,7 @@
 #include "modules/admin/pages/classes/ClassService.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/Overlays.h"
 #include "ui/register/Pager.h"
@@ -21,10 +22,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_classes {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -830,5 +831,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClasses)
+} // namespace tst_classes
+
+BRACKENLOFT_TEST_MAIN(tst_classes, TestClasses)
 #include "tst_classes.moc"

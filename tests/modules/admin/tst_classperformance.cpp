@@ -7,6 +7,7 @@
 #include "modules/admin/pages/student-performance/StudentPerformance.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/charts/BarChart.h"
 #include "ui/frame/PageFrame.h"
 
@@ -17,11 +18,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_classperformance {
+
 using namespace brackenloft;
 using namespace brackenloft::studentperformance;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(QList<brackenloft::studentperformance::SubjectPerformanceRow>)
 
 namespace {
 
@@ -340,5 +340,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClassPerformance)
+} // namespace tst_classperformance
+
+BRACKENLOFT_TEST_MAIN(tst_classperformance, TestClassPerformance)
 #include "tst_classperformance.moc"

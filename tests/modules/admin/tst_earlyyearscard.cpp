@@ -4,6 +4,7 @@
 #include "modules/admin/layout/AdminScaffold.h"
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/widgets/ColorPill.h"
 #include "ui/widgets/NetworkImage.h"
@@ -15,9 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_earlyyearscard {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -240,5 +241,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEarlyYearsCard)
+} // namespace tst_earlyyearscard
+
+BRACKENLOFT_TEST_MAIN(tst_earlyyearscard, TestEarlyYearsCard)
 #include "tst_earlyyearscard.moc"

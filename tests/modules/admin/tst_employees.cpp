@@ -11,6 +11,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
@@ -29,11 +30,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_employees {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -683,5 +683,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEmployees)
+} // namespace tst_employees
+
+BRACKENLOFT_TEST_MAIN(tst_employees, TestEmployees)
 #include "tst_employees.moc"

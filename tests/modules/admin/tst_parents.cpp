@@ -12,6 +12,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
@@ -39,11 +40,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_parents {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -1323,5 +1323,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestParents)
+} // namespace tst_parents
+
+BRACKENLOFT_TEST_MAIN(tst_parents, TestParents)
 #include "tst_parents.moc"

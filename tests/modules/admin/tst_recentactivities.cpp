@@ -4,16 +4,17 @@
 #include "modules/admin/dashboardWidgets/RecentActivitiesSection.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Icons.h"
 
 #include <QLabel>
 #include <QTest>
 
+namespace tst_recentactivities {
+
 using namespace brackenloft;
 using namespace brackenloft::recentactivities;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -211,5 +212,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecentActivities)
+} // namespace tst_recentactivities
+
+BRACKENLOFT_TEST_MAIN(tst_recentactivities, TestRecentActivities)
 #include "tst_recentactivities.moc"

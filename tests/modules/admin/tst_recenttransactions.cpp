@@ -9,6 +9,7 @@
 #include "modules/shared/transactions/FullTransactionsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/PageFactory.h"
 #include "ui/widgets/Spinner.h"
 
@@ -16,11 +17,11 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_recenttransactions {
+
 using namespace brackenloft;
 using namespace brackenloft::recenttransactions;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -345,5 +346,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecentTransactions)
+} // namespace tst_recenttransactions
+
+BRACKENLOFT_TEST_MAIN(tst_recenttransactions, TestRecentTransactions)
 #include "tst_recenttransactions.moc"

@@ -5,6 +5,7 @@
 #include "modules/admin/pages/updates/DesktopUpdateManagementPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
@@ -20,6 +21,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+
+namespace tst_releases {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -479,5 +482,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReleases)
+} // namespace tst_releases
+
+BRACKENLOFT_TEST_MAIN(tst_releases, TestReleases)
 #include "tst_releases.moc"

@@ -4,6 +4,7 @@
 #include "modules/admin/pages/reports/StudentResultViewerPage.h"
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
@@ -21,10 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_reportcards {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -395,5 +395,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportCards)
+} // namespace tst_reportcards
+
+BRACKENLOFT_TEST_MAIN(tst_reportcards, TestReportCards)
 #include "tst_reportcards.moc"

@@ -12,10 +12,13 @@
 #include "modules/admin/pages/reports/exports/SingleReportCardExportService.h"
 #include "support/PdfReader.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
 #include <functional>
+
+namespace tst_reportpdfrows {
 
 using namespace brackenloft;
 
@@ -283,5 +286,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportPdfRows)
+} // namespace tst_reportpdfrows
+
+BRACKENLOFT_TEST_MAIN(tst_reportpdfrows, TestReportPdfRows)
 #include "tst_reportpdfrows.moc"

@@ -3,6 +3,7 @@
 #include "modules/admin/pages/settings/AdminSchoolSettingsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
@@ -25,6 +26,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_schoolsettingspage {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -488,5 +491,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSchoolSettingsPage)
+} // namespace tst_schoolsettingspage
+
+BRACKENLOFT_TEST_MAIN(tst_schoolsettingspage, TestSchoolSettingsPage)
 #include "tst_schoolsettingspage.moc"

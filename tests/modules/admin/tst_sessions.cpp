@@ -3,6 +3,7 @@
 #include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/frame/Overlays.h"
 #include "ui/register/Registry.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_sessions {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -308,5 +311,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSessions)
+} // namespace tst_sessions
+
+BRACKENLOFT_TEST_MAIN(tst_sessions, TestSessions)
 #include "tst_sessions.moc"

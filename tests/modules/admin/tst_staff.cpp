@@ -9,6 +9,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
@@ -29,11 +30,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_staff {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -1108,5 +1108,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaff)
+} // namespace tst_staff
+
+BRACKENLOFT_TEST_MAIN(tst_staff, TestStaff)
 #include "tst_staff.moc"

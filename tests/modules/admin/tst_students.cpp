@@ -8,6 +8,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
@@ -31,11 +32,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_students {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
 
 namespace {
 
@@ -1033,5 +1033,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudents)
+} // namespace tst_students
+
+BRACKENLOFT_TEST_MAIN(tst_students, TestStudents)
 #include "tst_students.moc"

@@ -3,6 +3,7 @@
 #include "modules/admin/pages/subjects/AdminSubjectsScreen.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_subjects {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -662,5 +665,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSubjects)
+} // namespace tst_subjects
+
+BRACKENLOFT_TEST_MAIN(tst_subjects, TestSubjects)
 #include "tst_subjects.moc"

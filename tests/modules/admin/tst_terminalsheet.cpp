@@ -5,6 +5,7 @@
 #include "modules/admin/pages/reports/TerminalSheetPages.h"
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
 #include "ui/widgets/AdvisoryBox.h"
@@ -20,10 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_terminalsheet {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -362,5 +362,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTerminalSheet)
+} // namespace tst_terminalsheet
+
+BRACKENLOFT_TEST_MAIN(tst_terminalsheet, TestTerminalSheet)
 #include "tst_terminalsheet.moc"

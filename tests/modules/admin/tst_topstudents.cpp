@@ -7,6 +7,7 @@
 #include "modules/admin/pages/student-performance/TopStudentsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/charts/LineChart.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/PageFrame.h"
@@ -20,10 +21,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace tst_topstudents {
+
 using namespace brackenloft;
 using namespace brackenloft::studentperformance;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -528,5 +529,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTopStudents)
+} // namespace tst_topstudents
+
+BRACKENLOFT_TEST_MAIN(tst_topstudents, TestTopStudents)
 #include "tst_topstudents.moc"

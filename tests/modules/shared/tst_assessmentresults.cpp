@@ -6,6 +6,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/documents/PdfPreview.h"
 #include "ui/register/Registry.h"
 
@@ -15,10 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_assessmentresults {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -249,5 +249,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAssessmentResults)
+} // namespace tst_assessmentresults
+
+BRACKENLOFT_TEST_MAIN(tst_assessmentresults, TestAssessmentResults)
 #include "tst_assessmentresults.moc"

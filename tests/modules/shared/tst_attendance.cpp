@@ -8,6 +8,7 @@
 #include "support/PageHarness.h"
 #include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/PendingWrites.h"
@@ -26,10 +27,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_attendance {
+
 using namespace brackenloft;
 using testenv::click;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -571,5 +572,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAttendance)
+} // namespace tst_attendance
+
+BRACKENLOFT_TEST_MAIN(tst_attendance, TestAttendance)
 #include "tst_attendance.moc"

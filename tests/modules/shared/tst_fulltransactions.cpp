@@ -6,6 +6,7 @@
 #include "modules/shared/transactions/FullTransactionsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
@@ -14,11 +15,11 @@
 #include <QTabBar>
 #include <QTest>
 
+namespace tst_fulltransactions {
+
 using namespace brackenloft;
 using namespace brackenloft::alltransactions;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -287,5 +288,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFullTransactions)
+} // namespace tst_fulltransactions
+
+BRACKENLOFT_TEST_MAIN(tst_fulltransactions, TestFullTransactions)
 #include "tst_fulltransactions.moc"

@@ -5,6 +5,7 @@
 #include "modules/teacher/pages/lessons/TeacherLessonViews.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/text/RichTextEditor.h"
 
@@ -14,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+
+namespace tst_lessonviews {
 
 using namespace brackenloft;
 
@@ -210,5 +213,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLessonViews)
+} // namespace tst_lessonviews
+
+BRACKENLOFT_TEST_MAIN(tst_lessonviews, TestLessonViews)
 #include "tst_lessonviews.moc"

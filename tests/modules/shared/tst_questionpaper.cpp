@@ -6,6 +6,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/documents/PdfPreview.h"
 
 #include <QComboBox>
@@ -16,9 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_questionpaper {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -326,5 +327,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQuestionPaper)
+} // namespace tst_questionpaper
+
+BRACKENLOFT_TEST_MAIN(tst_questionpaper, TestQuestionPaper)
 #include "tst_questionpaper.moc"

@@ -13,6 +13,7 @@
 #include "support/Pointer.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/TimePicker.h"
 #include "ui/frame/PageFrame.h"
@@ -28,10 +29,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_timetable {
+
 using namespace brackenloft;
 using testenv::click;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -690,5 +691,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTimetable)
+} // namespace tst_timetable
+
+BRACKENLOFT_TEST_MAIN(tst_timetable, TestTimetable)
 #include "tst_timetable.moc"

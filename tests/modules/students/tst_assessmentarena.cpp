@@ -8,6 +8,7 @@
 #include "modules/students/pages/assessments/StudentAssessmentListScreen.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -20,10 +21,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_assessmentarena {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -609,5 +609,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAssessmentArena)
+} // namespace tst_assessmentarena
+
+BRACKENLOFT_TEST_MAIN(tst_assessmentarena, TestAssessmentArena)
 #include "tst_assessmentarena.moc"

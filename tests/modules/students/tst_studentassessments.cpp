@@ -8,6 +8,7 @@
 #include "modules/students/pages/assessments/StudentAssessmentResultPage.h"
 #include "core/assessments/AnswerReview.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/Theme.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
@@ -21,10 +22,9 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_studentassessments {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -535,5 +535,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudentAssessments)
+} // namespace tst_studentassessments
+
+BRACKENLOFT_TEST_MAIN(tst_studentassessments, TestStudentAssessments)
 #include "tst_studentassessments.moc"

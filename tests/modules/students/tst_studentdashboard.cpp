@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "modules/students/pages/dashboard/StudentDashboardScreen.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/dashboard/DashboardTiles.h"
 #include "ui/dashboard/MetricCard.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -9,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_studentdashboard {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -456,5 +457,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudentDashboard)
+} // namespace tst_studentdashboard
+
+BRACKENLOFT_TEST_MAIN(tst_studentdashboard, TestStudentDashboard)
 #include "tst_studentdashboard.moc"

@@ -7,6 +7,7 @@
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
@@ -27,10 +28,9 @@
 #include <QApplication>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_assessmentdashboard {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -788,5 +788,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAssessmentDashboard)
+} // namespace tst_assessmentdashboard
+
+BRACKENLOFT_TEST_MAIN(tst_assessmentdashboard, TestAssessmentDashboard)
 #include "tst_assessmentdashboard.moc"

@@ -4,6 +4,7 @@
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PageFrame.h"
@@ -16,10 +17,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_cagrading {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -385,5 +385,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCaGrading)
+} // namespace tst_cagrading
+
+BRACKENLOFT_TEST_MAIN(tst_cagrading, TestCaGrading)
 #include "tst_cagrading.moc"

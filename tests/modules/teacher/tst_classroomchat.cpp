@@ -2,6 +2,7 @@
 #include "modules/teacher/pages/chat/ClassroomChatPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/text/MathMarkdown.h"
 
@@ -11,10 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_classroomchat {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -224,5 +224,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClassroomChat)
+} // namespace tst_classroomchat
+
+BRACKENLOFT_TEST_MAIN(tst_classroomchat, TestClassroomChat)
 #include "tst_classroomchat.moc"

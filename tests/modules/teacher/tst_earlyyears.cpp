@@ -4,6 +4,7 @@
 #include "modules/teacher/pages/earlyyears/EarlyYearsGradingSheetPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -22,10 +23,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_earlyyears {
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(brackenloft::Json)
+using namespace brackenloft;
 
 namespace {
 
@@ -509,5 +509,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEarlyYears)
+} // namespace tst_earlyyears
+
+BRACKENLOFT_TEST_MAIN(tst_earlyyears, TestEarlyYears)
 #include "tst_earlyyears.moc"

@@ -4,6 +4,7 @@
 #include "modules/teacher/pages/formclass/StaffFormSubjectsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
@@ -20,9 +21,9 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_formclass {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -423,5 +424,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFormClass)
+} // namespace tst_formclass
+
+BRACKENLOFT_TEST_MAIN(tst_formclass, TestFormClass)
 #include "tst_formclass.moc"

@@ -3,6 +3,7 @@
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/register/Registry.h"
@@ -20,9 +21,9 @@
 #include <QTextBlock>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_questionbank {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -496,5 +497,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQuestionBank)
+} // namespace tst_questionbank
+
+BRACKENLOFT_TEST_MAIN(tst_questionbank, TestQuestionBank)
 #include "tst_questionbank.moc"

@@ -4,6 +4,7 @@
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
@@ -15,9 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_staffaccount {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -432,5 +433,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaffAccount)
+} // namespace tst_staffaccount
+
+BRACKENLOFT_TEST_MAIN(tst_staffaccount, TestStaffAccount)
 #include "tst_staffaccount.moc"

@@ -2,6 +2,7 @@
 #include "modules/teacher/pages/announcements/StaffAnnouncementsPage.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
@@ -17,9 +18,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using namespace brackenloft;
+namespace tst_staffannouncements {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -306,5 +307,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaffAnnouncements)
+} // namespace tst_staffannouncements
+
+BRACKENLOFT_TEST_MAIN(tst_staffannouncements, TestStaffAnnouncements)
 #include "tst_staffannouncements.moc"

@@ -10,6 +10,7 @@
 #include "support/PageHarness.h"
 #include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/platform/FilePicker.h"
@@ -29,11 +30,11 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_staffassignments {
+
 using namespace brackenloft;
 using testenv::click;
 using testenv::takeToast;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -691,5 +692,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaffAssignments)
+} // namespace tst_staffassignments
+
+BRACKENLOFT_TEST_MAIN(tst_staffassignments, TestStaffAssignments)
 #include "tst_staffassignments.moc"

@@ -6,6 +6,7 @@
 #include "modules/teacher/pages/lessons/TeacherLessonViews.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Pager.h"
@@ -21,9 +22,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-using namespace brackenloft;
+namespace tst_stafflessonnotes {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -288,5 +289,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaffLessonNotes)
+} // namespace tst_stafflessonnotes
+
+BRACKENLOFT_TEST_MAIN(tst_stafflessonnotes, TestStaffLessonNotes)
 #include "tst_stafflessonnotes.moc"

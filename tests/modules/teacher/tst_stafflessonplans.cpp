@@ -8,6 +8,7 @@
 #include "modules/teacher/pages/lessons/TeacherLessonViews.h"
 #include "support/PageHarness.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
 #include "ui/register/Registry.h"
@@ -21,9 +22,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-using namespace brackenloft;
+namespace tst_stafflessonplans {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -388,5 +389,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStaffLessonPlans)
+} // namespace tst_stafflessonplans
+
+BRACKENLOFT_TEST_MAIN(tst_stafflessonplans, TestStaffLessonPlans)
 #include "tst_stafflessonplans.moc"

@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "modules/teacher/pages/dashboard/StaffDashboardScreen.h"
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/dashboard/DashboardTiles.h"
 #include "ui/dashboard/MetricCard.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -10,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace brackenloft;
+namespace tst_teacherdashboard {
 
-Q_DECLARE_METATYPE(FakeReply)
+using namespace brackenloft;
 
 namespace {
 
@@ -599,5 +600,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeacherDashboard)
+} // namespace tst_teacherdashboard
+
+BRACKENLOFT_TEST_MAIN(tst_teacherdashboard, TestTeacherDashboard)
 #include "tst_teacherdashboard.moc"

@@ -2,6 +2,7 @@
 // pointer touches, hover states and tooltips, the glide between models, and models with no,
 // one or only zero values.
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/charts/BarChart.h"
 #include "ui/charts/ChartAxes.h"
 #include "ui/charts/DonutChart.h"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <numbers>
+
+namespace tst_charts {
 
 using namespace brackenloft;
 using namespace brackenloft::charts;
@@ -471,5 +474,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCharts)
+} // namespace tst_charts
+
+BRACKENLOFT_TEST_MAIN(tst_charts, TestCharts)
 #include "tst_charts.moc"

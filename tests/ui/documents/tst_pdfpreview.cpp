@@ -1,6 +1,7 @@
 #include "core/Config.h"
 #include "core/documents/DocumentFile.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/documents/PdfPreview.h"
 #include "ui/platform/FilePicker.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
+
+namespace tst_pdfpreview {
 
 using namespace brackenloft;
 
@@ -252,5 +255,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPdfPreview)
+} // namespace tst_pdfpreview
+
+BRACKENLOFT_TEST_MAIN(tst_pdfpreview, TestPdfPreview)
 #include "tst_pdfpreview.moc"

@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "modules/admin/layout/AdminScaffold.h"
+#include "support/TestMain.h"
 #include "ui/Icons.h"
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PageFrame.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_pageframe {
 
 using namespace brackenloft;
 
@@ -372,5 +375,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPageFrame)
+} // namespace tst_pageframe
+
+BRACKENLOFT_TEST_MAIN(tst_pageframe, TestPageFrame)
 #include "tst_pageframe.moc"

@@ -1,6 +1,7 @@
 // The buttons as assistive technology meets them: a reader's "Toggle" on a checkable
 // button acts as a click, and everything else a reader is told is what Qt tells of it.
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/platform/AccessibleButtons.h"
 
 #include <QAccessible>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 #include <cstring>
 #include <functional>
+
+namespace tst_accessiblebuttons {
 
 using namespace brackenloft;
 
@@ -67,8 +70,6 @@ QStringList readerView(QAbstractButton* button)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Make)
 
 class TestAccessibleButtons : public QObject {
     Q_OBJECT
@@ -275,5 +276,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibleButtons)
+} // namespace tst_accessiblebuttons
+
+BRACKENLOFT_TEST_MAIN(tst_accessiblebuttons, TestAccessibleButtons)
 #include "tst_accessiblebuttons.moc"

@@ -2,6 +2,7 @@
 // left as text, also side by side, and its safety rules (no raw HTML, only http(s) images fetched without the
 // token, links only on click and only http(s)).
 #include "support/PageHarness.h"
+#include "support/TestMain.h"
 #include "ui/platform/UrlLauncher.h"
 #include "ui/text/MathMarkdown.h"
 #include "ui/text/TexLayout.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+namespace tst_mathmarkdown {
 
 using namespace brackenloft;
 
@@ -330,5 +333,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMathMarkdown)
+} // namespace tst_mathmarkdown
+
+BRACKENLOFT_TEST_MAIN(tst_mathmarkdown, TestMathMarkdown)
 #include "tst_mathmarkdown.moc"

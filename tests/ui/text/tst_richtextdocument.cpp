@@ -1,5 +1,6 @@
 // Loading editor documents from rich-text strings and writing them back.
 #include "core/text/RichText.h"
+#include "support/TestMain.h"
 #include "ui/text/RichTextDocument.h"
 
 #include <QDirIterator>
@@ -9,6 +10,8 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QtTest>
+
+namespace tst_richtextdocument {
 
 using brackenloft::Json;
 namespace json = brackenloft::json;
@@ -403,5 +406,7 @@ void TestRichTextDocument::embedsFetchNothing()
             > metrics.horizontalAdvance(QStringLiteral("{image: https://example.org/p.png}")));
 }
 
-QTEST_MAIN(TestRichTextDocument)
+} // namespace tst_richtextdocument
+
+BRACKENLOFT_TEST_MAIN(tst_richtextdocument, TestRichTextDocument)
 #include "tst_richtextdocument.moc"

@@ -2,6 +2,7 @@
 #include "core/text/RichText.h"
 #include "support/RegisterFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/text/RichTextEditor.h"
@@ -18,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+
+namespace tst_richtexteditor {
 
 using namespace brackenloft;
 namespace rt = brackenloft::richtext;
@@ -342,5 +345,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRichTextEditor)
+} // namespace tst_richtexteditor
+
+BRACKENLOFT_TEST_MAIN(tst_richtexteditor, TestRichTextEditor)
 #include "tst_richtexteditor.moc"

@@ -4,6 +4,7 @@
 #include "core/text/RichText.h"
 #include "core/records/SystemUpdateRelease.h"
 #include "support/TestEnv.h"
+#include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/text/RichTextDocument.h"
 #include "ui/update/SystemUpdateService.h"
@@ -17,6 +18,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace tst_updatecheck {
 
 using namespace brackenloft;
 
@@ -450,5 +453,7 @@ void TestUpdateCheck::releaseRecordReading()
     QCOMPARE(got, expected);
 }
 
-QTEST_MAIN(TestUpdateCheck)
+} // namespace tst_updatecheck
+
+BRACKENLOFT_TEST_MAIN(tst_updatecheck, TestUpdateCheck)
 #include "tst_updatecheck.moc"

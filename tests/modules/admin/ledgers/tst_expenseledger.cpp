@@ -8,6 +8,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
@@ -22,10 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_expenseledger {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -330,5 +331,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestExpenseLedger)
+} // namespace tst_expenseledger
+
+BRACKENLOFT_TEST_MAIN(tst_expenseledger, TestExpenseLedger)
 #include "tst_expenseledger.moc"

@@ -9,6 +9,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "support/XlsxReader.h"
 #include "ui/register/Pager.h"
 #include "ui/register/SearchField.h"
@@ -24,10 +25,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_payrollledger {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -483,5 +484,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPayrollLedger)
+} // namespace tst_payrollledger
+
+BRACKENLOFT_TEST_MAIN(tst_payrollledger, TestPayrollLedger)
 #include "tst_payrollledger.moc"

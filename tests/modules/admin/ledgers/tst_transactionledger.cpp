@@ -9,6 +9,7 @@
 #include "support/PageHarness.h"
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
@@ -26,10 +27,10 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_transactionledger {
+
 using namespace brackenloft;
 using namespace testenv;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -482,5 +483,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTransactionLedger)
+} // namespace tst_transactionledger
+
+BRACKENLOFT_TEST_MAIN(tst_transactionledger, TestTransactionLedger)
 #include "tst_transactionledger.moc"

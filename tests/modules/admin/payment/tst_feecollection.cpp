@@ -5,6 +5,7 @@
 #include "modules/admin/pages/payment/ParentFeeDetailDialog.h"
 #include "support/PageHarness.h"
 #include "FeeTestKit.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace tst_feecollection {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -354,5 +357,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFeeCollection)
+} // namespace tst_feecollection
+
+BRACKENLOFT_TEST_MAIN(tst_feecollection, TestFeeCollection)
 #include "tst_feecollection.moc"

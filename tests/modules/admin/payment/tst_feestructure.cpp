@@ -3,6 +3,7 @@
 #include "modules/admin/pages/payment/AdminFeeStructureScreen.h"
 #include "support/PageHarness.h"
 #include "FeeTestKit.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/ErrorType.h"
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_feestructure {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -257,5 +260,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFeeStructure)
+} // namespace tst_feestructure
+
+BRACKENLOFT_TEST_MAIN(tst_feestructure, TestFeeStructure)
 #include "tst_feestructure.moc"

@@ -7,6 +7,7 @@
 #include "support/PageHarness.h"
 #include "FeeTestKit.h"
 #include "support/PdfReader.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_generatedinvoices {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -402,5 +405,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeneratedInvoices)
+} // namespace tst_generatedinvoices
+
+BRACKENLOFT_TEST_MAIN(tst_generatedinvoices, TestGeneratedInvoices)
 #include "tst_generatedinvoices.moc"

@@ -3,6 +3,7 @@
 #include "modules/admin/pages/payment/AdminGenerateFeesScreen.h"
 #include "support/PageHarness.h"
 #include "FeeTestKit.h"
+#include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_generatefees {
 
 using namespace brackenloft;
 using namespace testenv;
@@ -238,5 +241,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGenerateFees)
+} // namespace tst_generatefees
+
+BRACKENLOFT_TEST_MAIN(tst_generatefees, TestGenerateFees)
 #include "tst_generatefees.moc"
