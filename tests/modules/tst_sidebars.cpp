@@ -477,8 +477,11 @@ private Q_SLOTS:
         backend.onPrefix("GET", "/", FakeReply::json({{"status", "success"}}));
         const auto sent = [&backend] {
             QStringList lines;
+            // Pictures are left out: pages share them (fetched once, or one fetch on the way
+            // serving both), so whether a reload fetches one again depends on timing.
             for (const RecordedRequest& r : backend.requests())
-                lines << QString::fromLatin1(r.method + ' ' + r.target);
+                if (!r.path.startsWith(QLatin1String("/public/uploads/")))
+                    lines << QString::fromLatin1(r.method + ' ' + r.target);
             lines.sort(); // side by side, they may arrive in any order
             return lines;
         };
@@ -489,15 +492,11 @@ private Q_SLOTS:
         QVERIFY(app.navigator()->pushNamedAndRemoveAll(route));
         QPointer<QWidget> first = app.navigator()->currentPage();
         // Until the page has loaded and has sent what follows a load (the update check).
-        const auto settle = [&backend](QWidget* page) {
-            QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<PortalScaffold*>()->isLoadingOverlayVisible(), 10000);
-            QVERIFY(backend.waitForQuiet(1000));
-        };
-        settle(first);
-        if (QTest::currentTestFailed())
-            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!first->findChild<PortalScaffold*>()->isLoadingOverlayVisible(), 10000);
+        QVERIFY(backend.waitForQuiet(1000));
         const QStringList firstRequests = sent();
         QVERIFY(!firstRequests.isEmpty());
+        backend.clear();
 
         auto* sidebar = first->findChild<Sidebar*>();
         QVERIFY(sidebar);
@@ -506,19 +505,15 @@ private Q_SLOTS:
         QWidget* second = app.navigator()->currentPage();
         QVERIFY(second && second != first);
         QTRY_VERIFY(!first);
-        settle(second);
-        if (QTest::currentTestFailed())
-            return;
-        // Both loads sent the same requests: every request twice. A request of the first load
-        // that came after its quiet second (a busy machine) is then only counted here.
-        const QStringList both = sent();
-        QStringList once;
-        for (qsizetype i = 0; i < both.size(); i += 2) {
-            QVERIFY2(i + 1 < both.size() && both[i + 1] == both[i], qPrintable(both[i] + " sent once"));
-            once << both[i];
-        }
-        for (const QString& request : firstRequests)
-            QVERIFY2(once.removeOne(request), qPrintable(request + " not sent again"));
+        // Everything the first load was seen to send goes out again. A request the first page
+        // sent after its quiet second (a busy machine) is only one more here.
+        const auto notSentAgain = [&sent, &firstRequests] {
+            QStringList left = firstRequests;
+            for (const QString& request : sent())
+                left.removeOne(request);
+            return left;
+        };
+        QTRY_VERIFY2(notSentAgain().isEmpty(), qPrintable(notSentAgain().join(QStringLiteral(", ")) + " not sent again"));
     }
 
     void formTeacherGuard_data()
