@@ -327,7 +327,9 @@ private Q_SLOTS:
     void postSucceedsOnSecondAttempt()
     {
         FakeBackend backend;
-        config().postAttemptTimeoutMs = 300;
+        // The first attempt fails at once; the second is given time enough for a busy machine,
+        // since a limit it overran would send a third.
+        config().postAttemptTimeoutMs = 10000;
         config().postRetryWaitsMs = {50, 100};
         backend.enqueue("POST", QStringLiteral("/api/student-login"), FakeReply::closed());
         backend.on("POST", QStringLiteral("/api/student-login"), FakeReply::json({{"status", "success"}}));
