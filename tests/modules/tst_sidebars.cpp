@@ -482,7 +482,6 @@ private Q_SLOTS:
             for (const RecordedRequest& r : backend.requests())
                 if (!r.path.startsWith(QLatin1String("/public/uploads/")))
                     lines << QString::fromLatin1(r.method + ' ' + r.target);
-            lines.sort(); // side by side, they may arrive in any order
             return lines;
         };
 

@@ -310,8 +310,6 @@ void Sidebar::build()
     m_groups.clear();
     m_headings.clear();
 
-    const auto isCurrent = [this](const QString& route) { return isCurrentRoute(route); };
-
     for (const SidebarNode& node : m_menu) {
         switch (node.kind) {
         case SidebarNode::Kind::Heading: {
@@ -330,7 +328,7 @@ void Sidebar::build()
         case SidebarNode::Kind::Entry: {
             auto* b = new SidebarButton(SidebarButton::Style::Entry, node.text, node.icon, m_menuHost);
             b->setRoute(node.route);
-            b->setActive(isCurrent(node.route));
+            b->setActive(isCurrentRoute(node.route));
             connectLine(b, node.onTap);
             m_menuLayout->addWidget(b);
             break;
@@ -343,7 +341,7 @@ void Sidebar::build()
             auto* header = new SidebarButton(SidebarButton::Style::GroupHeader, node.text, node.icon, box);
             bool active = false;
             for (const auto& child : node.children)
-                active = active || isCurrent(child.second);
+                active = active || isCurrentRoute(child.second);
             header->setActive(active);
             header->setExpanded(active);
             boxLayout->addWidget(header);
