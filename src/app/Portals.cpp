@@ -59,10 +59,10 @@ MyApp::CloseGuard heldWritesCloseGuard(MyApp& app)
 RouteMap MyApp::buildRouteMap()
 {
     RouteMap routes;
-    routes.insert(QStringLiteral("/admin-login"), [](const RouteContext&) { return new AdminLoginScreen(); });
-    routes.insert(QStringLiteral("/teacher-login"), [](const RouteContext&) { return new TeacherLoginScreen(); });
-    routes.insert(QStringLiteral("/student-login"), [](const RouteContext&) { return new StudentLoginScreen(); });
-    routes.insert(QStringLiteral("/portal-selection"), [](const RouteContext&) { return new PortalSelectionScreen(); });
+    routes.insert(QStringLiteral("/admin-login"), pageRoute<AdminLoginScreen>());
+    routes.insert(QStringLiteral("/teacher-login"), pageRoute<TeacherLoginScreen>());
+    routes.insert(QStringLiteral("/student-login"), pageRoute<StudentLoginScreen>());
+    routes.insert(QStringLiteral("/portal-selection"), pageRoute<PortalSelectionScreen>());
     routes.insertAll(AdminRoutes::getRoutes());
     routes.insertAll(TeacherRoutes::getRoutes());
     routes.insertAll(StudentRoutes::getRoutes());

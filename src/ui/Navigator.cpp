@@ -139,7 +139,7 @@ bool Navigator::open(const QString& name, std::optional<Json> arguments, Mode mo
     }
     QWidget* page = nullptr;
     try {
-        page = (*builder)(RouteContext{name, std::move(arguments)});
+        page = (*builder)(RouteContext{name, std::move(arguments), this});
     } catch (const std::exception& e) {
         log::line(QStringLiteral("Navigator: the route \"%1\" could not be built: %2").arg(name, QString::fromUtf8(e.what())));
         return false;

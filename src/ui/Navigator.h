@@ -22,6 +22,9 @@ namespace brackenloft {
 struct RouteContext {
     QString name;
     std::optional<Json> arguments;
+    // Where the page will stand. A page made with it as its parent is made where it is shown:
+    // placing a page made without one restyles every widget in it once more.
+    QWidget* parent = nullptr;
 };
 
 // Raised by the argument readers when a route was opened without the values it needs.
@@ -40,6 +43,13 @@ std::optional<QString> textForm(const RouteContext& context, const char* key);
 } // namespace routeargs
 
 using RouteBuilder = std::function<QWidget*(const RouteContext&)>;
+
+// The route to a page made from nothing but its parent.
+template <typename Page>
+RouteBuilder pageRoute()
+{
+    return [](const RouteContext& context) -> QWidget* { return new Page(context.parent); };
+}
 
 // Insertion-ordered map from route name to builder. Putting a name that is present
 // replaces its builder and keeps its place.

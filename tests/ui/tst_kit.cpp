@@ -1245,6 +1245,45 @@ private Q_SLOTS:
         QVERIFY2(second != QColor(0, 160, 0) && second != QColor(Qt::white), qPrintable(second.name()));
         QCOMPARE(QColor(image.pixel(3, 20)), QColor(Qt::white));
     }
+
+    // A card repainted in part (inside it, across a rounded end, over its shadow) shows the
+    // same pixels there as the card painted whole.
+    void registryCardRepaintedInPartMatchesTheWholeCard_data()
+    {
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("inside") << QRect(20, 40, 200, 300);
+        QTest::newRow("one column at the left edge") << QRect(4, 30, 1, 400);
+        QTest::newRow("across the top corner") << QRect(0, 0, 60, 40);
+        QTest::newRow("in the top corner, on the card") << QRect(5, 4, 20, 8);
+        QTest::newRow("the rows of the bottom end") << QRect(10, 480, 200, 20);
+        QTest::newRow("shadow and edge on the right") << QRect(230, 100, 10, 200);
+    }
+    void registryCardRepaintedInPartMatchesTheWholeCard()
+    {
+        QFETCH(QRect, part);
+        RegistryCard card;
+        card.setRadius(12);
+        card.resize(240, 500);
+        const auto paint = [&card](const QRegion& region) {
+            QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0xF3, 0xF4, 0xF6));
+            card.render(&image, region.boundingRect().topLeft(), region, {});
+            return image;
+        };
+        const QImage whole = paint(card.rect());
+        const QImage inPart = paint(part);
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                QVERIFY2(inPart.pixel(x, y) == whole.pixel(x, y),
+                    qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(QColor(inPart.pixel(x, y)).name(QColor::HexArgb),
+                                       QColor(whole.pixel(x, y)).name(QColor::HexArgb))));
+        // Inside, the card is white; at its rounded top left corner the background shows.
+        QCOMPARE(QColor(whole.pixel(120, 250)), QColor(Qt::white));
+        QVERIFY(QColor(whole.pixel(4, 3)) != QColor(Qt::white));
+    }
 };
 
 } // namespace tst_kit

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -82,11 +83,19 @@ void RegistryCard::setRadius(int radius)
     update();
 }
 
-void RegistryCard::paintEvent(QPaintEvent*)
+void RegistryCard::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    const QRect cardPixels = rect().adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom);
+    // Away from its rounded ends the card is plain white over whole pixels. A repaint that
+    // stays there (rows of a table changing) is filled as such: drawing the rounded outlines
+    // of a long card costs as much as its length, however little of it is repainted.
+    if (cardPixels.adjusted(0, m_radius, 0, -m_radius).contains(event->rect())) {
+        p.fillRect(event->rect(), Qt::white);
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom);
+    const QRectF card(cardPixels.topLeft(), QSizeF(cardPixels.size()));
     // A soft shadow: a few widening, fading outlines a little below the card.
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {

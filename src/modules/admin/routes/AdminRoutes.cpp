@@ -38,40 +38,37 @@ namespace brackenloft {
 RouteMap AdminRoutes::getRoutes()
 {
     RouteMap routes;
-    routes.insert(QStringLiteral("/admin-dashboard"), [](const RouteContext&) { return new AdminDashboardScreen(); });
-    routes.insert(QStringLiteral("/admin-classes"), [](const RouteContext&) { return new AdminClassesScreen(); });
-    routes.insert(QStringLiteral("/admin-class-category"), [](const RouteContext&) { return new AdminClassCategoryScreen(); });
-    routes.insert(QStringLiteral("/admin-subjects"), [](const RouteContext&) { return new AdminSubjectsScreen(); });
-    routes.insert(QStringLiteral("/admin-sessions"), [](const RouteContext&) { return new AdminSessionScreen(); });
-    routes.insert(QStringLiteral("/admin-staff"), [](const RouteContext&) { return new AdminStaffScreen(); });
-    routes.insert(QStringLiteral("/admin-students"), [](const RouteContext&) { return new AdminStudentScreen(); });
-    routes.insert(QStringLiteral("/admin-parents"), [](const RouteContext&) { return new AdminParentScreen(); });
-    routes.insert(QStringLiteral("/admin-administrators"), [](const RouteContext&) { return new AdminAdministratorsScreen(); });
-    routes.insert(QStringLiteral("/admin-students-top-performance"), [](const RouteContext&) { return new TopStudentsPage(); });
-    routes.insert(QStringLiteral("/admin-students-academic-insight"),
-                  [](const RouteContext&) { return new AdminClassPerformancePage(); });
-    routes.insert(QStringLiteral("/admin-terminal-report"), [](const RouteContext&) { return new StudentReportCardSelectorPage(); });
-    routes.insert(QStringLiteral("/admin-terminal-sheet"), [](const RouteContext&) { return new TerminalSpreadsheetSelectorPage(); });
-    routes.insert(QStringLiteral("/admin-session-sheet"), [](const RouteContext&) { return new SessionSpreadsheetSelectorPage(); });
-    routes.insert(QStringLiteral("/admin-payment-history"), [](const RouteContext&) { return new TransactionLedgerPage(); });
-    routes.insert(QStringLiteral("/admin-expense-history"), [](const RouteContext&) { return new ExpenseLedgerPage(); });
-    routes.insert(QStringLiteral("/admin-fees"), [](const RouteContext&) { return new AdminFeeStructureScreen(); });
-    routes.insert(QStringLiteral("/admin-payroll-list"), [](const RouteContext&) { return new PayrollLedgerPage(); });
-    routes.insert(QStringLiteral("/admin-employees"), [](const RouteContext&) { return new EmployeeDirectoryPage(); });
-    routes.insert(QStringLiteral("/admin-generated-fees"), [](const RouteContext&) { return new AdminGeneratedInvoicesScreen(); });
-    routes.insert(QStringLiteral("/admin-generate-fees"), [](const RouteContext&) { return new AdminGenerateFeesScreen(); });
-    routes.insert(QStringLiteral("/admin-fee-collection"), [](const RouteContext&) { return new AdminFeeCollectionScreen(); });
-    routes.insert(QStringLiteral("/admin-terminal-exam"),
-                  [](const RouteContext&) { return new AdminExaminationDashboardPage(); });
-    routes.insert(QStringLiteral("/admin-assessments"), [](const RouteContext&) { return new AdminQuizDashboardPage(); });
-    routes.insert(QStringLiteral("/admin-attendance"), [](const RouteContext&) { return new AdminClassAttendancePage(); });
-    routes.insert(QStringLiteral("/admin-lesson-plans"), [](const RouteContext&) { return new AdminLessonPlansPage(); });
-    routes.insert(QStringLiteral("/admin-timetable"), [](const RouteContext&) { return new AdminTimetablePage(); });
-    routes.insert(QStringLiteral("/admin-assignments"), [](const RouteContext&) { return new AdminAssignmentsPage(); });
-    routes.insert(QStringLiteral("/admin-settings"), [](const RouteContext&) { return new AdminSchoolSettingsPage(); });
-    routes.insert(QStringLiteral("/admin-updates"), [](const RouteContext&) { return new DesktopUpdateManagementPage(); });
-    routes.insert(QStringLiteral("/admin-class-fee-tracker"),
-                  [](const RouteContext&) { return new AdminGeneratedInvoicesTrackerScreen(); });
+    routes.insert(QStringLiteral("/admin-dashboard"), pageRoute<AdminDashboardScreen>());
+    routes.insert(QStringLiteral("/admin-classes"), pageRoute<AdminClassesScreen>());
+    routes.insert(QStringLiteral("/admin-class-category"), pageRoute<AdminClassCategoryScreen>());
+    routes.insert(QStringLiteral("/admin-subjects"), pageRoute<AdminSubjectsScreen>());
+    routes.insert(QStringLiteral("/admin-sessions"), pageRoute<AdminSessionScreen>());
+    routes.insert(QStringLiteral("/admin-staff"), pageRoute<AdminStaffScreen>());
+    routes.insert(QStringLiteral("/admin-students"), pageRoute<AdminStudentScreen>());
+    routes.insert(QStringLiteral("/admin-parents"), pageRoute<AdminParentScreen>());
+    routes.insert(QStringLiteral("/admin-administrators"), pageRoute<AdminAdministratorsScreen>());
+    routes.insert(QStringLiteral("/admin-students-top-performance"), pageRoute<TopStudentsPage>());
+    routes.insert(QStringLiteral("/admin-students-academic-insight"), pageRoute<AdminClassPerformancePage>());
+    routes.insert(QStringLiteral("/admin-terminal-report"), pageRoute<StudentReportCardSelectorPage>());
+    routes.insert(QStringLiteral("/admin-terminal-sheet"), pageRoute<TerminalSpreadsheetSelectorPage>());
+    routes.insert(QStringLiteral("/admin-session-sheet"), pageRoute<SessionSpreadsheetSelectorPage>());
+    routes.insert(QStringLiteral("/admin-payment-history"), pageRoute<TransactionLedgerPage>());
+    routes.insert(QStringLiteral("/admin-expense-history"), pageRoute<ExpenseLedgerPage>());
+    routes.insert(QStringLiteral("/admin-fees"), pageRoute<AdminFeeStructureScreen>());
+    routes.insert(QStringLiteral("/admin-payroll-list"), pageRoute<PayrollLedgerPage>());
+    routes.insert(QStringLiteral("/admin-employees"), pageRoute<EmployeeDirectoryPage>());
+    routes.insert(QStringLiteral("/admin-generated-fees"), pageRoute<AdminGeneratedInvoicesScreen>());
+    routes.insert(QStringLiteral("/admin-generate-fees"), pageRoute<AdminGenerateFeesScreen>());
+    routes.insert(QStringLiteral("/admin-fee-collection"), pageRoute<AdminFeeCollectionScreen>());
+    routes.insert(QStringLiteral("/admin-terminal-exam"), pageRoute<AdminExaminationDashboardPage>());
+    routes.insert(QStringLiteral("/admin-assessments"), pageRoute<AdminQuizDashboardPage>());
+    routes.insert(QStringLiteral("/admin-attendance"), pageRoute<AdminClassAttendancePage>());
+    routes.insert(QStringLiteral("/admin-lesson-plans"), pageRoute<AdminLessonPlansPage>());
+    routes.insert(QStringLiteral("/admin-timetable"), pageRoute<AdminTimetablePage>());
+    routes.insert(QStringLiteral("/admin-assignments"), pageRoute<AdminAssignmentsPage>());
+    routes.insert(QStringLiteral("/admin-settings"), pageRoute<AdminSchoolSettingsPage>());
+    routes.insert(QStringLiteral("/admin-updates"), pageRoute<DesktopUpdateManagementPage>());
+    routes.insert(QStringLiteral("/admin-class-fee-tracker"), pageRoute<AdminGeneratedInvoicesTrackerScreen>());
     routes.insert(QStringLiteral("/admin-view-earlyyears-reportcard"), [](const RouteContext& context) {
         // "studentId", "session" and "term" in their text forms; without them no page.
         QStringList values;
@@ -81,18 +78,19 @@ RouteMap AdminRoutes::getRoutes()
                 throw RouteArgumentError("the route " + context.name.toStdString() + " needs the argument \"" + key + "\"");
             values << *value;
         }
-        return new AdminViewEarlyYearsReportCardPage(values.at(0), values.at(1), values.at(2));
+        return new AdminViewEarlyYearsReportCardPage(values.at(0), values.at(1), values.at(2), context.parent);
     });
     routes.insert(QStringLiteral("/admin-view-single-reportcard"), [](const RouteContext& context) {
         return new StudentResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "studentId"),
-                                           routeargs::text(context, "session"), routeargs::text(context, "term"));
+            routeargs::text(context, "session"), routeargs::text(context, "term"), context.parent);
     });
     routes.insert(QStringLiteral("/admin-view-terminal-sheet"), [](const RouteContext& context) {
         return new TerminalResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"),
-                                            routeargs::text(context, "term"));
+            routeargs::text(context, "term"), context.parent);
     });
     routes.insert(QStringLiteral("/admin-view-session-sheet"), [](const RouteContext& context) {
-        return new SessionResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"));
+        return new SessionResultViewerPage(
+            routeargs::text(context, "classId"), routeargs::text(context, "session"), context.parent);
     });
     return routes;
 }

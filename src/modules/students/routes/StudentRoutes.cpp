@@ -7,9 +7,9 @@ namespace brackenloft {
 RouteMap StudentRoutes::getRoutes()
 {
     RouteMap routes;
-    routes.insert(QStringLiteral("/student-dashboard"), [](const RouteContext&) { return new StudentDashboardScreen(); });
-    routes.insert(QStringLiteral("/student/exams"), [](const RouteContext&) { return new StudentExamListScreen(); });
-    routes.insert(QStringLiteral("/student/quizzes"), [](const RouteContext&) { return new StudentQuizListScreen(); });
+    routes.insert(QStringLiteral("/student-dashboard"), pageRoute<StudentDashboardScreen>());
+    routes.insert(QStringLiteral("/student/exams"), pageRoute<StudentExamListScreen>());
+    routes.insert(QStringLiteral("/student/quizzes"), pageRoute<StudentQuizListScreen>());
     return routes;
 }
 

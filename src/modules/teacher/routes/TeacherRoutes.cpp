@@ -23,31 +23,31 @@ namespace brackenloft {
 RouteMap TeacherRoutes::getRoutes()
 {
     RouteMap routes;
-    routes.insert(QStringLiteral("/teacher-dashboard"), [](const RouteContext&) { return new StaffDashboardScreen(); });
-    routes.insert(QStringLiteral("/teacher/classes"), [](const RouteContext&) { return new StaffClassAttendancePage(); });
-    routes.insert(QStringLiteral("/teacher/assignments"), [](const RouteContext&) { return new StaffAssignmentsPage(); });
-    routes.insert(QStringLiteral("/teacher/ca-grading"), [](const RouteContext&) { return new StaffCaGradingPage(); });
-    routes.insert(QStringLiteral("/teacher/students"), [](const RouteContext&) { return new StaffFormStudentsPage(); });
-    routes.insert(QStringLiteral("/teacher/reports"), [](const RouteContext&) { return new StaffSessionSpreadsheetSelectorPage(); });
-    routes.insert(QStringLiteral("/teacher/chatroom"), [](const RouteContext&) { return new ClassroomChatPage(); });
-    routes.insert(QStringLiteral("/teacher/exams"), [](const RouteContext&) { return new StaffExaminationDashboardPage(); });
-    routes.insert(QStringLiteral("/teacher/quizzes"), [](const RouteContext&) { return new StaffQuizDashboardPage(); });
-    routes.insert(QStringLiteral("/teacher/timetable"), [](const RouteContext&) { return new StaffTimetablePage(); });
-    routes.insert(QStringLiteral("/teacher/lesson-plans"), [](const RouteContext&) { return new StaffLessonPlansPage(); });
-    routes.insert(QStringLiteral("/teacher/lesson-notes"), [](const RouteContext&) { return new StaffLessonNotesPage(); });
-    routes.insert(QStringLiteral("/teacher/announcements"), [](const RouteContext&) { return new StaffAnnouncementsPage(); });
-    routes.insert(QStringLiteral("/teacher/bank-details"), [](const RouteContext&) { return new StaffBankDetailsPage(); });
-    routes.insert(QStringLiteral("/teacher/subjects"), [](const RouteContext&) { return new StaffFormSubjectsPage(); });
-    routes.insert(QStringLiteral("/teacher/settings"), [](const RouteContext&) { return new StaffProfilePage(); });
-    routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"),
-                  [](const RouteContext&) { return new CreateEarlyYearsTemplatePage(); });
-    routes.insert(QStringLiteral("/teacher/early-years-grading"), [](const RouteContext&) { return new EarlyYearsGradingSheetPage(); });
+    routes.insert(QStringLiteral("/teacher-dashboard"), pageRoute<StaffDashboardScreen>());
+    routes.insert(QStringLiteral("/teacher/classes"), pageRoute<StaffClassAttendancePage>());
+    routes.insert(QStringLiteral("/teacher/assignments"), pageRoute<StaffAssignmentsPage>());
+    routes.insert(QStringLiteral("/teacher/ca-grading"), pageRoute<StaffCaGradingPage>());
+    routes.insert(QStringLiteral("/teacher/students"), pageRoute<StaffFormStudentsPage>());
+    routes.insert(QStringLiteral("/teacher/reports"), pageRoute<StaffSessionSpreadsheetSelectorPage>());
+    routes.insert(QStringLiteral("/teacher/chatroom"), pageRoute<ClassroomChatPage>());
+    routes.insert(QStringLiteral("/teacher/exams"), pageRoute<StaffExaminationDashboardPage>());
+    routes.insert(QStringLiteral("/teacher/quizzes"), pageRoute<StaffQuizDashboardPage>());
+    routes.insert(QStringLiteral("/teacher/timetable"), pageRoute<StaffTimetablePage>());
+    routes.insert(QStringLiteral("/teacher/lesson-plans"), pageRoute<StaffLessonPlansPage>());
+    routes.insert(QStringLiteral("/teacher/lesson-notes"), pageRoute<StaffLessonNotesPage>());
+    routes.insert(QStringLiteral("/teacher/announcements"), pageRoute<StaffAnnouncementsPage>());
+    routes.insert(QStringLiteral("/teacher/bank-details"), pageRoute<StaffBankDetailsPage>());
+    routes.insert(QStringLiteral("/teacher/subjects"), pageRoute<StaffFormSubjectsPage>());
+    routes.insert(QStringLiteral("/teacher/settings"), pageRoute<StaffProfilePage>());
+    routes.insert(QStringLiteral("/teacher/reports/create-early-year-template"), pageRoute<CreateEarlyYearsTemplatePage>());
+    routes.insert(QStringLiteral("/teacher/early-years-grading"), pageRoute<EarlyYearsGradingSheetPage>());
     routes.insert(QStringLiteral("/teacher/add-lesson-plan"), [](const RouteContext& context) {
         // "classId" in its text form; an absent key opens the form without a class.
-        return new AddLessonPlanPage(routeargs::textForm(context, "classId"), std::nullopt);
+        return new AddLessonPlanPage(routeargs::textForm(context, "classId"), std::nullopt, context.parent);
     });
     routes.insert(QStringLiteral("/teacher-view-session-sheet"), [](const RouteContext& context) {
-        return new StaffSessionResultViewerPage(routeargs::text(context, "classId"), routeargs::text(context, "session"));
+        return new StaffSessionResultViewerPage(
+            routeargs::text(context, "classId"), routeargs::text(context, "session"), context.parent);
     });
     return routes;
 }
