@@ -95,7 +95,7 @@ void RegistryCard::paintEvent(QPaintEvent* event)
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(cardPixels.topLeft(), QSizeF(cardPixels.size()));
+    const QRectF card(cardPixels);
     // A soft shadow: a few widening, fading outlines a little below the card.
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
