@@ -70,6 +70,15 @@ public:
         insertSection(section, stretch);
         return section;
     }
+    // Makes a section inside the column (the arguments, then its parent) and places it last:
+    // a section made apart and placed after is styled again, with all it holds, as it moves in.
+    template <typename W, typename... Args>
+    W* makeSection(Args&&... args)
+    {
+        auto* section = new W(std::forward<Args>(args)..., m_column->parentWidget());
+        insertSection(section, 0);
+        return section;
+    }
     QVBoxLayout* column() const { return m_column; }
 
 private:

@@ -71,17 +71,23 @@ AdminGeneratedInvoicesScreen::~AdminGeneratedInvoicesScreen() = default;
 
 void AdminGeneratedInvoicesScreen::build()
 {
+    // The frame first, then each piece made where it stands: a piece placed after it was
+    // built is styled a second time.
     m_body = new RegistryPageBody();
-    m_header = m_body->addSection(new RegistryHeaderCard(m_setup.iconName, m_setup.title));
+    m_frame = new AdminScaffold(m_body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    m_header = m_body->makeSection<RegistryHeaderCard>(m_setup.iconName, m_setup.title);
     m_header->setSubtitle(m_setup.subtitle);
     m_header->setBackground(theme::material::teal);
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, [this] { loadInitialData(); });
 
-    auto* filters = new RegistryCard();
+    auto* filters = m_body->makeSection<RegistryCard>();
     m_filterRow = new QHBoxLayout(filters);
     m_filterRow->setContentsMargins(16, 12, 16, 12);
     m_filterRow->setSpacing(12);
-    auto* search = new SearchField(QStringLiteral("Search by student name..."));
+    auto* search = new SearchField(QStringLiteral("Search by student name..."), filters);
     search->setPauseMs(0); // typing and Enter send nothing: the filter buttons fetch
     m_search = search;
     m_search->setFixedWidth(220);
@@ -89,11 +95,11 @@ void AdminGeneratedInvoicesScreen::build()
     m_classChoice = addFilter(QStringLiteral("Select Class"), {});
     m_termChoice = addFilter(QStringLiteral("Select Term"), sessions::termOptions());
     m_yearChoice = addFilter(QStringLiteral("Academic Year"), sessions::academicYearsAround(QDate::currentDate().year()));
-    m_apply = new QPushButton(icon(QStringLiteral("filter_list"), Qt::white, 18), QStringLiteral("Apply Filter"));
+    m_apply = new QPushButton(icon(QStringLiteral("filter_list"), Qt::white, 18), QStringLiteral("Apply Filter"), filters);
     m_apply->setAccessibleName(m_apply->text());
     m_apply->setCursor(Qt::PointingHandCursor);
     connect(m_apply, &QPushButton::clicked, this, [this] { fetchInvoices(1); });
-    m_reset = new QToolButton();
+    m_reset = new QToolButton(filters);
     m_reset->setIcon(icon(QStringLiteral("refresh"), theme::material::grey700, 22));
     m_reset->setToolTip(QStringLiteral("Reset Filters"));
     m_reset->setAccessibleName(QStringLiteral("Reset Filters"));
@@ -108,12 +114,11 @@ void AdminGeneratedInvoicesScreen::build()
     m_filterRow->addWidget(m_apply);
     m_filterRow->addWidget(m_reset);
     m_filterRow->addStretch(1);
-    m_body->addSection(filters);
 }
 
 QComboBox* AdminGeneratedInvoicesScreen::addFilter(const QString& label, const QStringList& choices)
 {
-    auto* choice = new QComboBox();
+    auto* choice = new QComboBox(m_filterRow->parentWidget());
     choice->setPlaceholderText(label);
     choice->setAccessibleName(label);
     choice->addItems(choices);
@@ -126,7 +131,7 @@ QComboBox* AdminGeneratedInvoicesScreen::addFilter(const QString& label, const Q
 
 void AdminGeneratedInvoicesScreen::start(const QList<QPair<QString, double>>& columns)
 {
-    m_table = m_body->addSection(new RegistryTable());
+    m_table = m_body->makeSection<RegistryTable>();
     QList<RegistryColumn> cols;
     double width = 0;
     for (const auto& c : columns)
@@ -140,13 +145,9 @@ void AdminGeneratedInvoicesScreen::start(const QList<QPair<QString, double>>& co
     for (const auto& c : columns)
         minimum += int(c.second) + 20;
     m_table->setMinimumTableWidth(minimum);
-    m_pager = m_body->addSection(new PageOfPager());
+    m_pager = m_body->makeSection<PageOfPager>();
     connect(m_pager, &PageOfPager::pageRequested, this, [this](int page) { fetchInvoices(page); });
 
-    m_frame = new AdminScaffold(m_body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     applyFrame();
     drawTable();
     loadInitialData();

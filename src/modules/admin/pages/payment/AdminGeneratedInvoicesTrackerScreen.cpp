@@ -79,7 +79,8 @@ AdminGeneratedInvoicesTrackerScreen::AdminGeneratedInvoicesTrackerScreen(QWidget
     headerCard()->addTrailingWidget(m_print);
 
     // The totals row, between the banner and the filters.
-    auto* totals = new QWidget();
+    auto* totals = new QWidget(body()->column()->parentWidget());
+    body()->column()->insertWidget(1, totals);
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -87,7 +88,7 @@ AdminGeneratedInvoicesTrackerScreen::AdminGeneratedInvoicesTrackerScreen(QWidget
                                               {QStringLiteral("Total Collected (Paid)"), theme::material::green},
                                               {QStringLiteral("Total Outstanding Deficit"), kOutstandingOrange}};
     for (const auto& [label, colour] : cards) {
-        auto* card = new RegistryCard();
+        auto* card = new RegistryCard(totals);
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(20, 16, 20, 16);
         column->addWidget(plainLabel(label, theme::text::muted));
@@ -96,7 +97,6 @@ AdminGeneratedInvoicesTrackerScreen::AdminGeneratedInvoicesTrackerScreen(QWidget
         m_totalLabels << amount;
         row->addWidget(card, 1);
     }
-    body()->column()->insertWidget(1, totals);
 
     m_statusChoice = addFilter(QStringLiteral("Payment Status"),
                                {QStringLiteral("All"), QStringLiteral("Paid"), QStringLiteral("Unpaid"),

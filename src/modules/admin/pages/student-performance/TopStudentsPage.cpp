@@ -136,9 +136,19 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     setProperty("loadFailuresInSnackBars", true);
     // A student reply of JSON that is no object is no failure: its list reads as empty.
     setProperty("nonObjectRepliesReadAsEmpty", true);
+    // The frame first, so that what the body holds is made where it stands: a body filled
+    // apart is styled a second time, all of it, as the frame takes it in.
     auto* body = new RegistryPageBody();
     body->column()->setContentsMargins(24, 24, 24, 24);
     body->column()->setSpacing(24);
+    m_frame = new AdminScaffold(body, this);
+    FrameState state = adminQuietFrameState(QStringLiteral("Student Performance Overview"), [this] { initializeDashboard(); });
+    state.messageCount = 3;
+    state.notificationCount = 5;
+    m_frame->setState(state);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
 
     // 1. the banner
     auto* header = body->addSection(performanceBanner(
@@ -152,13 +162,13 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     auto* filterRow = new QHBoxLayout(filter);
     filterRow->setContentsMargins(20, 16, 20, 16);
     filterRow->setSpacing(24);
-    auto* choiceBox = new QWidget();
+    auto* choiceBox = new QWidget(filter);
     auto* choiceRow = new QHBoxLayout(choiceBox);
     choiceRow->setContentsMargins(0, 0, 0, 0);
     auto* classIcon = new QLabel();
     classIcon->setPixmap(iconPixmap(QStringLiteral("class"), kTopStudentsIndigo, 22));
     choiceRow->addWidget(classIcon);
-    m_classChoice = new QComboBox();
+    m_classChoice = new QComboBox(choiceBox);
     m_classChoice->setObjectName(QStringLiteral("SchoolClassFilter"));
     m_classChoice->setAccessibleName(QStringLiteral("Select School Class Filter"));
     m_classChoice->setPlaceholderText(QStringLiteral("Select School Class Filter"));
@@ -230,14 +240,6 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     emptyColumn->addWidget(emptyText);
     cardColumn->addWidget(m_empty);
 
-    m_frame = new AdminScaffold(body, this);
-    FrameState state = adminQuietFrameState(QStringLiteral("Student Performance Overview"), [this] { initializeDashboard(); });
-    state.messageCount = 3;
-    state.notificationCount = 5;
-    m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     fillClassChoice();
     initializeDashboard();
 }
