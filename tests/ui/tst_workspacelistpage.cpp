@@ -34,6 +34,7 @@ const QString kPath = QStringLiteral("/api/sampleRoster");
 WorkspaceListConfig sampleConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new PortalScaffold(new QWidget(), new QWidget(), body); };
     c.frameTitle = QStringLiteral("Sample Desk");
     c.headerIcon = QStringLiteral("badge");
     c.headerTitle = QStringLiteral("Sample Roster");
@@ -60,7 +61,7 @@ public:
     {
         table()->setColumns({{QStringLiteral("S/N"), 0.2}, {QStringLiteral("Name"), 0.8}});
         m_tile = addMetricTile(theme::indigo, QStringLiteral("groups"), QStringLiteral("Total Samples"));
-        install(new PortalScaffold(new QWidget(), new QWidget(), body()));
+        install();
         startFirstLoad();
     }
     int replies = 0;

@@ -75,6 +75,12 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     // A failed read is told in a snack bar; the frame's error overlay is the first load's.
     setProperty("loadFailuresInSnackBars", true);
     m_body = new RegistryPageBody(this);
+    if (m_config.frame) {
+        m_frame = m_config.frame(m_body);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_frame);
+    }
 
     m_header = m_body->addSection(new RegistryHeaderCard(m_config.headerIcon, m_config.headerTitle));
     m_header->setSubtitle(m_config.headerSubtitle);
@@ -163,16 +169,14 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
 
 WorkspaceListPage::~WorkspaceListPage() = default;
 
-void WorkspaceListPage::install(PortalScaffold* frame)
+void WorkspaceListPage::install()
 {
-    m_frame = frame;
-    FrameState state = adminQuietFrameState(m_config.frameTitle, [this] { firstLoad(); });
-    state.displayName = m_config.displayName;
-    state.displayRole = m_config.displayRole;
-    m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    if (m_frame) {
+        FrameState state = adminQuietFrameState(m_config.frameTitle, [this] { firstLoad(); });
+        state.displayName = m_config.displayName;
+        state.displayRole = m_config.displayRole;
+        m_frame->setState(state);
+    }
     applyState();
 }
 

@@ -56,6 +56,10 @@ class WorkspacePager;
 
 // The values that tell one workspace list page from another.
 struct WorkspaceListConfig {
+    // Makes the portal's frame around the page's body, as the page is made and before the
+    // body is filled: a body filled apart is styled again, all of it, as a frame takes it in.
+    //   c.frame = [](QWidget* body) { return new AdminScaffold(body); };
+    std::function<PortalScaffold*(QWidget* body)> frame;
     // The frame's title (and the page's accessible name); the frame's name and role line.
     QString frameTitle;
     QString displayName = QStringLiteral("Admin");
@@ -249,8 +253,8 @@ protected:
     QWidget* body() const { return m_body; }
     // The rows as the page edits them in place (a register's marks); the page redraws.
     Json& mutableRows() { return m_rows; }
-    // Stands the page in frame (built around body()); "Retry" runs the first load.
-    void install(PortalScaffold* frame);
+    // Gives the frame (made around body() with the page) its state; "Retry" runs the first load.
+    void install();
     // Starts the first load (fire and forget).
     void startFirstLoad();
 

@@ -30,6 +30,7 @@ const QString kAssignmentsAllClasses = QStringLiteral("All Classes");
 WorkspaceListConfig adminAssignmentsConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Coursework & Assignment Audit Desk");
     c.headerIcon = QStringLiteral("assignment");
     c.headerTitle = QStringLiteral("Ecosystem Tasks Ledger: All Classes Monitoring");
@@ -83,7 +84,7 @@ AdminAssignmentsPage::AdminAssignmentsPage(QWidget* parent)
                          {QStringLiteral("Task Details & Actions"), 0.43}});
     table()->setMinimumTableWidth(900);
 
-    install(new AdminScaffold(body()));
+    install();
     startFirstLoad();
 }
 

@@ -35,6 +35,7 @@ constexpr QColor kDarkRed = theme::argb(0xFFB71C1C);
 WorkspaceListConfig adminAttendanceConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Attendance Monitoring Console");
     c.headerIcon = QStringLiteral("fact_check");
     c.headerTitle = QStringLiteral("Attendance Matrix: Select Classroom...");
@@ -100,7 +101,7 @@ AdminClassAttendancePage::AdminClassAttendancePage(QWidget* parent)
                          {QStringLiteral("Daily Observation Remarks"), 0.34}});
     table()->setMinimumTableWidth(1000);
 
-    install(new AdminScaffold(body()));
+    install();
     startFirstLoad();
 }
 

@@ -36,6 +36,7 @@ constexpr QColor kBlueGreyDeep = theme::argb(0xFF263238);
 WorkspaceListConfig directoryConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Employee Directory Services");
     c.headerIcon = QStringLiteral("badge");
     c.headerTitle = QStringLiteral("Staff & Personnel Ledger");
@@ -183,7 +184,7 @@ EmployeeDirectoryPage::EmployeeDirectoryPage(QWidget* parent) : WorkspaceListPag
                          {QStringLiteral("Status"), 0.12},
                          {QStringLiteral("Actions Panel"), 0.19}});
     table()->setMinimumTableWidth(860);
-    install(new AdminScaffold(body(), this));
+    install();
     startFirstLoad();
 }
 

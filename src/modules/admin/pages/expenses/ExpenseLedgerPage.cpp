@@ -43,6 +43,7 @@ WorkspaceListConfig expenseConfig()
 {
     WorkspaceListConfig c = LedgerPage::ledgerListConfig(kExpenseReadFailed,
         QStringLiteral("Failed to synchronize operational parameters with the secure account tracking server."), true);
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Debit Capital Matrix Ledger");
     c.headerIcon = QStringLiteral("receipt_long");
     c.headerTitle = QStringLiteral("Operational Expenses Ledger");
@@ -100,7 +101,7 @@ ExpenseLedgerPage::ExpenseLedgerPage(QWidget* parent) : LedgerPage(expenseConfig
     table()->setColumns({{QStringLiteral("S/N"), 0.07}, {QStringLiteral("Item Name"), 0.18},
         {QStringLiteral("Description Particulars"), 0.27}, {QStringLiteral("Created At"), 0.16},
         {QStringLiteral("Debit Amount"), 0.16}, {QStringLiteral("Actions"), 0.16}});
-    install(new AdminScaffold(body(), this));
+    install();
     startFirstLoad();
 }
 

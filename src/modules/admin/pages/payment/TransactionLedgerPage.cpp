@@ -21,6 +21,7 @@ WorkspaceListConfig transactionConfig()
 {
     WorkspaceListConfig c = LedgerPage::ledgerListConfig(
         kReadFailed, QStringLiteral("Failed to synchronize parameters with the secure accounting server."), true);
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Financial Matrix Ledger");
     c.headerIcon = QStringLiteral("account_balance_wallet");
     c.headerTitle = QStringLiteral("Transactions Audit Matrix");
@@ -64,7 +65,7 @@ TransactionLedgerPage::TransactionLedgerPage(QWidget* parent)
 {
     table()->setColumns({{QStringLiteral("Reference ID"), 0.18}, {QStringLiteral("Student / Class"), 0.26},
         {QStringLiteral("Fee Particulars"), 0.22}, {QStringLiteral("Date"), 0.17}, {QStringLiteral("Amount"), 0.17}});
-    install(new AdminScaffold(body(), this));
+    install();
     startFirstLoad();
 }
 

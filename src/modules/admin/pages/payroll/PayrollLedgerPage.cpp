@@ -63,6 +63,7 @@ WorkspaceListConfig payrollConfig()
 {
     WorkspaceListConfig c = LedgerPage::ledgerListConfig(
         kReadFailed, QStringLiteral("Failed to synchronize parameters with the secure accounting server."), false);
+    c.frame = [](QWidget* body) { return new AdminScaffold(body); };
     c.frameTitle = QStringLiteral("Payroll Operations Matrix");
     c.headerIcon = QStringLiteral("payments");
     c.headerTitle = QStringLiteral("Payroll Ledger Registry");
@@ -204,7 +205,7 @@ PayrollLedgerPage::PayrollLedgerPage(const QDate& today, QWidget* parent)
         {QStringLiteral("Target Period"), 0.11}, {QStringLiteral("Base Salary"), 0.13},
         {QStringLiteral("Bonus (+)"), 0.12}, {QStringLiteral("Surcharge (-)"), 0.12},
         {QStringLiteral("Net Disbursed"), 0.14}, {QStringLiteral("Status"), 0.12}});
-    install(new AdminScaffold(body(), this));
+    install();
     drawActions();
     startFirstLoad();
 }

@@ -32,6 +32,7 @@ const QString kTitle = QStringLiteral("Teacher Curriculum Hub");
 WorkspaceListConfig staffAssignmentsConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new StaffScaffold(body); };
     c.frameTitle = kTitle;
     c.displayName = QStringLiteral("Teacher");
     c.displayRole = QStringLiteral("Class Teacher");
@@ -132,7 +133,7 @@ StaffAssignmentsPage::StaffAssignmentsPage(QWidget* parent)
     table()->setMinimumTableWidth(1000);
     table()->setRowHeight(64);
 
-    install(new StaffScaffold(body()));
+    install();
     startFirstLoad();
 }
 

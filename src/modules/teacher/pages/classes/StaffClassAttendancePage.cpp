@@ -27,6 +27,7 @@ const QDate kLastDay(2030, 1, 1);
 WorkspaceListConfig staffAttendanceConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new StaffScaffold(body); };
     c.frameTitle = QStringLiteral("Form Teacher Workspace Menu");
     c.displayName = QStringLiteral("Teacher");
     c.displayRole = QStringLiteral("Class Teacher");
@@ -108,7 +109,7 @@ StaffClassAttendancePage::StaffClassAttendancePage(QWidget* parent)
     table()->setMinimumTableWidth(1000);
     table()->setRowHeight(56);
 
-    install(new StaffScaffold(body()));
+    install();
     startFirstLoad();
 }
 

@@ -19,6 +19,7 @@ WorkspaceListConfig configFor(const QString& frameTitle, const QString& icon,
                               const QString& firstLoadFailed, bool (*succeeded)(const ApiReply&))
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new StaffScaffold(body); };
     c.frameTitle = frameTitle;
     c.displayName = QStringLiteral("Teacher");
     c.displayRole = QStringLiteral("Class Teacher");
@@ -65,7 +66,7 @@ FormClassListPage::FormClassListPage(const Texts& texts, bool (*listSucceeded)(c
 void FormClassListPage::start()
 {
     drawHeader();
-    install(new StaffScaffold(body()));
+    install();
     startFirstLoad();
 }
 

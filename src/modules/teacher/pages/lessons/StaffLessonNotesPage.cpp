@@ -46,6 +46,7 @@ bool notesReceived(const ApiReply& reply)
 WorkspaceListConfig notesConfig()
 {
     WorkspaceListConfig c;
+    c.frame = [](QWidget* body) { return new StaffScaffold(body); };
     c.frameTitle = QStringLiteral("Lesson Note Hub");
     c.displayName = QStringLiteral("Teacher");
     c.displayRole = QStringLiteral("Class Teacher");
@@ -101,7 +102,7 @@ StaffLessonNotesPage::StaffLessonNotesPage(QWidget* parent)
                          {QStringLiteral("Management Workspace"), 0.20}});
     table()->setMinimumTableWidth(1000);
 
-    install(new StaffScaffold(body()));
+    install();
     // The latest pay period stands in the bell menu; the badges show the page's counts.
     frame()->setCounts(5, 3);
     frame()->setMenuItems({}, {MenuEntry{0, QStringLiteral("Latest pay period parsed: June/2026")}});
