@@ -53,8 +53,13 @@ FrameState adminQuietFrameState(const QString& title, std::function<void()> onRe
 RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
 {
     setAccessibleName(m_setup.title);
-    // A child until install() hands it to the frame.
     m_body = new RegistryPageBody(this);
+    if (m_setup.frame) {
+        m_frame = m_setup.frame(m_body);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_frame);
+    }
     m_header = m_body->addSection(m_setup.makeHeader ? m_setup.makeHeader()
                                                      : new RegistryHeaderCard(m_setup.iconName, m_setup.title));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &RegisterPage::refresh);
@@ -69,16 +74,14 @@ RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_se
 
 RegisterPage::~RegisterPage() = default;
 
-void RegisterPage::install(PortalScaffold* frame, std::function<void()> onRetry)
+void RegisterPage::install(std::function<void()> onRetry)
 {
-    m_frame = frame;
-    if (!onRetry)
-        onRetry = [this] { refresh(); };
-    m_frame->setState(m_setup.quietFrame ? adminQuietFrameState(m_setup.title, std::move(onRetry))
-                                         : adminPageFrameState(m_setup.title, std::move(onRetry)));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    if (m_frame) {
+        if (!onRetry)
+            onRetry = [this] { refresh(); };
+        m_frame->setState(m_setup.quietFrame ? adminQuietFrameState(m_setup.title, std::move(onRetry))
+                                             : adminPageFrameState(m_setup.title, std::move(onRetry)));
+    }
     applyState();
 }
 

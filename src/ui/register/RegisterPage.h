@@ -96,6 +96,9 @@ public:
         // The frame's header lists nothing (adminQuietFrameState) instead of the counts of
         // adminPageFrameState.
         bool quietFrame = false;
+        // Makes the portal's frame around the page's body, as the page is made and before the
+        // body is filled: a body filled apart is styled again, all of it, as a frame takes it in.
+        std::function<PortalScaffold*(QWidget* body)> frame = {};
     };
 
     // How long the snack bars of the writes stay.
@@ -129,7 +132,7 @@ protected:
     // Stands the page in frame (built around body()) with adminPageFrameState (or
     // adminQuietFrameState when the setup says so); "Retry" runs
     // onRetry, or refresh() when none is given.
-    void install(PortalScaffold* frame, std::function<void()> onRetry = {});
+    void install(std::function<void()> onRetry = {});
 
     // The request of one page of the list.
     virtual QCoro::Task<ApiReply> fetchPage(int page, QString search) = 0;

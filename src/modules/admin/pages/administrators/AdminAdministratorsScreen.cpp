@@ -63,7 +63,8 @@ AdminAdministratorsScreen::AdminAdministratorsScreen(QWidget* parent)
                             header->setBackground(kBannerStart, kBannerEnd);
                             return header;
                         },
-                    .quietFrame = true},
+                    .quietFrame = true,
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     // "Sync Pipeline" repeats the page shown; "Retry" (refresh) starts again from page 1.
@@ -98,7 +99,7 @@ AdminAdministratorsScreen::AdminAdministratorsScreen(QWidget* parent)
     table()->table()->setItemDelegateForColumn(EmailColumn, new LineClampDelegate(1, table()->table()));
     setUpStaffPagination(table()->pager());
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this));
+    install();
     load(1, QString(), Busy::Loading);
 }
 

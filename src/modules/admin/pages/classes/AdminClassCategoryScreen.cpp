@@ -87,7 +87,8 @@ AdminClassCategoryScreen::AdminClassCategoryScreen(QWidget* parent)
                     .emptyText = tr("No Categories Found"),
                     .loadFailed = tr("Failed to load categories"),
                     .availableText = tr("%1 Categories Available"),
-                    .totalText = tr("Total Categories: %1")},
+                    .totalText = tr("Total Categories: %1"),
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     m_totalCard = statCards()->addCard(tr("Total Categories"), QStringLiteral("book"), theme::material::green);
@@ -101,7 +102,7 @@ AdminClassCategoryScreen::AdminClassCategoryScreen(QWidget* parent)
     table()->setHeaderHeight(55);
     table()->setRowHeight(64);
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this));
+    install();
     load(1, QString(), Busy::Loading);
 }
 

@@ -101,7 +101,8 @@ AdminClassesScreen::AdminClassesScreen(QWidget* parent)
                     .emptyText = tr("No Classes Found"),
                     .loadFailed = tr("Failed to load classes"),
                     .availableText = tr("%1 Classes Available"),
-                    .totalText = tr("Total Classes: %1")},
+                    .totalText = tr("Total Classes: %1"),
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     m_totalCard = statCards()->addCard(tr("Total Classes"), QStringLiteral("class"), theme::indigo);
@@ -120,7 +121,7 @@ AdminClassesScreen::AdminClassesScreen(QWidget* parent)
                          {tr("Students"), 0.09},
                          {tr("Actions"), 0.31}});
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this), [this] { retry(); });
+    install([this] { retry(); });
 
     // The three loads run side by side; each redraws the page when it ends.
     load(1, QString(), Busy::Loading);

@@ -85,7 +85,8 @@ AdminParentScreen::AdminParentScreen(QWidget* parent)
                     .pageChangeBusy = Busy::PageChange,
                     .reloadBusy = Busy::Silent,
                     .listSucceeded = &ParentService::listSucceeded,
-                    .makeHeader = [] { return new parentregister::ParentHeader(); }},
+                    .makeHeader = [] { return new parentregister::ParentHeader(); },
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     m_totalCard = statCards()->addCard(QStringLiteral("Total Parents"), QStringLiteral("people"), theme::indigo);
@@ -111,7 +112,7 @@ AdminParentScreen::AdminParentScreen(QWidget* parent)
     table()->setMinimumTableWidth(900);
     table()->pager()->setNumbering(&windowedPageNumbersOrNone);
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this));
+    install();
     init();
 }
 

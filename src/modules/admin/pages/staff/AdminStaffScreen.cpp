@@ -52,7 +52,8 @@ AdminStaffScreen::AdminStaffScreen(QWidget* parent)
                                                                   QStringLiteral("Staff Registry Management"));
                             header->setBackground(theme::indigo, theme::blend(theme::indigo, theme::navyDeep, 0.35));
                             return header;
-                        }},
+                        },
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent),
       m_controller(new StaffController(this))
 {
@@ -84,7 +85,7 @@ AdminStaffScreen::AdminStaffScreen(QWidget* parent)
                          {QStringLiteral("Actions"), 0.20}});
     setUpStaffPagination(table()->pager());
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this));
+    install();
 
     // The opening's steps run side by side.
     m_controller->init();

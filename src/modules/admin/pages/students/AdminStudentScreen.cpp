@@ -45,7 +45,8 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
                     .pageChangeBusy = Busy::PageChange,
                     .reloadBusy = Busy::Silent,
                     .listSucceeded = &StudentService::listSucceeded,
-                    .makeHeader = [] { return new studentregister::StudentHeader(); }},
+                    .makeHeader = [] { return new studentregister::StudentHeader(); },
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     m_totalCard = statCards()->addCard(QStringLiteral("Total Students"), QStringLiteral("groups"), theme::indigo);
@@ -77,7 +78,7 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
                          {QStringLiteral("Actions"), 0.23}});
     table()->setMinimumTableWidth(900);
     body()->column()->addStretch(1);
-    install(new AdminScaffold(body(), this));
+    install();
     init();
 }
 

@@ -96,7 +96,8 @@ AdminSubjectsScreen::AdminSubjectsScreen(QWidget* parent)
                     .emptyText = QStringLiteral("No Subjects Found"),
                     .loadFailed = QStringLiteral("Failed to load subjects"),
                     .availableText = QStringLiteral("%1 Subjects Available"),
-                    .totalText = QStringLiteral("Total Subjects: %1")},
+                    .totalText = QStringLiteral("Total Subjects: %1"),
+                    .frame = [](QWidget* body) { return new AdminScaffold(body); }},
                    parent)
 {
     m_totalCard = statCards()->addCard(QStringLiteral("Total Subjects"), QStringLiteral("menu_book"), theme::material::green);
@@ -117,7 +118,7 @@ AdminSubjectsScreen::AdminSubjectsScreen(QWidget* parent)
                          {QStringLiteral("Class"), 0.20},
                          {QStringLiteral("Category"), 0.13},
                          {QStringLiteral("Actions"), 0.30}});
-    install(new AdminScaffold(body(), this));
+    install();
     applyClasses();
     loadData();
 }
