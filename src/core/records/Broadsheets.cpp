@@ -168,9 +168,17 @@ double resultTotal(const Json& result)
 
 const Json* resultFor(const Json& record, const QString& subject)
 {
-    for (const Json& result : json::array(record, "results"))
-        if (json::optionalText(result, "subject_name") == subject)
+    // A sheet asks once per cell, so a name in text is compared as the reply's own bytes
+    // rather than made into a string each time.
+    const QByteArray wanted = subject.toUtf8();
+    const std::string_view wantedBytes(wanted.constData(), size_t(wanted.size()));
+    for (const Json& result : json::array(record, "results")) {
+        const Json* name = json::find(result, "subject_name");
+        const bool same = name && name->is_string() ? name->get_ref<const std::string&>() == wantedBytes
+                                                    : json::optionalText(result, "subject_name") == subject;
+        if (same)
             return &result;
+    }
     return nullptr;
 }
 

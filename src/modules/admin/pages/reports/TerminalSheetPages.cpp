@@ -70,6 +70,10 @@ TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString sess
 {
     QVBoxLayout* column = nullptr;
     QWidget* body = sheetPageBody(&m_content, &column);
+    // The frame before the body is filled: a filled body is styled again, all of it, as the
+    // frame takes it in.
+    m_frame = installAdminReportFrame(this, body, QStringLiteral("Class Terminal Broadsheet Spreadsheet"),
+                                       [this] { fetchReportCardData(); });
     const SheetSummaryBand summary = sheetSummaryBand(QStringLiteral("Students"), QStringLiteral("Class Average"), QStringLiteral("Print"));
     summary.title->setText(QStringLiteral("Terminal Class Performance Broad Matrix"));
     m_period = summary.line;
@@ -95,8 +99,6 @@ TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString sess
     m_gridStack->addWidget(m_empty);
     column->addWidget(m_gridStack, 1);
 
-    m_frame = installAdminReportFrame(this, body, QStringLiteral("Class Terminal Broadsheet Spreadsheet"),
-                                       [this] { fetchReportCardData(); });
     draw();
     fetchReportCardData();
     m_names.request(this, m_classId, nullptr);
