@@ -123,6 +123,12 @@ AdminAssessmentDashboardPage::AdminAssessmentDashboardPage(AssessmentKind::Id ki
     setAccessibleName(m_texts.frameTitle);
     setProperty("loadFailuresInSnackBars", true);
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     body->addSection(buildHeader());
     body->addSection(buildFilters());
 
@@ -162,11 +168,6 @@ AdminAssessmentDashboardPage::AdminAssessmentDashboardPage(AssessmentKind::Id ki
         startReload();
     });
     connect(m_search, &QLineEdit::textChanged, this, &AdminAssessmentDashboardPage::onSearchEdited);
-
-    m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
 
     // The monitor hands the frame values of its own, not the administrator frame's usual ones.
     FrameState state;
@@ -500,6 +501,5 @@ QAbstractButton* AdminAssessmentDashboardPage::rowButton(int row, const QString&
 {
     return cellButton(m_table->cellWidget(row, 5), tooltip);
 }
-
 
 } // namespace brackenloft

@@ -24,7 +24,6 @@ namespace {
 
 const QString kAllClasses = QStringLiteral("All Classes");
 
-
 Query idsQuery()
 {
     Query query;
@@ -40,6 +39,12 @@ AdminLessonPlansPage::AdminLessonPlansPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("AdminLessonPlansPage"));
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     auto* header = body->addSection(new RegistryHeaderCard(QStringLiteral("menu_book"), QStringLiteral("Pedagogical Schemes Workspace")));
     header->setSubtitle(QStringLiteral("Read-only administrative monitoring vault. Review curriculum pacing, lesson tracking "
                                        "maps, and verify teacher lesson notes assignments."));
@@ -74,13 +79,9 @@ AdminLessonPlansPage::AdminLessonPlansPage(QWidget* parent)
     m_table->setPagerShown(false);
     m_table->setEmptyText(QStringLiteral("No instructional lesson schemes match your current classroom monitoring bounds."));
 
-    m_frame = new AdminScaffold(body, this);
     FrameState state = adminQuietFrameState(QStringLiteral("Lesson Schemes Monitoring Studio"), [this] { initializeWorkspace(); });
     state.isLoading = true;
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     drawRows();
     initializeWorkspace();
 }

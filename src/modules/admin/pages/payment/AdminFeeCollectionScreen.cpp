@@ -47,6 +47,12 @@ AdminFeeCollectionScreen::AdminFeeCollectionScreen(QWidget* parent) : QWidget(pa
 {
     setAccessibleName(kTitle);
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("payments"), kTitle));
     m_header->setSubtitle(QStringLiteral("Manage and process student fee payments efficiently"));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &AdminFeeCollectionScreen::refresh);
@@ -88,10 +94,6 @@ AdminFeeCollectionScreen::AdminFeeCollectionScreen(QWidget* parent) : QWidget(pa
     connect(m_pager, &NumberedPager::pageRequested, this, [this](int page) { fetchParents(page, m_lastQuery); });
     column->addWidget(m_pager, 0, Qt::AlignHCenter);
 
-    m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     applyFrame();
     drawParents();
     fetchParents(1, QString());

@@ -60,6 +60,12 @@ AdminViewEarlyYearsReportCardPage::AdminViewEarlyYearsReportCardPage(QString stu
     : QWidget(parent), m_studentId(std::move(studentId)), m_session(std::move(session)), m_term(std::move(term))
 {
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     body->setObjectName(QStringLiteral("EarlyYearsCardBody"));
 
     auto* nav = new QWidget();
@@ -114,15 +120,11 @@ AdminViewEarlyYearsReportCardPage::AdminViewEarlyYearsReportCardPage(QString stu
     m_groupsColumn->setSpacing(16);
     body->addSection(m_groupsArea, 1);
 
-    m_frame = new AdminScaffold(body, this);
     FrameState state = adminQuietFrameState(QStringLiteral("Milestone Transcript Viewer"), [this] {
         initializeReportCardDataPipeline();
     });
     state.isLoading = true;
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
 
     draw();
     initializeReportCardDataPipeline();

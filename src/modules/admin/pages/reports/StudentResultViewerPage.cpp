@@ -113,6 +113,9 @@ StudentResultViewerPage::StudentResultViewerPage(QString classId, QString studen
       m_term(std::move(term))
 {
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = installAdminReportFrame(this, body, QStringLiteral(" Report Card"), [this] { fetchReportCardData(); });
     body->setObjectName(QStringLiteral("ReportCardBody"));
     m_banner = new RegistryHeaderCard(QStringLiteral("school"), QString());
     m_banner->setBackground(kIndigo);
@@ -157,7 +160,6 @@ StudentResultViewerPage::StudentResultViewerPage(QString classId, QString studen
     tableColumn->addWidget(m_tableStack);
     body->addSection(tableCard, 1);
 
-    m_frame = installAdminReportFrame(this, body, QStringLiteral(" Report Card"), [this] { fetchReportCardData(); });
     draw();
     fetchSettings();
     fetchReportCardData();

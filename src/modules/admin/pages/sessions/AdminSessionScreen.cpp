@@ -57,6 +57,12 @@ QStringList AdminSessionScreen::termOptions()
 void AdminSessionScreen::buildPage()
 {
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
 
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("calendar_today"), QStringLiteral("Academic Session Management")));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &AdminSessionScreen::fetchSettings);
@@ -110,7 +116,6 @@ void AdminSessionScreen::buildPage()
     actions->addStretch(1);
     column->addLayout(actions);
 
-    m_frame = new AdminScaffold(body, this);
     FrameState state = adminPageFrameState(QStringLiteral("Academic Session"), [this] { fetchSettings(); });
     // This page's header drop-downs list nothing.
     state.messageItems.clear();
@@ -118,9 +123,6 @@ void AdminSessionScreen::buildPage()
     state.isLoading = m_loading;
     m_frame->setState(state);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     applyState();
 }
 

@@ -64,6 +64,12 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("AdminClassPerformancePage"));
     auto* body = new QScrollArea();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     body->setWidgetResizable(true);
     body->setFrameShape(QFrame::NoFrame);
     body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -195,14 +201,10 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
     column->addWidget(chartFrame);
     column->addStretch(1);
 
-    m_frame = new AdminScaffold(body, this);
     FrameState state = adminQuietFrameState(QStringLiteral("Performance Analytics"), [this] { initializeScreenPipeline(); });
     state.messageCount = 2;
     state.notificationCount = 4;
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     fillClassChoice();
     initializeScreenPipeline();
 }

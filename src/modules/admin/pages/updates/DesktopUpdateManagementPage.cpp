@@ -88,6 +88,12 @@ DesktopUpdateManagementPage::~DesktopUpdateManagementPage() = default;
 void DesktopUpdateManagementPage::buildPage()
 {
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new AdminScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     m_heading = body->addSection(sectionTitle(kNewHeading));
 
     auto* top = body->addSection(new QWidget());
@@ -108,14 +114,10 @@ void DesktopUpdateManagementPage::buildPage()
     m_table->setPagerShown(false);
     m_table->setHeadingsWhenEmpty(true);
 
-    m_frame = new AdminScaffold(body, this);
     // Failures show as snack bars: no retry, no error text.
     FrameState state = adminQuietFrameState(kTitle, {});
     m_frame->setState(state);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     showPlatform(m_platform);
     applyState();
 }

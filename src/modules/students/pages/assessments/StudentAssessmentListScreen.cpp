@@ -128,6 +128,12 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     const ListTexts texts = textsFor(kind);
 
     auto* body = new QWidget();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new StudentScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea();
@@ -249,7 +255,6 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     m_launchVeil = new ProcessingVeil(body);
     m_launchVeil->hide();
 
-    m_frame = new StudentScaffold(body, this);
     FrameState state;
     state.pageTitle = texts.frameTitle;
     state.onRetry = [this] { startLoad(); };
@@ -257,9 +262,6 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     state.displayName = QStringLiteral("Student Member");
     state.displayRole = QStringLiteral("Student");
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
 
     draw();
     startLoad();

@@ -54,6 +54,12 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     // Failed loads show as red snack bars here, not on the frame's error overlay.
     setProperty("loadFailuresInSnackBars", true);
     auto* body = new RegistryPageBody();
+    // The frame first, so that what fills the body is made where it stands (a body filled
+    // apart is styled again, all of it, as the frame takes it in).
+    m_frame = new StaffScaffold(body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     m_body = body;
     body->addSection(buildHeader());
     body->addSection(buildFilters());
@@ -94,10 +100,6 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     for (QLineEdit* field : {m_filterSearch, m_barSearch})
         connect(field, &QLineEdit::textEdited, this, &StaffAssessmentDashboardPage::onSearchEdited);
 
-    m_frame = new StaffScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     m_veil = new ProcessingVeil(body, kIndigo700);
 
     FrameState state;
@@ -462,7 +464,6 @@ void StaffAssessmentDashboardPage::openQuestionBank(const Json& row)
             nav->push(new StaffExaminationQuestionsPage(id, title));
     }
 }
-
 
 // ---- Workflow actions -------------------------------------------------------------------
 
