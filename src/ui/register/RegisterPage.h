@@ -129,9 +129,9 @@ protected:
 
     RegistryPageBody* body() const { return m_body; }
     StatCardRow* statCards() const { return m_stats; }
-    // Stands the page in frame (built around body()) with adminPageFrameState (or
-    // adminQuietFrameState when the setup says so); "Retry" runs
-    // onRetry, or refresh() when none is given.
+    // Gives the frame (made with the page around body(), Setup::frame) adminPageFrameState
+    // (or adminQuietFrameState when the setup says so); "Retry" runs onRetry, or refresh()
+    // when none is given.
     void install(std::function<void()> onRetry = {});
 
     // The request of one page of the list.
