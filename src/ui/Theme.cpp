@@ -528,9 +528,10 @@ QScrollArea[look="transparent"], QScrollArea[look="transparent"] > QWidget > QWi
 *[look="welcome-badge"] { background: %violetAccent12%; border: 1px solid %violetAccent25%; border-radius: 27px; }
 *[look="welcome-pill"] { background: %violetAccent12%; border: 1px solid %violetAccent25%; border-radius: 18px; }
 
-/* A register's table: white, a line under each row, the bold grey header. */
-QTableView[look="register"] { border: none; background: white; }
-QTableView[look="register"]::item { border-bottom: 1px solid %grey200%; padding: 0px 8px; color: %grey900%; }
+/* A register's table: white, a line under each row, the bold grey header. The text colour is
+   the table's: a colour in the ::item rule would hide a cell's own (the ledgers' amounts). */
+QTableView[look="register"] { border: none; background: white; color: %grey900%; }
+QTableView[look="register"]::item { border-bottom: 1px solid %grey200%; padding: 0px 8px; }
 QTableView[look="register"] QHeaderView::section {
     background-color: %grey100%;
     color: %grey900%;

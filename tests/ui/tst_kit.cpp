@@ -716,6 +716,36 @@ private Q_SLOTS:
         QVERIFY(!table->pager()->isVisible());
     }
 
+    // A cell's own colour (the ledgers' green and red amounts) shows; a cell without one is in
+    // the table's text colour.
+    void registryTableCellsShowTheirOwnColour()
+    {
+        auto* table = new RegistryTable(host);
+        table->setColumns({{QStringLiteral("Amount"), 1.0}});
+        table->setRows({{QStringLiteral("WWWWWWWW")}, {QStringLiteral("WWWWWWWW")}});
+        const QColor own = theme::material::green;
+        table->table()->item(0, 0)->setForeground(own);
+        table->resize(400, 300);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        const QImage shot = table->table()->viewport()->grab().toImage();
+        // The pixels of a cell within a small distance of a colour.
+        const auto count = [&shot](const QRect& cell, const QColor& near) {
+            int n = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    n += qAbs(c.red() - near.red()) + qAbs(c.green() - near.green()) + qAbs(c.blue() - near.blue()) < 40;
+                }
+            return n;
+        };
+        const QRect first = table->table()->visualRect(table->table()->model()->index(0, 0));
+        const QRect second = table->table()->visualRect(table->table()->model()->index(1, 0));
+        QVERIFY(count(first, own) > 20);
+        QCOMPARE(count(second, own), 0);
+        QVERIFY(count(second, theme::material::grey900) > 20);
+    }
+
     // Qt's tree of a table view never reaches widgets in cells; the register table's does, and
     // Tab walks its row actions in reading order between the controls around the table.
     void registryRowActionsForScreenReadersAndKeyboard()
