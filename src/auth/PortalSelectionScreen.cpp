@@ -10,10 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 namespace brackenloft {
@@ -93,39 +93,144 @@ void PortalCard::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
+namespace {
+
+// A card's look apart from its colour, as coverage masks: the colour mask holds the soft
+// shadow rings and the card's body, the circle mask the white circle behind the icon (over
+// the circle's square only). They depend on the card's size, its lift and where the circle
+// sits, never on the colour, so the eight cards at rest share one pair: the antialiased rings
+// are rasterised once for all of them, not once per card.
+struct CardMasks {
+    QSize size;
+    qreal dpr = 0;
+    qreal lift = -1;
+    QRectF circle;
+    QImage colour;
+    QImage circleMask;
+    QPoint circleAt; // the circle mask's top left, in the colour mask's pixels
+};
+
+QImage maskImage(QSize pixels, qreal dpr)
+{
+    QImage mask(pixels, QImage::Format_Alpha8);
+    mask.setDevicePixelRatio(dpr);
+    mask.fill(0);
+    return mask;
+}
+
+// The card's soft shadow and its body, in one colour: the card's own, or black into a mask.
+void drawCardBody(QPainter& p, const QRectF& card, qreal lift, QColor colour)
+{
+    p.setPen(Qt::NoPen);
+    // Soft shadow in the card's colour: 15 % / blur 10 at rest, 35 % / blur 18 when raised.
+    const qreal opacity = 0.15 + 0.20 * lift;
+    const qreal blur = 10 + 8 * lift;
+    const int rings = 8;
+    for (int i = rings; i >= 1; --i) {
+        const qreal grow = blur * i / rings;
+        colour.setAlphaF(opacity / rings * 1.6 * (1.0 - qreal(i - 1) / rings));
+        p.setBrush(colour);
+        p.drawRoundedRect(card.translated(0, 4).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2), 16 + grow / 2,
+                          16 + grow / 2);
+    }
+    colour.setAlpha(255);
+    p.setBrush(colour);
+    p.drawRoundedRect(card, 16, 16);
+}
+
+void drawMasks(CardMasks& m, const QRectF& card)
+{
+    m.colour = maskImage(m.size * m.dpr, m.dpr);
+    {
+        QPainter p(&m.colour);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawCardBody(p, card, m.lift, Qt::black);
+    }
+    const QRect square = QRectF(m.circle.topLeft() * m.dpr, m.circle.size() * m.dpr).toAlignedRect()
+                             .intersected(m.colour.rect());
+    m.circleAt = square.topLeft();
+    m.circleMask = maskImage(square.size(), m.dpr);
+    QPainter p(&m.circleMask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.translate(-QPointF(square.topLeft()) / m.dpr);
+    p.drawEllipse(m.circle);
+}
+
+// The masks for a card's size, lift and circle (the card's place follows from its size and
+// lift): the ones drawn last when they fit, as they do for every card at rest.
+const CardMasks& cardMasks(QSize size, qreal dpr, qreal lift, const QRectF& card, const QRectF& circle)
+{
+    // The cards at rest, and a card rising or falling.
+    static CardMasks rest;
+    static CardMasks moving;
+    CardMasks& slot = lift == 0 ? rest : moving;
+    if (slot.size != size || slot.dpr != dpr || slot.lift != lift || slot.circle != circle) {
+        slot.size = size;
+        slot.dpr = dpr;
+        slot.lift = lift;
+        slot.circle = circle;
+        drawMasks(slot, card);
+    }
+    return slot;
+}
+
+inline uint scale255(uint value, uint alpha)
+{
+    const uint t = value * alpha + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Paints the card's face at (0, 0): its colour through the colour mask, then white through
+// the circle mask. The face goes out in bands of rows, so that no image of the whole card is
+// kept. Only at a whole pixel ratio, where the widget starts on a whole pixel.
+void paintFace(QPainter& painter, const CardMasks& m, const QColor& colour)
+{
+    // The colour at each of the 256 coverages.
+    std::array<QRgb, 256> tint;
+    const QRgb premultiplied = qPremultiply(colour.rgba());
+    for (uint c = 0; c < 256; ++c)
+        tint[c] = qRgba(int(scale255(qRed(premultiplied), c)), int(scale255(qGreen(premultiplied), c)),
+                        int(scale255(qBlue(premultiplied), c)), int(scale255(qAlpha(premultiplied), c)));
+    const int width = m.colour.width();
+    const int height = m.colour.height();
+    const int bandRows = 16 * qRound(m.dpr);
+    QImage band(width, qMin(bandRows, height), QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(m.dpr);
+    const QRect circle(m.circleAt, m.circleMask.size());
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = qMin(bandRows, height - top);
+        for (int y = top; y < top + rows; ++y) {
+            const uchar* coverage = m.colour.constScanLine(y);
+            auto* out = reinterpret_cast<QRgb*>(band.scanLine(y - top));
+            for (int x = 0; x < width; ++x)
+                out[x] = tint[coverage[x]];
+            if (y < circle.top() || y > circle.bottom())
+                continue;
+            const uchar* white = m.circleMask.constScanLine(y - circle.top()) - circle.left();
+            for (int x = circle.left(); x <= circle.right(); ++x) {
+                const uint w = white[x];
+                if (w == 0)
+                    continue;
+                const uint keep = 255 - w;
+                const QRgb under = out[x];
+                out[x] = qRgba(int(w + scale255(qRed(under), keep)), int(w + scale255(qGreen(under), keep)),
+                               int(w + scale255(qBlue(under), keep)), int(w + scale255(qAlpha(under), keep)));
+            }
+        }
+        painter.drawImage(QPointF(0, top / m.dpr), band, QRectF(0, 0, width, rows));
+    }
+}
+
+} // namespace
+
 void PortalCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF base = QRectF(rect()).adjusted(kShadowRoom / 2.0, kLiftPx + 2, -kShadowRoom / 2.0, -kShadowRoom);
     const QRectF card = base.translated(0, -kLiftPx * m_lift);
-
-    // Soft shadow in the card's colour: 15 % / blur 10 at rest, 35 % / blur 18 when raised.
-    const qreal opacity = 0.15 + 0.20 * m_lift;
-    const qreal blur = 10 + 8 * m_lift;
-    const int rings = 8;
-    for (int i = rings; i >= 1; --i) {
-        const qreal grow = blur * i / rings;
-        QColor c = m_entry.color;
-        c.setAlphaF(opacity / rings * 1.6 * (1.0 - qreal(i - 1) / rings));
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawRoundedRect(card.translated(0, 4).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2), 16 + grow / 2, 16 + grow / 2);
-    }
-
-    QPainterPath path;
-    path.addRoundedRect(card, 16, 16);
-    p.fillPath(path, m_entry.color);
-    if (m_lift > 0) {
-        QColor veil(255, 255, 255);
-        veil.setAlphaF(0.10 * m_lift);
-        p.fillPath(path, veil);
-    }
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 12, 12);
-    }
 
     const qreal circle = qMin(card.width(), card.height()) * 0.36;
     QFont titleFont = font();
@@ -138,11 +243,33 @@ void PortalCard::paintEvent(QPaintEvent*)
     const qreal gap = card.height() * 0.06;
     const qreal total = circle + gap + titleH + 2 + subH;
     qreal y = card.center().y() - total / 2;
-
     const QRectF circleRect(card.center().x() - circle / 2, y, circle, circle);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(circleRect);
+
+    // The shadow, the body and the circle are copied in as pixels, not rasterised again. At a
+    // fractional pixel ratio the widget may start between pixels, where copied pixels would
+    // land half a pixel off: they are drawn there.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr == std::round(dpr)) {
+        paintFace(p, cardMasks(size(), dpr, m_lift, card, circleRect), m_entry.color);
+    } else {
+        drawCardBody(p, card, m_lift, m_entry.color);
+        p.setBrush(Qt::white);
+        p.drawEllipse(circleRect);
+    }
+    if (m_lift > 0) {
+        // Drawn over the circle too: white over white stays white.
+        QColor veil(255, 255, 255);
+        veil.setAlphaF(0.10 * m_lift);
+        p.setPen(Qt::NoPen);
+        p.setBrush(veil);
+        p.drawRoundedRect(card, 16, 16);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 12, 12);
+    }
+
     const int iconSize = int(circle * 0.55);
     p.drawPixmap(QPointF(circleRect.center().x() - iconSize / 2.0, circleRect.center().y() - iconSize / 2.0),
                  iconPixmap(m_entry.icon, m_entry.color, iconSize));

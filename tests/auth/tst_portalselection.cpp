@@ -105,6 +105,61 @@ private Q_SLOTS:
         }
     }
 
+    // The cards share their drawn shapes and each gives them its own colour: every card shows
+    // its colour across the body, the white circle, a shadow of its colour below it, and the
+    // page's background beyond; a raised card's body is veiled towards white.
+    void cardsShowTheirOwnColourCircleAndShadow()
+    {
+        MyApp app;
+        app.resize(1280, 800);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        auto* screen = qobject_cast<PortalSelectionScreen*>(app.navigator()->currentPage());
+        const auto cards = screen->cards();
+        // Raise the last card; the others stay at rest.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(cards.last(), &enter);
+        QTRY_COMPARE(cards.last()->lift(), 1.0);
+        const QImage shot = app.grab().toImage();
+        const QColor background = shot.pixelColor(cards[0]->mapTo(&app, QPoint(0, 0)) - QPoint(1, 1));
+        for (PortalCard* card : cards) {
+            const QByteArray name = card->entry().title.toUtf8();
+            const QColor colour = card->entry().color;
+            const bool raised = card == cards.last();
+            const int up = raised ? 6 : 0;
+            const QPoint origin = card->mapTo(&app, QPoint(0, 0));
+            const auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
+            const int left = 7, bottom = card->height() - 14 - up, middle = card->width() / 2;
+            const QColor expectedBody = raised ? QColor(int(colour.red() * 0.9 + 25.5), int(colour.green() * 0.9 + 25.5),
+                                                        int(colour.blue() * 0.9 + 25.5))
+                                               : colour;
+            const QColor body = at(left + 12, card->height() / 2);
+            for (int channel = 0; channel < 3; ++channel) {
+                const int got[] = {body.red(), body.green(), body.blue()};
+                const int want[] = {expectedBody.red(), expectedBody.green(), expectedBody.blue()};
+                QVERIFY2(std::abs(got[channel] - want[channel]) <= 2, name + " body " + body.name().toLatin1());
+            }
+            // The circle: a run of white down the middle column.
+            int whiteRun = 0, longest = 0;
+            for (int y = 8; y < bottom; ++y) {
+                whiteRun = at(middle, y) == QColor(Qt::white) ? whiteRun + 1 : 0;
+                longest = std::max(longest, whiteRun);
+            }
+            QVERIFY2(longest >= 8, name);
+            // Below the body: a faint shadow of the card's colour over the background.
+            const QColor shadow = at(middle, bottom + 5);
+            const int towardsColour = (shadow.red() - background.red()) * (colour.red() - background.red())
+                + (shadow.green() - background.green()) * (colour.green() - background.green())
+                + (shadow.blue() - background.blue()) * (colour.blue() - background.blue());
+            QVERIFY2(shadow != background && towardsColour > 0, name + " shadow " + shadow.name().toLatin1());
+            const auto distance = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            };
+            QVERIFY2(distance(shadow, background) < distance(shadow, colour), name + " shadow " + shadow.name().toLatin1());
+            QCOMPARE(at(1, 1), background);
+        }
+    }
+
     // Writes a picture of the portal screen when BRACKENLOFT_SCREENSHOT names a PNG file.
     void screenshot()
     {
