@@ -8,12 +8,15 @@
 // once its window's first frame has been painted (the window and every widget in it); the
 // bare window is this program itself started with --bare, and reports the same moment of its
 // own first frame. Memory and the shared objects mapped are sampled after the screen has
-// settled.
+// settled. A third process, the bare window drawing one line of text (--bare-text), shows
+// what the first text costs by itself: the font configuration, the font database, one font
+// loaded, one line shaped and drawn. The bare window pays none of that.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QTextStream>
@@ -52,9 +55,16 @@ int sharedObjects(qint64 pid)
 }
 
 class BareWindow : public QWidget {
+public:
+    explicit BareWindow(bool withText) : m_withText(withText) {}
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (m_withText) {
+            QPainter p(this);
+            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Select your portal"));
+        }
         if (!m_reported) {
             m_reported = true;
             // After the paint has ended, as the application reports it.
@@ -64,6 +74,7 @@ protected:
             });
         }
     }
+    bool m_withText = false;
     bool m_reported = false;
 };
 
@@ -109,9 +120,9 @@ Sample run(const QString& program, const QStringList& args)
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare") {
+    if (argc > 1 && (QByteArray(argv[1]) == "--bare" || QByteArray(argv[1]) == "--bare-text")) {
         QApplication app(argc, argv);
-        BareWindow w;
+        BareWindow w(QByteArray(argv[1]) == "--bare-text");
         w.resize(1280, 800);
         w.show();
         return app.exec();
@@ -120,14 +131,16 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     const QString dir = QCoreApplication::applicationDirPath();
     const QString appPath = QDir(dir).filePath(QStringLiteral("brackenloft-desktop"));
-    QList<double> a, b;
+    QList<double> a, b, c;
     long rssA = 0, rssB = 0;
     int objectsA = 0, objectsB = 0;
     for (int i = 0; i < runs; ++i) {
         const Sample sa = run(appPath, {});
         const Sample sb = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
+        const Sample sc = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-text")});
         a << sa.ms;
         b << sb.ms;
+        c << sc.ms;
         rssA = std::max(rssA, sa.rssKiB);
         rssB = std::max(rssB, sb.rssKiB);
         objectsA = std::max(objectsA, sa.sharedObjects);
@@ -135,12 +148,15 @@ int main(int argc, char* argv[])
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    const double ma = a[a.size() / 2], mb = b[b.size() / 2];
+    std::sort(c.begin(), c.end());
+    const double ma = a[a.size() / 2], mb = b[b.size() / 2], mc = c[c.size() / 2];
     QTextStream out(stdout);
     out << "runs: " << runs << "\n";
     out << "brackenloft-desktop first paint (median): " << QString::number(ma, 'f', 1) << " ms\n";
     out << "bare Qt Widgets window first paint (median): " << QString::number(mb, 'f', 1) << " ms\n";
     out << "ratio: " << QString::number(ma / mb, 'f', 2) << "\n";
+    out << "bare window drawing one line of text first paint (median): " << QString::number(mc, 'f', 1) << " ms\n";
+    out << "ratio against the window with text: " << QString::number(ma / mc, 'f', 2) << "\n";
     out << "resident memory: brackenloft-desktop " << rssA / 1024.0 << " MiB, bare window " << rssB / 1024.0 << " MiB\n";
     out << "memory ratio: " << QString::number(double(rssA) / double(rssB), 'f', 2) << "\n";
     out << "shared objects mapped: brackenloft-desktop " << objectsA << ", bare window " << objectsB << "\n";
