@@ -364,6 +364,34 @@ private Q_SLOTS:
                  QStringLiteral("ACADEMIC PROGRESS SUMMARY: HIGH ACADEMIC ACHIEVERS PROFILE"));
     }
 
+    // A sentence's height for a width is its text's height wrapped at that width, however the
+    // widths are asked in turn, and it is drawn at its own width after a layout asked another.
+    void sentencesWrapAtTheWidthAsked()
+    {
+        LiveInsightPanel panel;
+        panel.setInsight(insightFor(kModeAll, 0, insightFigures({}, {})), false);
+        panel.resize(1000, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QList<QTextDocument*> docs = panel.sentenceDocuments();
+        QVERIFY(!docs.isEmpty());
+        for (QTextDocument* doc : docs) {
+            auto* view = qobject_cast<QWidget*>(doc->parent());
+            QVERIFY(view);
+            const std::unique_ptr<QTextDocument> copy(doc->clone());
+            int narrowHeight = 0, wideHeight = 0;
+            for (int width : {900, 300, 900, 300, 640}) {
+                copy->setTextWidth(width);
+                QCOMPARE(view->heightForWidth(width), int(std::ceil(copy->size().height())));
+                (width == 300 ? narrowHeight : wideHeight) = view->heightForWidth(width);
+            }
+            QVERIFY(narrowHeight > wideHeight);
+            view->heightForWidth(view->width() / 2);
+            view->repaint();
+            QCOMPARE(int(doc->textWidth()), view->width());
+        }
+    }
+
     void columns_data()
     {
         QTest::addColumn<int>("width");

@@ -55,8 +55,17 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        m_doc->setTextWidth(qMax(1, width));
-        return int(std::ceil(m_doc->size().height()));
+        // Layouts ask the same few widths again and again; the sentence never changes.
+        width = qMax(1, width);
+        for (const auto& [w, h] : std::as_const(m_heights))
+            if (w == width)
+                return h;
+        layOut(width);
+        const int height = int(std::ceil(m_doc->size().height()));
+        if (m_heights.size() == kRemembered)
+            m_heights.removeFirst();
+        m_heights.append({width, height});
+        return height;
     }
     QSize sizeHint() const override { return {400, heightForWidth(width() > 0 ? width() : 400)}; }
 
@@ -71,12 +80,22 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        m_doc->setTextWidth(width());
+        layOut(qMax(1, width()));
         m_doc->drawContents(&painter);
     }
 
 private:
+    static constexpr qsizetype kRemembered = 8;
+
+    // Setting a document's width lays it out again even when the width is the same.
+    void layOut(int width) const
+    {
+        if (m_doc->textWidth() != width)
+            m_doc->setTextWidth(width);
+    }
+
     QTextDocument* m_doc;
+    mutable QList<std::pair<int, int>> m_heights; // width, height
 };
 
 } // namespace
