@@ -716,6 +716,7 @@ QTextDocument* MathMarkdownView::document() const
 void MathMarkdownView::rebuild()
 {
     ++m_generation;
+    m_heights.clear();
     Parsed parsed = parse(m_markdown, m_style);
     m_doc = std::move(parsed.doc);
     m_doc->setTextWidth(width() > 0 ? width() : -1);
@@ -738,6 +739,7 @@ QCoro::Task<void> MathMarkdownView::loadImages()
             co_return;
         if (image && !image->isNull()) {
             placeImage(m_doc.get(), url, *image);
+            m_heights.clear();
             updateGeometry();
             update();
         }
@@ -746,11 +748,26 @@ QCoro::Task<void> MathMarkdownView::loadImages()
 
 int MathMarkdownView::heightForWidth(int width) const
 {
-    m_doc->setTextWidth(width);
+    // Layouts ask the same few widths again and again: the heights are remembered until the
+    // text or its pictures change.
+    for (const auto& [w, h] : std::as_const(m_heights))
+        if (w == width)
+            return h;
+    setDocumentWidth(width);
     const int height = qCeil(m_doc->size().height());
     if (this->width() > 0)
-        m_doc->setTextWidth(this->width());
+        setDocumentWidth(this->width());
+    if (m_heights.size() == kRememberedHeights)
+        m_heights.removeFirst();
+    m_heights.append({width, height});
     return height;
+}
+
+void MathMarkdownView::setDocumentWidth(int width) const
+{
+    // Setting a document's width lays it out again even when the width is the same.
+    if (m_doc->textWidth() != width)
+        m_doc->setTextWidth(width);
 }
 
 QSize MathMarkdownView::sizeHint() const
@@ -767,7 +784,7 @@ QSize MathMarkdownView::minimumSizeHint() const
 void MathMarkdownView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_doc->setTextWidth(width());
+    setDocumentWidth(width());
 }
 
 void MathMarkdownView::paintEvent(QPaintEvent*)

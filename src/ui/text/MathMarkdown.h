@@ -32,6 +32,7 @@
 #include <QWidget>
 #include <memory>
 #include <qcoro/qcorotask.h>
+#include <utility>
 
 class QPainter;
 
@@ -103,12 +104,16 @@ protected:
 private:
     void rebuild();
     QCoro::Task<void> loadImages();
+    void setDocumentWidth(int width) const;
+
+    static constexpr qsizetype kRememberedHeights = 8;
 
     QString m_markdown;
     MathMarkdownStyle m_style;
     std::unique_ptr<richtext::SafeTextDocument> m_doc;
     QString m_pressedLink;
     quint64 m_generation = 0;
+    mutable QList<std::pair<int, int>> m_heights; // width, height
 };
 
 } // namespace brackenloft

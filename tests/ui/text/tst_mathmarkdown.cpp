@@ -43,9 +43,9 @@ int imageCount(QTextDocument* doc)
     return images;
 }
 
-QByteArray png()
+QByteArray png(int width = 8, int height = 6)
 {
-    QImage image(8, 6, QImage::Format_ARGB32);
+    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -177,6 +177,28 @@ private Q_SLOTS:
         QVERIFY(!r.hasHeader("authorization"));
         QTRY_COMPARE(imageCount(view.document()), 1);
         QCOMPARE(backend.requests().size(), 1);
+    }
+
+    // The view's height for a width is its text's, however the widths are asked in turn, and
+    // follows a new text and a picture that arrives.
+    void viewHeightFollowsWidthTextAndPictures()
+    {
+        const MathMarkdownStyle style;
+        const QString text = "Evaluate $\\frac{a}{b} + \\sqrt{x}$ for every value of the class";
+        MathMarkdownView view;
+        view.setMarkdown(text);
+        for (int width : {600, 60, 600, 60, 200})
+            QCOMPARE(view.heightForWidth(width), mathmarkdown::heightForWidth(text, style, width));
+        const QString longer = text + " and again " + text;
+        view.setMarkdown(longer);
+        QCOMPARE(view.heightForWidth(60), mathmarkdown::heightForWidth(longer, style, 60));
+        QVERIFY(view.heightForWidth(60) > mathmarkdown::heightForWidth(text, style, 60));
+
+        backend.on("GET", "/tall.png", FakeReply{.status = 200, .body = png(40, 120), .headers = {{"Content-Type", "image/png"}}});
+        view.setMarkdown("Before ![web](" + backend.baseUrl() + "/tall.png) after");
+        const int before = view.heightForWidth(300);
+        QTRY_COMPARE(imageCount(view.document()), 1);
+        QVERIFY(view.heightForWidth(300) >= before + 100);
     }
 
     void paintCallAndHeight()
