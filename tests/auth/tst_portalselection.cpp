@@ -16,6 +16,19 @@ namespace tst_portalselection {
 
 using namespace brackenloft;
 
+// The application shown on its portal screen at the usual size.
+struct ShownPortals {
+    MyApp app;
+    PortalSelectionScreen* screen = nullptr;
+    bool show()
+    {
+        app.resize(1280, 800);
+        app.show();
+        screen = qobject_cast<PortalSelectionScreen*>(app.navigator()->currentPage());
+        return QTest::qWaitForWindowExposed(&app) && screen;
+    }
+};
+
 class TestPortalSelection : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -84,12 +97,9 @@ private Q_SLOTS:
 
     void onlyTheCardUnderThePointerIsRaised()
     {
-        MyApp app;
-        app.resize(1280, 800);
-        app.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app));
-        auto* screen = qobject_cast<PortalSelectionScreen*>(app.navigator()->currentPage());
-        const auto cards = screen->cards();
+        ShownPortals shown;
+        QVERIFY(shown.show());
+        const auto cards = shown.screen->cards();
         for (int i = 0; i < 4; ++i) {
             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
             QCoreApplication::sendEvent(cards[i], &enter);
@@ -110,12 +120,10 @@ private Q_SLOTS:
     // page's background beyond; a raised card's body is veiled towards white.
     void cardsShowTheirOwnColourCircleAndShadow()
     {
-        MyApp app;
-        app.resize(1280, 800);
-        app.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app));
-        auto* screen = qobject_cast<PortalSelectionScreen*>(app.navigator()->currentPage());
-        const auto cards = screen->cards();
+        ShownPortals shown;
+        QVERIFY(shown.show());
+        MyApp& app = shown.app;
+        const auto cards = shown.screen->cards();
         // Raise the last card; the others stay at rest.
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QCoreApplication::sendEvent(cards.last(), &enter);
