@@ -748,26 +748,15 @@ QCoro::Task<void> MathMarkdownView::loadImages()
 
 int MathMarkdownView::heightForWidth(int width) const
 {
-    // Layouts ask the same few widths again and again: the heights are remembered until the
-    // text or its pictures change.
-    for (const auto& [w, h] : std::as_const(m_heights))
-        if (w == width)
-            return h;
-    setDocumentWidth(width);
+    // Remembered until the text or one of its pictures changes.
+    if (const std::optional<int> known = m_heights.find(width))
+        return *known;
+    richtext::setTextWidth(m_doc.get(), width);
     const int height = qCeil(m_doc->size().height());
     if (this->width() > 0)
-        setDocumentWidth(this->width());
-    if (m_heights.size() == kRememberedHeights)
-        m_heights.removeFirst();
-    m_heights.append({width, height});
+        richtext::setTextWidth(m_doc.get(), this->width());
+    m_heights.remember(width, height);
     return height;
-}
-
-void MathMarkdownView::setDocumentWidth(int width) const
-{
-    // Setting a document's width lays it out again even when the width is the same.
-    if (m_doc->textWidth() != width)
-        m_doc->setTextWidth(width);
 }
 
 QSize MathMarkdownView::sizeHint() const
@@ -784,7 +773,7 @@ QSize MathMarkdownView::minimumSizeHint() const
 void MathMarkdownView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    setDocumentWidth(width());
+    richtext::setTextWidth(m_doc.get(), width());
 }
 
 void MathMarkdownView::paintEvent(QPaintEvent*)

@@ -21,6 +21,7 @@
 //
 //   mathmarkdown::paint(&painter, cellRect, text, style); // table cells; layouts cached
 #include "ui/text/RichTextDocument.h"
+#include "ui/widgets/HeightsByWidth.h"
 
 #include <QColor>
 #include <QFont>
@@ -32,7 +33,6 @@
 #include <QWidget>
 #include <memory>
 #include <qcoro/qcorotask.h>
-#include <utility>
 
 class QPainter;
 
@@ -104,16 +104,13 @@ protected:
 private:
     void rebuild();
     QCoro::Task<void> loadImages();
-    void setDocumentWidth(int width) const;
-
-    static constexpr qsizetype kRememberedHeights = 8;
 
     QString m_markdown;
     MathMarkdownStyle m_style;
     std::unique_ptr<richtext::SafeTextDocument> m_doc;
     QString m_pressedLink;
     quint64 m_generation = 0;
-    mutable QList<std::pair<int, int>> m_heights; // width, height
+    mutable HeightsByWidth m_heights;
 };
 
 } // namespace brackenloft

@@ -794,6 +794,12 @@ void applyLineAttributes(QTextCursor& cursor, const Json& attributes)
     cursor.endEditBlock();
 }
 
+void setTextWidth(QTextDocument* doc, qreal width)
+{
+    if (doc && doc->textWidth() != width)
+        doc->setTextWidth(width);
+}
+
 } // namespace brackenloft::richtext
 
 #include "RichTextDocument.moc"

@@ -96,4 +96,8 @@ Json selectionToDelta(const QTextCursor& cursor);
 // same kind and depth; the blocks' text is restyled for headings and code blocks.
 void applyLineAttributes(QTextCursor& cursor, const Json& attributes);
 
+// Sets doc's text width when it is another: a document lays itself out again whenever its
+// width is set, even to the width it has.
+void setTextWidth(QTextDocument* doc, qreal width);
+
 } // namespace brackenloft::richtext

@@ -4,10 +4,6 @@
 
 namespace brackenloft {
 
-namespace {
-constexpr qsizetype kRemembered = 8; // widths remembered per text
-} // namespace
-
 WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setWordWrap(true);
@@ -20,13 +16,10 @@ int WrappedLabel::heightForWidth(int width) const
         m_text = text();
         m_heights.clear();
     }
-    for (const auto& [w, h] : std::as_const(m_heights))
-        if (w == width)
-            return h;
+    if (const std::optional<int> known = m_heights.find(width))
+        return *known;
     const int height = QLabel::heightForWidth(width);
-    if (m_heights.size() == kRemembered)
-        m_heights.removeFirst();
-    m_heights.append({width, height});
+    m_heights.remember(width, height);
     return height;
 }
 

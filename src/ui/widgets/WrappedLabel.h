@@ -4,9 +4,9 @@
 // shown, and QLabel lays the whole text out anew for every question.
 //
 //   auto* blurb = new WrappedLabel(QStringLiteral("Manage students, staff, ..."));
+#include "ui/widgets/HeightsByWidth.h"
+
 #include <QLabel>
-#include <QList>
-#include <utility>
 
 namespace brackenloft {
 
@@ -22,7 +22,7 @@ protected:
 private:
     // The answers for the text, font and margins they were worked out with.
     mutable QString m_text;
-    mutable QList<std::pair<int, int>> m_heights; // width, height
+    mutable HeightsByWidth m_heights;
 };
 
 } // namespace brackenloft

@@ -3,6 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/text/RichTextDocument.h"
+#include "ui/widgets/HeightsByWidth.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -55,16 +56,13 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        // Layouts ask the same few widths again and again; the sentence never changes.
+        // The sentence never changes: its heights are worked out once per width.
         width = qMax(1, width);
-        for (const auto& [w, h] : std::as_const(m_heights))
-            if (w == width)
-                return h;
-        layOut(width);
+        if (const std::optional<int> known = m_heights.find(width))
+            return *known;
+        richtext::setTextWidth(m_doc, width);
         const int height = int(std::ceil(m_doc->size().height()));
-        if (m_heights.size() == kRemembered)
-            m_heights.removeFirst();
-        m_heights.append({width, height});
+        m_heights.remember(width, height);
         return height;
     }
     QSize sizeHint() const override { return {400, heightForWidth(width() > 0 ? width() : 400)}; }
@@ -80,22 +78,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        layOut(qMax(1, width()));
+        richtext::setTextWidth(m_doc, qMax(1, width()));
         m_doc->drawContents(&painter);
     }
 
 private:
-    static constexpr qsizetype kRemembered = 8;
-
-    // Setting a document's width lays it out again even when the width is the same.
-    void layOut(int width) const
-    {
-        if (m_doc->textWidth() != width)
-            m_doc->setTextWidth(width);
-    }
-
     QTextDocument* m_doc;
-    mutable QList<std::pair<int, int>> m_heights; // width, height
+    mutable HeightsByWidth m_heights;
 };
 
 } // namespace
