@@ -294,4 +294,11 @@ ParentPageScaffold::ParentPageScaffold(QWidget* pageBody, const QString& pageTit
     column->addLayout(bodyArea, 1);
 }
 
+void fillWithFrame(QWidget* page, QWidget* frame)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+}
+
 } // namespace brackenloft

@@ -133,4 +133,9 @@ private:
     QAbstractButton* m_back = nullptr;
 };
 
+// Makes frame fill page edge to edge, the page's only child in its layout. Make the frame
+// right after the page's empty body and fill the body in place: a body filled apart is
+// styled again, all of it, as the frame takes it in.
+void fillWithFrame(QWidget* page, QWidget* frame);
+
 } // namespace brackenloft

@@ -56,9 +56,7 @@ RegisterPage::RegisterPage(Setup setup, QWidget* parent) : QWidget(parent), m_se
     m_body = new RegistryPageBody(this);
     if (m_setup.frame) {
         m_frame = m_setup.frame(m_body);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_frame);
+        fillWithFrame(this, m_frame);
     }
     m_header = m_body->addSection(m_setup.makeHeader ? m_setup.makeHeader()
                                                      : new RegistryHeaderCard(m_setup.iconName, m_setup.title));

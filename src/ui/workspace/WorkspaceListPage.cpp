@@ -77,9 +77,7 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListConfig config, QWidget* parent
     m_body = new RegistryPageBody(this);
     if (m_config.frame) {
         m_frame = m_config.frame(m_body);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_frame);
+        fillWithFrame(this, m_frame);
     }
 
     m_header = m_body->addSection(new RegistryHeaderCard(m_config.headerIcon, m_config.headerTitle));

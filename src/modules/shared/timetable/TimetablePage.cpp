@@ -170,9 +170,7 @@ void TimetablePage::install(PortalScaffold* frame)
     state.displayName = m_look.displayName;
     state.displayRole = m_look.displayRole;
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     applyState();
 }
 

@@ -381,9 +381,7 @@ FullTransactionsPage::FullTransactionsPage(QWidget* parent) : QWidget(parent)
     m_stack->addWidget(m_listView);
 
     m_frame = new ParentPageScaffold(body, QStringLiteral("All Transactions"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     draw();
     fetchTransactions();
 }

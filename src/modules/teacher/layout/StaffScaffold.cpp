@@ -28,9 +28,7 @@ StaffScaffold* StaffScaffold::installOn(QWidget* page, QWidget* pageBody, const 
     state.displayName = QStringLiteral("Teacher");
     state.displayRole = QStringLiteral("Class Teacher");
     frame->setState(state);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    fillWithFrame(page, frame);
     return frame;
 }
 

@@ -123,12 +123,8 @@ AdminAssessmentDashboardPage::AdminAssessmentDashboardPage(AssessmentKind::Id ki
     setAccessibleName(m_texts.frameTitle);
     setProperty("loadFailuresInSnackBars", true);
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     body->addSection(buildHeader());
     body->addSection(buildFilters());
 

@@ -50,9 +50,7 @@ AdminDashboardScreen::AdminDashboardScreen(QWidget* parent)
     m_scroll->setWidget(m_column);
 
     m_frame = new AdminScaffold(m_scroll, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
 
     for (Section s : {Section::Welcome, Section::Indicators, Section::Advisory, Section::FinanceAnalytics,
                       Section::PayrollAnalytics, Section::RecentTransactions, Section::RecentPayroll,

@@ -39,12 +39,8 @@ AdminLessonPlansPage::AdminLessonPlansPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("AdminLessonPlansPage"));
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     auto* header = body->addSection(new RegistryHeaderCard(QStringLiteral("menu_book"), QStringLiteral("Pedagogical Schemes Workspace")));
     header->setSubtitle(QStringLiteral("Read-only administrative monitoring vault. Review curriculum pacing, lesson tracking "
                                        "maps, and verify teacher lesson notes assignments."));

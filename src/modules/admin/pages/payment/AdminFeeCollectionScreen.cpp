@@ -47,12 +47,8 @@ AdminFeeCollectionScreen::AdminFeeCollectionScreen(QWidget* parent) : QWidget(pa
 {
     setAccessibleName(kTitle);
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("payments"), kTitle));
     m_header->setSubtitle(QStringLiteral("Manage and process student fee payments efficiently"));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &AdminFeeCollectionScreen::refresh);

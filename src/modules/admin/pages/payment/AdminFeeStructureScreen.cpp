@@ -50,12 +50,8 @@ AdminFeeStructureScreen::AdminFeeStructureScreen(QWidget* parent) : QWidget(pare
 {
     setAccessibleName(kFeeStructureTitle);
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
 
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("payments"), QStringLiteral("Fee Management")));
     m_header->setSubtitle(QStringLiteral("Manage academic fee structures and school payments."));

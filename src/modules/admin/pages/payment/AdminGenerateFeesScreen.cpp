@@ -60,12 +60,8 @@ AdminGenerateFeesScreen::AdminGenerateFeesScreen(QWidget* parent) : QWidget(pare
     setAccessibleName(kGenerateFeesTitle);
     m_sessions = sessions::generateSessions();
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
 
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("receipt_long"), QStringLiteral("Bulk Fee Generation")));
     m_header->setSubtitle(QStringLiteral("Automatically generate fee records for parents and students"));

@@ -75,9 +75,7 @@ void AdminGeneratedInvoicesScreen::build()
     // built is styled a second time.
     m_body = new RegistryPageBody();
     m_frame = new AdminScaffold(m_body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     m_header = m_body->makeSection<RegistryHeaderCard>(m_setup.iconName, m_setup.title);
     m_header->setSubtitle(m_setup.subtitle);
     m_header->setBackground(theme::material::teal);

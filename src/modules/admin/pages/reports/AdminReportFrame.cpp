@@ -13,9 +13,7 @@ PortalScaffold* installAdminReportFrame(QWidget* page, QWidget* pageBody, const 
     FrameState state = adminQuietFrameState(title, std::move(onRetry));
     state.isLoading = true;
     frame->setState(state);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    fillWithFrame(page, frame);
     return frame;
 }
 

@@ -60,12 +60,8 @@ AdminViewEarlyYearsReportCardPage::AdminViewEarlyYearsReportCardPage(QString stu
     : QWidget(parent), m_studentId(std::move(studentId)), m_session(std::move(session)), m_term(std::move(term))
 {
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     body->setObjectName(QStringLiteral("EarlyYearsCardBody"));
 
     auto* nav = new QWidget();

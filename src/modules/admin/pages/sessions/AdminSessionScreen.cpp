@@ -57,12 +57,8 @@ QStringList AdminSessionScreen::termOptions()
 void AdminSessionScreen::buildPage()
 {
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
 
     m_header = body->addSection(new RegistryHeaderCard(QStringLiteral("calendar_today"), QStringLiteral("Academic Session Management")));
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, &AdminSessionScreen::fetchSettings);

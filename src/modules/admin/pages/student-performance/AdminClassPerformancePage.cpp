@@ -64,12 +64,8 @@ AdminClassPerformancePage::AdminClassPerformancePage(QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("AdminClassPerformancePage"));
     auto* body = new QScrollArea();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new AdminScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     body->setWidgetResizable(true);
     body->setFrameShape(QFrame::NoFrame);
     body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

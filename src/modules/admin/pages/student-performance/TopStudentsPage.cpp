@@ -146,9 +146,7 @@ TopStudentsPage::TopStudentsPage(QWidget* parent) : QWidget(parent)
     state.messageCount = 3;
     state.notificationCount = 5;
     m_frame->setState(state);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
 
     // 1. the banner
     auto* header = body->addSection(performanceBanner(

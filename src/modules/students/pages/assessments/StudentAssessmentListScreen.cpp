@@ -128,12 +128,8 @@ StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind
     const ListTexts texts = textsFor(kind);
 
     auto* body = new QWidget();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new StudentScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea();

@@ -54,12 +54,8 @@ StaffAssessmentDashboardPage::StaffAssessmentDashboardPage(AssessmentKind::Id ki
     // Failed loads show as red snack bars here, not on the frame's error overlay.
     setProperty("loadFailuresInSnackBars", true);
     auto* body = new RegistryPageBody();
-    // The frame first, so that what fills the body is made where it stands (a body filled
-    // apart is styled again, all of it, as the frame takes it in).
     m_frame = new StaffScaffold(body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    fillWithFrame(this, m_frame);
     m_body = body;
     body->addSection(buildHeader());
     body->addSection(buildFilters());
