@@ -11,6 +11,7 @@
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/Registry.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/ColorPill.h"
 #include "ui/widgets/DragScroll.h"
 #include "ui/widgets/LiteralText.h"
@@ -43,6 +44,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -1159,6 +1161,80 @@ private Q_SLOTS:
         QString shown = lines.join(QLatin1Char(' '));
         shown.chop(1); // the ellipsis
         QVERIFY2(text.startsWith(shown.trimmed()), qPrintable(option.text));
+    }
+
+    // Cells drawn from kept layouts show the very pixels Qt's delegate draws: short, wrapped,
+    // cut, aligned, coloured, bold, right-to-left and multi-line texts, in a register table
+    // (its padded cells) with and without wrapping; again from the kept layouts; and after a
+    // text, a colour and a column's width change.
+    void cellTextsDrawAsTheStyleDrawsThem_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("wrapping") << true;
+        QTest::newRow("one line") << false;
+    }
+    void cellTextsDrawAsTheStyleDrawsThem()
+    {
+        QFETCH(bool, wrap);
+        const QString sentence = QStringLiteral("Counts objects to twenty and names each number aloud while pointing "
+                                                "at the objects one by one, in the hall and at home");
+        const QList<QStringList> rows{
+            {QStringLiteral("Adébáyọ̀ Okonkwo"), QStringLiteral("₦45,000.00"), sentence},
+            {QStringLiteral("Zainab Bello-Nwachukwu of JSS 1A"), QStringLiteral("Paid"), QStringLiteral("Two words")},
+            {QStringLiteral("First line\nsecond line\nthird line"), QStringLiteral("₦1,250,000.50"), QStringLiteral("مرحبا بالعالم")},
+            {QString(), QStringLiteral("A & B"), QStringLiteral("W").repeated(60)},
+        };
+        auto* table = new QTableWidget(int(rows.size()), 3, host);
+        theme::setLook(table, "register");
+        table->setWordWrap(wrap);
+        table->setShowGrid(false);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        table->item(0, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->item(0, 1)->setForeground(theme::material::green);
+        table->item(1, 1)->setTextAlignment(Qt::AlignCenter);
+        QFont bold = table->font();
+        bold.setBold(true);
+        table->item(1, 0)->setFont(bold);
+        table->item(2, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+        table->item(3, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        table->setColumnWidth(0, 170);
+        table->setColumnWidth(1, 120);
+        table->setColumnWidth(2, 260);
+        for (int r = 0; r < rows.size(); ++r)
+            table->setRowHeight(r, 56);
+        table->resize(600, 300);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+
+        auto* qt = new QStyledItemDelegate(table);
+        auto* kept = new CellTextDelegate(table);
+        const auto shot = [table](QAbstractItemDelegate* delegate) {
+            table->setItemDelegate(delegate);
+            return table->viewport()->grab().toImage();
+        };
+        const auto same = [&](const char* when) {
+            const QImage expected = shot(qt);
+            const QImage first = shot(kept);
+            const QImage again = shot(kept);
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += first.pixel(x, y) != expected.pixel(x, y) || again.pixel(x, y) != expected.pixel(x, y);
+            QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(QLatin1String(when)).arg(differing)));
+        };
+        same("first paint");
+        if (QTest::currentTestFailed())
+            return;
+        table->item(1, 2)->setText(sentence + QStringLiteral(" and again"));
+        table->item(0, 0)->setForeground(theme::material::grey900);
+        table->item(0, 1)->setText(QStringLiteral("₦9.99"));
+        same("after the texts and a colour changed");
+        if (QTest::currentTestFailed())
+            return;
+        table->setColumnWidth(2, 200);
+        same("after the width changed");
     }
 
     void dragScrollMovesTheViewAndKeepsClicks()

@@ -7,8 +7,8 @@
 
 namespace brackenloft {
 
-LineClampDelegate::LineClampDelegate(int maxLines, QObject* parent)
-    : QStyledItemDelegate(parent), m_maxLines(qMax(1, maxLines))
+LineClampDelegate::LineClampDelegate(int maxLines, QAbstractItemView* view)
+    : CellTextDelegate(view), m_maxLines(qMax(1, maxLines))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "ui/register/RegistryTableView.h"
 
+#include "ui/widgets/CellTextDelegate.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -7,7 +9,6 @@
 #include <QHeaderView>
 #include <QPair>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <tuple>
@@ -273,12 +274,13 @@ public:
     }
 };
 
-// Places cell widgets where Qt's delegate places them (the cell's text box), remembering that
-// box's margins per cell size: the view places every cell widget again at each layout, and
-// asking the style sheet for each made every layout of a long table as slow as its length.
-class CellWidgetDelegate : public QStyledItemDelegate {
+// Draws the cells' texts from kept layouts (CellTextDelegate) and places cell widgets where
+// Qt's delegate places them (the cell's text box), from the box margins remembered per cell
+// size: the view places every cell widget again at each layout, and asking the style sheet
+// for each made every layout of a long table as slow as its length.
+class CellWidgetDelegate : public CellTextDelegate {
 public:
-    explicit CellWidgetDelegate(QAbstractItemView* view) : QStyledItemDelegate(view) { view->installEventFilter(this); }
+    using CellTextDelegate::CellTextDelegate;
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -287,34 +289,12 @@ public:
             QStyledItemDelegate::updateEditorGeometry(editor, option, index);
             return;
         }
-        const QRect cell = option.rect;
-        const Key key{cell.size(), int(option.state), index.data(Qt::DisplayRole).isValid()};
-        const auto found = std::find_if(m_margins.cbegin(), m_margins.cend(), [&](const auto& m) { return m.first == key; });
-        if (found != m_margins.cend()) {
-            editor->setGeometry(cell.marginsRemoved(found->second));
-            return;
-        }
-        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-        const QRect box = editor->geometry();
-        m_margins.append({key, QMargins(box.left() - cell.left(), box.top() - cell.top(), cell.right() - box.right(),
-                                        cell.bottom() - box.bottom())});
+        // Qt's delegate gives an editor in a table the whole of the text box.
+        editor->setGeometry(textBox(option.rect, int(option.state), index.data(Qt::DisplayRole).isValid(), true, [&] {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return editor->geometry();
+        }));
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The view's own events (the delegate also filters its editors' keys).
-        if (watched == parent()) {
-            if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-                m_margins.clear();
-            return false;
-        }
-        return QStyledItemDelegate::eventFilter(watched, event);
-    }
-
-private:
-    using Key = std::tuple<QSize, int, bool>; // the cell's size, its state, whether it has a text
-    mutable QList<QPair<Key, QMargins>> m_margins;
 };
 
 QAccessibleInterface* registryAccessibleFactory(const QString& className, QObject* object)

@@ -1,6 +1,7 @@
 #include "ui/widgets/BroadsheetGrid.h"
 
 #include "ui/Theme.h"
+#include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/DragScroll.h"
 
 #include <QHeaderView>
@@ -77,6 +78,7 @@ BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableWidget(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setItemDelegate(new CellTextDelegate(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(40);
     theme::setLook(this, "register");

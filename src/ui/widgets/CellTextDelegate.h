@@ -1,0 +1,77 @@
+#pragma once
+// An item delegate that draws a cell's plain text as the style draws it (wrapped at words when
+// the view wraps, the last line that fits cut with an ellipsis, aligned as the cell asks, in
+// the cell's own font and colour), from a text layout kept for the next paint. Qt's delegate
+// lays a cell's text out several times at every paint (to measure its box, to elide it, to draw
+// it), so a table painting again, scrolled back or repainted because a widget was placed in a
+// row, shaped every text it showed again. The style still draws the cell's background, border
+// and selection; cells with an icon, a check box, the focus or an editor are left to Qt's
+// delegate whole.
+//
+//   view->setItemDelegate(new CellTextDelegate(view));
+//
+// The layouts are forgotten when the view's style or font changes; a cell's text, font, colour
+// or size is part of what a layout is found by, so a changed cell never finds an old one.
+#include <QCache>
+#include <QFont>
+#include <QList>
+#include <QMargins>
+#include <QPair>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <functional>
+#include <tuple>
+
+class QAbstractItemView;
+
+namespace brackenloft {
+
+class CellTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellTextDelegate(QAbstractItemView* view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The box the style puts a cell's text in (its padding and the style sheet's taken off),
+    // remembered per cell size, state and whether the cell has a text: `measure` asks the style
+    // the first time. The view places every cell widget in this box at each layout, and paints
+    // every cell's text in it.
+    QRect textBox(const QRect& cell, int state, bool hasText, bool decorationSelected,
+                  const std::function<QRect()>& measure) const;
+
+private:
+    struct Laid {
+        QTextLayout layout; // the text as shown (its last line elided), laid out
+        QPointF at;         // where it is drawn, from the text box's top left
+    };
+    struct LaidKey {
+        QString text;
+        QFont font;
+        QSize box;
+        int shape = 0; // wrap, direction, alignment and elide mode
+
+        bool operator==(const LaidKey& o) const
+        {
+            return shape == o.shape && box == o.box && text == o.text && font == o.font;
+        }
+        friend size_t qHash(const LaidKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.box.width(), k.box.height(), k.shape); }
+    };
+
+    const Laid* laid(const QStyleOptionViewItem& option, const QRect& box) const;
+    int textMargin() const;
+
+    using BoxKey = std::tuple<QSize, int, bool, bool>; // size, state, has a text, decoration selected
+    mutable QList<QPair<BoxKey, QMargins>> m_boxes;
+    mutable QCache<LaidKey, Laid> m_laid;
+    mutable int m_textMargin = -1;
+};
+
+} // namespace brackenloft
