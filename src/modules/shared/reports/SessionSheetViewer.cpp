@@ -74,16 +74,16 @@ std::optional<QString> className(const ApiReply& reply)
 
 } // namespace sheetreads
 
-QWidget* sheetMetricBadge(const QString& caption, QLabel** value)
+QWidget* sheetMetricBadge(const QString& caption, QLabel** value, QWidget* parent)
 {
-    auto* badge = new QWidget();
+    auto* badge = new QWidget(parent);
     theme::setLook(badge, "inset");
     auto* column = new QVBoxLayout(badge);
     column->setContentsMargins(14, 8, 14, 8);
     column->setSpacing(2);
-    auto* title = new QLabel(caption);
+    auto* title = new QLabel(caption, badge);
     theme::setTextLook(title, kCaption);
-    *value = new QLabel();
+    *value = new QLabel(badge);
     theme::setTextLook(*value, kValue);
     column->addWidget(title);
     column->addWidget(*value);
@@ -103,27 +103,28 @@ QWidget* sheetPageBody(QWidget** content, QVBoxLayout** column)
     return body;
 }
 
-SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText)
+SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText,
+                                  QWidget* parent)
 {
     SheetSummaryBand out;
-    out.band = new QWidget();
+    out.band = new QWidget(parent);
     theme::setLook(out.band, "card");
     auto* row = new QHBoxLayout(out.band);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(12);
     auto* titles = new QVBoxLayout();
-    out.title = new QLabel();
+    out.title = new QLabel(out.band);
     out.title->setTextFormat(Qt::PlainText);
     theme::setTextLook(out.title, kTitle);
-    out.line = new QLabel();
+    out.line = new QLabel(out.band);
     out.line->setTextFormat(Qt::PlainText);
     theme::setTextLook(out.line, theme::text::secondary);
     titles->addWidget(out.title);
     titles->addWidget(out.line);
     row->addLayout(titles, 1);
-    row->addWidget(sheetMetricBadge(firstCaption, &out.firstValue));
-    row->addWidget(sheetMetricBadge(secondCaption, &out.secondValue));
-    out.print = new QPushButton(icon(QStringLiteral("print"), Qt::white, 18), printText);
+    row->addWidget(sheetMetricBadge(firstCaption, &out.firstValue, out.band));
+    row->addWidget(sheetMetricBadge(secondCaption, &out.secondValue, out.band));
+    out.print = new QPushButton(icon(QStringLiteral("print"), Qt::white, 18), printText, out.band);
     out.print->setAccessibleName(printText);
     row->addWidget(out.print);
     return out;
@@ -165,8 +166,12 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
 {
     QVBoxLayout* column = nullptr;
     QWidget* body = sheetPageBody(&m_content, &column);
+    // The frame before the body is filled, and every part made in its parent: a finished
+    // subtree moved into a styled page is styled again, all of it.
+    m_frame = installFrame(this, body, QStringLiteral("Academic Insights & Performance Engine"),
+                           [this] { fetchReportCardData(); });
     const SheetSummaryBand summary = sheetSummaryBand(QStringLiteral("Total Distribution"), QStringLiteral("Class Average Baseline"),
-                                                      QStringLiteral("Print Ledger"));
+                                                      QStringLiteral("Print Ledger"), m_content);
     m_title = summary.title;
     m_sessionLine = summary.line;
     m_sessionLine->setText(QStringLiteral("Academic Session Window: ") + m_session);
@@ -177,37 +182,37 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
     column->addWidget(summary.band);
 
     // Chart and advisory text.
-    auto* insights = new QWidget();
+    auto* insights = new QWidget(m_content);
     insights->setFixedHeight(130);
     auto* insightsRow = new QHBoxLayout(insights);
     insightsRow->setContentsMargins(0, 0, 0, 0);
     insightsRow->setSpacing(14);
-    auto* chartCard = new QWidget();
+    auto* chartCard = new QWidget(insights);
     theme::setLook(chartCard, "card");
     auto* chartColumn = new QVBoxLayout(chartCard);
     chartColumn->setContentsMargins(16, 12, 16, 12);
-    auto* chartCaption = new QLabel(QStringLiteral("COHORT GRADE PERFORMANCE OVERVIEW TREND"));
+    auto* chartCaption = new QLabel(QStringLiteral("COHORT GRADE PERFORMANCE OVERVIEW TREND"), chartCard);
     theme::setTextLook(chartCaption, kChartCaption);
     chartColumn->addWidget(chartCaption);
-    m_chart = new InsightPerformanceChartPainter();
+    m_chart = new InsightPerformanceChartPainter(chartCard);
     m_chart->setAccessibleName(QStringLiteral("COHORT GRADE PERFORMANCE OVERVIEW TREND"));
     chartColumn->addWidget(m_chart, 1);
     insightsRow->addWidget(chartCard, 3);
     m_advisory = new AdvisoryBox(QStringLiteral("insights"), QStringLiteral("BRACKENLOFT DIAGNOSTIC REPORT"), kIndigo,
-                                 theme::argb(0xFFE8EAF6));
+                                 theme::argb(0xFFE8EAF6), insights);
     insightsRow->addWidget(m_advisory, 2);
     column->addWidget(insights);
 
     // Band chips.
-    auto* chips = new QWidget();
+    auto* chips = new QWidget(m_content);
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(8);
-    auto* lens = new QLabel(QStringLiteral("Categorization Lens: "));
+    auto* lens = new QLabel(QStringLiteral("Categorization Lens: "), chips);
     theme::setTextLook(lens, theme::text::label);
     chipRow->addWidget(lens);
     for (Band band : bands()) {
-        auto* chip = new ColorPill(QString());
+        auto* chip = new ColorPill(QString(), chips);
         chip->setBold(true);
         connect(chip, &ColorPill::clicked, this, [this, band] { chooseBand(band); });
         m_chips.append(chip);
@@ -217,15 +222,15 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
     column->addWidget(chips);
 
     // Tabs and their grids, or the empty text.
-    m_tabs = new QTabBar();
+    m_tabs = new QTabBar(m_content);
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
     m_tabs->setAccessibleName(QStringLiteral("Broadsheet views"));
     column->addWidget(m_tabs);
-    m_views = new QStackedWidget();
+    m_views = new QStackedWidget(m_content);
     column->addWidget(m_views, 1);
-    m_empty = new QLabel(QStringLiteral("No tracking vectors found for this selection parameters."));
+    m_empty = new QLabel(QStringLiteral("No tracking vectors found for this selection parameters."), m_content);
     m_empty->setAlignment(Qt::AlignCenter);
     theme::setTextLook(m_empty, theme::text::empty);
     column->addWidget(m_empty, 1);
@@ -234,8 +239,6 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
             m_views->setCurrentIndex(index);
     });
 
-    m_frame = installFrame(this, body, QStringLiteral("Academic Insights & Performance Engine"),
-                           [this] { fetchReportCardData(); });
     draw();
     fetchReportCardData();
     fetchClassName();
@@ -361,11 +364,11 @@ void SessionSheetViewer::draw()
     m_bandEmpty.clear();
     for (int i = 0; i < m_tabs->count(); ++i) {
         // A term's view: its grid, or the text of a band without students.
-        auto* view = new QStackedWidget();
-        auto* grid = new BroadsheetGrid();
+        auto* view = new QStackedWidget(m_views);
+        auto* grid = new BroadsheetGrid(view);
         grid->setAccessibleName(m_tabs->tabText(i));
         view->addWidget(grid);
-        auto* none = new QLabel(QStringLiteral("No student profile satisfies this structural performance tier view rules."));
+        auto* none = new QLabel(QStringLiteral("No student profile satisfies this structural performance tier view rules."), view);
         none->setAlignment(Qt::AlignCenter);
         theme::setTextLook(none, theme::text::empty);
         view->addWidget(none);

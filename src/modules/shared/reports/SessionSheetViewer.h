@@ -36,8 +36,10 @@ QCoro::Task<ApiReply> fetchClass(QString classId);
 std::optional<QString> className(const ApiReply& reply);
 } // namespace sheetreads
 
-// A summary tile of the broadsheets: a small caption over a bold value.
-QWidget* sheetMetricBadge(const QString& caption, QLabel** value);
+// A summary tile of the broadsheets: a small caption over a bold value. The tile, the band
+// below and their parts are made in their parents: a finished subtree moved into a styled
+// page is styled again, all of it.
+QWidget* sheetMetricBadge(const QString& caption, QLabel** value, QWidget* parent);
 // A broadsheet page's body: padded, with content (hidden while loading) and its column.
 QWidget* sheetPageBody(QWidget** content, QVBoxLayout** column);
 // The summary band of the broadsheets: title over a line at the left, two tiles and the
@@ -50,7 +52,8 @@ struct SheetSummaryBand {
     QLabel* secondValue = nullptr;
     QPushButton* print = nullptr;
 };
-SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText);
+SheetSummaryBand sheetSummaryBand(const QString& firstCaption, const QString& secondCaption, const QString& printText,
+                                  QWidget* parent);
 
 // Looks up a class's name once at a time, and again when asked after a failure.
 class ClassNameLookup {

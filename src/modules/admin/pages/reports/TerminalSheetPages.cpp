@@ -74,7 +74,8 @@ TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString sess
     // frame takes it in.
     m_frame = installAdminReportFrame(this, body, QStringLiteral("Class Terminal Broadsheet Spreadsheet"),
                                        [this] { fetchReportCardData(); });
-    const SheetSummaryBand summary = sheetSummaryBand(QStringLiteral("Students"), QStringLiteral("Class Average"), QStringLiteral("Print"));
+    const SheetSummaryBand summary =
+        sheetSummaryBand(QStringLiteral("Students"), QStringLiteral("Class Average"), QStringLiteral("Print"), m_content);
     summary.title->setText(QStringLiteral("Terminal Class Performance Broad Matrix"));
     m_period = summary.line;
     m_period->setText(QStringLiteral("Session: %1  |  Term: %2").arg(m_session, m_term));
@@ -85,15 +86,15 @@ TerminalResultViewerPage::TerminalResultViewerPage(QString classId, QString sess
     column->addWidget(summary.band);
 
     m_advisory = new AdvisoryBox(QStringLiteral("psychology"), QStringLiteral("BRACKENLOFT AI COHORT DIAGNOSTIC ENGINE"),
-                                 kTerminalSheetIndigo, theme::argb(0xFFE8EAF6));
+                                 kTerminalSheetIndigo, theme::argb(0xFFE8EAF6), m_content);
     m_advisory->setFixedHeight(110);
     column->addWidget(m_advisory);
 
-    m_gridStack = new QStackedWidget();
-    m_grid = new BroadsheetGrid();
+    m_gridStack = new QStackedWidget(m_content);
+    m_grid = new BroadsheetGrid(m_gridStack);
     m_grid->setAccessibleName(QStringLiteral("Terminal broadsheet"));
     m_gridStack->addWidget(m_grid);
-    m_empty = new QLabel(QStringLiteral("No data records map inside this class query scope."));
+    m_empty = new QLabel(QStringLiteral("No data records map inside this class query scope."), m_gridStack);
     m_empty->setAlignment(Qt::AlignCenter);
     theme::setTextLook(m_empty, theme::text::empty);
     m_gridStack->addWidget(m_empty);
