@@ -179,7 +179,8 @@ void AdminGeneratedInvoicesTrackerScreen::drawRow(int row, const Json& record)
         auto* badgeBox = new QWidget();
         auto* badgeRow = new QHBoxLayout(badgeBox);
         badgeRow->setContentsMargins(0, 0, 0, 0);
-        auto* badge = new QLabel(status);
+        // Made in its box: a label with a sheet of its own moved into a box is styled twice.
+        auto* badge = new QLabel(status, badgeBox);
         badge->setObjectName(QStringLiteral("StatusBadge"));
         badge->setTextFormat(Qt::PlainText);
         badge->setAccessibleName(status);
