@@ -491,32 +491,34 @@ QWidget* TopStudentsPage::performanceCard(const Row& row, int rank)
     column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(4);
     auto* top = new QHBoxLayout();
-    auto* name = new ElidedLabel(row.studentName.value_or(QStringLiteral("Student")));
+    // Every part is made in the card: a label with a sheet of its own (the badges) moved into
+    // the card would be styled twice.
+    auto* name = new ElidedLabel(row.studentName.value_or(QStringLiteral("Student")), card);
     name->setObjectName(QStringLiteral("studentName"));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     theme::setTextLook(name, theme::text::itemHeading.withSize(15, 700));
     top->addWidget(name, 1);
     if (m_activeFilter == kModeTop) {
-        auto* badge = new QLabel(QStringLiteral("#%1").arg(rank));
+        auto* badge = new QLabel(QStringLiteral("#%1").arg(rank), card);
         badge->setObjectName(QStringLiteral("rank"));
         theme::setTint(badge, theme::withAlpha(kTopStudentsIndigo, 0.12), 6);
         theme::setTextLook(badge, theme::TextLook{kTopStudentsIndigo, 11, 700});
         top->addWidget(badge);
     }
     column->addLayout(top);
-    auto* className = new ElidedLabel(QStringLiteral("Class: ") + row.className.value_or(QStringLiteral("Unassigned")));
+    auto* className = new ElidedLabel(QStringLiteral("Class: ") + row.className.value_or(QStringLiteral("Unassigned")), card);
     className->setObjectName(QStringLiteral("className"));
     theme::setTextLook(className, theme::text::muted);
     column->addWidget(className);
     column->addStretch(1);
     auto* bottom = new QHBoxLayout();
-    auto* badge = new QLabel(tier.text);
+    auto* badge = new QLabel(tier.text, card);
     badge->setObjectName(QStringLiteral("tier"));
     theme::setTint(badge, theme::withAlpha(tier.color, 0.10), 6);
     theme::setTextLook(badge, theme::TextLook{tier.color, 11, 700});
     bottom->addWidget(badge);
     bottom->addStretch(1);
-    auto* score = new QLabel(oneDecimal(row.score) + QStringLiteral("%"));
+    auto* score = new QLabel(oneDecimal(row.score) + QStringLiteral("%"), card);
     score->setObjectName(QStringLiteral("score"));
     score->setTextInteractionFlags(Qt::TextSelectableByMouse);
     theme::setTextLook(score, theme::TextLook{tier.color, 18, 800});
