@@ -6,6 +6,7 @@
 #include "ui/register/RegistryTableView.h"
 #include "ui/register/SearchField.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/WrappedLabel.h"
 #include "ui/Theme.h"
 
 #include <QElapsedTimer>
@@ -149,9 +150,8 @@ RegistryHeaderCard::RegistryHeaderCard(const QString& iconName, const QString& t
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
-    m_title = new QLabel(title, this);
+    m_title = new WrappedLabel(title, this);
     m_title->setObjectName(QStringLiteral("RegistryTitle"));
-    m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
     theme::setTextLook(m_title, theme::text::onDark.withSize(24, 700));
     m_subtitle = new QLabel(this);
@@ -237,9 +237,8 @@ StatCard::StatCard(const QString& label, const QString& iconName, const QColor& 
     m_value->setObjectName(QStringLiteral("StatValue"));
     m_value->setTextFormat(Qt::PlainText);
     theme::setTextLook(m_value, {theme::material::grey900, 26, 700});
-    m_label = new QLabel(label, this);
+    m_label = new WrappedLabel(label, this);
     m_label->setObjectName(QStringLiteral("StatLabel"));
-    m_label->setWordWrap(true);
     theme::setTextLook(m_label, theme::text::secondary);
     texts->addWidget(m_value);
     texts->addWidget(m_label);
@@ -462,11 +461,10 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_emptyIcon->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_emptyIcon->hide();
     column->addWidget(m_emptyIcon);
-    m_empty = new QLabel(this);
+    m_empty = new WrappedLabel(QString(), this);
     m_empty->setObjectName(QStringLiteral("RegistryEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setWordWrap(true);
     m_empty->setMinimumHeight(120);
     theme::setTextLook(m_empty, theme::text::secondary.withSize(15, 0));
     column->addWidget(m_empty);

@@ -10,6 +10,7 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/WrappedLabel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -36,9 +37,8 @@ QString textOr(const Json& record, const char* key, const QString& fallback)
 
 QLabel* plainLabel(const QString& text, const theme::TextLook& look)
 {
-    auto* l = new QLabel(text);
+    auto* l = new WrappedLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
     theme::setTextLook(l, look);
     return l;
 }
