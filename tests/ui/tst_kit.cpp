@@ -1164,9 +1164,9 @@ private Q_SLOTS:
     }
 
     // Cells drawn from kept layouts show the very pixels Qt's delegate draws: short, wrapped,
-    // cut, aligned, coloured, bold, right-to-left and multi-line texts, in a register table
-    // (its padded cells) with and without wrapping; again from the kept layouts; and after a
-    // text, a colour and a column's width change.
+    // cut, aligned, coloured, bold, right-to-left and multi-line texts, and texts in a column
+    // too narrow for any, in a register table (its padded cells) with and without wrapping;
+    // again from the kept layouts; and after a text, a colour and a column's width change.
     void cellTextsDrawAsTheStyleDrawsThem_data()
     {
         QTest::addColumn<bool>("wrap");
@@ -1178,18 +1178,19 @@ private Q_SLOTS:
         QFETCH(bool, wrap);
         const QString sentence = QStringLiteral("Counts objects to twenty and names each number aloud while pointing "
                                                 "at the objects one by one, in the hall and at home");
+        // The last column is narrower than the cell's padding: no room for any text.
         const QList<QStringList> rows{
-            {QStringLiteral("Adébáyọ̀ Okonkwo"), QStringLiteral("₦45,000.00"), sentence},
-            {QStringLiteral("Zainab Bello-Nwachukwu of JSS 1A"), QStringLiteral("Paid"), QStringLiteral("Two words")},
-            {QStringLiteral("First line\nsecond line\nthird line"), QStringLiteral("₦1,250,000.50"), QStringLiteral("مرحبا بالعالم")},
-            {QString(), QStringLiteral("A & B"), QStringLiteral("W").repeated(60)},
+            {QStringLiteral("Adébáyọ̀ Okonkwo"), QStringLiteral("₦45,000.00"), sentence, QStringLiteral("Hidden")},
+            {QStringLiteral("Zainab Bello-Nwachukwu of JSS 1A"), QStringLiteral("Paid"), QStringLiteral("Two words"), QStringLiteral("x")},
+            {QStringLiteral("First line\nsecond line\nthird line"), QStringLiteral("₦1,250,000.50"), QStringLiteral("مرحبا بالعالم"), QString()},
+            {QString(), QStringLiteral("A & B"), QStringLiteral("W").repeated(60), QStringLiteral("W W W")},
         };
-        auto* table = new QTableWidget(int(rows.size()), 3, host);
+        auto* table = new QTableWidget(int(rows.size()), 4, host);
         theme::setLook(table, "register");
         table->setWordWrap(wrap);
         table->setShowGrid(false);
         for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 4; ++c)
                 table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
         table->item(0, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->item(0, 1)->setForeground(theme::material::green);
@@ -1202,9 +1203,10 @@ private Q_SLOTS:
         table->setColumnWidth(0, 170);
         table->setColumnWidth(1, 120);
         table->setColumnWidth(2, 260);
+        table->setColumnWidth(3, 12);
         for (int r = 0; r < rows.size(); ++r)
             table->setRowHeight(r, 56);
-        table->resize(600, 300);
+        table->resize(620, 300);
         table->show();
         QVERIFY(QTest::qWaitForWindowExposed(table->window()));
 
