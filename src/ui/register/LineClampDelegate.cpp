@@ -53,10 +53,13 @@ void LineClampDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     option->features |= QStyleOptionViewItem::WrapText;
     // Measure the box the style draws the text in: the cell less its padding (the style
     // sheet's included), check box and icon, less the text margins on both sides. A wider
-    // measure lets the style wrap the lines again.
-    const QRect textBox = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
-    const int width = textBox.width() - 2 * margin;
+    // measure lets the style wrap the lines again. The box of a plain cell is remembered per
+    // cell size; a cell with an icon or a check box is measured each time.
+    const auto measure = [&] { return style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget); };
+    const QRect box = hasIconOrCheck(*option)
+                          ? measure()
+                          : textBox(option->rect, int(option->state), true, option->showDecorationSelected, measure);
+    const int width = box.width() - 2 * textMargin();
     option->text = clamp(option->text, option->font, width, m_maxLines);
 }
 

@@ -140,6 +140,11 @@ int CellTextDelegate::textMargin() const
     return m_textMargin;
 }
 
+bool CellTextDelegate::hasIconOrCheck(const QStyleOptionViewItem& option)
+{
+    return option.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator);
+}
+
 const CellTextDelegate::Laid* CellTextDelegate::laid(const QStyleOptionViewItem& option, const QRect& box) const
 {
     const bool wrap = option.features.testFlag(QStyleOptionViewItem::WrapText);
@@ -177,8 +182,7 @@ void CellTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    constexpr auto ownParts = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator;
-    if (!widget || opt.text.isEmpty() || (opt.features & ownParts)
+    if (!widget || opt.text.isEmpty() || hasIconOrCheck(opt)
         || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;

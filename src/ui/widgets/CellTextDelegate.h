@@ -46,6 +46,10 @@ protected:
     // every cell's text in it.
     QRect textBox(const QRect& cell, int state, bool hasText, bool decorationSelected,
                   const std::function<QRect()>& measure) const;
+    // The style's margin on either side of a cell's text inside its text box.
+    int textMargin() const;
+    // Whether a cell has an icon or a check box, which take room of their own in its box.
+    static bool hasIconOrCheck(const QStyleOptionViewItem& option);
 
 private:
     struct Laid {
@@ -66,7 +70,6 @@ private:
     };
 
     const Laid* laid(const QStyleOptionViewItem& option, const QRect& box) const;
-    int textMargin() const;
 
     using BoxKey = std::tuple<QSize, int, bool, bool>; // size, state, has a text, decoration selected
     mutable QList<QPair<BoxKey, QMargins>> m_boxes;
