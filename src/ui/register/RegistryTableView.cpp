@@ -4,14 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QPair>
 #include <QPointer>
-
-#include <algorithm>
-#include <tuple>
 
 namespace brackenloft {
 

@@ -41,8 +41,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The box the style puts a cell's text in (its padding and the style sheet's taken off),
-    // remembered per cell size, state and whether the cell has a text: `measure` asks the style
-    // the first time. The view places every cell widget in this box at each layout, and paints
+    // remembered per cell size, state, whether the cell has a text and whether the style gives
+    // the text the whole cell: `measure` asks the style the first time. A cell with an icon or
+    // a check box has a box of its own and is measured each time. The view places every cell widget in this box at each layout, and paints
     // every cell's text in it.
     QRect textBox(const QRect& cell, int state, bool hasText, bool decorationSelected,
                   const std::function<QRect()>& measure) const;
