@@ -196,7 +196,9 @@ int runStatement(int n, const QString& folder)
 {
     Tracker tracker(n);
     auto* page = tracker.w->open<AdminGeneratedInvoicesTrackerScreen>(kRoute);
-    if (!page || !waitFor([page] { return !page->isLoading(); }))
+    // The page settled: its reply shown and every row's widgets made (what the tracker case
+    // times), so that this case times the statement alone.
+    if (!page || !waitFor([page] { return !page->isLoading() && !page->table()->hasPendingCellWidgets(); }))
         return 3;
     QString written;
     QObject::connect(page, &AdminGeneratedInvoicesTrackerScreen::exportFinished, page,

@@ -3,6 +3,7 @@
 #include "core/documents/DocumentFonts.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,11 +18,27 @@ namespace brackenloft {
 
 namespace {
 
-// One text laid out in lines of a given width, ready to draw.
+// One text laid out in lines of a given width, ready to draw (shared: the document keeps
+// the layouts it made for the texts that come again).
 struct LaidText {
-    std::unique_ptr<QTextLayout> layout;
+    std::shared_ptr<const QTextLayout> layout;
     double height = 0;
 };
+
+// What a kept layout is found by: the text, the font (its place among the document's fonts),
+// the width its lines were broken at and its horizontal alignment.
+struct LayoutKey {
+    QString text;
+    int font = 0;
+    double width = 0;
+    int alignment = 0;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.alignment);
+}
 
 QString withLineBreaks(QString text)
 {
@@ -34,23 +51,21 @@ QString withLineBreaks(QString text)
 LaidText layText(const QString& text, const QFont& font, double width, Qt::Alignment alignment,
                  const QPaintDevice* device)
 {
-    LaidText out;
-    out.layout = std::make_unique<QTextLayout>(withLineBreaks(text), font, device);
+    auto layout = std::make_shared<QTextLayout>(withLineBreaks(text), font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
-    out.layout->setTextOption(option);
-    out.layout->setCacheEnabled(true);
-    out.layout->beginLayout();
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
     double y = 0;
-    for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLineWidth(std::max(0.0, width));
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
-    out.layout->endLayout();
-    out.height = y;
-    return out;
+    layout->endLayout();
+    return LaidText{std::move(layout), y};
 }
 
 // Draws the layout's lines at `at` that end above bottom: a row cut at a page's foot shows
@@ -189,7 +204,7 @@ struct PdfDocument::Impl {
     struct TableRun {
         const PdfTable& table;
         QList<double> widths;
-        QList<QFont> fonts; // heading, body
+        QList<int> fonts; // heading, body (places in fonts)
         std::vector<LaidText> heading;
         double headingHeight = 0;
     };
@@ -206,32 +221,49 @@ struct PdfDocument::Impl {
     };
     mutable std::vector<StyleFonts> fonts;
 
-    const StyleFonts& fontsOf(const PdfTextStyle& style) const
+    // The place of the style's fonts in fonts, made on first use.
+    int fontIndex(const PdfTextStyle& style) const
     {
-        for (const StyleFonts& f : fonts)
-            if (f.size == style.size && f.bold == style.bold && f.italic == style.italic)
-                return f;
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].size == style.size && fonts[i].bold == style.bold && fonts[i].italic == style.italic)
+                return int(i);
         QFont f(family);
         f.setPointSizeF(style.size);
         f.setBold(style.bold);
         f.setItalic(style.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
         fonts.push_back({style.size, style.bold, style.italic, f, QFont(f, writer.get())});
-        return fonts.back();
+        return int(fonts.size() - 1);
     }
-    QFont font(const PdfTextStyle& style) const { return fontsOf(style).plain; }
-    // The font to lay a text out in on the document's pages.
-    QFont layoutFont(const PdfTextStyle& style) const { return fontsOf(style).bound; }
+    QFont font(const PdfTextStyle& style) const { return fonts[size_t(fontIndex(style))].plain; }
+
+    // The layouts made so far, found by text, font, width and alignment. A document draws
+    // the same texts again and again (scores, grades, dates, amounts, headings on every
+    // page), and the texts a layout measures to plan its pages are drawn from the layouts
+    // that measured them; kKeptLayouts bounds what is kept for a long document.
+    static constexpr int kKeptLayouts = 2000;
+    mutable QCache<LayoutKey, LaidText> laidTexts{kKeptLayouts};
+
+    // The text laid out in the font at fonts[font] in lines of width, aligned.
+    LaidText lay(const QString& text, int font, double width, Qt::Alignment alignment) const
+    {
+        LayoutKey key{text, font, width, int(alignment & Qt::AlignHorizontal_Mask)};
+        if (const LaidText* kept = laidTexts.object(key))
+            return *kept;
+        LaidText laid = layText(text, fonts[size_t(font)].bound, width, alignment, writer.get());
+        laidTexts.insert(std::move(key), new LaidText(laid));
+        return laid;
+    }
 
     // Lays out one row of texts in the run's columns; its height with the padding.
-    double layRow(const TableRun& run, const QStringList& texts, const QFont& f, Qt::Alignment alignment,
+    double layRow(const TableRun& run, const QStringList& texts, int font, Qt::Alignment alignment,
                   std::vector<LaidText>& cells) const
     {
         cells.clear();
         double tallest = 0;
         for (qsizetype c = 0; c < run.widths.size(); ++c) {
             const double inner = run.widths[c] - 2 * run.table.padding;
-            cells.push_back(layText(c < texts.size() ? texts[c] : QString(), f, inner, alignment, writer.get()));
+            cells.push_back(lay(c < texts.size() ? texts[c] : QString(), font, inner, alignment));
             tallest = std::max(tallest, cells.back().height);
         }
         return tallest + 2 * run.table.padding;
@@ -240,7 +272,7 @@ struct PdfDocument::Impl {
     TableRun startTable(const PdfTable& table)
     {
         TableRun run{table, columnWidths(table, content.width()),
-                     {layoutFont(table.headingStyle), layoutFont(table.bodyStyle)}, {}, 0};
+                     {fontIndex(table.headingStyle), fontIndex(table.bodyStyle)}, {}, 0};
         run.headingHeight = layRow(run, table.headings, run.fonts[0], table.headingAlignment, run.heading);
         return run;
     }
@@ -414,9 +446,10 @@ void PdfDocument::keepTogether(double height)
         newPage();
 }
 
-double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, double width) const
+double PdfDocument::textHeight(const QString& text, const PdfTextStyle& style, double width,
+                               Qt::Alignment alignment) const
 {
-    return layText(text, d->layoutFont(style), width, Qt::AlignLeft, d->writer.get()).height;
+    return d->lay(text, d->fontIndex(style), width, alignment).height;
 }
 
 QRectF PdfDocument::drawImageFitted(const QRectF& box, const QImage& image)
@@ -434,17 +467,23 @@ QRectF PdfDocument::drawImageFitted(const QRectF& box, const QImage& image)
 
 double PdfDocument::drawText(const QRectF& box, const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
 {
-    const LaidText laid = layText(text, d->layoutFont(style), box.width(), alignment, d->writer.get());
+    const LaidText laid = d->lay(text, d->fontIndex(style), box.width(), alignment);
     double y = box.top();
     if (alignment & Qt::AlignVCenter)
         y += (box.height() - laid.height) / 2;
     else if (alignment & Qt::AlignBottom)
         y += box.height() - laid.height;
+    // The pen is changed only when it is not the text's already, and put back after: every
+    // change of the painter's state is written to the page again.
     QPainter& p = painter();
-    p.save();
-    p.setPen(style.color);
+    const QPen before = p.pen();
+    const QPen pen(style.color);
+    const bool recolour = before != pen;
+    if (recolour)
+        p.setPen(pen);
     laid.layout->draw(&p, QPointF(box.left(), y));
-    p.restore();
+    if (recolour)
+        p.setPen(before);
     return laid.height;
 }
 
@@ -511,7 +550,7 @@ PdfTableHeights PdfDocument::measureTable(const PdfTable& table, const QList<QSt
 
 void PdfDocument::flowText(const QString& text, const PdfTextStyle& style, Qt::Alignment alignment)
 {
-    keepTogether(textHeight(text, style, d->content.width()));
+    keepTogether(textHeight(text, style, d->content.width(), alignment));
     placeText(text, style, alignment);
 }
 

@@ -120,8 +120,11 @@ public:
     // Starts a new page when height does not fit below the cursor (unless the cursor is at
     // the top of a page already): for a block that must not split.
     void keepTogether(double height);
-    // Height of text wrapped to width in style.
-    double textHeight(const QString& text, const PdfTextStyle& style, double width) const;
+    // Height of text wrapped to width in style. A text that will be drawn is best measured
+    // with the alignment it is drawn with: the document keeps the layouts it makes, and the
+    // drawing then takes the one that measured it.
+    double textHeight(const QString& text, const PdfTextStyle& style, double width,
+                      Qt::Alignment alignment = Qt::AlignLeft) const;
     // Draws text wrapped to the box's width, aligned in the box; its height.
     double drawText(const QRectF& box, const QString& text, const PdfTextStyle& style,
                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);

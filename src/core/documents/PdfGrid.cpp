@@ -39,7 +39,7 @@ double rowHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& wid
         const PdfGridCell& cell = cells[c];
         const double inner = widths[c] - 2 * grid.padding;
         const double h = cell.stackedDownward ? QFontMetricsF(doc.font(cell.style)).height()
-                                              : doc.textHeight(shownText(doc, cell, inner), cell.style, inner);
+                                              : doc.textHeight(shownText(doc, cell, inner), cell.style, inner, cell.alignment);
         tallest = std::max(tallest, h);
     }
     return tallest + 2 * grid.padding;
@@ -58,30 +58,36 @@ void drawRow(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths,
     p.setClipRect(QRectF(content.left() - 1, top - 1, content.width() + 2, shown + 2));
     if (background.isValid())
         p.fillRect(QRectF(content.left(), top, content.width(), h), background);
+    // The texts first, each in its cell's colour (set here, so that cells of one colour
+    // share the pen), then the rules over them with one pen: each change of pen is written
+    // to the page.
     double x = content.left();
-    for (qsizetype c = 0; c < widths.size(); ++c) {
+    for (qsizetype c = 0; c < widths.size() && c < cells.size(); ++c) {
         const QRectF box(x, top, widths[c], h);
-        if (c < cells.size()) {
-            const PdfGridCell& cell = cells[c];
-            const QRectF inner = box.adjusted(grid.padding, grid.padding, -grid.padding, -grid.padding);
-            if (cell.stackedDownward) {
-                // Turned a quarter turn clockwise about the cell's centre: the lines run down the page.
-                p.save();
-                p.translate(box.center());
-                p.rotate(90);
-                doc.drawText(QRectF(-inner.height() / 2, -inner.width() / 2, inner.height(), inner.width()),
-                             stacked(cell.text), cell.style, Qt::AlignCenter);
-                p.restore();
-            } else {
-                doc.drawText(inner, shownText(doc, cell, inner.width()), cell.style, cell.alignment);
-            }
-        }
-        if (grid.ruleWidth > 0) {
-            p.setPen(QPen(grid.ruleColor, grid.ruleWidth));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(box);
+        const PdfGridCell& cell = cells[c];
+        const QRectF inner = box.adjusted(grid.padding, grid.padding, -grid.padding, -grid.padding);
+        p.setPen(cell.style.color);
+        if (cell.stackedDownward) {
+            // Turned a quarter turn clockwise about the cell's centre: the lines run down the page.
+            p.save();
+            p.translate(box.center());
+            p.rotate(90);
+            doc.drawText(QRectF(-inner.height() / 2, -inner.width() / 2, inner.height(), inner.width()),
+                         stacked(cell.text), cell.style, Qt::AlignCenter);
+            p.restore();
+        } else {
+            doc.drawText(inner, shownText(doc, cell, inner.width()), cell.style, cell.alignment);
         }
         x += widths[c];
+    }
+    if (grid.ruleWidth > 0) {
+        p.setPen(QPen(grid.ruleColor, grid.ruleWidth));
+        p.setBrush(Qt::NoBrush);
+        x = content.left();
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            p.drawRect(QRectF(x, top, widths[c], h));
+            x += widths[c];
+        }
     }
     p.restore();
     doc.setCursor(top + shown);

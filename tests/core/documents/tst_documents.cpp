@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -479,6 +481,47 @@ private Q_SLOTS:
         QVERIFY(pdf.pages[0].text.contains("word0 "));
         for (const testpdf::Word& w : pdf.pages[0].words)
             QVERIFY2(w.box.bottom() <= 841.89 - 32 + 0.5, qPrintable(w.text));
+    }
+
+    // A document keeps the layouts of the texts it draws: the same text again, measured or
+    // drawn in another width, alignment or face, is laid out for that one, and drawing
+    // leaves the painter's pen as it was.
+    void aTextAgainIsLaidOutForItsOwnWidthAlignmentAndFace()
+    {
+        const QString text = QStringLiteral("Adébáyọ̀ Okonkwo");
+        const PdfTextStyle plain{.size = 10};
+        const PdfTextStyle bold{.size = 10, .bold = true, .color = Qt::darkBlue};
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 50));
+        const double oneLine = doc.textHeight(text, plain, 400);
+        QVERIFY(doc.textHeight(text, plain, 60) > 1.5 * oneLine); // wraps in a narrow box
+        QCOMPARE(doc.textHeight(text, plain, 400, Qt::AlignRight), oneLine);
+
+        const QPen pen(Qt::red, 3);
+        doc.painter().setPen(pen);
+        doc.drawText(QRectF(50, 100, 400, 20), text, plain, Qt::AlignLeft | Qt::AlignTop);
+        doc.drawText(QRectF(50, 140, 400, 20), text, plain, Qt::AlignRight | Qt::AlignTop);
+        doc.drawText(QRectF(50, 180, 400, 20), text, bold, Qt::AlignLeft | Qt::AlignTop);
+        doc.drawText(QRectF(50, 220, 60, 60), text, plain, Qt::AlignLeft | Qt::AlignTop);
+        doc.drawText(QRectF(50, 300, 400, 20), text, plain, Qt::AlignHCenter | Qt::AlignTop);
+        QCOMPARE(doc.painter().pen(), pen);
+
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QCOMPARE(pdf.pages.size(), 1);
+        QMap<int, QRectF> surname; // "Okonkwo" by the top of its box
+        for (const testpdf::Word& w : pdf.pages[0].words)
+            if (w.text == QStringLiteral("Okonkwo"))
+                surname.insert(qRound(w.box.top()), w.box);
+        QCOMPARE(surname.size(), 5);
+        const QList<QRectF> boxes = surname.values(); // top to bottom
+        const QRectF left = boxes[0], right = boxes[1], heavy = boxes[2], wrapped = boxes[3], centred = boxes[4];
+        QVERIFY2(qAbs(right.right() - 450) < 1.5, qPrintable(QString::number(right.right())));
+        QVERIFY(left.left() < 200);
+        QVERIFY(heavy.width() > left.width() + 1); // the bold face, not the regular layout
+        QVERIFY(heavy.left() > left.left()); // after the wider bold first name
+        QVERIFY(wrapped.top() > 230); // on the second line of the narrow box
+        QVERIFY(wrapped.left() < 60);
+        QVERIFY2(qAbs((centred.left() + centred.right()) / 2 - 250) < 60, qPrintable(QString::number(centred.left())));
+        QVERIFY(centred.left() > left.left() + 50 && centred.right() < right.right() - 50);
     }
 
 private:
