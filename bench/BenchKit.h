@@ -12,8 +12,11 @@
 //   showWarm       shows a reference window and has it paint a text in its font once, so that
 //                  the timed paint finds its font loaded (the pages are opened once before
 //                  their clocks start for the same reason)
-//   warmPdf        writes a short PDF in a font, as the statements' cases write a short
-//                  statement before their clocks start: both find the font's files loaded
+//   face           a font's bold or italic face: the documents write their headings in bold
+//                  and their notes in italic, so each embeds the three faces, and so do the
+//                  references (each face a PDF uses is embedded whole, its cost Qt's own)
+//   warmPdf        writes a short PDF in a font's three faces, as the statements' cases write
+//                  a short statement before their clocks start: both find the fonts loaded
 //   readReply      a reply read over HTTP as a plain client reads it: one GET with the
 //                  bearer token, the body decoded as JSON
 //   warmUp         opens a route once and leaves it, so that the timed opening finds what an
@@ -22,7 +25,8 @@
 //   durableWrite   bytes written the way every document reaches the disk here: a temporary
 //                  file renamed into place once flushed to the disk (QSaveFile)
 //   referenceStatement  a bare statement for the document references: A4 portrait pages of
-//                  headings over rows, a fixed count a page, each text drawn at a point
+//                  headings (bold) over rows, a fixed count a page, each text drawn at a
+//                  point, and the count of rows under the last (italic)
 //   sizedMain      the whole main of a benchmark that grows the work: the parent runs the plan;
 //                  a child started with "--case <name> <size> [extra...]" runs its case with a
 //                  scratch export folder of its own
@@ -179,6 +183,13 @@ inline bool showWarm(PaintedWindow& window, const QFont& font)
     return painted;
 }
 
+inline QFont face(QFont font, bool bold, bool italic)
+{
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 inline void warmPdf(const QFont& font)
 {
     QBuffer buffer;
@@ -186,8 +197,12 @@ inline void warmPdf(const QFont& font)
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
     QPainter p(&writer);
-    p.setFont(font);
-    p.drawText(QPointF(40, 40), QStringLiteral("Warm 0123456789 N,.%-"));
+    double y = 40;
+    for (const QFont& f : {font, face(font, true, false), face(font, false, true)}) {
+        p.setFont(f);
+        p.drawText(QPointF(40, y), QStringLiteral("Warm 0123456789 N,.%-"));
+        y += 20;
+    }
 }
 
 // GET url with "Authorization: Bearer <token>"; the decoded body (null when not JSON).
@@ -240,7 +255,7 @@ inline QByteArray referenceStatement(const QFont& font, const QStringList& headi
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(32, 32, 32, 32), QPageLayout::Point));
     QPainter p(&writer);
-    p.setFont(font);
+    const QFont bold = face(font, true, false);
     double sum = 0;
     for (double share : shares)
         sum += share;
@@ -259,11 +274,15 @@ inline QByteArray referenceStatement(const QFont& font, const QStringList& headi
         if (onPage == 0) {
             if (index > 0)
                 writer.newPage();
+            p.setFont(bold);
             drawLine(headings, 140 + 12);
+            p.setFont(font);
         }
         drawLine(texts(row), 140 + (onPage + 1) * line + 12);
         ++index;
     }
+    p.setFont(face(font, false, true));
+    p.drawText(QPointF(3, 140 + ((index - 1) % rowsPerPage + 2) * line + 12), QString::number(index) + QStringLiteral(" records"));
     p.end();
     return buffer.data();
 }

@@ -6,7 +6,9 @@
 //               the cells that fit in the grid's box painted in a bare window
 //   pdf         the class broadsheet written by BroadsheetExportService (render and file)
 //   pdf-ref     the same texts drawn row by row into a bare QPdfWriter with the same pages,
-//               the bytes written to the file as durably as ours
+//               under a heading row on every page in bold and over a closing line in italic
+//               (the sheet's three faces, each embedded), the bytes written to the file as
+//               durably as ours
 //
 // Both PDF cases write a short document before their clocks start, so that their fonts are
 // loaded, as the viewer is opened once before its clock (see below).
@@ -235,15 +237,25 @@ int runPdfReference(int students, const QString& folder)
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(24, 24, 24, 24), QPageLayout::Point));
     QPainter p(&writer);
-    p.setFont(font);
     const QFontMetricsF metrics(font, &writer);
+    const QFont bold = face(font, true, false);
     const int columns = int(rows.front().size());
     const double column = (841.89 - 48) / columns;
     const double line = 26;
-    int onPage = 0;
+    // The heading row of every page, in bold, as the sheet's.
+    QStringList headings {QStringLiteral("Student")};
+    for (int s = 0; s < kSubjects; ++s)
+        headings << subjectName(s);
+    headings << QStringLiteral("Total") << QStringLiteral("Avg");
+    int onPage = BroadsheetExportService::kRowsPerPage;
     for (const QStringList& row : rows) {
         if (onPage == BroadsheetExportService::kRowsPerPage) {
-            writer.newPage();
+            if (&row != &rows.front())
+                writer.newPage();
+            p.setFont(bold);
+            for (int c = 0; c < columns; ++c)
+                p.drawText(QPointF(c * column + 2, 80), headings.value(c));
+            p.setFont(font);
             onPage = 0;
         }
         const double y = 90 + onPage * line;
@@ -251,6 +263,9 @@ int runPdfReference(int students, const QString& folder)
             p.drawText(QPointF(c * column + (column - metrics.horizontalAdvance(row.at(c))) / 2, y + 16), row.at(c));
         ++onPage;
     }
+    // The sheet's closing note, in italic.
+    p.setFont(face(font, false, true));
+    p.drawText(QPointF(0, 90 + onPage * line + 16), QString::number(rows.size()) + QStringLiteral(" students"));
     p.end();
     return writeAndReport(path, buffer.data(), timer, stalls);
 }

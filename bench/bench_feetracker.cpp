@@ -8,7 +8,8 @@
 //                  the rows that fit in the window painted in a bare window
 //   statement      "Compile & Save PDF Document" pressed until the statement of the n rows
 //                  in view is written
-//   statement-ref  the same rows' cell texts drawn into a bare QPdfWriter with the same pages,
+//   statement-ref  the same rows' cell texts drawn into a bare QPdfWriter with the same pages
+//                  (headings in bold, a closing count in italic: the statement's three faces),
 //                  the bytes written to the file as durably as ours
 //
 //   scripts/keyring-session build/bin/bench_feetracker [runs] [--sizes 50,200,800]

@@ -8,8 +8,9 @@
 //   statement      "Export Statement" pressed until the statement of the range is written:
 //                  the export reply of all n rows read, the PDF built and the file written
 //   statement-ref  the same export reply read over HTTP and decoded, every row's cell texts
-//                  drawn into a bare QPdfWriter with the same pages, the bytes written to the
-//                  file as durably as ours
+//                  drawn into a bare QPdfWriter with the same pages (headings in bold, a
+//                  closing count in italic: the statement's three faces), the bytes written to
+//                  the file as durably as ours
 //
 //   scripts/keyring-session build/bin/bench_ledger [runs] [--sizes 1250,5000,20000]
 //

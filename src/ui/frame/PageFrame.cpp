@@ -50,7 +50,7 @@ struct PortalScaffold::Private {
     QWidget* content = nullptr;
     BlurLayer* blur = nullptr;
     LoadingOverlay* loading = nullptr;
-    ErrorOverlay* error = nullptr;
+    ErrorOverlay* error = nullptr; // made when the page first fails (most never do) or is asked for
     HeaderShadow* shadow = nullptr;
     QString shownMessage; // the message the error overlay was last given (it starts with none)
 };
@@ -92,10 +92,8 @@ PortalScaffold::PortalScaffold(QWidget* header, QWidget* sidebar, QWidget* pageB
     // A load keeps the mouse from the page but not the keyboard: a search typed while the
     // list loads is not lost.
     d->loading->setKeyboardPassesThrough(true);
-    d->error = new ErrorOverlay(d->content);
     d->blur->hide();
     d->loading->hide();
-    d->error->hide();
     row->addWidget(d->content, 1);
     column->addLayout(row, 1);
 
@@ -180,20 +178,25 @@ void PortalScaffold::apply()
 
     // Present and not empty: a message of spaces is an error too.
     const bool failed = !m_state.errorMessage.isEmpty();
-    if (m_state.errorMessage != d->shownMessage) {
-        d->error->setMessage(m_state.errorMessage);
-        d->shownMessage = m_state.errorMessage;
+    if (failed || d->error) {
+        ErrorOverlay* error = errorOverlay();
+        if (m_state.errorMessage != d->shownMessage) {
+            error->setMessage(m_state.errorMessage);
+            d->shownMessage = m_state.errorMessage;
+        }
+        error->setOnRetry(m_state.onRetry);
     }
-    d->error->setOnRetry(m_state.onRetry);
 
     if (failed && d->blur->isVisible())
         d->blur->refreshLater(); // the body may have changed beneath
     d->blur->setVisible(failed);
     d->loading->setVisible(m_state.isLoading);
-    d->error->setVisible(failed);
     d->blur->raise();
     d->loading->raise();
-    d->error->raise();
+    if (d->error) {
+        d->error->setVisible(failed);
+        d->error->raise();
+    }
 }
 
 bool PortalScaffold::isLoadingOverlayVisible() const
@@ -203,7 +206,7 @@ bool PortalScaffold::isLoadingOverlayVisible() const
 
 bool PortalScaffold::isErrorOverlayVisible() const
 {
-    return !d->error->isHidden();
+    return d->error && !d->error->isHidden();
 }
 
 bool PortalScaffold::isBlurVisible() const
@@ -223,6 +226,12 @@ LoadingOverlay* PortalScaffold::loadingOverlay() const
 
 ErrorOverlay* PortalScaffold::errorOverlay() const
 {
+    if (!d->error) {
+        d->error = new ErrorOverlay(d->content);
+        d->error->hide();
+        d->error->setOnRetry(m_state.onRetry);
+        d->shownMessage.clear(); // it starts with none
+    }
     return d->error;
 }
 
