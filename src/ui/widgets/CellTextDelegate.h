@@ -10,8 +10,10 @@
 //
 //   view->setItemDelegate(new CellTextDelegate(view));
 //
-// The layouts are forgotten when the view's style or font changes; a cell's text, font, colour
-// or size is part of what a layout is found by, so a changed cell never finds an old one.
+// The layouts are forgotten when the view's style or font changes; a cell's text, font, text
+// box and shape (wrapping, direction, alignment, elide mode) are what a layout is found by, so
+// a changed cell never finds an old one. The colour is not: it is the pen the layout is drawn
+// with, taken from the cell at each paint.
 #include <QCache>
 #include <QFont>
 #include <QList>
@@ -43,8 +45,8 @@ protected:
     // The box the style puts a cell's text in (its padding and the style sheet's taken off),
     // remembered per cell size, state, whether the cell has a text and whether the style gives
     // the text the whole cell: `measure` asks the style the first time. A cell with an icon or
-    // a check box has a box of its own and is measured each time. The view places every cell widget in this box at each layout, and paints
-    // every cell's text in it.
+    // a check box has a box of its own: callers measure it each time instead. The view places
+    // every cell widget in this box at each layout, and paints every cell's text in it.
     QRect textBox(const QRect& cell, int state, bool hasText, bool decorationSelected,
                   const std::function<QRect()>& measure) const;
     // The style's margin on either side of a cell's text inside its text box.
