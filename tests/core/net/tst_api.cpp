@@ -57,6 +57,32 @@ private Q_SLOTS:
         }
         QCOMPARE(backend.count("GET", QStringLiteral("/api/x")), 1);
     }
+
+    // A long body (a year's ledger) is decoded away from the window's thread: it reads back
+    // whole, and a long body that is not JSON fails as a short one does.
+    void aLongReplyReadsBackWhole()
+    {
+        Json rows = Json::array();
+        for (int i = 0; i < 6000; ++i)
+            rows.push_back({{"id", i}, {"student_name", "Adébáyọ̀ Okonkwo " + std::to_string(i)}, {"amount", i * 2.5}});
+        const Json whole {{"status", "success"}, {"data", rows}};
+        const QByteArray text = QByteArray::fromStdString(whole.dump());
+        QVERIFY(text.size() > 300 * 1024);
+        FakeBackend backend;
+        backend.on("GET", QStringLiteral("/api/long"), FakeReply::json(whole));
+        backend.on("GET", QStringLiteral("/api/cut"), FakeReply::text(text.left(text.size() - 3)));
+        const ApiReply got = testenv::await(
+            api::send(HttpRequest::get(backend.baseUrl() + "/api/long"), QStringLiteral("/api/long"), ReplyRule::DecodeFirst));
+        QCOMPARE(got.status, 200);
+        QVERIFY(got.body == whole);
+        try {
+            testenv::await(api::send(HttpRequest::get(backend.baseUrl() + "/api/cut"), QStringLiteral("/api/cut"),
+                                     ReplyRule::DecodeFirst));
+            QFAIL("expected BadReply");
+        } catch (const BadReply& e) {
+            QCOMPARE(e.text(), QStringLiteral("FormatException: the reply of /api/cut is not JSON"));
+        }
+    }
 };
 
 } // namespace tst_api
