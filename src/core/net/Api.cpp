@@ -2,11 +2,6 @@
 #include "core/Log.h"
 #include "core/Session.h"
 
-#include <QPromise>
-#include <QThreadPool>
-#include <memory>
-#include <qcoro/qcorofuture.h>
-
 namespace brackenloft {
 
 bool ApiReply::succeeded() const
@@ -39,11 +34,11 @@ namespace {
 
 // The reply of a response read by rule; raises BadReply where the rule says the body must be
 // JSON. Writes nothing anywhere.
-ApiReply readReply(const HttpResponse& response, std::optional<Json> body, const QString& where, ReplyRule rule)
+ApiReply readReply(const HttpResponse& response, const QString& where, ReplyRule rule)
 {
     ApiReply reply;
     reply.status = response.status;
-    if (body) {
+    if (std::optional<Json> body = response.json()) {
         reply.body = std::move(*body);
         return reply;
     }
@@ -55,34 +50,14 @@ ApiReply readReply(const HttpResponse& response, std::optional<Json> body, const
     throw BadReply(QStringLiteral("FormatException: the reply of %1 is not JSON (HTTP %2)").arg(where).arg(response.status));
 }
 
-// A body this long takes milliseconds to decode (a long export: tens of them): it is decoded on
-// a worker thread while the window goes on, and the reply is read back on this one.
-constexpr qsizetype kDecodeAsideBytes = 256 * 1024;
-
-QCoro::Task<std::optional<Json>> decode(QByteArray body)
-{
-    if (body.size() < kDecodeAsideBytes)
-        co_return json::parse(body);
-    auto promise = std::make_shared<QPromise<std::optional<Json>>>();
-    QFuture<std::optional<Json>> decoded = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, body] {
-        promise->addResult(json::parse(body));
-        promise->finish();
-    });
-    co_return co_await std::move(decoded);
-}
-
 } // namespace
 
 QCoro::Task<ApiReply> send(HttpRequest request, QString where, ReplyRule rule)
 {
     const HttpResponse response = co_await Http::send(std::move(request));
-    auto decoding = decode(response.body);
-    std::optional<Json> body = co_await std::move(decoding);
     ApiReply reply;
     try {
-        reply = readReply(response, std::move(body), where, rule);
+        reply = readReply(response, where, rule);
     } catch (const BadReply&) {
         log::errorResponse(where, response.status, response.body);
         throw;
@@ -128,9 +103,7 @@ QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, 
     HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
     request.query = std::move(query);
     const HttpResponse response = co_await Http::send(std::move(request));
-    auto decoding = decode(response.body);
-    std::optional<Json> decoded = co_await std::move(decoding);
-    co_return readReply(response, std::move(decoded), path, ReplyRule::DecodeFirst);
+    co_return readReply(response, path, ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style, ReplyRule rule)

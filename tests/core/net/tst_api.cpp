@@ -58,8 +58,8 @@ private Q_SLOTS:
         QCOMPARE(backend.count("GET", QStringLiteral("/api/x")), 1);
     }
 
-    // A long body (a year's ledger) is decoded away from the window's thread: it reads back
-    // whole, and a long body that is not JSON fails as a short one does.
+    // A long body (a year's ledger) reads back whole, and a long body that is not JSON fails
+    // as a short one does.
     void aLongReplyReadsBackWhole()
     {
         Json rows = Json::array();
