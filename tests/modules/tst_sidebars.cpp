@@ -304,6 +304,53 @@ private Q_SLOTS:
                     QVERIFY2(hasIcon(n.icon), qPrintable(n.text + ": " + n.icon));
     }
 
+    // Every line of every portal's menu, plain and highlighted, shows its text in the face it
+    // is drawn in: whole where it fits the line's box, else cut with "…" to fit it (never
+    // cut short of the box, nor running past its edge where the box would clip it).
+    void everyLineShowsItsTextWithinItsBox()
+    {
+        testenv::seedAdmin(roleSeed("Global Admin", "moderator"));
+        AdminSidebar admin;
+        testenv::seedTeacher(roleSeed("Form Teacher"));
+        StaffSideBar staff;
+        testenv::seedStudent(roleSeed({}));
+        StudentSideBar student;
+        int lines = 0;
+        for (Sidebar* sidebar : std::initializer_list<Sidebar*>{&admin, &staff, &student}) {
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            row->setContentsMargins(0, 0, 0, 0);
+            sidebar->setParent(&window);
+            row->addWidget(sidebar);
+            row->addStretch(1);
+            window.resize(1100, 900);
+            window.show();
+            QCoreApplication::processEvents(); // builds the menu at its first show
+            for (SidebarButton* line : sidebar->items())
+                if (line->style() == SidebarButton::Style::GroupHeader)
+                    expandIfNeeded(sidebar, line->text());
+            for (SidebarButton* line : sidebar->items()) {
+                for (const bool active : {false, true}) {
+                    line->setActive(active);
+                    const QFontMetrics metrics(line->textFont());
+                    const int room = line->textRect().width();
+                    QVERIFY2(room > 100, qPrintable(line->text()));
+                    const QString shown = line->shownText();
+                    const QString where = line->text() + (active ? " (highlighted): " : ": ") + shown;
+                    QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(where));
+                    if (metrics.horizontalAdvance(line->text()) <= room)
+                        QVERIFY2(shown == line->text(), qPrintable(where));
+                    else
+                        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(where));
+                    ++lines;
+                }
+                line->setActive(false);
+            }
+            sidebar->setParent(nullptr);
+        }
+        QVERIFY(lines > 100);
+    }
+
     void currentRouteIsHighlighted_data()
     {
         QTest::addColumn<QString>("portal");

@@ -100,6 +100,28 @@ QSize SidebarButton::sizeHint() const
     return QSize(sidebar::kWidth - 24, m_style == Style::Child ? 34 : 44);
 }
 
+QFont SidebarButton::textFont() const
+{
+    QFont f = font();
+    f.setPixelSize(m_style == Style::Child ? 13 : 14);
+    f.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+QRect SidebarButton::textRect() const
+{
+    if (m_style == Style::Child)
+        return QRect(26, 0, width() - 32, height());
+    const int textLeft = 46;
+    const int textRight = m_style == Style::GroupHeader ? 34 : 20;
+    return QRect(textLeft, 0, width() - textLeft - textRight, height());
+}
+
+QString SidebarButton::shownText() const
+{
+    return QFontMetrics(textFont()).elidedText(text(), Qt::ElideRight, textRect().width());
+}
+
 void SidebarButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -117,13 +139,9 @@ void SidebarButton::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(m_active ? accent : faintWhite(0.35));
         p.drawEllipse(QPointF(12, height() / 2.0), 2.5, 2.5);
-        QFont f = font();
-        f.setPixelSize(13);
-        f.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
-        p.setFont(f);
+        p.setFont(textFont());
         p.setPen(m_active ? accent : faintWhite(0.62));
-        p.drawText(QRect(26, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, width() - 32));
+        p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft, shownText());
     } else {
         if (m_active) {
             p.setPen(QPen(theme::withAlpha(accent, 0.35), 1));
@@ -136,15 +154,9 @@ void SidebarButton::paintEvent(QPaintEvent*)
         }
         const QColor iconColor = m_active ? accent : faintWhite(0.7);
         p.drawPixmap(QPoint(14, (height() - 20) / 2), iconPixmap(m_icon, iconColor, 20));
-        QFont f = font();
-        f.setPixelSize(14);
-        f.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
-        p.setFont(f);
+        p.setFont(textFont());
         p.setPen(m_active ? QColor(Qt::white) : faintWhite(0.7));
-        const int textLeft = 46;
-        const int textRight = m_style == Style::GroupHeader ? 34 : 20;
-        p.drawText(QRect(textLeft, 0, width() - textLeft - textRight, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, width() - textLeft - textRight));
+        p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft, shownText());
         if (m_style == Style::GroupHeader) {
             const QString arrow = m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
             p.drawPixmap(QPoint(width() - 30, (height() - 20) / 2),

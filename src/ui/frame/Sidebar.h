@@ -65,6 +65,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // The line's text as it is drawn: its face, its box, and the text itself, whole or cut
+    // with "…" where it does not fit the box in that face.
+    QFont textFont() const;
+    QRect textRect() const;
+    QString shownText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
