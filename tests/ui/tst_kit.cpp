@@ -932,6 +932,31 @@ private Q_SLOTS:
         QVERIFY(!isProcessing(body));
     }
 
+    // A page column narrower than its sections scrolls sideways, so that the section's far
+    // end (a header's last button) can be brought into view; one that fits shows no bar.
+    void registryPageBodyScrollsSidewaysWhenNarrow()
+    {
+        auto* body = new RegistryPageBody(host);
+        auto* section = body->makeSection<QWidget>();
+        section->setMinimumWidth(900);
+        auto* row = new QHBoxLayout(section);
+        row->addStretch(1);
+        auto* far = new QPushButton(QStringLiteral("Refresh"), section);
+        row->addWidget(far);
+        body->resize(960, 400);
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body->window()));
+        QTRY_VERIFY(!body->horizontalScrollBar()->isVisible());
+
+        body->resize(600, 400);
+        QTRY_VERIFY(body->horizontalScrollBar()->isVisible());
+        QVERIFY(body->horizontalScrollBar()->maximum() >= 900 - 600);
+        body->horizontalScrollBar()->setValue(body->horizontalScrollBar()->maximum());
+        const QRect shown(far->mapTo(body->viewport(), QPoint(0, 0)), far->size());
+        QVERIFY2(body->viewport()->rect().contains(shown), "the far button is still out of view");
+        delete body;
+    }
+
     void lineClampKeepsAtMostTheGivenLines_data()
     {
         QTest::addColumn<QString>("text");

@@ -114,7 +114,9 @@ RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
     setObjectName(QStringLiteral("RegistryPageBody"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column takes the window's width; where its sections need more (a narrow window), it
+    // scrolls sideways too, so that nothing is cut off out of reach.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* inner = new QWidget();
     inner->setObjectName(QStringLiteral("RegistryColumn"));
     theme::setLook(inner, "canvas");

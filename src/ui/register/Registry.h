@@ -58,7 +58,8 @@ private:
     int m_radius = 12;
 };
 
-// The page column: scrolls vertically, 20 pixels of margin and 20 between its sections,
+// The page column: scrolls vertically (and sideways where the window is narrower than its
+// sections), 20 pixels of margin and 20 between its sections,
 // on the administrator background. Cover it (runLoading) to cover the page body.
 class RegistryPageBody : public QScrollArea {
     Q_OBJECT
