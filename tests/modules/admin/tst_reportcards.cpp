@@ -272,6 +272,32 @@ private Q_SLOTS:
         QVERIFY(testpdf::hasPhrase(pdf.pages[0].text, QStringLiteral("80.00%")));
     }
 
+    // A long name and class in the preview's fields are cut with "…" to the field's 220
+    // pixels in the face they are drawn in (the name in heavy bold).
+    void previewCutsLongFields()
+    {
+        Json reply = cardReply(Json::array({res("Maths", 28, 47)}));
+        reply["student"]["first_name"] = "Oluwaseunfunmilayo Adebayo Chukwuemeka";
+        reply["student"]["last_name"] = "Nwachukwu-Ibadan Okonkwo";
+        reply["student"]["class_name"] = "Junior Secondary School One, Arm A (Science and Technology)";
+        backend.on("GET", kCard, FakeReply::json(reply));
+        testenv::PageHarness w;
+        StudentResultViewerPage* page = openCard(w);
+        QVERIFY(page);
+        testenv::click(page->printButton());
+        ModalDialog* dialog = ModalDialog::topDialog(page);
+        QVERIFY(dialog);
+        int cut = 0;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->toolTip().isEmpty() || label->toolTip() == label->text())
+                continue;
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= 220, qPrintable(label->text()));
+            ++cut;
+        }
+        QCOMPARE(cut, 2);
+    }
+
     void gradeColours_data()
     {
         QTest::addColumn<QString>("grade");

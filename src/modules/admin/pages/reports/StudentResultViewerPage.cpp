@@ -72,8 +72,9 @@ QWidget* dossierField(const QString& label, const QString& value, bool isBold)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(plain(label.toUpper(), kFieldLabel));
-    auto* shown = plain(QFontMetrics(field->font()).elidedText(value, Qt::ElideRight, 220),
-                        isBold ? kFieldValue.withSize(13, 800) : kFieldValue);
+    // Cut in the face it is drawn in: the bold name is wider than the field's own font.
+    auto* shown = plain(QString(), isBold ? kFieldValue.withSize(13, 800) : kFieldValue);
+    shown->setText(shown->fontMetrics().elidedText(value, Qt::ElideRight, 220));
     shown->setToolTip(value);
     column->addWidget(shown);
     return field;
