@@ -191,6 +191,32 @@ private Q_SLOTS:
         QVERIFY(!ModalDialog::topDialog(s));
     }
 
+    // Typing on while a search runs: the reply of an older search that arrives last is
+    // dropped, so the cards and pages are those of the text in the field.
+    void anOlderSearchAnsweringLastIsDropped()
+    {
+        PageHarness w;
+        AdminFeeCollectionScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.on("GET", kParents, [](const RecordedRequest& r) {
+            const bool older = r.rawQuery.contains("search=ada&");
+            const Json parent{{"parent_id", older ? 4 : 5}, {"first_name", older ? "Ada" : "Adaeze"}, {"last_name", "Obi"}};
+            const FakeReply reply = FakeReply::json(Json{{"data", Json::array({parent})}, {"pagination", {{"pages", older ? 7 : 2}}}});
+            return older ? FakeReply::delayed(reply, 600) : reply;
+        });
+        QTest::keyClicks(s->searchField(), QStringLiteral("ada"));
+        QVERIFY(backend.waitForRequest("GET", kParents, 2));
+        QTest::keyClicks(s->searchField(), QStringLiteral("e"));
+        QVERIFY(backend.waitForRequest("GET", kParents, 3));
+        QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=adae&page=1"));
+        QTest::qWait(900); // the older reply has come
+        QTRY_VERIFY(!s->isLoading());
+        QCOMPARE(s->parentCards().size(), 1);
+        QCOMPARE(s->parentCards()[0]->text(), QStringLiteral("Adaeze Obi\n"));
+        QCOMPARE(s->pageCount(), 2);
+        QCOMPARE(s->lastQuery(), QStringLiteral("adae"));
+    }
+
     // A card's tap loads that parent's fees and opens the dialog with them; taps during the
     // load do nothing; a failed load opens nothing and leaves no fees held.
     void cardOpensTheParentsFees()

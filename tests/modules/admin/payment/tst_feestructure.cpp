@@ -119,6 +119,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->isLoading());
     }
 
+    // Two searches sent one after the other: the older one's reply arriving last is dropped.
+    void anOlderSearchAnsweringLastIsDropped()
+    {
+        PageHarness w;
+        AdminFeeStructureScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.on("GET", kFees, [](const RecordedRequest& r) {
+            const bool older = r.rawQuery.endsWith("search=Tuition");
+            const Json row{{"fee_id", older ? 1 : 2}, {"class_id", 5}, {"fee_type", older ? "Tuition Fee" : "Bus Fee"}, {"amount", 10}};
+            const FakeReply reply = FakeReply::json(feesReply(1, older ? 9 : 1, Json::array({row})));
+            return older ? FakeReply::delayed(reply, 600) : reply;
+        });
+        QTest::keyClicks(s->searchField(), QStringLiteral("Tuition"));
+        QTest::keyClick(s->searchField(), Qt::Key_Return);
+        QVERIFY(backend.waitForRequest("GET", kFees, 2));
+        s->searchField()->setText(QStringLiteral("Bus"));
+        QTest::keyClick(s->searchField(), Qt::Key_Return);
+        QVERIFY(backend.waitForRequest("GET", kFees, 3));
+        QTest::qWait(900); // the older reply has come
+        QCOMPARE(s->fees().size(), 1);
+        QCOMPARE(json::string(s->fees().first(), "fee_type"), QStringLiteral("Bus Fee"));
+        QCOMPARE(s->pager()->text(), QStringLiteral("Page 1 of 1"));
+    }
+
     void emptyReplyDisablesThePager()
     {
         PageHarness w;

@@ -316,6 +316,34 @@ private Q_SLOTS:
         d->done(ModalDialog::Rejected);
     }
 
+    // Filters applied one after the other: the reply of the older read arriving last is
+    // dropped, and the rows, totals and scope stay those of the newer.
+    void anOlderReadAnsweringLastIsDropped()
+    {
+        PageHarness w;
+        backend.on("GET", kClasses, FakeReply::json(classesReply()));
+        backend.on("GET", kTracker, [](const RecordedRequest& r) {
+            const bool older = r.rawQuery.contains("class_name=JSS+1");
+            Json reply = trackerReply(Json::array({trackerRow(older ? "Old Row" : "New Row", "Paid")}));
+            if (older)
+                reply["metrics"]["total_generated"] = 99999;
+            return older ? FakeReply::delayed(FakeReply::json(reply), 600) : FakeReply::json(reply);
+        });
+        auto* s = w.openLoaded<AdminGeneratedInvoicesTrackerScreen>(QStringLiteral("/admin-class-fee-tracker"));
+        QVERIFY(s);
+        choose(s->classFilter(), QStringLiteral("JSS 1"));
+        click(s->applyButton());
+        QVERIFY(backend.waitForRequest("GET", kTracker, 2));
+        choose(s->classFilter(), QStringLiteral("SS 2"));
+        click(s->applyButton());
+        QVERIFY(backend.waitForRequest("GET", kTracker, 3));
+        QTest::qWait(900); // the older reply has come
+        QCOMPARE(s->records().size(), 1);
+        QCOMPARE(s->table()->cellText(0, 0), QStringLiteral("New Row"));
+        QCOMPARE(s->totalTexts().value(0), QStringLiteral("₦5,000.00"));
+        QCOMPARE(s->scopeLabel(), QStringLiteral("SS 2 - All Terms - All Sessions"));
+    }
+
     // The statement of the rows in view: its file name, pages, heads, feet and boxes.
     void printsTheStatement()
     {
@@ -330,7 +358,14 @@ private Q_SLOTS:
         QCOMPARE(s->scopeLabel(), QStringLiteral("All Classes - All Terms - All Sessions"));
         choose(s->classFilter(), QStringLiteral("JSS 1"));
         choose(s->statusFilter(), QStringLiteral("Paid"));
-        QCOMPARE(s->scopeLabel(), QStringLiteral("JSS 1 - All Terms - All Sessions - Status: Paid"));
+        // Chosen but not applied: the rows in view are still those of every class.
+        QCOMPARE(s->scopeLabel(), QStringLiteral("All Classes - All Terms - All Sessions"));
+        QVERIFY(hasText(s->printFilteredReport(), QStringLiteral("• Target Scope: All Classes - All Terms - All Sessions")));
+        ModalDialog::topDialog(s)->done(ModalDialog::Rejected);
+        click(s->applyButton());
+        QVERIFY(backend.waitForRequest("GET", kTracker, 2));
+        QTRY_COMPARE(s->scopeLabel(), QStringLiteral("JSS 1 - All Terms - All Sessions - Status: Paid"));
+        QTRY_VERIFY(!s->isLoading());
 
         QSignalSpy done(s, &AdminGeneratedInvoicesTrackerScreen::exportFinished);
         for (int round = 0; round < 2; ++round) {

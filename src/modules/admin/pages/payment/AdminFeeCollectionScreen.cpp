@@ -126,6 +126,7 @@ QCoro::Task<void> AdminFeeCollectionScreen::fetchParents(int page, QString query
 {
     QPointer<AdminFeeCollectionScreen> self(this);
     m_lastQuery = query;
+    const quint64 serial = ++m_serial;
     ++m_running;
     m_loading = true;
     applyFrame();
@@ -136,6 +137,10 @@ QCoro::Task<void> AdminFeeCollectionScreen::fetchParents(int page, QString query
     if (!Navigator::isMounted(self))
         co_return;
     m_loading = --m_running > 0;
+    if (serial != m_serial) { // a newer search was sent after this one: its reply decides
+        applyFrame();
+        co_return;
+    }
     if (reply && feekit::unreadable(*reply))
         failure = feekit::unreadableText(*reply);
     if (!failure.isEmpty()) {

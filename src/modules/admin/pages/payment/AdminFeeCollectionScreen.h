@@ -77,6 +77,7 @@ private:
 
     bool m_loading = true;
     int m_running = 0; // requests under way
+    quint64 m_serial = 0; // of the newest parent search; an older reply is dropped
     QString m_error;
     QList<Json> m_parents;
     int m_page = 1;

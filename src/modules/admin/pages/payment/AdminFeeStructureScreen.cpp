@@ -127,11 +127,12 @@ QCoro::Task<void> AdminFeeStructureScreen::fetchFees(int page, QString search)
 {
     QPointer<AdminFeeStructureScreen> self(this);
     m_lastSearch = search;
+    const quint64 serial = ++m_serial;
     auto call = feekit::attempt(FeeService::fetchFees(page, search), kFeeStructureTitle);
     feekit::Attempt outcome = co_await std::move(call);
     const std::optional<ApiReply>& reply = outcome.reply;
     QString& failure = outcome.failure;
-    if (!Navigator::isMounted(self))
+    if (!Navigator::isMounted(self) || serial != m_serial) // a newer read decides
         co_return;
     if (!reply) {
         loadFailed(failure);

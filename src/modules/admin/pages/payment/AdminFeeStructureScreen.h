@@ -73,6 +73,7 @@ private:
     int m_page = 1;
     int m_pages = 1;
     QString m_lastSearch;
+    quint64 m_serial = 0; // of the newest fee read; an older reply is dropped
 };
 
 } // namespace brackenloft

@@ -222,17 +222,20 @@ QString AdminGeneratedInvoicesScreen::loadFailureText(const QString& failure) co
 QCoro::Task<void> AdminGeneratedInvoicesScreen::fetchInvoices(int page)
 {
     QPointer<AdminGeneratedInvoicesScreen> self(this);
-    InvoiceFilter f = filter();
-    auto call = feekit::attempt(requestPage(page, std::move(f)), m_setup.title);
+    const InvoiceFilter f = requestFilter();
+    const quint64 serial = ++m_serial;
+    auto call = feekit::attempt(requestPage(page, f), m_setup.title);
     feekit::Attempt outcome = co_await std::move(call);
     const std::optional<ApiReply>& reply = outcome.reply;
     QString& failure = outcome.failure;
-    if (!Navigator::isMounted(self))
+    if (!Navigator::isMounted(self) || serial != m_serial) // a newer read decides
         co_return;
-    if (!reply)
+    if (!reply) {
         setError(loadFailureText(failure));
-    else
+    } else {
+        m_replyFilter = f;
         takeReply(*reply);
+    }
 }
 
 void AdminGeneratedInvoicesScreen::takeReply(const ApiReply& reply)
@@ -247,6 +250,7 @@ void AdminGeneratedInvoicesScreen::takeReply(const ApiReply& reply)
 
 void AdminGeneratedInvoicesScreen::takeRecords(const Json& body)
 {
+    m_shownFilter = m_replyFilter;
     m_records.clear();
     for (const Json& r : json::array(body, "data"))
         m_records << r;

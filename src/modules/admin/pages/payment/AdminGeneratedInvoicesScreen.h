@@ -77,7 +77,12 @@ protected:
     // Lays out the table's columns and starts the first load; the last step of a constructor.
     void start(const QList<QPair<QString, double>>& columns);
 
+    // The filter row as it stands now.
     InvoiceFilter filter() const;
+    // What a read asks for: the filter row, and whatever a page adds to it.
+    virtual InvoiceFilter requestFilter() const { return filter(); }
+    // The filter of the read whose records are shown (all-empty before the first).
+    const InvoiceFilter& shownFilter() const { return m_shownFilter; }
     virtual QCoro::Task<ApiReply> requestPage(int page, InvoiceFilter filter);
     // Takes a reply that arrived: the records on success (see the class comment).
     virtual void takeReply(const ApiReply& reply);
@@ -119,6 +124,9 @@ private:
     QList<Json> m_records;
     int m_page = 1;
     int m_pages = 1;
+    quint64 m_serial = 0; // of the newest read; an older reply is dropped
+    InvoiceFilter m_replyFilter; // of the reply being taken
+    InvoiceFilter m_shownFilter;
 };
 
 } // namespace brackenloft

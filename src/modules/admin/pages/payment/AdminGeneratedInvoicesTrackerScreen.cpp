@@ -129,10 +129,16 @@ void AdminGeneratedInvoicesTrackerScreen::clearExtraFilters()
     m_statusChoice->setCurrentIndex(-1);
 }
 
+InvoiceFilter AdminGeneratedInvoicesTrackerScreen::requestFilter() const
+{
+    InvoiceFilter f = filter();
+    const QString status = m_statusChoice->currentIndex() >= 0 ? m_statusChoice->currentText() : QString();
+    f.status = status == QLatin1String("All") ? QString() : status;
+    return f;
+}
+
 QCoro::Task<ApiReply> AdminGeneratedInvoicesTrackerScreen::requestPage(int page, InvoiceFilter filter)
 {
-    const QString status = m_statusChoice->currentIndex() >= 0 ? m_statusChoice->currentText() : QString();
-    filter.status = status == QLatin1String("All") ? QString() : status;
     return FeeService::fetchTrackedPayments(page, std::move(filter));
 }
 
@@ -246,13 +252,13 @@ ModalDialog* AdminGeneratedInvoicesTrackerScreen::showBreakdownDialog(const Json
 
 QString AdminGeneratedInvoicesTrackerScreen::scopeLabel() const
 {
-    const InvoiceFilter f = filter();
+    // The filter the rows in view were read with: a choice not yet applied is not their scope.
+    const InvoiceFilter& f = shownFilter();
     QStringList parts{f.className.isEmpty() ? QStringLiteral("All Classes") : f.className,
                       f.term.isEmpty() ? QStringLiteral("All Terms") : f.term,
                       f.academicYear.isEmpty() ? QStringLiteral("All Sessions") : f.academicYear};
-    const QString status = m_statusChoice->currentIndex() >= 0 ? m_statusChoice->currentText() : QString();
-    if (!status.isEmpty() && status != QLatin1String("All"))
-        parts << QStringLiteral("Status: ") + status;
+    if (!f.status.isEmpty())
+        parts << QStringLiteral("Status: ") + f.status;
     return parts.join(QStringLiteral(" - "));
 }
 

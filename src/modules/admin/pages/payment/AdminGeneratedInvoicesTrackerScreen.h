@@ -26,7 +26,7 @@ public:
     double collectedTotal() const { return m_collected; }
     double outstandingTotal() const { return m_outstanding; }
 
-    // The scope label of the filters as they stand.
+    // The scope label of the filters the rows in view were read with.
     QString scopeLabel() const;
     // "Print Active View": the summary dialog, whose "Compile & Save PDF Document" writes the statement.
     ModalDialog* printFilteredReport();
@@ -37,6 +37,7 @@ Q_SIGNALS:
     void exportFinished(const QString& path);
 
 protected:
+    InvoiceFilter requestFilter() const override;
     QCoro::Task<ApiReply> requestPage(int page, InvoiceFilter filter) override;
     void takeReply(const ApiReply& reply) override;
     QString loadFailureText(const QString& failure) const override;
