@@ -359,6 +359,46 @@ private Q_SLOTS:
         QCOMPARE(page->students().size(), size_t(5));
     }
 
+    // A failed load keeps what is on show, and the choosers go back to name it: a term
+    // whose sheet did not come (refused, or no reply) does not stand over the first term's
+    // rows, whose scores keep saving under the first term; a class whose subjects did not
+    // come goes back to the class of the listed subjects.
+    void failedLoadsNameWhatIsShown_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("no reply") << false;
+    }
+    void failedLoadsNameWhatIsShown()
+    {
+        QFETCH(bool, refused);
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        const FakeReply failed = refused ? FakeReply::json({{"status", "error"}}, 500) : FakeReply::closed();
+        backend.on("GET", QStringLiteral("/api/getResults/12/4/Second Term/2024-2025"), failed);
+        pick(page->termChoice(), QStringLiteral("Second Term"));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isSheetLoading(); }, 30000));
+        QCOMPARE(toastText(page), refused ? QStringLiteral("Failed to retrieve system grade records sheet.")
+                                          : QStringLiteral("Network pipeline error matching grid records matrix."));
+        QCOMPARE(page->students().size(), size_t(2));
+        QCOMPARE(page->termChoice()->currentText(), QStringLiteral("First Term"));
+        QCOMPARE(page->subjectChoice()->currentText(), QStringLiteral("Mathematics"));
+        QTest::keyClicks(page->scoreCell(1, "ca"), "9");
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 30000));
+        QVERIFY((*backend.requestsTo("POST", kSave).value(0).jsonBody())["term"] == Json("First Term"));
+
+        backend.on("GET", QStringLiteral("/api/getSubjectByStaffClassId/13"),
+                   refused ? FakeReply::json({{"status", "error"}}) : FakeReply::closed());
+        pick(page->classChoice(), QStringLiteral("Primary 5"));
+        QVERIFY(QTest::qWaitFor([&] { return page->classChoice()->currentText() == QStringLiteral("Primary 4"); }, 30000));
+        QCOMPARE(page->headerTitle()->text(), QStringLiteral("Result Entry Sheet: Primary 4"));
+        QCOMPARE(page->className(), QStringLiteral("Primary 4"));
+        // The next sheet is asked for with the class its subject belongs to.
+        pick(page->termChoice(), QStringLiteral("Third Term"));
+        QVERIFY(backend.waitForRequest("GET", QStringLiteral("/api/getResults/12/4/Third Term/2024-2025")));
+    }
+
     void classListFailures_data()
     {
         QTest::addColumn<FakeReply>("reply");

@@ -297,9 +297,14 @@ QCoro::Task<void> StaffCaGradingPage::loadSubjectsForClass(QString classId)
     try {
         QCoro::Task<ApiReply> request = lookups::fetchStaffSubjects(classId, HeaderStyle::JsonFirst);
         const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self) || serial != m_subjectSerial || !reply.succeeded())
+        if (!Navigator::isMounted(self) || serial != m_subjectSerial)
             co_return;
+        if (!reply.succeeded()) {
+            showListedClass();
+            co_return;
+        }
         m_subjects = lookups::subjectOptions(reply.body);
+        m_subjectsClassId = classId;
         m_subjectBox->clear();
         for (const SubjectOption& option : m_subjects) {
             const QString name = option.nameOr(QStringLiteral("Subject"));
@@ -314,11 +319,46 @@ QCoro::Task<void> StaffCaGradingPage::loadSubjectsForClass(QString classId)
         ++m_sheetSerial; // a sheet still on its way belongs to the old subject
         m_sheetLoading = false;
         m_students = Json::array();
+        m_sheetShown = false;
         m_page = 1;
         drawGrid();
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Loading the subjects of a class"), QString::fromUtf8(e.what()));
+        if (Navigator::isMounted(self) && serial == m_subjectSerial)
+            showListedClass();
     }
+}
+
+void StaffCaGradingPage::showListedClass()
+{
+    // The subjects (and any sheet) on show are still those of the class they were listed for:
+    // the class chooser and the header go back to it, so that a subject chosen next is asked
+    // for with its own class.
+    if (m_subjectsClassId.isEmpty() || m_subjectsClassId == m_classId)
+        return;
+    for (int i = 0; i < m_classes.size(); ++i) {
+        if (m_classes.at(i).id.value_or(QString()) != m_subjectsClassId)
+            continue;
+        m_classId = m_subjectsClassId;
+        m_className = m_classes.at(i).name.value_or(QString());
+        m_classBox->setCurrentIndex(i);
+        drawTiles();
+        return;
+    }
+}
+
+void StaffCaGradingPage::showSheetChoices()
+{
+    // A failed load keeps the sheet on show; its rows save under the sheet they came from,
+    // so the choosers go back to that sheet rather than name one whose scores are not shown.
+    if (!m_sheetShown)
+        return;
+    m_session = m_sheetContext.session;
+    m_sessionBox->setCurrentIndex(m_sessionBox->findText(m_sheetContext.session));
+    m_term = m_sheetContext.term;
+    m_termBox->setCurrentIndex(m_termBox->findText(m_sheetContext.term));
+    m_subjectId = m_sheetContext.subjectId;
+    m_subjectBox->setCurrentIndex(m_subjectBox->findData(m_sheetContext.subjectId));
 }
 
 QCoro::Task<void> StaffCaGradingPage::fetchAcademicResults()
@@ -349,17 +389,20 @@ QCoro::Task<void> StaffCaGradingPage::fetchAcademicResults()
             }
             m_students = std::move(rows);
             m_sheetContext = context;
+            m_sheetShown = true;
             m_rosterCount = int(m_students.size());
             m_page = 1;
             calculateTelemetryMetrics();
         } else {
             toast(QStringLiteral("Failed to retrieve system grade records sheet."), true);
+            showSheetChoices();
         }
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Loading the results sheet"), QString::fromUtf8(e.what()));
         if (!Navigator::isMounted(self) || serial != m_sheetSerial)
             co_return;
         toast(QStringLiteral("Network pipeline error matching grid records matrix."), true);
+        showSheetChoices();
     }
     m_sheetLoading = false;
     drawTiles();

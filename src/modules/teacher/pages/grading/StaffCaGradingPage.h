@@ -4,7 +4,8 @@
 // changed cell saves the student's whole row by itself a moment after the last keystroke
 // (Config::gradeSaveDelayMs); there is no save button.
 //
-// A save carries the class, subject, term and session of the sheet its row came from. A
+// A save carries the class, subject, term and session of the sheet its row came from; a
+// failed load keeps the sheet on show and puts the choosers back to name it. A
 // chooser change, a new sheet or closing the page sends pending saves at once; the logout
 // and the window's close send them through PendingWrites.
 #include "core/Json.h"
@@ -76,6 +77,9 @@ private:
     void chooseSubject(int index);
     void chooseSession(int index);
     void chooseTerm(int index);
+    // After a failed load: the choosers and header name what is on show again.
+    void showListedClass();
+    void showSheetChoices();
 
     void triggerFieldAutoSave(const QString& studentId, const QString& field);
     void fireSave(const QString& key);
@@ -130,6 +134,8 @@ private:
     int m_rowsPerPage = 15;
     // The sheet on show was loaded for this; saves of its rows go out under it.
     SheetContext m_sheetContext;
+    bool m_sheetShown = false; // the grid holds the sheet of m_sheetContext
+    QString m_subjectsClassId; // the class whose subjects are listed
     // Pending saves: "<studentId>-<field>" to its one-shot timer.
     QHash<QString, QTimer*> m_pending;
     int m_pendingWritesId = 0;
