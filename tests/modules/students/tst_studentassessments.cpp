@@ -179,6 +179,35 @@ private Q_SLOTS:
         QVERIFY(backend.requestsTo("GET", kind.path)[4].rawQuery.contains("&page=1&"));
     }
 
+    // Enter pressed again while a search runs (the keyboard passes the loading cover): the
+    // older search's reply arriving last is dropped, and the cover stays until the newer's.
+    void anOlderSearchAnsweringLastIsDropped()
+    {
+        const Kind& kind = kKinds[0];
+        backend.on("GET", kind.path, FakeReply::json(listReply(kind, listRows(kind), pages(5, 1, 1))));
+        testenv::PageHarness w;
+        auto* page = openList(w, kind);
+        QVERIFY(page);
+        backend.on("GET", kind.path, [kind](const RecordedRequest& r) {
+            const bool older = r.rawQuery.contains("search=Math&");
+            const Json row{{kind.idKey, older ? 21 : 22}, {"title", older ? "Maths Mock" : "Physics Mock"}, {"is_completed", false}};
+            const FakeReply reply = FakeReply::json(listReply(kind, Json::array({row}), pages(older ? 30 : 1, older ? 3 : 1, 1)));
+            return older ? FakeReply::delayed(reply, 600) : reply;
+        });
+        QTest::keyClicks(page->searchField(), "Math");
+        QTest::keyClick(page->searchField(), Qt::Key_Return);
+        QVERIFY(backend.waitForRequest("GET", kind.path, 2));
+        page->searchField()->setText(QStringLiteral("Physics"));
+        QTest::keyClick(page->searchField(), Qt::Key_Return);
+        QVERIFY(backend.waitForRequest("GET", kind.path, 3));
+        QTRY_VERIFY(!page->isLoading());
+        QTest::qWait(900); // the older reply has come
+        QVERIFY(!page->isLoading());
+        QCOMPARE(page->totalPages(), 1);
+        QCOMPARE(page->totalRecords(), 1);
+        QCOMPARE(rowTexts(page, 0).value(0), QStringLiteral("Physics Mock"));
+    }
+
     void listPagination_data()
     {
         QTest::addColumn<Json>("pagination");

@@ -282,6 +282,7 @@ void StudentAssessmentListScreen::firstPageLoad()
 QCoro::Task<void> StudentAssessmentListScreen::fetchAvailableExaminations()
 {
     QPointer self(this);
+    const quint64 serial = ++m_serial;
     m_loading = true;
     m_error.clear();
     draw();
@@ -294,7 +295,7 @@ QCoro::Task<void> StudentAssessmentListScreen::fetchAvailableExaminations()
     try {
         QCoro::Task<ApiReply> request = StudentAssessmentService::fetchList(m_kind, query);
         const ApiReply reply = co_await std::move(request);
-        if (!Navigator::isMounted(self))
+        if (!Navigator::isMounted(self) || serial != m_serial) // a newer load decides
             co_return;
         if (reply.status == 200 && json::string(reply.body, "status") == QStringLiteral("success")) {
             QList<Json> rows;
@@ -315,7 +316,7 @@ QCoro::Task<void> StudentAssessmentListScreen::fetchAvailableExaminations()
             error = message && message->is_string() ? json::textForm(*message) : textsFor(m_kind.id).failure;
         }
     } catch (const std::exception& e) {
-        if (!Navigator::isMounted(self))
+        if (!Navigator::isMounted(self) || serial != m_serial)
             co_return;
         error = QStringLiteral("Network transmission channel failure: ") + QString::fromUtf8(e.what());
     }

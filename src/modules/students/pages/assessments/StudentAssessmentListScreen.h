@@ -76,6 +76,7 @@ private:
     QString m_error;
     QList<Json> m_rows;
     int m_page = 1;
+    quint64 m_serial = 0; // of the newest load; an older reply is dropped
     int m_totalPages = 1;
     int m_totalRecords = 0;
     QPointer<QWidget> m_arena;
