@@ -456,8 +456,14 @@ private Q_SLOTS:
         ticks->stop();
         QTest::qWait(30);
         QCOMPARE(backend.count("POST", kind.submit), 5);
+        // The time is out: the paper can be looked through, not changed.
+        testenv::click(page->optionTiles()[1]);
+        QVERIFY(page->answers().isEmpty());
+        QVERIFY(!page->optionTiles()[1]->property("picked").toBool());
         confirmFinish(page);
         QTRY_COMPARE(backend.count("POST", kind.submit), 6);
+        QVERIFY((*backend.requestsTo("POST", kind.submit).value(5).jsonBody())["answers"]
+                == (*backend.requestsTo("POST", kind.submit).value(0).jsonBody())["answers"]);
         QTRY_VERIFY(!page->isSubmitting());
         QVERIFY(!ticks->isActive());
     }

@@ -747,7 +747,9 @@ void StudentAssessmentArenaPage::drawQuestion()
 
 void StudentAssessmentArenaPage::onOptionPicked(const QString& questionId, int option)
 {
-    if (m_submitting)
+    // Once the time is out the paper is closed: a failed submission keeps the answers to
+    // send again, but they can no longer be changed.
+    if (m_submitting || (m_started && m_secondsRemaining <= 0))
         return;
     if (m_answers.value(questionId, -1) == option)
         return;

@@ -9,7 +9,8 @@
 // once at five minutes, and submits by itself when the time is out. The answers live in
 // memory only and are never lost to a failure: a refused or failed submission keeps them
 // and lets the clock run on; after five failed forced submissions in a row the arena stops
-// retrying by itself, says so in a banner, and "Finish Examination" sends them again. Once
+// retrying by itself, says so in a banner, and "Finish Examination" sends them again; from
+// the time out on, an option picked changes no answer. Once
 // a submission is accepted nothing more is sent. A window close after the start asks first
 // (the exit dialog), through the pending-writes hook.
 #include "core/Json.h"
