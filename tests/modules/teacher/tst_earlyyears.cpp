@@ -221,6 +221,7 @@ private Q_SLOTS:
         pick(page->metricRows().at(1).subject, QStringLiteral("Numeracy"));
         page->metricRows().at(1).topic->setText(QStringLiteral("Sorts shapes"));
         testenv::click(page->publishButton());
+        testenv::click(page->publishButton()); // pressed again while the session is read: nothing more
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCreate) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kCreate).value(0).body,
                  QByteArray("{\"school_id\":3,\"class_id\":5,\"session\":\"2026-2027\",\"term\":\"Second Term\",\"staff_id\":7,"
@@ -235,6 +236,8 @@ private Q_SLOTS:
         QCOMPARE(page->metricRows().size(), 1);
         QVERIFY(page->metricRows().at(0).topic->text().isEmpty());
         QCOMPARE(page->currentPage(), 1);
+        QTest::qWait(100);
+        QCOMPARE(backend.count("POST", kCreate), 1);
 
         testenv::click(page->metricRows().at(0).card->findChild<QPushButton*>());
         QCOMPARE(toastText(page), QStringLiteral("Your template profile requires at least one assessment row."));
@@ -408,6 +411,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).rawQuery.endsWith("student_ids=11%2C12"); }, 30000));
         testenv::click(page->chip("12", "32", "Emerging"));
         testenv::click(page->saveButton());
+        testenv::click(page->saveButton()); // pressed again while the session is read: nothing more
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSaveScores) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kSaveScores).value(0).body,
                  QByteArray("{\"school_id\":3,\"session\":\"2026/2027\",\"term\":\"First Term\",\"staff_id\":7,\"scores\":["
@@ -415,6 +419,8 @@ private Q_SLOTS:
                             "{\"student_id\":1,\"template_detail_id\":31,\"subject_id\":12,\"score_value\":\"Developing\"},"
                             "{\"student_id\":12,\"template_detail_id\":32,\"subject_id\":12,\"score_value\":\"Emerging\"}]}"));
         QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Early Years grading sheet observations updated cleanly."); }, 30000));
+        QTest::qWait(100);
+        QCOMPARE(backend.count("POST", kSaveScores), 1);
     }
 
     // Unsaved chosen ratings are not dropped silently by a change of choice.

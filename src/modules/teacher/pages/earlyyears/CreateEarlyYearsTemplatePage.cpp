@@ -434,6 +434,8 @@ bool CreateEarlyYearsTemplatePage::validateForm()
 
 QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
 {
+    if (m_publishing) // a press while one runs (its session check included) sends nothing
+        co_return;
     if (!validateForm())
         co_return;
     if (!m_classId || !m_session || !m_term) {
@@ -441,10 +443,14 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
         co_return;
     }
     QPointer<CreateEarlyYearsTemplatePage> self(this);
+    m_publishing = true;
     QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady)
+    if (!sessionReady) {
+        if (self)
+            m_publishing = false;
         co_return;
+    }
     Json metrics = Json::array();
     for (const MetricRow& row : m_rows) {
         Json metric = Json::object();
@@ -475,6 +481,9 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
                                          .failed = QStringLiteral("Network cluster dropped modification connection stream."),
                                          .created = true});
     const bool saved = co_await std::move(write);
+    if (!Navigator::isMounted(self))
+        co_return;
+    m_publishing = false;
     if (!saved)
         co_return;
     m_classId.reset();

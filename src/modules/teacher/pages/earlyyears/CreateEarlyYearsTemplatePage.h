@@ -132,6 +132,7 @@ private:
     int m_totalPages = 1;
     bool m_loading = true;
     int m_busy = 0;
+    bool m_publishing = false; // from the press until the publish's reply
     QString m_error;
     quint64 m_loadSerial = 0;
 };

@@ -366,16 +366,21 @@ void EarlyYearsGradingSheetPage::hold(const QString& key, const QString& word, b
 
 QCoro::Task<void> EarlyYearsGradingSheetPage::saveWorksheetScoresLedger()
 {
+    if (m_saving) // a press while a save runs (its session check included) sends nothing
+        co_return;
     if (!m_session || !m_term || m_held.isEmpty()) {
         toast(QStringLiteral("The grading ledger worksheet contains no modification updates."), true);
         co_return;
     }
     QPointer<EarlyYearsGradingSheetPage> self(this);
+    m_saving = true;
+    ProcessingGuard busy(this);
     QCoro::Task<bool> sessionCheck = EarlyYearsService::hasSession();
     const bool ready = co_await std::move(sessionCheck);
     if (!Navigator::isMounted(self))
         co_return;
     if (!ready) {
+        m_saving = false;
         m_error = PortalDashboard::sessionExpiredMessage();
         applyFrame();
         co_return;
@@ -398,8 +403,6 @@ QCoro::Task<void> EarlyYearsGradingSheetPage::saveWorksheetScoresLedger()
     body["staff_id"] = Session::staffId();
     body["scores"] = std::move(scores);
 
-    m_saving = true;
-    ProcessingGuard busy(this);
     try {
         QCoro::Task<ApiReply> request = EarlyYearsService::saveScores(std::move(body));
         const ApiReply reply = co_await std::move(request);
