@@ -726,6 +726,28 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kList), 2);
     }
 
+    // Allocations that cannot be read open no edit dialog: its save would send them as none.
+    void editNeedsTheAllocations_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("refused") << FakeReply::json(Json{{"status", "error"}}, 500);
+        QTest::newRow("not success") << FakeReply::json(Json{{"status", "failed"}});
+        QTest::newRow("no reply") << FakeReply::closed();
+    }
+    void editNeedsTheAllocations()
+    {
+        QFETCH(FakeReply, reply);
+        answerLoads();
+        backend.on("GET", kAllocated, reply);
+        PageHarness w;
+        AdminStaffScreen* s = openLoaded(w);
+        QVERIFY(s);
+        testenv::click(rowButton(s, 0, "Edit Staff"));
+        QTRY_COMPARE(toastText(&w.host), QStringLiteral("Failed to load the staff member's assigned subjects."));
+        QVERIFY(!ModalDialog::topDialog(&w.host));
+        QCOMPARE(backend.count("PUT", "/api/editStaff/21"), 0);
+    }
+
     void editChangesRoleSectionsAndAssignments()
     {
         answerLoads();

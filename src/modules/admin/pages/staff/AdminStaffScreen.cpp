@@ -259,14 +259,22 @@ QCoro::Task<void> AdminStaffScreen::showEditStaffModal(Json record)
     QPointer<AdminStaffScreen> self(this);
     const QString id = staffrecord::text(record, "staff_id");
     QList<ClassSubjectAssignment> assignments;
+    bool read = false;
     try {
         QCoro::Task<QList<ClassSubjectAssignment>> loading = StaffService::fetchAssignedSubjects(id);
         assignments = co_await std::move(loading);
+        read = true;
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("fetchStaffAssignedSubjects"), QString::fromUtf8(e.what()));
     }
     if (!Navigator::isMounted(self))
         co_return;
+    if (!read) {
+        // "Update Staff" sends the dialog's allocations as the whole list: a dialog opened
+        // without them would clear the staff member's subjects on any save.
+        showToast(this, QStringLiteral("Failed to load the staff member's assigned subjects."), true, kToastMs);
+        co_return;
+    }
     StaffDialogActions actions =
         dialogActions([id](Json body) { return StaffService::updateStaff(id, std::move(body)); },
                       {.done = QStringLiteral("Staff updated successfully"),
