@@ -227,6 +227,13 @@ private Q_SLOTS:
                                 "Amount: ₦15,000\nTerm: First Term\nYear: 2025-2026\n\nThis action cannot be undone."));
         click(c->button(QStringLiteral("Delete")));
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee deleted successfully"));
+        // A delete the connection drops unanswered says so.
+        backend.on("DELETE", QStringLiteral("/api/deleteGeneratedFee/31"), FakeReply::closed());
+        s->confirmDelete(s->records()[0]);
+        QTRY_VERIFY(ModalDialog::topDialog(s));
+        click(ModalDialog::topDialog(s)->button(QStringLiteral("Delete")));
+        QTRY_COMPARE(toastText(s), QStringLiteral("Failed to delete fee"));
+        QCOMPARE(backend.count("DELETE", QStringLiteral("/api/deleteGeneratedFee/31")), 2);
         const RecordedRequest del = backend.requestsTo("DELETE", QStringLiteral("/api/deleteGeneratedFee/31")).first();
         QCOMPARE(del.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(del), QList<QByteArray>{"Authorization"});

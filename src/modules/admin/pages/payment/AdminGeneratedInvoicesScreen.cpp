@@ -407,10 +407,10 @@ QCoro::Task<void> AdminGeneratedInvoicesScreen::performDelete(qint64 paymentId)
     QPointer<AdminGeneratedInvoicesScreen> self(this);
     auto call = feekit::attempt(FeeService::deleteInvoice(paymentId), QStringLiteral("Delete invoice"));
     const feekit::Attempt outcome = co_await std::move(call);
-    const std::optional<int> status = outcome.reply ? std::optional<int>(outcome.reply->status) : std::nullopt;
-    if (!Navigator::isMounted(self) || !status)
-        co_return; // a delete without a reply changes nothing and says nothing
-    if (*status != 200) {
+    const int status = outcome.reply ? outcome.reply->status : 0;
+    if (!Navigator::isMounted(self))
+        co_return;
+    if (status != 200) { // a delete without a reply fails as a refused one does: it may not have been made
         showToast(this, QStringLiteral("Failed to delete fee"), ToastOptions::error());
         co_return;
     }
