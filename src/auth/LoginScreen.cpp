@@ -282,6 +282,10 @@ QCoro::Task<void> LoginScreen::login()
                 error = QStringLiteral("Unauthorized access detected.");
             } else {
                 SessionRecord record = readRecord(*body, variant);
+                // A sign-in the user has left (the screen went back) stores nothing: another
+                // portal may have signed in since.
+                if (!Navigator::isMounted(self))
+                    co_return;
                 co_await Session::replace(std::move(record));
                 NetworkService::instance();
                 signedIn = true;

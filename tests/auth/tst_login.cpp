@@ -217,16 +217,20 @@ private Q_SLOTS:
         QCOMPARE(Session::studentId(), 9);
     }
 
-    void closedScreenStillStoresButDoesNotNavigate()
+    // A sign-in left with the back button while its request runs stores nothing when its
+    // reply comes (another portal may have signed in meanwhile) and opens nothing.
+    void closedScreenStoresNothingAndDoesNotNavigate()
     {
         backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::delayed(FakeReply::json(adminReply()), 200));
         Window w;
         LoginScreen* s = w.open(QStringLiteral("/admin-login"));
         testenv::click(s->loginButton());
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/admin-login")));
         testenv::click(s->backButton());
         QCOMPARE(w.nav->routeNames(), QStringList{"/"});
-        QTRY_VERIFY(testenv::storedToken().has_value());
-        QTest::qWait(50);
+        QTest::qWait(500); // the reply has come
+        QVERIFY(!testenv::storedToken().has_value());
+        QCOMPARE(Session::adminId(), 0);
         QCOMPARE(w.nav->routeNames(), QStringList{"/"});
     }
 
