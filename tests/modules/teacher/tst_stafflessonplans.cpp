@@ -204,6 +204,41 @@ private Q_SLOTS:
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Lesson plan saved successfully"));
     }
 
+    // Another class chosen drops the subject of the class before at once: while its own
+    // subjects load, or when their read is refused, a save never joins the new class to
+    // the other class's subject.
+    void aClassChangeDropsTheOtherClassesSubject()
+    {
+        testenv::PageHarness w;
+        auto* p = open(w);
+        QVERIFY(p);
+        backend.on("GET", "/api/getSubjectByStaffClassId/12", FakeReply::json(subjects()));
+        backend.on("GET", "/api/getSubjectByStaffClassId/14", FakeReply::json({{"status", "error"}}, 500));
+        testenv::click(p->planNewButton());
+        auto* form = qobject_cast<AddLessonPlanPage*>(w.nav->currentPage());
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoading());
+        QTRY_COMPARE(form->subjectChoice()->count(), 2);
+        form->subjectChoice()->setCurrentIndex(1);
+        emit form->subjectChoice()->activated(1);
+        QCOMPARE(form->subjectId(), std::optional<QString>(QStringLiteral("4")));
+        const int other = form->classChoice()->findData(QStringLiteral("14"));
+        form->classChoice()->setCurrentIndex(other);
+        emit form->classChoice()->activated(other);
+        QCOMPARE(form->subjectChoice()->count(), 0);
+        QCOMPARE(form->subjectId(), std::nullopt);
+        QVERIFY(backend.waitForRequest("GET", "/api/getSubjectByStaffClassId/14"));
+        QTest::qWait(100);
+        QCOMPARE(form->subjectChoice()->count(), 0);
+        QCOMPARE(form->classChoice()->currentText(), form->classChoice()->itemText(other));
+        backend.on("POST", "/api/addStaffLessonPlan", FakeReply::json({{"status", "success"}}));
+        testenv::click(form->saveLessonPlanButton());
+        QVERIFY(backend.waitForRequest("POST", "/api/addStaffLessonPlan"));
+        const Json body = *backend.requestsTo("POST", "/api/addStaffLessonPlan")[0].jsonBody();
+        QVERIFY(body["class_id"] == Json("14"));
+        QVERIFY(body["subject_id"].is_null());
+    }
+
     // "Edit" loads the plan into the form: saving waits for the load; sections load by the
     // edit-loading rule and one that is not text stops nothing; the stored subject is kept
     // after the subjects reload; the stored week goes back unchanged.
@@ -332,6 +367,8 @@ private Q_SLOTS:
         QVERIFY(p);
         backend.on("GET", "/api/getNotesByPlan/5", lookup);
         testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));
+        // Pressed again while the note is looked up: no second lookup, no second dialog.
+        testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));
         if (title.isEmpty()) {
             QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error: Could not load the plan's lesson note."));
             QVERIFY(!ModalDialog::topDialog(p));
@@ -341,6 +378,8 @@ private Q_SLOTS:
         QPointer<FormDialog> d = qobject_cast<FormDialog*>(ModalDialog::topDialog(p));
         QCOMPARE(d->titleLabel()->text(), title);
         QCOMPARE(backend.requestsTo("GET", "/api/getNotesByPlan/5")[0].rawQuery, QByteArray());
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(backend.count("GET", "/api/getNotesByPlan/5"), 1);
         auto* editor = d->findChild<RichTextEditor*>(QStringLiteral("NoteEditor"));
         QCOMPARE(editor->document()->toPlainText(), shown);
         const QString content = editor->richText();

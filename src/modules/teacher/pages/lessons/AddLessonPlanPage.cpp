@@ -77,8 +77,16 @@ AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::option
     selectorColumn->addWidget(labelledField(QStringLiteral("Select Subject"), m_subjectChoice));
     selectorColumn->addWidget(labelledField(QStringLiteral("Week"), m_weekChoice));
     connect(m_classChoice, &QComboBox::activated, this, [this](int index) {
-        m_selectedClass = m_classChoice->itemData(index).toString();
-        loadSubjectsForClass(*m_selectedClass);
+        const QString chosen = m_classChoice->itemData(index).toString();
+        if (m_selectedClass != chosen) {
+            // The subjects of the class chosen before never stand under this one: a plan
+            // saved now would join this class to another's subject.
+            m_subjects.clear();
+            m_selectedSubject.reset();
+        }
+        m_selectedClass = chosen;
+        fillChoices();
+        loadSubjectsForClass(chosen);
     });
     connect(m_subjectChoice, &QComboBox::activated, this,
         [this](int index) { m_selectedSubject = m_subjectChoice->itemData(index).toString(); });
@@ -264,10 +272,11 @@ QCoro::Task<void> AddLessonPlanPage::loadExistingPlan()
     fillChoices();
     applyState();
     if (m_selectedClass) {
+        const std::optional<QString> storedClass = m_selectedClass;
         const std::optional<QString> storedSubject = textOf(data, "subject_id");
         QCoro::Task<void> subjects = loadSubjectsForClass(*m_selectedClass);
         co_await std::move(subjects);
-        if (!Navigator::isMounted(self))
+        if (!Navigator::isMounted(self) || m_selectedClass != storedClass) // another class chosen meanwhile
             co_return;
         m_selectedSubject = storedSubject;
         fillChoices();

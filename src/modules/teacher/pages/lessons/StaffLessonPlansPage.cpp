@@ -332,15 +332,21 @@ QCoro::Task<void> StaffLessonPlansPage::deleteLessonPlan(LessonPlanModel plan)
 
 QCoro::Task<void> StaffLessonPlansPage::showAddNoteDialog(LessonPlanModel plan)
 {
+    // One note dialog at a time: two presses while the note is looked up would open two
+    // "Add Lesson Note" dialogs, and saving both would post two notes.
+    if (m_lookingUpNote)
+        co_return;
     QPointer<StaffLessonPlansPage> self(this);
     std::optional<qint64> noteId;
     std::optional<QString> stored;
+    m_lookingUpNote = true;
     try {
         QCoro::Task<ApiReply> request =
             api::get(QStringLiteral("/api/getNotesByPlan/") + QString::number(plan.id), Query(), HeaderStyle::JsonFirst);
         ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
+        m_lookingUpNote = false;
         if (reply.status >= 500 || reply.body.is_null())
             throw BadReply(QStringLiteral("the plan's notes could not be read (HTTP %1)").arg(reply.status));
         const Json* notes = json::find(reply.body, "notes");
@@ -353,8 +359,10 @@ QCoro::Task<void> StaffLessonPlansPage::showAddNoteDialog(LessonPlanModel plan)
     } catch (const std::exception& e) {
         log::banner(QStringLiteral("LOAD NOTE ERROR"), {QString::fromUtf8(e.what())});
         // Without the lookup the page cannot tell whether a note exists: no second note.
-        if (Navigator::isMounted(self))
+        if (Navigator::isMounted(self)) {
+            m_lookingUpNote = false;
             toast(QStringLiteral("Error: Could not load the plan's lesson note."), true);
+        }
         co_return;
     }
 

@@ -60,6 +60,7 @@ private:
     bool m_loading = true;
     QString m_error;
     quint64 m_serial = 0; // of the newest plan read; older replies are dropped
+    bool m_lookingUpNote = false; // a plan's note is being looked up for its dialog
 };
 
 } // namespace brackenloft
