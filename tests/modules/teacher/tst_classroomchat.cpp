@@ -143,6 +143,36 @@ private Q_SLOTS:
         QVERIFY(backend.requestsTo("GET", kHistory).value(1).rawQuery.endsWith("&is_group=0&target_student_id=7"));
     }
 
+    // Another class whose roster cannot be read leaves the channels of the class before on
+    // show, and the chooser goes back to that class: what is shown and where a message
+    // goes agree.
+    void aFailedRosterKeepsTheClassOnShow_data()
+    {
+        QTest::addColumn<FakeReply>("roster");
+        QTest::newRow("refused") << FakeReply::json({{"status", "error"}, {"message", "No roster"}});
+        QTest::newRow("no reply") << FakeReply::closed();
+    }
+    void aFailedRosterKeepsTheClassOnShow()
+    {
+        QFETCH(FakeReply, roster);
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        backend.on("GET", "/api/getStudentsByClassId/13", roster);
+        const int other = page->classChoice()->findData(QStringLiteral("13"));
+        page->classChoice()->setCurrentIndex(other);
+        emit page->classChoice()->activated(other);
+        QVERIFY(backend.waitForRequest("GET", "/api/getStudentsByClassId/13"));
+        QTRY_VERIFY(!page->isLoadingRoster());
+        QCOMPARE(page->selectedClassId(), std::optional<QString>(QStringLiteral("12")));
+        QCOMPARE(page->classChoice()->currentText(), QStringLiteral("Primary 4"));
+        QCOMPARE(page->channels().first().name, QStringLiteral("Primary 4 General Room"));
+        page->messageField()->setText(QStringLiteral("Still here"));
+        testenv::click(page->sendButton());
+        QVERIFY(backend.waitForRequest("POST", kSend));
+        QVERIFY((*backend.requestsTo("POST", kSend).value(0).jsonBody())["class_id"] == Json("12"));
+    }
+
     // The provisional message, then the quiet history read; blanks send nothing.
     void sends()
     {

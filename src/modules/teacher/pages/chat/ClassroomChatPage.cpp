@@ -555,6 +555,7 @@ QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QStri
     QPointer<ClassroomChatPage> self(this);
     m_loadingRoster = true;
     applyState();
+    bool wentBack = false;
     try {
         QCoro::Task<ApiReply> request = lookups::fetchStudentsOfClass(classId, HeaderStyle::AuthFirst, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
@@ -583,18 +584,37 @@ QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QStri
                 co_return;
         } else {
             showToast(reply.message(QStringLiteral("Failed to fetch student roster.")), true);
+            wentBack = showListedClass();
         }
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Reading the class roster"), QString::fromUtf8(e.what()));
         if (!Navigator::isMounted(self))
             co_return;
-        if (m_classId == classId)
+        if (m_classId == classId) {
             showToast(QStringLiteral("Error establishing connection to real-time student registry."), true);
+            wentBack = showListedClass();
+        }
     }
-    if (m_classId == classId) {
+    if (m_classId == classId || wentBack) {
         m_loadingRoster = false;
         applyState();
     }
+}
+
+bool ClassroomChatPage::showListedClass()
+{
+    // The channels on show are still those of the class before: the chooser goes back to
+    // it, so that the class shown and the class a message goes to agree.
+    if (m_channels.isEmpty() || m_classId == m_channels.first().classId)
+        return false;
+    const QString listed = m_channels.first().classId;
+    m_classId = listed;
+    m_className.reset();
+    for (const Json& c : m_classes)
+        if (text(c, "class_id") == listed)
+            m_className = text(c, "name");
+    drawClasses();
+    return true;
 }
 
 QCoro::Task<void> ClassroomChatPage::fetchChatHistoryFromServer(bool quiet)

@@ -67,6 +67,8 @@ public:
     QCoro::Task<void> sendLiveChatMessage();
 
 private:
+    // After a failed roster read: the chooser names the class of the channels on show again.
+    bool showListedClass();
     QWidget* buildConfigurationSelectorDeck();
     QWidget* buildEmptyStatePrompt();
     QWidget* buildChatSidebarChannelList();
