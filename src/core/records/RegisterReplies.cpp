@@ -82,6 +82,12 @@ QCoro::Task<Json> fetchWholeRegister(QString path, QString noun)
     const ApiReply reply = co_await std::move(request);
     if (reply.status != 200)
         throw BadReply(QStringLiteral("Failed to fetch %1: %2").arg(noun).arg(reply.status));
+    // A 200 that says it failed holds no register: written, it would be an empty document
+    // reported as exported.
+    const Json* status = json::find(reply.body, "status");
+    if (status && ((status->is_string() && status->get_ref<const std::string&>() != "success")
+                   || (status->is_boolean() && !status->get<bool>())))
+        throw BadReply(QStringLiteral("Failed to fetch %1: %2").arg(noun, reply.message(QString::number(reply.status))));
     co_return listOrEmpty(reply.body, "data", noun + QStringLiteral(" export"));
 }
 

@@ -35,7 +35,9 @@ int pageCount(const Json& body, const QString& noun, int minPages);
 
 // GET path?school_id= ("Authorization" then "Content-Type"): the whole register's "data"
 // (empty when absent). Raises BadReply "Failed to fetch <noun>: <status>" unless the HTTP
-// status is 200, and "Invalid <noun> export reply: ..." when "data" is no list.
+// status is 200, "Failed to fetch <noun>: <message>" when a 200's "status" says it failed
+// (a text other than "success", or false), and "Invalid <noun> export reply: ..." when
+// "data" is no list.
 QCoro::Task<Json> fetchWholeRegister(QString path, QString noun);
 
 // POST path?school_id=&<idKey>=<id> with {"newPassword": the default reset password}: the

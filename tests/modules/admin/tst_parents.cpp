@@ -1221,6 +1221,8 @@ private Q_SLOTS:
         QTest::newRow("pdf, server error") << 0 << FakeReply::json(Json{{"data", exportRecords()}}, 500) << "PDF export failed";
         QTest::newRow("excel, connection closed") << 1 << FakeReply::closed() << "Excel export failed";
         QTest::newRow("csv, data no list") << 2 << FakeReply::json(Json{{"data", "x"}}) << "CSV export failed";
+        QTest::newRow("pdf, a 200 that says it failed")
+            << 0 << FakeReply::json(Json{{"status", "error"}, {"message", "Export unavailable"}}) << "PDF export failed";
     }
     void aFailedExportTellsAndLeavesNoFile()
     {
