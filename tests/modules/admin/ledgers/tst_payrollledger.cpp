@@ -218,6 +218,28 @@ private Q_SLOTS:
         QVERIFY(p->finalizeButton()->isEnabled());
     }
 
+    // Another month chosen whose read fails keeps the rows of the month before: the history
+    // statement of those rows is named and headed with their month, not the one chosen.
+    void historyNamesTheMonthOfItsRows()
+    {
+        PageHarness w;
+        auto* p = openLoaded(w);
+        QVERIFY(p);
+        backend.on("GET", kList, FakeReply::json(reply(), 500));
+        const bool january = kMonth == QLatin1String("1");
+        choose(p->monthBox(), january ? QStringLiteral("February") : QStringLiteral("January"));
+        QTRY_COMPARE(toastText(&w.host), kReadFailed);
+        QVERIFY(settled(p, 2));
+        QCOMPARE(p->rows().size(), size_t(3));
+        takeToast(&w.host);
+        testenv::click(p->historyButton());
+        const QString path = config().documentsPath + QStringLiteral("/Payroll_History_Month-%1-Year-%2.pdf").arg(kMonth, kYear);
+        QTRY_COMPARE(toastText(&w.host), QStringLiteral("Payroll Statement exported completely: ") + path);
+        const testpdf::Pdf pdf = testpdf::read(fileBytes(path));
+        QVERIFY(pdf.loaded);
+        QVERIFY(pdf.pages[0].text.contains(QStringLiteral("Scope Domain Reference: Month-%1-Year-%2").arg(kMonth, kYear)));
+    }
+
     // A new month is unknown until its own status answers 200: a failing status read keeps
     // the button disabled; a slow status of an older choice is dropped.
     void finalizeFollowsTheChosenMonth()

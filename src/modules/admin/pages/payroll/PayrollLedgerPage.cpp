@@ -271,6 +271,8 @@ QCoro::Task<ApiReply> PayrollLedgerPage::fetchPage(int page, QString search)
     const QString year = m_year;
     QCoro::Task<ApiReply> listing = PayrollService::fetchPayrollHistory(page, month, year, search);
     ApiReply reply = co_await std::move(listing);
+    if (self)
+        self->m_readPeriod = {month, year}; // taken by readList when this read is the newest
     if (reply.status != 200 || !json::find(reply.body, "metrics") || !json::find(reply.body, "pagination"))
         co_return reply; // the failure rule of the list read decides
     // The month's status, for a chosen month only; a status other than 200 changes nothing.
@@ -297,8 +299,9 @@ WorkspaceListPage::ListReply PayrollLedgerPage::readList(const Json& body)
     ListReply out = LedgerPage::readList(body);
     const std::optional<StatusRead> status = std::exchange(m_statusRead, std::nullopt);
     std::function<void()> totals = std::move(out.apply);
-    out.apply = [this, totals, status] {
+    out.apply = [this, totals, status, period = m_readPeriod] {
         totals();
+        m_shownPeriod = period;
         // A status reply for another month or year than the one chosen now is dropped.
         if (status && status->finalized && status->month == m_month && status->year == m_year)
             m_period = *status->finalized ? PeriodState::Finalized : PeriodState::Open;
@@ -471,7 +474,9 @@ QCoro::Task<void> PayrollLedgerPage::handleHistoryAuditExport()
         co_return;
     setExportingFlag(true);
     drawActions();
-    const QString reference = QStringLiteral("Month-") + m_month + QStringLiteral("-Year-") + m_year;
+    // The month and year the rows in view were read for: one chosen since may not have
+    // come (or failed, keeping these rows).
+    const QString reference = QStringLiteral("Month-") + m_shownPeriod.first + QStringLiteral("-Year-") + m_shownPeriod.second;
     QString message;
     bool failed = false;
     try {

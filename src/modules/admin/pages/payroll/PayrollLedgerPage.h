@@ -69,6 +69,9 @@ private:
     QDate m_today;
     QString m_month;
     QString m_year;
+    // Month and year of the newest read's request, and of the rows on show.
+    QPair<QString, QString> m_readPeriod;
+    QPair<QString, QString> m_shownPeriod;
     PeriodState m_period = PeriodState::Unknown;
     bool m_finalizing = false;
     // The status read of the newest list read: its month, year and flag (none: no answer).
