@@ -21,8 +21,12 @@ QString doubleText(double d)
         return QStringLiteral("NaN");
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    // The shortest digits that read back as d, written out in full from 1e-7 up to 1e21
+    // (100000.0, not 1e+05) and with an exponent only beyond.
+    const double magnitude = std::fabs(d);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, d, plain ? std::chars_format::fixed : std::chars_format::scientific);
     std::string s(buf, res.ptr);
     if (s.find_first_of(".eE") == std::string::npos)
         s += ".0";

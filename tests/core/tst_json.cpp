@@ -20,6 +20,12 @@ private Q_SLOTS:
         QTest::newRow("decimal keeps its point") << "12.0" << "12.0";
         QTest::newRow("fraction") << "1.5" << "1.5";
         QTest::newRow("tiny") << "0.1" << "0.1";
+        QTest::newRow("round hundred thousand") << "100000.0" << "100000.0";
+        QTest::newRow("round millions") << "15000000.0" << "15000000.0";
+        QTest::newRow("large with a fraction") << "123456789.125" << "123456789.125";
+        QTest::newRow("negative round") << "-200000.0" << "-200000.0";
+        QTest::newRow("small") << "0.00001" << "0.00001";
+        QTest::newRow("beyond 1e21") << "1e21" << "1e+21";
         QTest::newRow("true") << "true" << "true";
         QTest::newRow("false") << "false" << "false";
         QTest::newRow("null") << "null" << "null";

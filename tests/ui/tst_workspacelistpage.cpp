@@ -15,6 +15,7 @@
 #include "ui/Theme.h"
 #include "ui/workspace/WorkspaceListPage.h"
 
+#include <climits>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QSignalSpy>
@@ -184,6 +185,9 @@ private Q_SLOTS:
         QTest::newRow("no pages") << 1 << 0 << "";
         QTest::newRow("four pages on 3") << 3 << 4 << "1 2 3 4";
         QTest::newRow("requested page beyond the last") << 7 << 3 << "1 3";
+        // A count read from a reply may be as large as an int holds: no walk up to it.
+        QTest::newRow("the largest count on 1") << 1 << INT_MAX << "1 2 3 2147483647";
+        QTest::newRow("the largest count on the last") << INT_MAX << INT_MAX << "1 2147483645 2147483646 2147483647";
     }
     void pageBoxRule()
     {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace brackenloft {
@@ -45,11 +46,31 @@ QList<int> windowedPageNumbersOrNone(int current, int pages)
     return windowedPageNumbers(current, pages);
 }
 
+namespace {
+
+// The page numbers a pager of this kind can show or mark, ascending and each once: the first
+// two, the last two, and those within reach of current. A count read from a reply can be
+// as large as an int holds; walking every page up to it would hang the window.
+QList<int> candidatePages(int current, int pages, int reach)
+{
+    QList<qint64> wanted{1, 2, qint64(pages) - 1, pages};
+    for (qint64 n = qint64(current) - reach; n <= qint64(current) + reach; ++n)
+        wanted << n;
+    std::sort(wanted.begin(), wanted.end());
+    QList<int> out;
+    for (qint64 n : wanted)
+        if (n >= 1 && n <= pages && (out.isEmpty() || out.last() != n))
+            out << int(n);
+    return out;
+}
+
+} // namespace
+
 QList<int> edgeAndNeighbourPageNumbers(int current, int pages)
 {
     QList<int> out;
-    for (int n = 1; n <= pages; ++n) {
-        if (n == 1 || n == pages || (n >= current - 1 && n <= current + 1))
+    for (int n : candidatePages(current, pages, 1)) {
+        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 1 && qint64(n) <= qint64(current) + 1))
             out << n;
         else if (n == 2 || n == pages - 1)
             out << kPageEllipsis;
@@ -60,8 +81,8 @@ QList<int> edgeAndNeighbourPageNumbers(int current, int pages)
 QList<int> edgesAndTwoAroundPageNumbers(int current, int pages)
 {
     QList<int> out;
-    for (int n = 1; n <= pages; ++n)
-        if (n == 1 || n == pages || (n >= current - 2 && n <= current + 2))
+    for (int n : candidatePages(current, pages, 2))
+        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 2 && qint64(n) <= qint64(current) + 2))
             out << n;
     return out;
 }
@@ -69,8 +90,8 @@ QList<int> edgesAndTwoAroundPageNumbers(int current, int pages)
 QList<int> ledgerPageNodes(int current, int pages)
 {
     QList<int> out;
-    for (int n = 1; n <= pages; ++n) {
-        if (n == 1 || n == pages || (n >= current - 2 && n <= current + 2))
+    for (int n : candidatePages(current, pages, 2)) {
+        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 2 && qint64(n) <= qint64(current) + 2))
             out << n;
         else if ((n == 2 || n == pages - 1) && (out.isEmpty() || out.last() != kPageEllipsis))
             out << kPageEllipsis;

@@ -15,6 +15,7 @@
 #include "ui/register/Pager.h"
 #include "ui/register/SearchField.h"
 
+#include <climits>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,7 @@ private Q_SLOTS:
         QTest::newRow("seven on 1") << 1 << 7 << "1 2 3 ... 7";
         QTest::newRow("five on 3") << 3 << 5 << "1 2 3 4 5";
         QTest::newRow("one") << 1 << 1 << "1";
+        QTest::newRow("the largest count") << INT_MAX << INT_MAX << "1 ... 2147483645 2147483646 2147483647";
     }
     // The numbers of the page shown, from the reply's page count.
     void pagerNodes()

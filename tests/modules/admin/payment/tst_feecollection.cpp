@@ -11,6 +11,7 @@
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
 
+#include <climits>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -128,6 +129,7 @@ private Q_SLOTS:
         QTest::newRow("last") << 10 << 10 << QList<int>{1, kPageEllipsis, 9, 10};
         QTest::newRow("three") << 2 << 3 << QList<int>{1, 2, 3};
         QTest::newRow("four, page 1") << 1 << 4 << QList<int>{1, 2, kPageEllipsis, 4};
+        QTest::newRow("the largest count") << 3 << INT_MAX << QList<int>{1, 2, 3, 4, kPageEllipsis, INT_MAX};
     }
     void pageNodes()
     {
