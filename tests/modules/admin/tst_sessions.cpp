@@ -178,12 +178,29 @@ private Q_SLOTS:
         QCOMPARE(int(getErrorType(error)), type);
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("- • -"));
         QCOMPARE(s->dateField()->text(), QStringLiteral("Select Date"));
+        // Save reached by the keyboard under the cover sends nothing: no record was read.
+        s->saveButton()->click();
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(backend.count("PUT", kWrite), 0);
         // "Retry" reads again.
         backend.on("GET", kRead, FakeReply::json({{"id", 1}, {"running_term", "Third Term"}}));
         s->frame()->state().onRetry();
         QTRY_COMPARE(s->termChoice()->currentText(), QStringLiteral("Third Term"));
         QVERIFY(!s->frame()->isErrorOverlayVisible());
         QCOMPARE(backend.count("GET", kRead), 2);
+    }
+
+    // Save pressed while the record is still being read sends nothing.
+    void saveWaitsForTheRecord()
+    {
+        backend.on("GET", kRead, FakeReply::delayed(FakeReply::json({{"id", 4}, {"running_session", "2025-2026"}}), 400));
+        PageHarness w;
+        AdminSessionScreen* s = w.open<AdminSessionScreen>(kRoute);
+        QVERIFY(s->isLoading());
+        s->saveButton()->click();
+        QTRY_VERIFY(!s->isLoading());
+        QVERIFY(backend.waitForQuiet(100));
+        QCOMPARE(backend.count("PUT", kWrite), 0);
     }
 
     void choicesShowAtOnceAndRefreshReplacesThem()

@@ -155,6 +155,7 @@ QCoro::Task<void> AdminSessionScreen::load(bool silent)
     if (!Navigator::isMounted(self) || serial != m_readSerial)
         co_return;
     if (settings) {
+        m_recordRead = true;
         m_settingsId = settings->id();
         m_session = settings->runningSession();
         m_term = settings->runningTerm();
@@ -175,6 +176,10 @@ QCoro::Task<void> AdminSessionScreen::updateSession()
 {
     if (m_saving)
         co_return; // one save at a time: a second click would send the values twice
+    // Before the record has been read (the keyboard reaches the button under the loading
+    // cover) a save would send no id and empty values over the school's running session.
+    if (!m_recordRead)
+        co_return;
     m_saving = true;
     QPointer<AdminSessionScreen> self(this);
     try {

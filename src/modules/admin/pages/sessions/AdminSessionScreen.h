@@ -78,6 +78,7 @@ private:
     bool m_picking = false;
     // A save is under way: "Save Changes" stays enabled but a further click sends nothing.
     bool m_saving = false;
+    bool m_recordRead = false; // the settings record has been read once
     // Serial of the newest read; an older reply is dropped.
     quint64 m_readSerial = 0;
 };
