@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace brackenloft {
@@ -64,13 +65,19 @@ QList<int> candidatePages(int current, int pages, int reach)
     return out;
 }
 
+// Whether page n is within reach of current (no overflow at the ends of the int range).
+bool near(int n, int current, int reach)
+{
+    return std::abs(qint64(n) - qint64(current)) <= reach;
+}
+
 } // namespace
 
 QList<int> edgeAndNeighbourPageNumbers(int current, int pages)
 {
     QList<int> out;
     for (int n : candidatePages(current, pages, 1)) {
-        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 1 && qint64(n) <= qint64(current) + 1))
+        if (n == 1 || n == pages || near(n, current, 1))
             out << n;
         else if (n == 2 || n == pages - 1)
             out << kPageEllipsis;
@@ -82,7 +89,7 @@ QList<int> edgesAndTwoAroundPageNumbers(int current, int pages)
 {
     QList<int> out;
     for (int n : candidatePages(current, pages, 2))
-        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 2 && qint64(n) <= qint64(current) + 2))
+        if (n == 1 || n == pages || near(n, current, 2))
             out << n;
     return out;
 }
@@ -91,7 +98,7 @@ QList<int> ledgerPageNodes(int current, int pages)
 {
     QList<int> out;
     for (int n : candidatePages(current, pages, 2)) {
-        if (n == 1 || n == pages || (qint64(n) >= qint64(current) - 2 && qint64(n) <= qint64(current) + 2))
+        if (n == 1 || n == pages || near(n, current, 2))
             out << n;
         else if ((n == 2 || n == pages - 1) && (out.isEmpty() || out.last() != kPageEllipsis))
             out << kPageEllipsis;

@@ -529,12 +529,8 @@ QCoro::Task<void> ClassroomChatPage::fetchClasses()
 void ClassroomChatPage::chooseClass(int index)
 {
     const QString id = m_classChoice->itemData(index).toString();
-    Json chosen = Json::object();
-    for (const Json& c : m_classes)
-        if (text(c, "class_id") == id)
-            chosen = c;
     m_classId = id;
-    m_className = text(chosen, "name");
+    m_className = classNameOf(id);
     applyState();
     fetchStudentsByClass(id, *m_className);
 }
@@ -609,12 +605,19 @@ bool ClassroomChatPage::showListedClass()
         return false;
     const QString listed = m_channels.first().classId;
     m_classId = listed;
-    m_className.reset();
-    for (const Json& c : m_classes)
-        if (text(c, "class_id") == listed)
-            m_className = text(c, "name");
+    m_className = classNameOf(listed);
     drawClasses();
     return true;
+}
+
+QString ClassroomChatPage::classNameOf(const QString& classId) const
+{
+    // The last class of the list with that id; none: empty.
+    QString name;
+    for (const Json& c : m_classes)
+        if (text(c, "class_id") == classId)
+            name = text(c, "name");
+    return name;
 }
 
 QCoro::Task<void> ClassroomChatPage::fetchChatHistoryFromServer(bool quiet)

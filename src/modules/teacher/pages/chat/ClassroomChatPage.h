@@ -69,6 +69,8 @@ public:
 private:
     // After a failed roster read: the chooser names the class of the channels on show again.
     bool showListedClass();
+    // The name of the listed class of that id (empty when none).
+    QString classNameOf(const QString& classId) const;
     QWidget* buildConfigurationSelectorDeck();
     QWidget* buildEmptyStatePrompt();
     QWidget* buildChatSidebarChannelList();
