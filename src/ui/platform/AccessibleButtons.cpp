@@ -1,5 +1,7 @@
 #include "ui/platform/AccessibleButtons.h"
 
+#include "ui/frame/Overlays.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -207,6 +209,10 @@ public:
     {
         QAbstractButton* b = button();
         if (!b || !b->isEnabled())
+            return;
+        // A button beneath a cover (a form busy with its write, a page loading) is out of
+        // reach for a reader as it is for the mouse and the keyboard.
+        if (CoverLayer::coveringLayer(b))
             return;
         if (action == toggleAction()) {
             // As a click: the page's click handlers run, not only toggled.

@@ -2,6 +2,7 @@
 // button acts as a click, and everything else a reader is told is what Qt tells of it.
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "ui/frame/Overlays.h"
 #include "ui/platform/AccessibleButtons.h"
 
 #include <QAccessible>
@@ -273,6 +274,48 @@ private Q_SLOTS:
         QCOMPARE(heard, expected);
         QCOMPARE(button->isChecked(), enabled);
         QCOMPARE(bool(iface->state().checked), enabled);
+    }
+
+    // A button beneath a shown cover (a form sending its write) is out of a reader's reach as
+    // it is out of the mouse's: press and toggle do nothing. Once the cover hides, or for a
+    // button raised above the cover, they act again.
+    void coveredButtonsTakeNoAction()
+    {
+        QWidget host;
+        host.resize(300, 200);
+        auto* save = new QPushButton(QStringLiteral("Save"), &host);
+        auto* chip = new QPushButton(QStringLiteral("Present"), &host);
+        chip->setCheckable(true);
+        chip->move(0, 40);
+        auto* cover = new LoadingOverlay(QStringLiteral("Processing..."), &host);
+        auto* above = new QPushButton(QStringLiteral("Cancel"), &host);
+        above->move(0, 80);
+        above->raise();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QSignalSpy saves(save, &QAbstractButton::clicked);
+        QSignalSpy chips(chip, &QAbstractButton::clicked);
+        QSignalSpy cancels(above, &QAbstractButton::clicked);
+        const auto act = [](QAbstractButton* b, const QString& action) {
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(action);
+        };
+
+        cover->show();
+        act(save, QAccessibleActionInterface::pressAction());
+        act(chip, QAccessibleActionInterface::toggleAction());
+        act(above, QAccessibleActionInterface::pressAction());
+        QTest::qWait(300); // a press clicks after its animation
+        QCOMPARE(saves.count(), 0);
+        QCOMPARE(chips.count(), 0);
+        QCOMPARE(chip->isChecked(), false);
+        QCOMPARE(cancels.count(), 1);
+
+        cover->hide();
+        act(save, QAccessibleActionInterface::pressAction());
+        act(chip, QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(saves.count(), 1);
+        QCOMPARE(chips.count(), 1);
+        QCOMPARE(chip->isChecked(), true);
     }
 };
 
