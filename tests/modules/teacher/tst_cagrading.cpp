@@ -277,6 +277,45 @@ private Q_SLOTS:
         QCOMPARE(page->pendingSaveCount(), 0);
     }
 
+    // A row's save made while an earlier save of the same row waits for its reply follows
+    // that reply (sent together they could be stored in the wrong order, the older row
+    // last); another row's save is not held.
+    void aRowsSavesGoOutInTurn()
+    {
+        const auto savesOf = [this](const char* studentId) {
+            QList<Json> out;
+            for (const RecordedRequest& r : backend.requestsTo("POST", kSave))
+                if (r.jsonBody()->at("results")[0]["student_id"] == Json(studentId))
+                    out << *r.jsonBody();
+            return out;
+        };
+        auto answered = std::make_shared<int>(0); // the first save's reply is slow
+        backend.on("POST", kSave, [answered](const RecordedRequest&) {
+            const FakeReply ok = FakeReply::json({{"status", true}});
+            return (*answered)++ == 0 ? FakeReply::delayed(ok, 1500) : ok;
+        });
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QLineEdit* ca = page->scoreCell(0, "ca");
+        ca->selectAll();
+        QTest::keyClicks(ca, "3");
+        QVERIFY(QTest::qWaitFor([&] { return savesOf("7").size() == 1; }, 30000));
+        QLineEdit* project = page->scoreCell(0, "project");
+        project->selectAll();
+        QTest::keyClicks(project, "5");
+        QTest::keyClicks(page->scoreCell(1, "ca"), "9"); // its timer runs out after the row above's
+        QVERIFY(QTest::qWaitFor([&] { return savesOf("8").size() == 1; }, 30000));
+        QCOMPARE(savesOf("7").size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return savesOf("7").size() == 2; }, 30000));
+        const Json second = savesOf("7").value(1)["results"][0];
+        QVERIFY(second["ca"] == Json(3));
+        QVERIFY(second["project"] == Json(5));
+        QTest::qWait(300);
+        QCOMPARE(savesOf("7").size(), 2);
+        QCOMPARE(savesOf("8").size(), 1);
+    }
+
     // The confirmed logout sends waiting saves with the token before its own request; a
     // silent backend ends the wait at the bound.
     void logoutSendsPendingSaves_data()

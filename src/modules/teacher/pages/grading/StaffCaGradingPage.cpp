@@ -107,6 +107,21 @@ QString cellText(const Json& results, const std::string& field)
     return text == QLatin1String("0") ? QString() : text;
 }
 
+// The row a save body writes: the student on the sheet (school, term, session, class and
+// subject) it was made under.
+QString savedRowOf(const Json& body)
+{
+    static const Json none = Json::object();
+    const Json& items = json::array(body, "results");
+    const Json& item = items.empty() ? none : items.front();
+    QStringList parts;
+    for (const char* key : {"school_id", "term", "session"})
+        parts << json::optionalText(body, key).value_or(QString());
+    for (const char* key : {"class_id", "subject_id", "student_id"})
+        parts << json::optionalText(item, key).value_or(QString());
+    return parts.join(QChar(0x1f));
+}
+
 } // namespace
 
 StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
@@ -483,8 +498,7 @@ void StaffCaGradingPage::fireSave(const QString& key)
     for (const Json& row : m_students) {
         if (studentIdOf(row) != studentId)
             continue;
-        Json body = CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row);
-        sendSave(QPointer<StaffCaGradingPage>(this), std::move(body));
+        queueSave(CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row));
         return;
     }
 }
@@ -502,7 +516,7 @@ std::vector<QCoro::Task<void>> StaffCaGradingPage::flushPendingSaves()
             if (studentIdOf(row) != studentId)
                 continue;
             Json body = CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row);
-            tasks.push_back(sendSave(QPointer<StaffCaGradingPage>(this), std::move(body)));
+            tasks.push_back(sendSave(QPointer<StaffCaGradingPage>(this), m_saveQueues, std::move(body)));
             break;
         }
     }
@@ -515,30 +529,50 @@ void StaffCaGradingPage::updatePendingRegistration()
     PendingWrites::keepRegistered(m_pendingWritesId, !m_pending.isEmpty(), this, [this] { return flushPendingSaves(); });
 }
 
-QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page, Json body)
+void StaffCaGradingPage::queueSave(Json body)
 {
-    // The logout and the window's close wait for this save until its reply is in.
-    const PendingWrites::Sending sending;
-    QString outcome;
-    bool ok = false;
-    try {
-        QCoro::Task<ApiReply> request = CaGradingService::saveResults(std::move(body));
-        const ApiReply reply = co_await std::move(request);
-        ok = CaGradingService::saveSucceeded(reply);
-        outcome = ok ? QStringLiteral("Change synced.") : QStringLiteral("Sync anomaly encountered.");
-    } catch (const std::exception& e) {
-        outcome = QStringLiteral("Network pipeline write error.");
-        log::exception(QStringLiteral("Saving a grade row"), QString::fromUtf8(e.what()));
-    }
-    if (!Navigator::isMounted(page)) {
-        log::line(QStringLiteral("Grade book save after the page closed: ") + outcome);
+    sendSave(QPointer<StaffCaGradingPage>(this), m_saveQueues, std::move(body));
+}
+
+QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page, std::shared_ptr<SaveQueues> queues, Json body)
+{
+    const QString row = savedRowOf(body);
+    if (queues->contains(row)) {
+        // Sent by the save of this row on its way, once its reply is in.
+        (*queues)[row].push_back(std::move(body));
         co_return;
     }
-    page->toast(outcome, !ok);
-    if (ok) {
-        page->calculateTelemetryMetrics();
-        page->drawTiles();
+    queues->insert(row, {});
+    // The logout and the window's close wait for this row's saves until the last reply is in.
+    const PendingWrites::Sending sending;
+    for (;;) {
+        QString outcome;
+        bool ok = false;
+        try {
+            QCoro::Task<ApiReply> request = CaGradingService::saveResults(std::move(body));
+            const ApiReply reply = co_await std::move(request);
+            ok = CaGradingService::saveSucceeded(reply);
+            outcome = ok ? QStringLiteral("Change synced.") : QStringLiteral("Sync anomaly encountered.");
+        } catch (const std::exception& e) {
+            outcome = QStringLiteral("Network pipeline write error.");
+            log::exception(QStringLiteral("Saving a grade row"), QString::fromUtf8(e.what()));
+        }
+        if (!Navigator::isMounted(page)) {
+            log::line(QStringLiteral("Grade book save after the page closed: ") + outcome);
+        } else {
+            page->toast(outcome, !ok);
+            if (ok) {
+                page->calculateTelemetryMetrics();
+                page->drawTiles();
+            }
+        }
+        const auto waiting = queues->find(row);
+        if (waiting == queues->end() || waiting->empty())
+            break;
+        body = std::move(waiting->front());
+        waiting->pop_front();
     }
+    queues->remove(row);
 }
 
 // ---- figures and drawing -----------------------------------------------------------------

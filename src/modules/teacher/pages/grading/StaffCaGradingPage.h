@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -86,7 +88,12 @@ private:
     // Sends every pending save now; the returned tasks end with their replies.
     std::vector<QCoro::Task<void>> flushPendingSaves();
     void updatePendingRegistration();
-    static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, Json body);
+    // Saves of one row (a student on one sheet) go out one after another: a save made while
+    // an earlier save of that row waits for its reply is sent after that reply, so the rows
+    // reach the backend in the order they were typed. Each queue outlives the page.
+    using SaveQueues = QHash<QString, std::deque<Json>>;
+    static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, std::shared_ptr<SaveQueues> queues, Json body);
+    void queueSave(Json body);
 
     void calculateTelemetryMetrics();
     void cellEdited(const QString& studentId, const QString& field, const QString& text);
@@ -139,6 +146,8 @@ private:
     // Pending saves: "<studentId>-<field>" to its one-shot timer.
     QHash<QString, QTimer*> m_pending;
     int m_pendingWritesId = 0;
+    // Per row with a save on its way: the saves of that row waiting for its reply.
+    std::shared_ptr<SaveQueues> m_saveQueues = std::make_shared<SaveQueues>();
     // Replies overtaken by a newer request are dropped.
     quint64 m_sheetSerial = 0;
     quint64 m_subjectSerial = 0;
