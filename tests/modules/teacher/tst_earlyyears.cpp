@@ -222,6 +222,8 @@ private Q_SLOTS:
         page->metricRows().at(1).topic->setText(QStringLiteral("Sorts shapes"));
         testenv::click(page->publishButton());
         testenv::click(page->publishButton()); // pressed again while the session is read: nothing more
+        // Typed while the session is read: the statements go out as they stood at the press.
+        page->metricRows().at(1).topic->setText(QStringLiteral("Changed after the press"));
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kCreate) == 1; }, 30000));
         QCOMPARE(backend.requestsTo("POST", kCreate).value(0).body,
                  QByteArray("{\"school_id\":3,\"class_id\":5,\"session\":\"2026-2027\",\"term\":\"Second Term\",\"staff_id\":7,"

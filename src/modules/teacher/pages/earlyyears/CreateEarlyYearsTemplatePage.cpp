@@ -442,15 +442,8 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
         toast(QStringLiteral("Please ensure all structural drop-down filters are mapped."), true);
         co_return;
     }
-    QPointer<CreateEarlyYearsTemplatePage> self(this);
-    m_publishing = true;
-    QCoro::Task<bool> sessionCheck = sessionOrExpire();
-    const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady) {
-        if (self)
-            m_publishing = false;
-        co_return;
-    }
+    // What was on the form at the press is what goes out, whatever changes during the
+    // session check.
     Json metrics = Json::array();
     for (const MetricRow& row : m_rows) {
         Json metric = Json::object();
@@ -473,6 +466,15 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::submitEarlyYearsTemplateForm()
     body["term"] = json::toStd(*m_term);
     body["staff_id"] = Session::staffId();
     body["metrics"] = std::move(metrics);
+    QPointer<CreateEarlyYearsTemplatePage> self(this);
+    m_publishing = true;
+    QCoro::Task<bool> sessionCheck = sessionOrExpire();
+    const bool sessionReady = co_await std::move(sessionCheck);
+    if (!sessionReady) {
+        if (self)
+            m_publishing = false;
+        co_return;
+    }
 
     QCoro::Task<bool> write = sendWrite(EarlyYearsService::createTemplate(std::move(body)),
                                         {.action = QStringLiteral("Publishing early-years statements"),
