@@ -29,7 +29,7 @@ QString shownText(PdfDocument& doc, const PdfGridCell& cell, double inner)
 {
     if (!cell.singleLine)
         return cell.text;
-    return QFontMetricsF(doc.font(cell.style)).elidedText(cell.text, Qt::ElideRight, std::max(0.0, inner));
+    return QFontMetricsF(doc.font(cell.style), doc.paintDevice()).elidedText(cell.text, Qt::ElideRight, std::max(0.0, inner));
 }
 
 double rowHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths, const QList<PdfGridCell>& cells)
@@ -38,7 +38,7 @@ double rowHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& wid
     for (qsizetype c = 0; c < widths.size() && c < cells.size(); ++c) {
         const PdfGridCell& cell = cells[c];
         const double inner = widths[c] - 2 * grid.padding;
-        const double h = cell.stackedDownward ? QFontMetricsF(doc.font(cell.style)).height()
+        const double h = cell.stackedDownward ? QFontMetricsF(doc.font(cell.style), doc.paintDevice()).height()
                                               : doc.textHeight(shownText(doc, cell, inner), cell.style, inner, cell.alignment);
         tallest = std::max(tallest, h);
     }

@@ -1,11 +1,13 @@
 #include "core/documents/DocumentFile.h"
 #include "core/documents/PagedDocument.h"
+#include "core/documents/PdfGrid.h"
 #include "core/documents/PdfPieces.h"
 #include "core/documents/TexPieces.h"
 #include "support/PdfReader.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace tst_pdfpieces {
@@ -139,6 +141,36 @@ private Q_SLOTS:
         const double option = PdfPieceLayout(doc, {options.first()}, 500).size().width();
         const PdfPieceLayout grouped(doc, options, 2 * option + 24 + 1, {.between = 24, .lines = 4});
         QCOMPARE(grouped.lineCount(), 2);
+    }
+
+    // A one-line grid cell is cut only when its text is wider than the cell as the page
+    // prints it (measured at the screen's resolution, a name with room to spare was cut).
+    void oneLineCellsCutOnlyWhatDoesNotFit_data()
+    {
+        QTest::addColumn<double>("room"); // the cell's inner width over the text's printed width
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a little room") << 1.05 << true;
+        QTest::newRow("room to spare") << 1.25 << true;
+        QTest::newRow("too narrow") << 0.9 << false;
+    }
+    void oneLineCellsCutOnlyWhatDoesNotFit()
+    {
+        QFETCH(double, room);
+        QFETCH(bool, whole);
+        const QString name = QStringLiteral("OLUWASEUN ADEBAYO-WILLIAMS");
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 32));
+        const PdfGridCell cell{.text = name, .style = {.size = 7, .bold = true}, .singleLine = true};
+        const double printed = QFontMetricsF(doc.font(cell.style), doc.paintDevice()).horizontalAdvance(name);
+        PdfGrid grid;
+        const double inner = printed * room;
+        const double width = inner + 2 * grid.padding;
+        grid.widths = {width, doc.contentRect().width() - width};
+        grid.header = {{.text = QStringLiteral("STUDENT")}, {.text = QString()}};
+        placeGrid(doc, grid, {{cell, PdfGridCell{}}});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QVERIFY(pdf.loaded);
+        QCOMPARE(pdf.pages.value(0).text.contains(name), whole);
+        QCOMPARE(pdf.pages.value(0).text.contains(QStringLiteral("…")), !whole);
     }
 
     // Header at the top and "Page n of m" in the foot band of every page, in both formats;

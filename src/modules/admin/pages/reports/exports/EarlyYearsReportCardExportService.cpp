@@ -125,7 +125,7 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
             const PdfTextStyle badgeStyle{.size = 7, .bold = true,
                                           .color = EarlyYearsReportCardExportService::milestonePdfColor(word)};
             const QString label = word.toUpper();
-            const QFontMetricsF fm(doc.font(badgeStyle));
+            const QFontMetricsF fm(doc.font(badgeStyle), doc.paintDevice());
             const double bw = qMin(widths[2] - 12, fm.horizontalAdvance(label) + 12);
             const double bh = fm.height() + 4;
             const QRectF badge(xs[2] + (widths[2] - bw) / 2, y + (rh - bh) / 2, bw, bh);
