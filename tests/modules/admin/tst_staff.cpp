@@ -853,6 +853,48 @@ private Q_SLOTS:
         QCOMPARE(topDialog<FormDialog>(&w.host), d);
     }
 
+    // "Update Staff" sends the whole list of assignments, so it cannot run beside a removal
+    // (sent with the subject still listed, it could put the removed subject back): while a
+    // removal runs the dialog's buttons are disabled and Escape does not close it; while the
+    // update runs, a removal control starts nothing.
+    void removalsAndTheUpdateTakeTurns()
+    {
+        answerLoads();
+        PageHarness w;
+        AdminStaffScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.on("POST", "/api/staff/remove-subject", FakeReply::silence());
+        FormDialog* d = openEdit(w, s, 0);
+        QVERIFY(d);
+        testenv::click(chipNamed(d, "Remove English"));
+        testenv::click(ModalDialog::topDialog(&w.host)->button("Remove Subject"));
+        QVERIFY(backend.waitForRequest("POST", "/api/staff/remove-subject"));
+        QTRY_COMPARE(topDialog<FormDialog>(&w.host), d);
+        QVERIFY(!d->saveButton()->isEnabled());
+        QVERIFY(!d->cancelButton()->isEnabled());
+        testenv::click(d->saveButton());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::qWait(200);
+        QCOMPARE(backend.count("PUT", "/api/editStaff/21"), 0);
+        QCOMPARE(topDialog<FormDialog>(&w.host), d);
+    }
+    void noRemovalWhileTheUpdateRuns()
+    {
+        answerLoads();
+        PageHarness w;
+        AdminStaffScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.onPrefix("PUT", "/api/editStaff/", FakeReply::silence());
+        FormDialog* d = openEdit(w, s, 0);
+        QVERIFY(d);
+        testenv::click(d->saveButton());
+        QVERIFY(backend.waitForRequest("PUT", "/api/editStaff/21"));
+        testenv::click(chipNamed(d, "Remove English"));
+        QTest::qWait(200);
+        QCOMPARE(ModalDialog::topDialog(&w.host), static_cast<ModalDialog*>(d)); // nothing asked
+        QCOMPARE(backend.count("POST", "/api/staff/remove-subject"), 0);
+    }
+
     void viewShowsTheRecord()
     {
         answerLoads();

@@ -354,6 +354,8 @@ private:
     // The edit dialog's removals: one at a time, its control busy and the others disabled.
     QCoro::Task<void> removeOne(QString classId, int position)
     {
+        if (savingNow())
+            co_return;
         auto it = std::find_if(m_assignments.begin(), m_assignments.end(),
                                [&](const ClassSubjectAssignment& a) { return a.classId == classId; });
         if (it == m_assignments.end() || position >= it->subjectIds.size() || !m_actions.removeSubject)
@@ -386,6 +388,8 @@ private:
 
     QCoro::Task<void> removeAll(QString classId)
     {
+        if (savingNow())
+            co_return;
         auto it = std::find_if(m_assignments.begin(), m_assignments.end(),
                                [&](const ClassSubjectAssignment& a) { return a.classId == classId; });
         if (it == m_assignments.end() || !m_actions.removeSubjects)
@@ -411,8 +415,22 @@ private:
     {
         m_removingClass = std::move(classId);
         m_removingPosition = position;
+        // The save sends the whole list of assignments: it waits for a removal's reply, and
+        // the dialog is not closed under it.
+        if (m_dialog) {
+            m_dialog->setBusy(m_removingClass.has_value());
+            m_dialog->saveButton()->setEnabled(!m_removingClass.has_value());
+        }
         redraw();
     }
+
+public:
+    // The dialog the form is in: busy while a removal runs; no removal starts while it saves.
+    void setDialog(FormDialog* dialog) { m_dialog = dialog; }
+    bool isRemoving() const { return m_removingClass.has_value(); }
+
+private:
+    bool savingNow() const { return m_dialog && m_dialog->isSaving(); }
 
     QWidget* assignmentRow(qsizetype index, const QList<ClassOption>& classes)
     {
@@ -560,6 +578,7 @@ private:
     QList<ClassSubjectAssignment> m_assignments;
     std::optional<QString> m_removingClass;
     int m_removingPosition = -1;
+    QPointer<FormDialog> m_dialog;
 };
 
 QCoro::Task<bool> notSaved()
@@ -585,9 +604,10 @@ FormDialog* openForm(QWidget* context, const QString& title, const QString& save
 {
     auto* dialog = new FormDialog(context, {.title = title, .width = width + 48, .saveText = saveText},
                                   scrolling(form, width));
+    form->setDialog(dialog);
     QPointer<StaffForm> state(form);
     dialog->setSaveAction([state, body = std::move(body), save = std::move(save)]() -> QCoro::Task<bool> {
-        if (!state || !save)
+        if (!state || !save || state->isRemoving())
             return notSaved();
         return save(body(*state));
     });
