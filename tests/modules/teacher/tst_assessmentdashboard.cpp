@@ -104,7 +104,7 @@ class TestAssessmentDashboard : public testenv::BackendTest {
         config().assessmentSearchPauseMs = 500;
     }
 
-    void serve(const Kind& kind, Json list = Json(), int total = 12)
+    void serve(const Kind& kind, Json list = Json(), Json total = 12)
     {
         backend.on("GET", "/api/getSettings",
                    FakeReply::json({{"running_session", "2024-2025"}, {"running_term", "Second Term"}}));
@@ -245,6 +245,28 @@ private Q_SLOTS:
         QCOMPARE(page->sessionBox()->currentText(), selected);
         QCOMPARE(page->table()->rowCount(), 1); // the row of the selected session, or the one without
         QCOMPARE(page->pager()->isVisibleTo(page), pager);
+        QCOMPARE(page->recordsChip()->text(), chip);
+    }
+
+    // A count out of range reads as its nearest bound (a negative count, or one past an int
+    // that wrapped round, showed as a negative number of records).
+    void outOfRangeTotals_data()
+    {
+        QTest::addColumn<Json>("total");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("negative") << Json(-5) << "0 Records";
+        QTest::newRow("past an int") << Json(3000000000LL) << "2147483647 Records";
+        QTest::newRow("wraps to one") << Json(4294967297LL) << "2147483647 Records";
+    }
+    void outOfRangeTotals()
+    {
+        QFETCH(Json, total);
+        QFETCH(QString, chip);
+        const Kind kind = kindOf(0);
+        serve(kind, Json(), total);
+        testenv::PageHarness w;
+        auto* page = open(w, kind);
+        QVERIFY(page);
         QCOMPARE(page->recordsChip()->text(), chip);
     }
 

@@ -208,6 +208,27 @@ private Q_SLOTS:
         QCOMPARE(page->pageSizeBox()->currentText(), QStringLiteral("7"));
     }
 
+    // Paging values out of range read as their nearest bound, and a page size below one as
+    // 10, which the next read asks for.
+    void outOfRangePaging()
+    {
+        const Kind kind = kindOf(0);
+        backend.on("GET", kind.list, FakeReply::json({{"status", "success"}, {"questions", questionRows()},
+                                                      {"pagination", {{"total", -4}, {"current_page", -3}, {"per_page", 0},
+                                                                      {"last_page", -1}}}}));
+        testenv::PageHarness w;
+        auto* page = open(w, 0);
+        QVERIFY(page);
+        QCOMPARE(page->metricsLabel()->text(), QStringLiteral("Database Matching Metrics: 0 Found Matrix Records"));
+        QCOMPARE(page->pagerLabel()->text(), QStringLiteral("Showing Page 1 of 1 (Total records: 0)"));
+        QCOMPARE(page->pageSizeBox()->currentText(), QStringLiteral("10"));
+        QCOMPARE(page->pageSizeBox()->findText(QStringLiteral("0")), -1);
+        backend.clear();
+        page->refreshButton()->click();
+        QVERIFY(backend.waitForRequest("GET", kind.list));
+        QCOMPARE(backend.requestsTo("GET", kind.list).value(0).rawQuery, QByteArray("school_id=3&page=1&per_page=10"));
+    }
+
     void loadFailures_data()
     {
         QTest::addColumn<FakeReply>("reply");

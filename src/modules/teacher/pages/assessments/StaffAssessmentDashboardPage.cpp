@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace brackenloft {
@@ -246,8 +247,9 @@ QCoro::Task<void> StaffAssessmentDashboardPage::fetchSettingsAndExams()
                     for (const Json& row : *data)
                         if (row.is_object())
                             rows.append(row);
+                // A count out of range (negative, past an int) reads as its nearest bound.
                 const int total = json::has(reply.body, "total")
-                                      ? int(json::integer(reply.body, "total", rows.size()))
+                                      ? int(std::clamp<qint64>(json::integer(reply.body, "total", rows.size()), 0, INT_MAX))
                                       : int(rows.size());
                 m_assessments = rows;
                 m_totalRecords = total;

@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace brackenloft {
 
@@ -377,10 +379,13 @@ QCoro::Task<void> StaffQuestionsPage::fetchExaminationQuestions()
                 }
                 m_questions = rows;
                 if (const Json* pagination = json::find(reply.body, "pagination"); pagination && pagination->is_object()) {
-                    m_totalRecords = int(json::integer(*pagination, "total", 0));
-                    m_currentPage = int(json::integer(*pagination, "current_page", 1));
-                    m_perPage = int(json::integer(*pagination, "per_page", 10));
-                    m_lastPage = int(json::integer(*pagination, "last_page", 1));
+                    // Counts out of range read as their nearest bound; a page size below 1
+                    // as the usual 10 (it is asked for again with the next read).
+                    m_totalRecords = int(std::clamp<qint64>(json::integer(*pagination, "total", 0), 0, INT_MAX));
+                    m_lastPage = int(std::clamp<qint64>(json::integer(*pagination, "last_page", 1), 1, INT_MAX));
+                    m_currentPage = int(std::clamp<qint64>(json::integer(*pagination, "current_page", 1), 1, INT_MAX));
+                    const qint64 perPage = json::integer(*pagination, "per_page", 10);
+                    m_perPage = perPage >= 1 && perPage <= INT_MAX ? int(perPage) : 10;
                 }
             }
         }
