@@ -10,6 +10,7 @@
 
 #include "ui/PageFactory.h"
 #include "ui/Theme.h"
+#include "ui/frame/Overlays.h"
 #include "ui/frame/PendingWrites.h"
 
 #include <QPointer>
@@ -28,8 +29,12 @@ struct HeldWrites {
 QCoro::Task<void> flushThenClose(std::shared_ptr<HeldWrites> writes, QPointer<MyApp> app)
 {
     writes->flushing = true;
-    QCoro::Task<void> flushing = PendingWrites::flushAll();
-    co_await std::move(flushing);
+    {
+        // Nothing new is typed or pressed in the window while it waits to close.
+        const WindowHold hold(app);
+        QCoro::Task<void> flushing = PendingWrites::flushAll();
+        co_await std::move(flushing);
+    }
     writes->flushing = false;
     if (!app)
         co_return;

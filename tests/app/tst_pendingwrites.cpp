@@ -4,6 +4,9 @@
 #include "support/TestMain.h"
 #include "ui/frame/PendingWrites.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -41,10 +44,22 @@ private Q_SLOTS:
             *finished = true;
         });
         MyApp app;
+        auto* field = new QLineEdit(&app);
+        auto* button = new QPushButton(QStringLiteral("Save"), &app);
+        button->move(0, 40);
+        field->show();
+        button->show();
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app));
+        field->setFocus();
+        QSignalSpy presses(button, &QPushButton::clicked);
         app.close();
         QVERIFY(app.isVisible()); // held while the writes go out
+        // Meanwhile nothing new can be typed or pressed that the close would leave behind.
+        QTest::keyClicks(field, "7");
+        QTest::mouseClick(app.windowHandle(), Qt::LeftButton, {}, button->mapTo(&app, button->rect().center()));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(presses.count(), 0);
         QVERIFY(QTest::qWaitFor([&] { return !app.isVisible(); }, 30000));
         QCOMPARE(*finished, finishes);
         PendingWrites::remove(id);

@@ -1,4 +1,5 @@
 #include "ui/frame/Logout.h"
+#include "ui/frame/Overlays.h"
 #include "ui/frame/PendingWrites.h"
 #include "core/Config.h"
 #include "core/net/Http.h"
@@ -68,6 +69,8 @@ QCoro::Task<void> logout(QWidget* page)
         ~Reset() { g_loggingOut = false; }
     } reset;
 
+    // Nothing new is typed or pressed in the window until the session has ended.
+    const WindowHold hold(page ? page->window() : nullptr);
     // Writes pages still hold go out first, while the token is stored.
     QCoro::Task<void> flushing = PendingWrites::flushAll();
     co_await std::move(flushing);

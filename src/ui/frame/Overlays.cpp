@@ -329,6 +329,25 @@ bool CoverLayer::covers(const QWidget* w) const
     return siblings.indexOf(holder) < siblings.indexOf(this);
 }
 
+WindowHold::WindowHold(QWidget* window)
+{
+    if (!window)
+        return;
+    m_cover = new CoverLayer(window);
+    m_cover->setObjectName(QStringLiteral("WindowHold"));
+    m_cover->setCursor(Qt::BusyCursor);
+    m_cover->show();
+    m_cover->raise();
+}
+
+WindowHold::~WindowHold()
+{
+    if (!m_cover)
+        return;
+    m_cover->hide(); // the focus goes back where it was
+    delete m_cover.data();
+}
+
 CoverLayer* CoverLayer::coveringLayer(const QWidget* w)
 {
     return Shield::get().covering(w);

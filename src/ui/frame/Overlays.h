@@ -68,6 +68,23 @@ private:
     bool m_keyboardPasses = false;
 };
 
+// Keeps the mouse and the keyboard from a whole window while it lives: while the logout or
+// the window's close sends the writes pages still hold, nothing new can be typed or pressed
+// that those would leave behind. Draws nothing; the pointer shows the window busy.
+//
+//   const WindowHold hold(page->window());
+//   co_await PendingWrites::flushAll();
+class WindowHold {
+public:
+    explicit WindowHold(QWidget* window);
+    ~WindowHold();
+    WindowHold(const WindowHold&) = delete;
+    WindowHold& operator=(const WindowHold&) = delete;
+
+private:
+    QPointer<CoverLayer> m_cover;
+};
+
 // Black tint at 25 % with a raised card in the middle: a spinner, a 15-pixel gap and the
 // text in semi-bold. The frames show "Loading..."; the registers show "Processing...".
 class LoadingOverlay : public CoverLayer {

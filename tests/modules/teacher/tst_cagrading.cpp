@@ -339,6 +339,14 @@ private Q_SLOTS:
         ModalDialog* confirm = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 30000));
         testenv::click(confirm->button(QStringLiteral("Logout")));
+        if (silent) {
+            // While the held saves go out, a score typed is not taken: no save would follow it.
+            QVERIFY(backend.waitForRequest("POST", kSave));
+            QLineEdit* exam = page->scoreCell(0, "exam");
+            const QString before = exam->text();
+            QTest::keyClicks(exam, "7");
+            QCOMPARE(exam->text(), before);
+        }
         QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", "/api/logout") == 1; }, 30000));
         int saveAt = -1, logoutAt = -1;
         for (int i = 0; i < backend.requests().size(); ++i) {
