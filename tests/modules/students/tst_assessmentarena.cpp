@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <climits>
 
 namespace tst_assessmentarena {
 
@@ -280,6 +281,56 @@ private Q_SLOTS:
         testenv::click(d->button("Review Workspace"));
         QTest::qWait(20);
         QCOMPARE(backend.count("POST", kKinds[0].submit), 0);
+    }
+
+    // The share answered is cut in whole numbers (29 of 50 is 58 %, where the floating
+    // fraction times 100 cut to 57).
+    void progressInWholeNumbers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("two of three") << 3 << 2 << "66%";
+        QTest::newRow("29 of 50") << 50 << 29 << "58%";
+        QTest::newRow("57 of 100") << 100 << 57 << "57%";
+    }
+    void progressInWholeNumbers()
+    {
+        QFETCH(int, count);
+        QFETCH(int, answered);
+        QFETCH(QString, percent);
+        Json questions = Json::array();
+        for (int i = 0; i < count; ++i)
+            questions.push_back(question(200 + i, Json::array({"yes", "no"})));
+        backend.on("GET", kKinds[0].questions, FakeReply::json(questionsReply(questions, count)));
+        testenv::PageHarness w;
+        SteppedTicks* ticks = nullptr;
+        auto* page = openStarted(w, 0, 10, ticks);
+        QVERIFY(page);
+        for (int i = 0; i < answered; ++i) {
+            testenv::click(page->optionTiles()[0]);
+            testenv::click(page->nextButton());
+        }
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("%1 of %2 Complete").arg(answered).arg(count));
+        QCOMPARE(page->percentLabel()->text(), percent);
+    }
+
+    // An allowance too large to count in seconds starts at the largest count, not at a
+    // wrapped negative one that would hand in an empty paper at the first tick.
+    void hugeAllowanceCountsDown()
+    {
+        backend.on("GET", kKinds[0].questions, FakeReply::json(questionsReply(threeQuestions(), Json())));
+        testenv::PageHarness w;
+        SteppedTicks* ticks = nullptr;
+        auto* page = openStarted(w, 0, 40000000, ticks);
+        QVERIFY(page);
+        QCOMPARE(page->secondsRemaining(), INT_MAX);
+        ticks->step();
+        QTest::qWait(50);
+        QCOMPARE(backend.count("POST", kKinds[0].submit), 0);
+        QCOMPARE(StudentAssessmentListScreen::rowMinutes(Json{{"time_frame", 40000000}}), INT_MAX / 60);
+        QCOMPARE(StudentAssessmentListScreen::rowMinutes(Json{{"time_frame", "4294967356"}}), INT_MAX / 60);
+        QCOMPARE(StudentAssessmentListScreen::rowMinutes(Json{{"time_frame", -5}}), -5);
     }
 
     void emptyAssessment()

@@ -27,6 +27,8 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace brackenloft {
 
@@ -197,7 +199,7 @@ StudentAssessmentArenaPage::StudentAssessmentArenaPage(AssessmentKind::Id kind, 
                                                        QWidget* parent)
     : QWidget(parent), m_kind(AssessmentKind::of(kind)), m_id(assessmentId),
       m_title(kind == AssessmentKind::Quiz ? QStringLiteral("Loading Quizzes...") : QStringLiteral("Loading Examination...")),
-      m_secondsRemaining(minutes * 60)
+      m_secondsRemaining(int(std::clamp<qint64>(qint64(minutes) * 60, INT_MIN, INT_MAX)))
 {
     setObjectName(QStringLiteral("ArenaGround"));
     setAttribute(Qt::WA_StyledBackground);
@@ -664,10 +666,11 @@ void StudentAssessmentArenaPage::draw()
 
     const int count = int(m_questions.size());
     const int answered = int(m_answers.size());
-    const double fraction = count == 0 ? 0.0 : double(answered) / double(count);
+    // In whole numbers: 29 of 50 is 58, where 29.0 / 50 * 100 cuts to 57.
+    const auto share = [&](qint64 whole) { return count == 0 ? 0 : int(qint64(answered) * whole / count); };
     m_progressText->setText(QStringLiteral("%1 of %2 Complete").arg(answered).arg(count));
-    m_percentText->setText(QString::number(int(fraction * 100)) + QLatin1Char('%'));
-    m_progressBar->setValue(int(fraction * 1000));
+    m_percentText->setText(QString::number(share(100)) + QLatin1Char('%'));
+    m_progressBar->setValue(share(1000));
     m_targetRow->setVisible(!m_term.isEmpty() && !m_session.isEmpty());
     m_targetText->setText((m_term + QStringLiteral(" Term (") + m_session + QLatin1Char(')')).toUpper());
     drawClock();

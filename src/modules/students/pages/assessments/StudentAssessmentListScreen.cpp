@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace brackenloft {
 
@@ -119,7 +121,9 @@ bool StudentAssessmentListScreen::isCompleted(const Json& row)
 int StudentAssessmentListScreen::rowMinutes(const Json& row)
 {
     const Json* minutes = json::find(row, "time_frame");
-    return minutes ? int(json::wholeNumber(*minutes).value_or(60)) : 60;
+    // An allowance too large to count down in seconds reads as the largest that can be.
+    constexpr qint64 kMostMinutes = INT_MAX / 60;
+    return minutes ? int(std::clamp<qint64>(json::wholeNumber(*minutes).value_or(60), -kMostMinutes, kMostMinutes)) : 60;
 }
 
 StudentAssessmentListScreen::StudentAssessmentListScreen(AssessmentKind::Id kind, QWidget* parent)
