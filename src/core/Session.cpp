@@ -200,8 +200,18 @@ bool Session::isFormTeacher()
     return isFormTeacher(text(QString::fromLatin1(keys::staffRole)));
 }
 
+namespace {
+quint64 g_sessionGeneration = 0;
+} // namespace
+
+quint64 Session::generation()
+{
+    return g_sessionGeneration;
+}
+
 QCoro::Task<void> Session::replace(SessionRecord r)
 {
+    ++g_sessionGeneration;
     const QString tokenKey = QString::fromLatin1(keys::authToken);
     if (r.token)
         co_await SecureStore::write(tokenKey, *r.token);
@@ -232,6 +242,7 @@ QCoro::Task<void> Session::replace(SessionRecord r)
 
 QCoro::Task<void> Session::clear()
 {
+    ++g_sessionGeneration;
     Preferences::clear();
     co_await SecureStore::remove(QString::fromLatin1(keys::authToken));
 }

@@ -113,6 +113,10 @@ public:
     static QCoro::Task<void> replace(SessionRecord record);
     // Logout: clears the whole preferences store and deletes this application's token.
     static QCoro::Task<void> clear();
+
+    // Counts the sessions ended or replaced by this process (replace and clear add one
+    // each, as they start): a write held back under one value is not sent under another.
+    static quint64 generation();
 };
 
 } // namespace brackenloft

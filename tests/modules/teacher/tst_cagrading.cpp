@@ -4,6 +4,7 @@
 #include "modules/teacher/layout/StaffSideBar.h"
 #include "modules/teacher/pages/grading/StaffCaGradingPage.h"
 #include "support/PageHarness.h"
+#include "ui/frame/PendingWrites.h"
 #include "support/TestMain.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
@@ -361,6 +362,33 @@ private Q_SLOTS:
         QCOMPARE(backend.requests().at(saveAt).header("Authorization"), QByteArray("Bearer test-token"));
         QVERIFY(backend.requests().at(saveAt).jsonBody()->at("results")[0]["project"] == Json(5));
         QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 30000));
+    }
+
+    // A row's save still waiting for the one before it when the logout has ended is not
+    // sent: it would go out without a token, or with the next user's.
+    void aHeldSaveDiesWithItsSession()
+    {
+        config().gradeSaveDelayMs = 60000;
+        config().pendingWritesWaitMs = 200;
+        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"status", true}}), 800));
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        QTest::keyClicks(page->scoreCell(1, "project"), "5");
+        QTest::keyClicks(page->scoreCell(1, "exam"), "6"); // the same row: its second save waits
+        testenv::click(page->findChild<StaffSideBar*>()->logoutButton());
+        ModalDialog* confirm = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (confirm = ModalDialog::topDialog(w.nav)) != nullptr; }, 30000));
+        testenv::click(confirm->button(QStringLiteral("Logout")));
+        QVERIFY(QTest::qWaitFor([&] { return w.nav->currentRouteName() == QStringLiteral("/portal-selection"); }, 30000));
+        testenv::Seed next;
+        next.token = QStringLiteral("next-token");
+        testenv::seedTeacher(next);
+        QVERIFY(QTest::qWaitFor([] { return !PendingWrites::any(); }, 30000));
+        QTest::qWait(100);
+        const QList<RecordedRequest> saves = backend.requestsTo("POST", kSave);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.value(0).header("Authorization"), QByteArray("Bearer test-token"));
     }
 
     // Local paging: 31 rows at 15 a page make 3 pages; 50 rows a page make one; the search

@@ -539,7 +539,7 @@ QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page
     const QString row = savedRowOf(body);
     if (queues->contains(row)) {
         // Sent by the save of this row on its way, once its reply is in.
-        (*queues)[row].push_back(std::move(body));
+        (*queues)[row].push_back({std::move(body), Session::generation()});
         co_return;
     }
     queues->insert(row, {});
@@ -569,8 +569,14 @@ QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page
         const auto waiting = queues->find(row);
         if (waiting == queues->end() || waiting->empty())
             break;
-        body = std::move(waiting->front());
+        HeldSave next = std::move(waiting->front());
         waiting->pop_front();
+        if (next.session != Session::generation()) {
+            log::line(QStringLiteral("Grade book save not sent: its session ended while it waited"));
+            waiting->clear(); // all made under the ended session
+            break;
+        }
+        body = std::move(next.body);
     }
     queues->remove(row);
 }

@@ -90,8 +90,13 @@ private:
     void updatePendingRegistration();
     // Saves of one row (a student on one sheet) go out one after another: a save made while
     // an earlier save of that row waits for its reply is sent after that reply, so the rows
-    // reach the backend in the order they were typed. Each queue outlives the page.
-    using SaveQueues = QHash<QString, std::deque<Json>>;
+    // reach the backend in the order they were typed; one whose session has ended by then
+    // (logged out, or another user signed in) is not sent. Each queue outlives the page.
+    struct HeldSave {
+        Json body;
+        quint64 session = 0; // Session::generation() when it was made
+    };
+    using SaveQueues = QHash<QString, std::deque<HeldSave>>;
     static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, std::shared_ptr<SaveQueues> queues, Json body);
     void queueSave(Json body);
 
