@@ -10,6 +10,7 @@
 
 #include "ui/PageFactory.h"
 #include "ui/Theme.h"
+#include "ui/frame/Logout.h"
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PendingWrites.h"
 
@@ -24,7 +25,19 @@ namespace {
 struct HeldWrites {
     bool flushing = false;
     bool flushed = false;
+    bool waitingForLogout = false;
 };
+
+// A logout under way ends first (it clears the stored session), then the window closes.
+QCoro::Task<void> closeAfterLogout(std::shared_ptr<HeldWrites> writes, QPointer<MyApp> app)
+{
+    writes->waitingForLogout = true;
+    QCoro::Task<void> ended = logoutEnded();
+    co_await std::move(ended);
+    writes->waitingForLogout = false;
+    if (app)
+        app->close();
+}
 
 QCoro::Task<void> flushThenClose(std::shared_ptr<HeldWrites> writes, QPointer<MyApp> app)
 {
@@ -51,6 +64,11 @@ MyApp::CloseGuard heldWritesCloseGuard(MyApp& app)
     return [writes, app = QPointer<MyApp>(&app)] {
         if (!writes->flushing && PendingWrites::closeHeld())
             return false;
+        if (logoutRunning()) {
+            if (!writes->waitingForLogout)
+                closeAfterLogout(writes, app);
+            return false;
+        }
         if (writes->flushed || !PendingWrites::any())
             return true;
         if (!writes->flushing)

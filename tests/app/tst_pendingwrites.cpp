@@ -1,6 +1,10 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "core/Session.h"
+#include "support/FakeBackend.h"
 #include "support/TestEnv.h"
+#include "ui/Navigator.h"
+#include "ui/frame/Logout.h"
 #include "support/TestMain.h"
 #include "ui/frame/PendingWrites.h"
 
@@ -20,8 +24,14 @@ using namespace std::chrono_literals;
 class TestPendingWrites : public QObject {
     Q_OBJECT
 
+    FakeBackend backend;
+
 private Q_SLOTS:
-    void initTestCase() { testenv::init(); }
+    void initTestCase()
+    {
+        testenv::init();
+        testenv::useBackend(backend);
+    }
 
     // The window's close waits for the writes pages still hold, then closes; a flush that
     // never ends holds it only up to the wait bound.
@@ -64,6 +74,27 @@ private Q_SLOTS:
         QCOMPARE(*finished, finishes);
         PendingWrites::remove(id);
         QVERIFY(!PendingWrites::any());
+    }
+
+    // Closed while a logout tells the backend, the window waits until the logout has
+    // cleared the stored session (closed at once, the token stayed stored).
+    void windowCloseWaitsForTheLogout()
+    {
+        testenv::seedAdmin();
+        backend.on("POST", "/api/logout", FakeReply::silence());
+        config().logoutTimeoutMs = 400;
+        MyApp app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        logout(app.navigator()->currentPage());
+        QVERIFY(logoutRunning());
+        app.close();
+        QVERIFY(app.isVisible());
+        QVERIFY(backend.waitForRequest("POST", "/api/logout"));
+        QVERIFY(QTest::qWaitFor([&] { return !app.isVisible(); }, 30000));
+        QVERIFY(!logoutRunning());
+        QCOMPARE(testenv::storedToken(), std::nullopt);
+        QCOMPARE(Preferences::keys(), QStringList());
     }
 
     // Without held writes the window closes at once.

@@ -12,13 +12,21 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <qcoro/qcorosignal.h>
 
 namespace brackenloft {
 
 namespace {
 
-// One logout at a time: a second request while one runs is ignored.
+// One logout at a time: a second request while one runs is ignored. The counter signals
+// when it has ended.
 bool g_loggingOut = false;
+
+detail::FlushCounter& logoutWatch()
+{
+    static auto* watch = new detail::FlushCounter(); // lives as long as the process
+    return *watch;
+}
 
 ModalDialog* buildConfirmation(QWidget* page)
 {
@@ -40,6 +48,19 @@ ModalDialog* buildConfirmation(QWidget* page)
 }
 
 } // namespace
+
+bool logoutRunning()
+{
+    return g_loggingOut;
+}
+
+QCoro::Task<void> logoutEnded()
+{
+    if (g_loggingOut) {
+        auto ended = qCoro(&logoutWatch(), &detail::FlushCounter::allFinished);
+        co_await std::move(ended);
+    }
+}
 
 QCoro::Task<void> confirmAndLogout(QWidget* page)
 {
@@ -65,8 +86,13 @@ QCoro::Task<void> logout(QWidget* page)
     // session is ended and the portal selection opened all the same.
     QPointer<Navigator> navigator(page ? Navigator::of(page) : nullptr);
     g_loggingOut = true;
+    logoutWatch().running = 1;
     struct Reset {
-        ~Reset() { g_loggingOut = false; }
+        ~Reset()
+        {
+            g_loggingOut = false;
+            logoutWatch().finishOne();
+        }
     } reset;
 
     // Nothing new is typed or pressed in the window until the session has ended.

@@ -12,5 +12,10 @@ namespace brackenloft {
 QCoro::Task<void> confirmAndLogout(QWidget* page);
 // The logout itself, without asking.
 QCoro::Task<void> logout(QWidget* page);
+// Whether a logout is under way (from the confirmation to the portal selection screen): the
+// window's close waits for it, so the session is not left stored.
+bool logoutRunning();
+// Resumes once no logout is under way.
+QCoro::Task<void> logoutEnded();
 
 } // namespace brackenloft
