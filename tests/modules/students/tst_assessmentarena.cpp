@@ -333,6 +333,41 @@ private Q_SLOTS:
         QCOMPARE(StudentAssessmentListScreen::rowMinutes(Json{{"time_frame", -5}}), -5);
     }
 
+    // A reader hears the options as radio buttons named with the words shown, the picked
+    // one checked; its toggle picks as a click does, and a pick refused checks nothing.
+    void readersHearThePick()
+    {
+        backend.on("GET", kKinds[0].questions,
+                   FakeReply::json(questionsReply(Json::array({question(101, Json::array({"$\\frac{1}{2}$", "**two**", "3"}))}), Json())));
+        backend.on("POST", kKinds[0].submit, FakeReply::silence());
+        testenv::PageHarness w;
+        SteppedTicks* ticks = nullptr;
+        auto* page = openStarted(w, 0, 1, ticks);
+        QVERIFY(page);
+        const QList<QPushButton*> tiles = page->optionTiles();
+        QCOMPARE(tiles.size(), 3);
+        QCOMPARE(tiles[1]->accessibleName(), QStringLiteral("two"));
+        const auto checked = [&](int i) { return bool(QAccessible::queryAccessibleInterface(tiles[i])->state().checked); };
+        const auto toggle = [&](int i) {
+            QAccessible::queryAccessibleInterface(tiles[i])->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        QCOMPARE(QAccessible::queryAccessibleInterface(tiles[0])->role(), QAccessible::RadioButton);
+        QVERIFY(!checked(0) && !checked(1) && !checked(2));
+        testenv::click(tiles[1]);
+        QVERIFY(!checked(0) && checked(1) && !checked(2));
+        toggle(1); // the picked one again: still picked
+        QVERIFY(checked(1));
+        toggle(2);
+        QCOMPARE(page->answers().value("101"), 2);
+        QVERIFY(!checked(1) && checked(2));
+        ticks->step(61); // time out: the paper is handed in and picks are refused
+        QVERIFY(backend.waitForRequest("POST", kKinds[0].submit));
+        toggle(0);
+        testenv::click(tiles[1]);
+        QCOMPARE(page->answers().value("101"), 2);
+        QVERIFY(!checked(0) && !checked(1) && checked(2));
+    }
+
     void emptyAssessment()
     {
         backend.on("GET", kKinds[1].questions, FakeReply::json(questionsReply(Json::array(), 0)));

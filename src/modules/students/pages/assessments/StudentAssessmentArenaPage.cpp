@@ -68,7 +68,11 @@ public:
     explicit OptionTile(const QString& option)
     {
         setObjectName(QStringLiteral("ArenaOption"));
-        setAccessibleName(option);
+        // Read out as the words shown, and as one of a set of radio buttons, the picked one
+        // checked. Only the page checks it (a press may be refused: time out, a paper sent).
+        setAccessibleName(mathmarkdown::plainText(option));
+        setCheckable(true);
+        setAutoExclusive(true);
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 14, 16, 14);
@@ -98,6 +102,7 @@ public:
 
     void setPicked(bool picked, int glideMs)
     {
+        setChecked(picked);
         if (property("picked").toBool() == picked && m_shown)
             return;
         m_glide.setLook(picked ? pickedLook() : plainLook(), glideMs);
@@ -105,6 +110,9 @@ public:
     }
 
 protected:
+    // A press does not check the tile by itself: the page does, once it has taken the pick.
+    void nextCheckState() override {}
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
