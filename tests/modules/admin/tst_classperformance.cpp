@@ -286,6 +286,17 @@ private Q_SLOTS:
             QVERIFY(!p->frame()->isErrorOverlayVisible());
             QCOMPARE(p->chartBoxPage(), p->chart());
         }
+        // Another class's figures are not kept: Refresh goes back to the first class, and
+        // when its read fails the figures of "SS 1" must not stand under "JSS 1".
+        backend.on("GET", kPerformance, FakeReply::json(subjects()));
+        testenv::choose(p->classChoice(), QStringLiteral("SS 1"));
+        QTRY_VERIFY(!p->isLoadingPerformance() && p->performanceData().size() == 4);
+        backend.on("GET", kPerformance, FakeReply::closed());
+        testenv::click(p->toolbarRefreshButton());
+        QTRY_VERIFY(!p->isLoading() && !p->isLoadingPerformance());
+        QCOMPARE(p->classChoice()->currentText(), QStringLiteral("JSS 1"));
+        QVERIFY(p->performanceData().isEmpty());
+        QCOMPARE(p->chartBoxPage(), p->emptyChartText());
         config().classPerformanceTimeoutMs = limit;
 
         backend.on("GET", kPerformance, FakeReply::json({{"status", "error"}, {"data", subjects()["data"]}}));

@@ -259,9 +259,12 @@ QCoro::Task<void> AdminClassPerformancePage::fetchClasses()
                 if (record.is_object())
                     classes << ClassOption::fromJson(record);
             m_classes = classes;
-            // Every full load starts on the first class.
-            if (!m_classes.isEmpty())
+            // Every full load starts on the first class; the figures of another class go.
+            if (!m_classes.isEmpty()) {
+                if (m_selectedClassId != m_classes.first().id)
+                    m_performanceData.clear();
                 m_selectedClassId = m_classes.first().id;
+            }
             chosen = m_selectedClassId;
         }
         m_isLoadingClasses = false;
