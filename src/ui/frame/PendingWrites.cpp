@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/Log.h"
+#include "core/Session.h"
 
 #include <QMap>
 #include <QObject>
@@ -145,6 +146,35 @@ bool PendingWrites::closeHeld()
         if (hold && hold())
             return true;
     return false;
+}
+
+QCoro::Task<void> OrderedWrites::send(std::shared_ptr<OrderedWrites> writes, QString key, Write write)
+{
+    if (writes->m_queues.contains(key)) {
+        writes->m_queues[key].push_back({std::move(write), Session::generation()});
+        co_return;
+    }
+    writes->m_queues.insert(key, {});
+    const PendingWrites::Sending sending;
+    for (;;) {
+        try {
+            QCoro::Task<void> task = write();
+            co_await std::move(task);
+        } catch (const std::exception& e) {
+            log::exception(QStringLiteral("Sending a write"), QString::fromUtf8(e.what()));
+        }
+        const auto waiting = writes->m_queues.find(key);
+        if (waiting == writes->m_queues.end() || waiting->empty())
+            break;
+        Held next = std::move(waiting->front());
+        waiting->pop_front();
+        if (next.session != Session::generation()) {
+            log::line(QStringLiteral("Writes not sent: their session ended while they waited"));
+            break; // all made before the session ended
+        }
+        write = std::move(next.write);
+    }
+    writes->m_queues.remove(key);
 }
 
 } // namespace brackenloft

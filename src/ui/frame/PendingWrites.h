@@ -21,8 +21,12 @@
 // asked the user itself and closes the window again once the user lets it go.
 //
 //   m_holdId = PendingWrites::holdClose([guard]() { return guard && guard->asksBeforeLeaving(); });
+#include <QHash>
 #include <QObject>
+#include <QString>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -78,6 +82,32 @@ public:
     static void releaseClose(int id);
     // Asks every hold; true when one of them holds the close (the window stays).
     static bool closeHeld();
+};
+
+// Writes of one record (a key the page names: a student's row of a sheet, a field of a day's
+// register) go out one after another: a write made while an earlier one of that key waits
+// for its reply is sent after that reply, so the backend stores them in the order they were
+// made (on connections of their own they could arrive the other way round, the older last).
+// A write whose session has ended by its turn (logged out, another user signed in) is not
+// sent. Writes of other keys are not held. The queues outlive the page; from the first write
+// to the last reply the logout and the window's close wait for them as for any write on its
+// way.
+//
+//   m_writes = std::make_shared<OrderedWrites>();
+//   OrderedWrites::send(m_writes, key, [page, body] { return sendSave(page, body); });
+class OrderedWrites {
+public:
+    // Sends the write now, or queues it behind the key's writes on their way; the task ends
+    // when the writes it went out with are answered (at once when it was queued).
+    using Write = std::function<QCoro::Task<void>()>;
+    static QCoro::Task<void> send(std::shared_ptr<OrderedWrites> writes, QString key, Write write);
+
+private:
+    struct Held {
+        Write write;
+        quint64 session = 0; // Session::generation() when it was made
+    };
+    QHash<QString, std::deque<Held>> m_queues; // per key with a write on its way
 };
 
 } // namespace brackenloft

@@ -271,6 +271,38 @@ private Q_SLOTS:
         QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
     }
 
+    // A second change of one student's field while its first save waits for its reply goes
+    // out after that reply (on connections of their own the older value could be stored
+    // last); another student's save is not held.
+    void aFieldsSavesGoOutInTurn()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        backend.clear();
+        auto answered = std::make_shared<int>(0); // the first save's reply is slow
+        backend.on("POST", kSave, [answered](const RecordedRequest&) {
+            const FakeReply ok = FakeReply::json({{"message", "Saved!"}});
+            return (*answered)++ == 0 ? FakeReply::delayed(ok, 1500) : ok;
+        });
+        const auto savesOf = [this](const char* studentId) {
+            QStringList values;
+            for (const RecordedRequest& r : backend.requestsTo("POST", kSave))
+                if (json::string(*json::parse(r.body), "student_id") == QLatin1String(studentId))
+                    values << json::string(*json::parse(r.body), "value");
+            return values;
+        };
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3)), QStringLiteral("Low"));
+        QTRY_COMPARE(savesOf("11").size(), 1);
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3)), QStringLiteral("High"));
+        testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 3)), QStringLiteral("Low")); // its timer ends later
+        QTRY_COMPARE(savesOf("12").size(), 1);
+        QCOMPARE(savesOf("11"), QStringList{"Low"});
+        QTRY_COMPARE(savesOf("11"), (QStringList{"Low", "High"}));
+        QTest::qWait(200);
+        QCOMPARE(backend.count("POST", kSave), 3);
+    }
+
     // A save on its way holds the logout and the window's close until its reply is in, also
     // once its page has closed.
     void savesOnTheirWayAreWaitedFor()

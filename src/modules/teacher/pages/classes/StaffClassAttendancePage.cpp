@@ -335,7 +335,7 @@ void StaffClassAttendancePage::triggerFieldAutoSave(const QString& field, const 
         it->timer->deleteLater();
         m_pending.erase(it);
         updatePendingRegistration();
-        sendSave(QPointer<StaffClassAttendancePage>(this), std::move(sent));
+        queueSave(key, std::move(sent));
     });
     m_pending.insert(key, {timer, std::move(body)});
     timer->start();
@@ -350,7 +350,7 @@ std::vector<QCoro::Task<void>> StaffClassAttendancePage::flushPendingSaves()
         PendingSave save = m_pending.take(key);
         save.timer->stop();
         save.timer->deleteLater();
-        tasks.push_back(sendSave(QPointer<StaffClassAttendancePage>(this), std::move(save.body)));
+        tasks.push_back(queueSave(key, std::move(save.body)));
     }
     updatePendingRegistration();
     return tasks;
@@ -361,10 +361,14 @@ void StaffClassAttendancePage::updatePendingRegistration()
     PendingWrites::keepRegistered(m_pendingWritesId, !m_pending.isEmpty(), this, [this] { return flushPendingSaves(); });
 }
 
+QCoro::Task<void> StaffClassAttendancePage::queueSave(const QString& key, Json body)
+{
+    QPointer<StaffClassAttendancePage> page(this);
+    return OrderedWrites::send(m_saves, key, [page, body = std::move(body)] { return sendSave(page, body); });
+}
+
 QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendancePage> page, Json body)
 {
-    // The logout and the window's close wait for this save until its reply is in.
-    const PendingWrites::Sending sending;
     QString outcome;
     bool ok = false;
     try {

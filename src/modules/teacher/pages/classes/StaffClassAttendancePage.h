@@ -6,11 +6,13 @@
 // or the window's close send it and wait for the replies, of the saves already on their way
 // too (PendingWrites). When a day's roster cannot be read, the rows shown stay and so does
 // their day: the date field goes back to it.
+#include "ui/frame/PendingWrites.h"
 #include "ui/workspace/WorkspaceListPage.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 namespace brackenloft {
@@ -54,6 +56,8 @@ private:
     // Sends every waiting save now; the tasks end with their replies.
     std::vector<QCoro::Task<void>> flushPendingSaves();
     void updatePendingRegistration();
+    // The saves of one student's field on one day go out one after another (OrderedWrites).
+    QCoro::Task<void> queueSave(const QString& key, Json body);
     static QCoro::Task<void> sendSave(QPointer<StaffClassAttendancePage> page, Json body);
 
     WorkspaceDateField* m_date = nullptr;
@@ -70,6 +74,7 @@ private:
     QDateTime m_rowsMoment; // the day of the rows shown
     QHash<QString, PendingSave> m_pending;
     int m_pendingWritesId = 0;
+    std::shared_ptr<OrderedWrites> m_saves = std::make_shared<OrderedWrites>();
 };
 
 } // namespace brackenloft

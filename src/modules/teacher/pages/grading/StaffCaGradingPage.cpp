@@ -515,8 +515,7 @@ std::vector<QCoro::Task<void>> StaffCaGradingPage::flushPendingSaves()
         for (const Json& row : m_students) {
             if (studentIdOf(row) != studentId)
                 continue;
-            Json body = CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row);
-            tasks.push_back(sendSave(QPointer<StaffCaGradingPage>(this), m_saveQueues, std::move(body)));
+            tasks.push_back(queueSave(CaGradingService::saveBody(Session::schoolId(), m_sheetContext, row)));
             break;
         }
     }
@@ -529,56 +528,35 @@ void StaffCaGradingPage::updatePendingRegistration()
     PendingWrites::keepRegistered(m_pendingWritesId, !m_pending.isEmpty(), this, [this] { return flushPendingSaves(); });
 }
 
-void StaffCaGradingPage::queueSave(Json body)
-{
-    sendSave(QPointer<StaffCaGradingPage>(this), m_saveQueues, std::move(body));
-}
-
-QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page, std::shared_ptr<SaveQueues> queues, Json body)
+QCoro::Task<void> StaffCaGradingPage::queueSave(Json body)
 {
     const QString row = savedRowOf(body);
-    if (queues->contains(row)) {
-        // Sent by the save of this row on its way, once its reply is in.
-        (*queues)[row].push_back({std::move(body), Session::generation()});
+    QPointer<StaffCaGradingPage> page(this);
+    return OrderedWrites::send(m_saves, row, [page, body = std::move(body)] { return sendSave(page, body); });
+}
+
+QCoro::Task<void> StaffCaGradingPage::sendSave(QPointer<StaffCaGradingPage> page, Json body)
+{
+    QString outcome;
+    bool ok = false;
+    try {
+        QCoro::Task<ApiReply> request = CaGradingService::saveResults(std::move(body));
+        const ApiReply reply = co_await std::move(request);
+        ok = CaGradingService::saveSucceeded(reply);
+        outcome = ok ? QStringLiteral("Change synced.") : QStringLiteral("Sync anomaly encountered.");
+    } catch (const std::exception& e) {
+        outcome = QStringLiteral("Network pipeline write error.");
+        log::exception(QStringLiteral("Saving a grade row"), QString::fromUtf8(e.what()));
+    }
+    if (!Navigator::isMounted(page)) {
+        log::line(QStringLiteral("Grade book save after the page closed: ") + outcome);
         co_return;
     }
-    queues->insert(row, {});
-    // The logout and the window's close wait for this row's saves until the last reply is in.
-    const PendingWrites::Sending sending;
-    for (;;) {
-        QString outcome;
-        bool ok = false;
-        try {
-            QCoro::Task<ApiReply> request = CaGradingService::saveResults(std::move(body));
-            const ApiReply reply = co_await std::move(request);
-            ok = CaGradingService::saveSucceeded(reply);
-            outcome = ok ? QStringLiteral("Change synced.") : QStringLiteral("Sync anomaly encountered.");
-        } catch (const std::exception& e) {
-            outcome = QStringLiteral("Network pipeline write error.");
-            log::exception(QStringLiteral("Saving a grade row"), QString::fromUtf8(e.what()));
-        }
-        if (!Navigator::isMounted(page)) {
-            log::line(QStringLiteral("Grade book save after the page closed: ") + outcome);
-        } else {
-            page->toast(outcome, !ok);
-            if (ok) {
-                page->calculateTelemetryMetrics();
-                page->drawTiles();
-            }
-        }
-        const auto waiting = queues->find(row);
-        if (waiting == queues->end() || waiting->empty())
-            break;
-        HeldSave next = std::move(waiting->front());
-        waiting->pop_front();
-        if (next.session != Session::generation()) {
-            log::line(QStringLiteral("Grade book save not sent: its session ended while it waited"));
-            waiting->clear(); // all made under the ended session
-            break;
-        }
-        body = std::move(next.body);
+    page->toast(outcome, !ok);
+    if (ok) {
+        page->calculateTelemetryMetrics();
+        page->drawTiles();
     }
-    queues->remove(row);
 }
 
 // ---- figures and drawing -----------------------------------------------------------------

@@ -12,12 +12,12 @@
 #include "core/lookups/ClassLookup.h"
 #include "core/lookups/TeacherLookups.h"
 #include "modules/teacher/pages/grading/CaGradingService.h"
+#include "ui/frame/PendingWrites.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,17 +88,9 @@ private:
     // Sends every pending save now; the returned tasks end with their replies.
     std::vector<QCoro::Task<void>> flushPendingSaves();
     void updatePendingRegistration();
-    // Saves of one row (a student on one sheet) go out one after another: a save made while
-    // an earlier save of that row waits for its reply is sent after that reply, so the rows
-    // reach the backend in the order they were typed; one whose session has ended by then
-    // (logged out, or another user signed in) is not sent. Each queue outlives the page.
-    struct HeldSave {
-        Json body;
-        quint64 session = 0; // Session::generation() when it was made
-    };
-    using SaveQueues = QHash<QString, std::deque<HeldSave>>;
-    static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, std::shared_ptr<SaveQueues> queues, Json body);
-    void queueSave(Json body);
+    // Saves of one row (a student on one sheet) go out one after another (OrderedWrites).
+    static QCoro::Task<void> sendSave(QPointer<StaffCaGradingPage> page, Json body);
+    QCoro::Task<void> queueSave(Json body);
 
     void calculateTelemetryMetrics();
     void cellEdited(const QString& studentId, const QString& field, const QString& text);
@@ -151,8 +143,7 @@ private:
     // Pending saves: "<studentId>-<field>" to its one-shot timer.
     QHash<QString, QTimer*> m_pending;
     int m_pendingWritesId = 0;
-    // Per row with a save on its way: the saves of that row waiting for its reply.
-    std::shared_ptr<SaveQueues> m_saveQueues = std::make_shared<SaveQueues>();
+    std::shared_ptr<OrderedWrites> m_saves = std::make_shared<OrderedWrites>();
     // Replies overtaken by a newer request are dropped.
     quint64 m_sheetSerial = 0;
     quint64 m_subjectSerial = 0;
