@@ -543,6 +543,41 @@ private Q_SLOTS:
 
     // The class filter and its scope name, a refusal ("Access Denied"), a reply whose
     // "total_pages" is no number, the refresh's toast, reset.
+    // A read that fails keeps the rows of their own day and class, and the date field and
+    // the class filter go back to name them.
+    void monitorFailedReadKeepsItsFilters_data()
+    {
+        QTest::addColumn<bool>("pickDate");
+        QTest::newRow("a day picked") << true;
+        QTest::newRow("a class chosen") << false;
+    }
+    void monitorFailedReadKeepsItsFilters()
+    {
+        QFETCH(bool, pickDate);
+        testenv::PageHarness w;
+        const Json good = {{"status", "success"}, {"students", Json::array({{{"first_name", "A"}}})},
+                           {"stats", Json::object()}, {"pagination", {{"total_pages", 1}}}};
+        auto* p = openMonitor(w, good);
+        QVERIFY(p);
+        const QDate shown = p->dateField()->date();
+        backend.on("GET", kAdminRoster, FakeReply::closed());
+        if (pickDate) {
+            p->dateField()->click();
+            auto* picker = testenv::topDialog<DatePickerDialog>(p);
+            QVERIFY(picker);
+            picker->calendar()->setSelectedDate(shown == QDate(2025, 6, 2) ? QDate(2025, 6, 3) : QDate(2025, 6, 2));
+            click(picker->okButton());
+        } else {
+            testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
+        }
+        QTRY_VERIFY(!testenv::toastText(p).isEmpty());
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->rows().size(), size_t(1));
+        QCOMPARE(p->dateField()->date(), shown);
+        QCOMPARE(p->classChoice()->currentText(), QStringLiteral("All Classes"));
+        QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: All Classes Monitoring"));
+    }
+
     void monitorFilters()
     {
         testenv::PageHarness w;

@@ -169,6 +169,8 @@ void AdminClassAttendancePage::resetPageFilters()
 
 QCoro::Task<ApiReply> AdminClassAttendancePage::fetchPage(int page, QString search)
 {
+    m_readMoment = m_date->moment();
+    m_readClass = m_selectedClass;
     Query query;
     query.add(QStringLiteral("school_id"), Session::schoolId())
         .add(QStringLiteral("admin_id"), Session::adminId())
@@ -196,7 +198,9 @@ WorkspaceListPage::ListReply AdminClassAttendancePage::readList(const Json& body
                 break;
             }
     }
-    out.apply = [this, roster, scope] {
+    out.apply = [this, roster, scope, moment = m_readMoment, classId = m_readClass] {
+        m_rowsMoment = moment;
+        m_rowsClass = classId;
         m_scope = scope;
         m_total = roster.total;
         m_active = roster.active;
@@ -209,6 +213,20 @@ void AdminClassAttendancePage::refused(const ApiReply& reply)
 {
     Q_UNUSED(reply)
     m_scope = QStringLiteral("Access Denied");
+    // No rows: the day and class asked for stand.
+    m_rowsMoment = m_readMoment;
+    m_rowsClass = m_readClass;
+}
+
+void AdminClassAttendancePage::readFailedKeepingRows()
+{
+    // The rows, counters and heading are still those of their own day and class: the date
+    // field and the class filter name them again, not the ones whose read failed.
+    if (!m_rowsMoment.isValid())
+        return;
+    m_date->setMoment(m_rowsMoment);
+    m_selectedClass = m_rowsClass;
+    fillClassChoice();
 }
 
 void AdminClassAttendancePage::drawState()

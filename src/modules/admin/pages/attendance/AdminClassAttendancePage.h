@@ -5,6 +5,8 @@
 #include "core/lookups/ClassLookup.h"
 #include "ui/workspace/WorkspaceListPage.h"
 
+#include <QDateTime>
+
 class QComboBox;
 
 namespace brackenloft {
@@ -32,6 +34,7 @@ protected:
     QCoro::Task<ApiReply> fetchPage(int page, QString search) override;
     ListReply readList(const Json& body) override;
     void refused(const ApiReply& reply) override;
+    void readFailedKeepingRows() override;
     void drawRows() override;
     void drawState() override;
     QCoro::Task<void> runLookups() override;
@@ -49,6 +52,12 @@ private:
     WorkspaceMetricTile* m_inactiveTile = nullptr;
     QList<ClassOption> m_classes;
     std::optional<QString> m_selectedClass;
+    // The day and class of the read on its way, and of the rows shown: after a failed read
+    // the filters go back to name the rows.
+    QDateTime m_readMoment;
+    std::optional<QString> m_readClass;
+    QDateTime m_rowsMoment;
+    std::optional<QString> m_rowsClass;
     QString m_scope = QStringLiteral("Select Classroom...");
     qint64 m_total = 0;
     qint64 m_active = 0;
