@@ -303,6 +303,42 @@ private Q_SLOTS:
         QCOMPARE(backend.count("POST", kSave), 3);
     }
 
+    // A change whose save has not been answered stays on screen through a read of the same
+    // day (Sync): the roster and the saved reports still hold the value before it.
+    void syncKeepsUnsavedChanges()
+    {
+        testenv::PageHarness w;
+        auto* p = openRegister(w, roster(students()), reports(Json::array()));
+        QVERIFY(p);
+        config().attendanceSaveDelayMs = 60000;
+        click(qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2))); // Ada: Present to Absent
+        auto* remark = qobject_cast<QLineEdit*>(p->table()->cellWidget(1, 5));
+        QTest::keyClicks(remark, QStringLiteral(" again"));
+        QCOMPARE(p->pendingSaves(), 2);
+        backend.clear();
+        click(p->syncButton());
+        QVERIFY(backend.waitForRequest("GET", kRoster));
+        QTRY_VERIFY(backend.count("GET", QStringLiteral("/api/getDailyReportByDate/") + today() + "/6") == 1);
+        QTRY_VERIFY(!p->isTableLoading());
+        QTest::qWait(100); // the saved reports merged
+        QCOMPARE(rowMarks(p, 0)[0], QStringLiteral("Absent"));
+        QCOMPARE(rowMarks(p, 1)[3], QStringLiteral("Late again"));
+        testenv::await(PendingWrites::flushAll());
+        QStringList sent;
+        for (const RecordedRequest& r : backend.requestsTo("POST", kSave))
+            sent << json::string(*r.jsonBody(), "value");
+        sent.sort();
+        QCOMPARE(sent, (QStringList{"Absent", "Late again"}));
+
+        // Answered, the backend's values show again on the next read.
+        backend.clear();
+        click(p->syncButton());
+        QVERIFY(backend.waitForRequest("GET", kRoster));
+        QTRY_VERIFY(!p->isTableLoading());
+        QTest::qWait(100);
+        QCOMPARE(rowMarks(p, 0)[0], QStringLiteral("Present"));
+    }
+
     // A save on its way holds the logout and the window's close until its reply is in, also
     // once its page has closed.
     void savesOnTheirWayAreWaitedFor()

@@ -157,6 +157,7 @@ WorkspaceListPage::ListReply StaffClassAttendancePage::readList(const Json& body
         m_total = roster.total;
         m_active = roster.active;
         m_inactive = roster.inactive;
+        layUnsavedChanges();
     };
     return out;
 }
@@ -202,6 +203,7 @@ QCoro::Task<void> StaffClassAttendancePage::loadSavedDailyReports(QString date, 
                 row[key] = value && !value->is_null() ? *value : Json(json::toStd(dailyreport::defaultValue(field)));
             }
         }
+        layUnsavedChanges();
         drawRows();
     } catch (const std::exception& e) {
         log::line(QStringLiteral("CRITICAL: Failed syncing historical matching blocks context: ") +
@@ -338,6 +340,7 @@ void StaffClassAttendancePage::triggerFieldAutoSave(const QString& field, const 
         queueSave(key, std::move(sent));
     });
     m_pending.insert(key, {timer, std::move(body)});
+    m_unsaved.insert(key, {studentId, field, classId, date, value, ++m_changes});
     timer->start();
     updatePendingRegistration();
 }
@@ -364,10 +367,26 @@ void StaffClassAttendancePage::updatePendingRegistration()
 QCoro::Task<void> StaffClassAttendancePage::queueSave(const QString& key, Json body)
 {
     QPointer<StaffClassAttendancePage> page(this);
-    return OrderedWrites::send(m_saves, key, [page, body = std::move(body)] { return sendSave(page, body); });
+    const quint64 change = m_unsaved.value(key).change;
+    return OrderedWrites::send(m_saves, key,
+                               [page, body = std::move(body), key, change] { return sendSave(page, body, key, change); });
 }
 
-QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendancePage> page, Json body)
+void StaffClassAttendancePage::layUnsavedChanges()
+{
+    if (m_unsaved.isEmpty() || !m_classId || !m_rowsMoment.isValid())
+        return;
+    const QString date = dayText(m_rowsMoment.date());
+    for (Json& row : mutableRows()) {
+        const QString studentId = dailyreport::text(row, "student_id");
+        for (const UnsavedChange& change : std::as_const(m_unsaved))
+            if (change.studentId == studentId && change.classId == *m_classId && change.date == date)
+                row[json::toStd(change.field)] = json::toStd(change.value);
+    }
+}
+
+QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendancePage> page, Json body, QString key,
+                                                      quint64 change)
 {
     QString outcome;
     bool ok = false;
@@ -386,6 +405,9 @@ QCoro::Task<void> StaffClassAttendancePage::sendSave(QPointer<StaffClassAttendan
         log::line(QStringLiteral("Daily register save after the page closed: ") + outcome);
         co_return;
     }
+    // Answered: a later read shows what the backend holds (unless the field changed again).
+    if (const auto it = page->m_unsaved.constFind(key); it != page->m_unsaved.cend() && it->change == change)
+        page->m_unsaved.erase(it);
     page->showPageToast(outcome, !ok);
 }
 

@@ -58,7 +58,18 @@ private:
     void updatePendingRegistration();
     // The saves of one student's field on one day go out one after another (OrderedWrites).
     QCoro::Task<void> queueSave(const QString& key, Json body);
-    static QCoro::Task<void> sendSave(QPointer<StaffClassAttendancePage> page, Json body);
+    static QCoro::Task<void> sendSave(QPointer<StaffClassAttendancePage> page, Json body, QString key, quint64 change);
+    // A change stays on screen until its save is answered: a read of the same class and day
+    // meanwhile (Sync, a search) gets it laid over what the backend still holds.
+    struct UnsavedChange {
+        QString studentId;
+        QString field;
+        QString classId;
+        QString date;
+        QString value;
+        quint64 change = 0;
+    };
+    void layUnsavedChanges();
 
     WorkspaceDateField* m_date = nullptr;
     QToolButton* m_sync = nullptr;
@@ -75,6 +86,8 @@ private:
     QHash<QString, PendingSave> m_pending;
     int m_pendingWritesId = 0;
     std::shared_ptr<OrderedWrites> m_saves = std::make_shared<OrderedWrites>();
+    QHash<QString, UnsavedChange> m_unsaved; // by the key of its save
+    quint64 m_changes = 0;
 };
 
 } // namespace brackenloft
