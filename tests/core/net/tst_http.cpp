@@ -88,7 +88,9 @@ private Q_SLOTS:
         else
             url = backend.baseUrl() + "/api/slow";
         HttpRequest r = HttpRequest::get(url);
-        r.idleTimeoutMs = 300;
+        // Only the silent server is meant to time out; a resolver may take seconds to say
+        // that a name does not exist.
+        r.idleTimeoutMs = kind == HttpError::Timeout ? 300 : 60000;
         try {
             testenv::await(Http::send(r));
             QFAIL("expected a failure");

@@ -342,11 +342,14 @@ private Q_SLOTS:
         backend.waitForQuiet(150);
         QCOMPARE(pathsOf(pageLoads(kind, before)), (QStringList{"/api/getAdminClasses", "/api/getSettings", kind.list}));
         QVERIFY(pageLoads(kind, before).last().rawQuery.contains("&page=1&"));
-        QStringList shown;
-        if (Toast* t = Toast::current(page))
-            shown << t->text();
-        shown << Toast::waiting(page);
-        QCOMPARE(shown, toasts);
+        const auto shownToasts = [page] {
+            QStringList shown;
+            if (Toast* t = Toast::current(page))
+                shown << t->text();
+            shown << Toast::waiting(page);
+            return shown;
+        };
+        QTRY_COMPARE(shownToasts(), toasts); // once the list reply has been taken in
         if (!toasts.isEmpty())
             QCOMPARE(Toast::current(page)->color(), error ? theme::material::red : theme::material::indigo700);
         QVERIFY(!page->isLoading());

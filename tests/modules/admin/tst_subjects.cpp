@@ -210,8 +210,7 @@ private Q_SLOTS:
 
         SearchField* search = s->toolbar()->searchField();
         QTest::keyClicks(search, QStringLiteral("ma"));
-        QTest::qWait(300);
-        QTest::keyClicks(search, QStringLiteral("t "));
+        QTest::keyClicks(search, QStringLiteral("t ")); // within the pause, however busy the machine
         QCOMPARE(backend.count("GET", kSubjects), 2); // nothing yet
         QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kSubjects), 3, 3000);
         QTest::qWait(800);

@@ -283,7 +283,7 @@ private Q_SLOTS:
         auto answered = std::make_shared<int>(0); // the first save's reply is slow
         backend.on("POST", kSave, [answered](const RecordedRequest&) {
             const FakeReply ok = FakeReply::json({{"message", "Saved!"}});
-            return (*answered)++ == 0 ? FakeReply::delayed(ok, 1500) : ok;
+            return (*answered)++ == 0 ? FakeReply::delayed(ok, 4000) : ok;
         });
         const auto savesOf = [this](const char* studentId) {
             QStringList values;
@@ -298,7 +298,7 @@ private Q_SLOTS:
         testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 3)), QStringLiteral("Low")); // its timer ends later
         QTRY_COMPARE(savesOf("12").size(), 1);
         QCOMPARE(savesOf("11"), QStringList{"Low"});
-        QTRY_COMPARE(savesOf("11"), (QStringList{"Low", "High"}));
+        QTRY_COMPARE_WITH_TIMEOUT(savesOf("11"), (QStringList{"Low", "High"}), 30000);
         QTest::qWait(200);
         QCOMPARE(backend.count("POST", kSave), 3);
     }

@@ -293,7 +293,7 @@ private Q_SLOTS:
         auto answered = std::make_shared<int>(0); // the first save's reply is slow
         backend.on("POST", kSave, [answered](const RecordedRequest&) {
             const FakeReply ok = FakeReply::json({{"status", true}});
-            return (*answered)++ == 0 ? FakeReply::delayed(ok, 1500) : ok;
+            return (*answered)++ == 0 ? FakeReply::delayed(ok, 4000) : ok;
         });
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
@@ -370,7 +370,8 @@ private Q_SLOTS:
     {
         config().gradeSaveDelayMs = 60000;
         config().pendingWritesWaitMs = 200;
-        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"status", true}}), 800));
+        // Answered well after the logout has ended the session (it waits 200 ms for the saves).
+        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"status", true}}), 4000));
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);

@@ -304,7 +304,7 @@ private Q_SLOTS:
         act(save, QAccessibleActionInterface::pressAction());
         act(chip, QAccessibleActionInterface::toggleAction());
         act(above, QAccessibleActionInterface::pressAction());
-        QTest::qWait(300); // a press clicks after its animation
+        QTRY_COMPARE(cancels.count(), 1); // a press clicks after its animation: the others' too
         QCOMPARE(saves.count(), 0);
         QCOMPARE(chips.count(), 0);
         QCOMPARE(chip->isChecked(), false);
