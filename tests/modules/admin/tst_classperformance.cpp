@@ -286,6 +286,7 @@ private Q_SLOTS:
             QVERIFY(!p->frame()->isErrorOverlayVisible());
             QCOMPARE(p->chartBoxPage(), p->chart());
         }
+        config().classPerformanceTimeoutMs = limit;
         // Another class's figures are not kept: Refresh goes back to the first class, and
         // when its read fails the figures of "SS 1" must not stand under "JSS 1".
         backend.on("GET", kPerformance, FakeReply::json(subjects()));
@@ -297,7 +298,6 @@ private Q_SLOTS:
         QCOMPARE(p->classChoice()->currentText(), QStringLiteral("JSS 1"));
         QVERIFY(p->performanceData().isEmpty());
         QCOMPARE(p->chartBoxPage(), p->emptyChartText());
-        config().classPerformanceTimeoutMs = limit;
 
         backend.on("GET", kPerformance, FakeReply::json({{"status", "error"}, {"data", subjects()["data"]}}));
         testenv::click(p->toolbarRefreshButton());

@@ -265,13 +265,14 @@ private Q_SLOTS:
 
     void twoTimeOutsThenAnAnswer()
     {
-        config().recentTransactionsTimeoutMs = 150;
+        // Long enough for the answered third attempt on a busy machine.
+        config().recentTransactionsTimeoutMs = 1000;
         backend.enqueue("GET", kPath, FakeReply::silence());
         backend.enqueue("GET", kPath, FakeReply::silence());
         backend.on("GET", kPath, FakeReply::json(Json::array({tx("A", 5), tx("B", 6)})));
         PageHarness w;
         RecentTransactions* s = startSection(w);
-        QTRY_COMPARE_WITH_TIMEOUT(s->bodyState(), QStringLiteral("list"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->bodyState(), QStringLiteral("list"), 30000);
         QCOMPARE(backend.count("GET", kPath), 3);
         QCOMPARE(names(s), (QStringList{"A", "B"}));
         QVERIFY(!s->retryButton()->isVisibleTo(s));

@@ -201,6 +201,7 @@ private Q_SLOTS:
         QTest::keyClick(page->searchField(), Qt::Key_Return);
         QVERIFY(backend.waitForRequest("GET", kind.path, 3));
         QTRY_VERIFY(!page->isLoading());
+        QTRY_COMPARE(rowTexts(page, 0).value(0), QStringLiteral("Physics Mock")); // the newer reply
         QTest::qWait(900); // the older reply has come
         QVERIFY(!page->isLoading());
         QCOMPARE(page->totalPages(), 1);

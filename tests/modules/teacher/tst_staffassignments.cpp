@@ -341,7 +341,7 @@ private Q_SLOTS:
         auto* page = openWith(w, Json::array());
         QVERIFY(page);
         backend.clear();
-        config().documentProbeTimeoutMs = 300;
+        config().documentProbeTimeoutMs = probeStatus < 0 ? 300 : 30000; // only the silent probe times out
         const QString base = backend.baseUrl();
         path.replace(QStringLiteral("BASE"), base);
         const FakeReply probe = probeStatus < 0 ? FakeReply::silence() : FakeReply::empty(probeStatus);

@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::keyClicks(s->searchField(), QStringLiteral("e"));
         QVERIFY(backend.waitForRequest("GET", kParents, 3));
         QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=adae&page=1"));
+        QTRY_COMPARE(s->lastQuery(), QStringLiteral("adae")); // the newer reply
         QTest::qWait(900); // the older reply has come
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->parentCards().size(), 1);
