@@ -5,7 +5,8 @@
 //                  while a case runs (a page built in one go, a document written in one go);
 //                  under valgrind --tool=callgrind --instr-atstart=no it also switches the
 //                  instrumentation on for the timed part alone
-//   PaintWatch     counts the paints of a widget (a grid's viewport, a table's)
+//   PaintWatch     counts the paints of a widget (a grid's viewport, a table's) and reads the
+//                  clock when the first counted one has been drawn
 //   PaintedWindow  a bare top-level window that paints what its painter function draws
 //   waitFor        spins the event loop until a condition holds, without the test library's
 //                  10 ms sleeps between polls (they would count as stalls)
@@ -109,11 +110,13 @@ private:
 };
 
 // Counts the paints of a widget; with a condition, only the paints while it holds (a table
-// painted once its new rows are in).
+// painted once its new rows are in). With a clock, paintedMs is the clock's reading when the
+// first counted paint had been drawn (the stopping point of a case: work the event loop does
+// after that paint in the same turn is not what the user waits for to see it).
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* watched, std::function<bool()> counts = {})
-        : m_watched(watched), m_counts(std::move(counts))
+    explicit PaintWatch(QWidget* watched, std::function<bool()> counts = {}, const QElapsedTimer* clock = nullptr)
+        : clock(clock), m_watched(watched), m_counts(std::move(counts))
     {
         watched->installEventFilter(this);
     }
@@ -123,24 +126,41 @@ public:
             m_watched->removeEventFilter(this);
     }
     int paints = 0;
+    const QElapsedTimer* clock = nullptr;
+    double paintedMs = -1;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && (!m_counts || m_counts()))
+        if (e->type() != QEvent::Paint || m_inside || (m_counts && !m_counts()))
+            return QObject::eventFilter(o, e);
+        if (!clock || paintedMs >= 0) {
             ++paints;
-        return QObject::eventFilter(o, e);
+            return QObject::eventFilter(o, e);
+        }
+        // The paint delivered from here, through the widget's other filters (a scroll
+        // area's viewport paints through its area's), then the clock read.
+        m_inside = true;
+        QCoreApplication::sendEvent(o, e);
+        m_inside = false;
+        paintedMs = double(clock->nsecsElapsed()) / 1e6;
+        ++paints;
+        return true;
     }
 
 private:
     QPointer<QWidget> m_watched;
     std::function<bool()> m_counts;
+    bool m_inside = false;
 };
 
 class PaintedWindow : public QWidget {
 public:
     std::function<void(QPainter&)> painter;
     int paints = 0;
+    // With a clock, its reading when the last paint had been drawn.
+    const QElapsedTimer* clock = nullptr;
+    double paintedMs = -1;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -150,6 +170,8 @@ protected:
         if (painter)
             painter(p);
         ++paints;
+        if (clock)
+            paintedMs = double(clock->nsecsElapsed()) / 1e6;
     }
 };
 
@@ -292,11 +314,11 @@ inline QByteArray referenceStatement(const QFont& font, const QStringList& headi
 inline int paintAndReport(PaintedWindow& window, const QElapsedTimer& timer, StallWatch& stalls)
 {
     const int before = window.paints;
+    window.clock = &timer;
     window.update();
     if (!waitFor([&] { return window.paints > before; }))
         return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    benchruns::printSizedCase(ms, stalls.stop());
+    benchruns::printSizedCase(window.paintedMs, stalls.stop());
     return 0;
 }
 

@@ -138,10 +138,10 @@ int runViewer(int students)
     auto* page = qobject_cast<TerminalResultViewerPage*>(w.nav->currentPage());
     if (!page)
         return 3;
-    PaintWatch watch(page->grid()->viewport(), [page] { return !page->isLoading(); });
+    PaintWatch watch(page->grid()->viewport(), [page] { return !page->isLoading(); }, &timer);
     if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = watch.paintedMs;
     if (page->records().size() != qsizetype(students))
         return 4;
     printSizedCase(ms, stalls.stop(),

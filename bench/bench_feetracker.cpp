@@ -141,10 +141,10 @@ int runTracker(int n)
     auto* page = tracker.w->open<AdminGeneratedInvoicesTrackerScreen>(kRoute);
     if (!page)
         return 3;
-    PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); });
+    PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); }, &timer);
     if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = watch.paintedMs;
     if (page->table()->rowCount() != n)
         return 4;
     // The rows below the window get their widgets in the next turns: the stall counts them,

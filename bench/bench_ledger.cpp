@@ -133,10 +133,11 @@ int runView(int n)
     stalls.start();
     QElapsedTimer timer;
     timer.start();
+    watch.clock = &timer;
     page->applyDateRange(DateRange {QDate(2026, 1, 1), QDate(2026, 6, 30)});
     if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = watch.paintedMs;
     if (page->table()->rowCount() != kPageSize || page->totalPages() != pagesOf(n))
         return 4;
     printSizedCase(ms, stalls.stop());

@@ -94,10 +94,10 @@ int runPage(int n)
     if (!page)
         return 3;
     // The chart stands in the window; the cards under it are further down the page.
-    PaintWatch watch(page->chart(), [page] { return !page->isLoading() && !page->cardGrid()->cards().isEmpty(); });
+    PaintWatch watch(page->chart(), [page] { return !page->isLoading() && !page->cardGrid()->cards().isEmpty(); }, &timer);
     if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = watch.paintedMs;
     if (page->topStudents().size() != n || page->cardGrid()->cards().size() != 6)
         return 4;
     printSizedCase(ms, stalls.stop());
