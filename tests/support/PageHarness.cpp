@@ -24,6 +24,10 @@ void BackendTest::init()
 {
     backend.clear();
     backend.clearReplies();
+    if (m_settings)
+        brackenloft::config() = *m_settings;
+    else
+        m_settings = brackenloft::config();
     resetCase();
 }
 

@@ -9,6 +9,7 @@
 //   private Q_SLOTS:
 //       void opens() { testenv::PageHarness w; auto* page = w.openLoaded<MyPage>("/my-page"); ... }
 //   };
+#include "core/Config.h"
 #include "support/FakeBackend.h"
 #include "support/TestEnv.h"
 #include "ui/Navigator.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 
 namespace testenv {
 
@@ -26,12 +28,17 @@ class BackendTest : public QObject {
     Q_OBJECT
 protected:
     FakeBackend backend;
-    // Per test, after the backend is emptied: seed the session record.
+    // Per test, after the backend is emptied and the settings put back as the first test
+    // found them (a test that failed before restoring one leaves the next unharmed): seed
+    // the session record.
     virtual void resetCase() {}
 
 private Q_SLOTS:
     void initTestCase();
     void init();
+
+private:
+    std::optional<brackenloft::Config> m_settings;
 };
 
 // The application's route map in a Navigator over the portal selection screen ("/"), in a
