@@ -190,6 +190,29 @@ private Q_SLOTS:
         QCOMPARE(p->scopeLabel(), QStringLiteral("All Classes Monitoring"));
     }
 
+    // A read that fails keeps the rows of their own class, and the filter goes back to name
+    // it: the next page or Refresh reads that class, not the one whose read failed.
+    void aFailedReadKeepsTheFilter()
+    {
+        testenv::PageHarness w;
+        auto* p = openWith(w, page(Json::array({{{"class_name", "A"}}}), 40, 3));
+        QVERIFY(p);
+        const QString shown = p->classChoice()->currentText();
+        backend.on("GET", kList, FakeReply::closed());
+        testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
+        QVERIFY(backend.waitForRequest("GET", kList));
+        QTRY_VERIFY(!p->isTableLoading());
+        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QCOMPARE(p->rows().size(), size_t(1));
+        QCOMPARE(p->classChoice()->currentText(), shown);
+        QCOMPARE(p->scopeLabel(), QStringLiteral("All Classes Monitoring"));
+        backend.clear();
+        backend.on("GET", kList, FakeReply::json(page(Json::array({{{"class_name", "A"}}}), 40, 3)));
+        click(p->pager()->nextButton());
+        QVERIFY(backend.waitForRequest("GET", kList));
+        QCOMPARE(backend.requestsTo("GET", kList).value(0).queryValue(QStringLiteral("class_id")), QStringLiteral("All Classes"));
+    }
+
     // Typing reads page 1 once after the pause, with the trimmed text; spaces at the end read
     // nothing; the reset reads without search and all classes.
     void searchFollowsTyping()

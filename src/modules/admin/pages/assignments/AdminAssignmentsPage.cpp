@@ -137,6 +137,7 @@ void AdminAssignmentsPage::resetPageFilters()
 
 QCoro::Task<ApiReply> AdminAssignmentsPage::fetchPage(int page, QString search)
 {
+    m_readClass = m_selectedClass;
     Query query;
     query.add(QStringLiteral("school_id"), Session::schoolId())
         .add(QStringLiteral("admin_id"), Session::adminId())
@@ -167,11 +168,25 @@ WorkspaceListPage::ListReply AdminAssignmentsPage::readList(const Json& body)
                 break;
             }
     }
-    out.apply = [this, total, scope] {
+    out.apply = [this, total, scope, classId = m_readClass] {
         m_total = total;
         m_scope = scope;
+        m_rowsClass = classId;
     };
     return out;
+}
+
+void AdminAssignmentsPage::refused(const ApiReply& reply)
+{
+    Q_UNUSED(reply)
+    m_rowsClass = m_readClass; // the rows are emptied: the class asked for stands
+}
+
+void AdminAssignmentsPage::readFailedKeepingRows()
+{
+    // The rows, total and heading are still those of their own class: the filter names it.
+    m_selectedClass = m_rowsClass;
+    fillClassChoice();
 }
 
 void AdminAssignmentsPage::drawState()

@@ -36,6 +36,8 @@ protected:
     void drawState() override;
     QCoro::Task<void> runLookups() override;
     void resetPageFilters() override;
+    void refused(const ApiReply& reply) override;
+    void readFailedKeepingRows() override;
 
 private:
     // The class options read; false when it failed (its toast or debug line is written).
@@ -46,6 +48,10 @@ private:
     QPushButton* m_refresh = nullptr;
     QList<ClassOption> m_classes;
     std::optional<QString> m_selectedClass;
+    // The class of the read on its way, and of the rows shown: after a failed read the
+    // filter goes back to name the rows.
+    std::optional<QString> m_readClass;
+    std::optional<QString> m_rowsClass;
     QString m_scope = QStringLiteral("All Classes Monitoring");
     qint64 m_total = 0;
 };
