@@ -240,6 +240,31 @@ private Q_SLOTS:
         QVERIFY(pdf.pages[0].text.contains(QStringLiteral("Scope Domain Reference: Month-%1-Year-%2").arg(kMonth, kYear)));
     }
 
+    // An older month's read ending while the newer one waits for its status does not name
+    // the newer rows: the statement is named with the month its rows were read for.
+    void anOvertakenReadDoesNotNameTheRows()
+    {
+        PageHarness w;
+        auto* p = openLoaded(w);
+        QVERIFY(p);
+        backend.on("GET", kList, [](const RecordedRequest& r) {
+            const FakeReply rows = FakeReply::json(reply());
+            return r.queryValue("month") == QStringLiteral("5") ? FakeReply::delayed(rows, 300) : rows;
+        });
+        backend.on("GET", kStatus, [](const RecordedRequest& r) {
+            const FakeReply open = FakeReply::json(status(false));
+            return r.queryValue("month") == QStringLiteral("6") ? FakeReply::delayed(open, 2000) : open; // within its limit
+        });
+        choose(p->monthBox(), QStringLiteral("May"));
+        choose(p->monthBox(), QStringLiteral("June")); // its rows wait for June's status
+        QVERIFY(backend.waitForRequest("GET", kStatus, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!p->isTableLoading(), 30000);
+        QCOMPARE(toastText(&w.host), QString()); // read
+        testenv::click(p->historyButton());
+        const QString path = config().documentsPath + QStringLiteral("/Payroll_History_Month-6-Year-%1.pdf").arg(kYear);
+        QTRY_COMPARE(toastText(&w.host), QStringLiteral("Payroll Statement exported completely: ") + path);
+    }
+
     // A new month is unknown until its own status answers 200: a failing status read keeps
     // the button disabled; a slow status of an older choice is dropped.
     void finalizeFollowsTheChosenMonth()

@@ -271,10 +271,13 @@ QCoro::Task<ApiReply> PayrollLedgerPage::fetchPage(int page, QString search)
     const QString year = m_year;
     QCoro::Task<ApiReply> listing = PayrollService::fetchPayrollHistory(page, month, year, search);
     ApiReply reply = co_await std::move(listing);
-    if (self)
-        self->m_readPeriod = {month, year}; // taken by readList when this read is the newest
-    if (reply.status != 200 || !json::find(reply.body, "metrics") || !json::find(reply.body, "pagination"))
+    // The month and year are handed over as the read ends, with nothing awaited after: an
+    // older read ending meanwhile must not name the rows of this one.
+    if (reply.status != 200 || !json::find(reply.body, "metrics") || !json::find(reply.body, "pagination")) {
+        if (self)
+            self->m_readPeriod = {month, year};
         co_return reply; // the failure rule of the list read decides
+    }
     // The month's status, for a chosen month only; a status other than 200 changes nothing.
     StatusRead status {month, year, std::nullopt};
     if (month == QLatin1String("all")) {
@@ -289,8 +292,10 @@ QCoro::Task<ApiReply> PayrollLedgerPage::fetchPage(int page, QString search)
             status.finalized = flag && flag->is_boolean() && flag->get<bool>();
         }
     }
-    if (self)
+    if (self) {
+        self->m_readPeriod = {month, year}; // taken by readList when this read is the newest
         self->m_statusRead = status;
+    }
     co_return reply;
 }
 
