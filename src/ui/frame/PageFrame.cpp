@@ -89,8 +89,8 @@ PortalScaffold::PortalScaffold(QWidget* header, QWidget* sidebar, QWidget* pageB
     contentLayout->addWidget(m_body);
     d->blur = new BlurLayer(m_body, d->content);
     d->loading = new LoadingOverlay(tr("Loading..."), d->content);
-    // A load keeps the mouse from the page but not the keyboard: a search typed while the
-    // list loads is not lost.
+    // A load keeps the mouse from the page but not the keyboard (unless the page says so):
+    // a search typed while the list loads is not lost.
     d->loading->setKeyboardPassesThrough(true);
     d->blur->hide();
     d->loading->hide();
@@ -123,6 +123,12 @@ void PortalScaffold::setPageTitle(const QString& title)
 void PortalScaffold::setLoading(bool loading)
 {
     m_state.isLoading = loading;
+    apply();
+}
+
+void PortalScaffold::setKeyboardPassesUnderLoading(bool passes)
+{
+    m_state.keyboardPassesUnderLoading = passes;
     apply();
 }
 
@@ -190,6 +196,10 @@ void PortalScaffold::apply()
     if (failed && d->blur->isVisible())
         d->blur->refreshLater(); // the body may have changed beneath
     d->blur->setVisible(failed);
+    if (d->loading->keyboardPassesThrough() != m_state.keyboardPassesUnderLoading) {
+        d->loading->hide(); // shown again below with its new rule
+        d->loading->setKeyboardPassesThrough(m_state.keyboardPassesUnderLoading);
+    }
     d->loading->setVisible(m_state.isLoading);
     d->blur->raise();
     d->loading->raise();

@@ -37,6 +37,10 @@ struct FrameState {
     QString pageTitle;
     std::function<void()> onRetry; // empty: "Retry" is shown disabled
     bool isLoading = false;
+    // The keyboard reaches the page under the loading overlay (a search typed while a list
+    // loads is kept); off for a form whose fields the load fills or a save clears, where
+    // what was typed meanwhile would be overwritten.
+    bool keyboardPassesUnderLoading = true;
     QString errorMessage;          // empty: no error
     int messageCount = 0;
     int notificationCount = 0;
@@ -74,6 +78,7 @@ public:
     void setState(const FrameState& state);
     void setPageTitle(const QString& title);
     void setLoading(bool loading);
+    void setKeyboardPassesUnderLoading(bool passes);
     void setErrorMessage(const QString& message);
     void setOnRetry(std::function<void()> onRetry);
     void setCounts(int messageCount, int notificationCount);

@@ -105,6 +105,20 @@ private Q_SLOTS:
         QVERIFY(testenv::hasText(page, QStringLiteral("Staff Profile Configuration")));
     }
 
+    // Under the loading cover the fields take no typing: the read would overwrite it.
+    void noTypingUnderTheRead()
+    {
+        backend.on("GET", kDetails, FakeReply::delayed(FakeReply::json(profileReply()), 1500));
+        testenv::PageHarness w;
+        auto* page = w.open<StaffProfilePage>(QStringLiteral("/teacher/settings"));
+        QVERIFY(page);
+        QVERIFY(page->isLoading());
+        page->address()->setFocus();
+        QTest::keyClicks(page->address(), QStringLiteral("Typed"));
+        QCOMPARE(page->address()->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 30000);
+    }
+
     void profileLoadFailures_data()
     {
         QTest::addColumn<FakeReply>("reply");

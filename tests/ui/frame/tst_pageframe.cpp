@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -200,6 +201,32 @@ private Q_SLOTS:
         QVERIFY(!f.frame->isBlurVisible());
         QCOMPARE(f.topmostAt(f.bodyButton), f.bodyButton);
         QCOMPARE(retries, 0);
+    }
+
+    // Under the loading overlay a field of the page takes typing (a search typed while a
+    // list loads), unless the page keeps the keyboard out (a form the load fills in).
+    void typingUnderTheLoad_data()
+    {
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("a list's search") << true;
+        QTest::newRow("a form the load fills") << false;
+    }
+    void typingUnderTheLoad()
+    {
+        QFETCH(bool, passes);
+        Frame f;
+        auto* field = new QLineEdit(f.body);
+        f.body->layout()->addWidget(field);
+        field->show();
+        f.frame->setKeyboardPassesUnderLoading(passes);
+        f.frame->setLoading(true);
+        QVERIFY(f.frame->isLoadingOverlayVisible());
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Tunde"));
+        QCOMPARE(field->text(), passes ? QStringLiteral("Tunde") : QString());
+        f.frame->setLoading(false);
+        QTest::keyClicks(field, QStringLiteral("A"));
+        QCOMPARE(field->text(), passes ? QStringLiteral("TundeA") : QStringLiteral("A"));
     }
 
     void retryRunsTheActionOrIsDisabled()

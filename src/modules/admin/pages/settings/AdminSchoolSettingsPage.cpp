@@ -168,6 +168,7 @@ void AdminSchoolSettingsPage::buildPage()
 {
     auto* body = new RegistryPageBody();
     m_frame = new AdminScaffold(body, this);
+    m_frame->setKeyboardPassesUnderLoading(false); // the read fills the fields
     fillWithFrame(this, m_frame);
     body->addSection(buildWorkspaceHeader());
 

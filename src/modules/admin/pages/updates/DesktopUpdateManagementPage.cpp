@@ -89,6 +89,7 @@ void DesktopUpdateManagementPage::buildPage()
 {
     auto* body = new RegistryPageBody();
     m_frame = new AdminScaffold(body, this);
+    m_frame->setKeyboardPassesUnderLoading(false); // a save clears the form
     fillWithFrame(this, m_frame);
     m_heading = body->addSection(sectionTitle(kNewHeading));
 

@@ -77,6 +77,7 @@ StaffBankDetailsPage::StaffBankDetailsPage(QWidget* parent) : QWidget(parent)
 
     m_frame = StaffScaffold::installOn(
         this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
+    m_frame->setKeyboardPassesUnderLoading(false); // the read fills the fields
     drawBankField();
     applyState();
     initializePage();

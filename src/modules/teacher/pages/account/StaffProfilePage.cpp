@@ -69,6 +69,7 @@ StaffProfilePage::StaffProfilePage(QWidget* parent) : QWidget(parent)
 
     m_frame = StaffScaffold::installOn(
         this, body, kTitle, [this] { fetchStaffCurrentProfile(); }, false);
+    m_frame->setKeyboardPassesUnderLoading(false); // the read fills the fields
     drawTiles();
     applyState();
     fetchStaffCurrentProfile();

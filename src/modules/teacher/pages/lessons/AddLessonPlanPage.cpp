@@ -126,6 +126,7 @@ AddLessonPlanPage::AddLessonPlanPage(std::optional<QString> classId, std::option
             loadInitialData();
         };
     m_frame = StaffScaffold::installOn(this, body, title, retry, true);
+    m_frame->setKeyboardPassesUnderLoading(false); // the plan read fills the sections
     m_frame->setLoading(false);
     fillChoices();
     applyState();
