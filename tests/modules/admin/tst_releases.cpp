@@ -123,6 +123,7 @@ private Q_SLOTS:
         PageHarness w;
         DesktopUpdateManagementPage* p = openWith(w, kRows);
         QVERIFY(p);
+        QVERIFY(!p->frame()->state().keyboardPassesUnderLoading); // a save clears the form
         const RecordedRequest list = backend.requestsTo("GET", kList).first();
         QVERIFY(list.rawQuery.isEmpty());
         QCOMPARE(apiHeaderNames(list), (QList<QByteArray>{"Content-Type", "Authorization"}));

@@ -96,6 +96,7 @@ private Q_SLOTS:
         AdminSchoolSettingsPage* p = openWith(w, kFullRecord);
         QVERIFY(p);
         QVERIFY(p->errorText().isEmpty());
+        QVERIFY(!p->frame()->state().keyboardPassesUnderLoading); // the read fills the fields
         const RecordedRequest read = backend.requestsTo("GET", kRead).first();
         QCOMPARE(read.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(read), QList<QByteArray>{"Authorization"});

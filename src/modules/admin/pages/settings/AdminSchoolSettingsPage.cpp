@@ -168,7 +168,6 @@ void AdminSchoolSettingsPage::buildPage()
 {
     auto* body = new RegistryPageBody();
     m_frame = new AdminScaffold(body, this);
-    m_frame->setKeyboardPassesUnderLoading(false); // the read fills the fields
     fillWithFrame(this, m_frame);
     body->addSection(buildWorkspaceHeader());
 
@@ -190,6 +189,7 @@ void AdminSchoolSettingsPage::buildPage()
 
     FrameState state = adminQuietFrameState(kTitle, [this] { fetchSchoolSettingsMatrix(); });
     state.isLoading = m_loading;
+    state.keyboardPassesUnderLoading = false; // the read fills the fields
     m_frame->setState(state);
 
     drawHeader();

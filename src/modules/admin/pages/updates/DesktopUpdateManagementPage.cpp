@@ -89,7 +89,6 @@ void DesktopUpdateManagementPage::buildPage()
 {
     auto* body = new RegistryPageBody();
     m_frame = new AdminScaffold(body, this);
-    m_frame->setKeyboardPassesUnderLoading(false); // a save clears the form
     fillWithFrame(this, m_frame);
     m_heading = body->addSection(sectionTitle(kNewHeading));
 
@@ -113,6 +112,7 @@ void DesktopUpdateManagementPage::buildPage()
 
     // Failures show as snack bars: no retry, no error text.
     FrameState state = adminQuietFrameState(kTitle, {});
+    state.keyboardPassesUnderLoading = false; // a save clears the form
     m_frame->setState(state);
 
     showPlatform(m_platform);
