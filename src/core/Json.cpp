@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 template class nlohmann::basic_json<nlohmann::ordered_map>;
@@ -199,6 +200,11 @@ qint64 integer(const Json& object, std::string_view key, qint64 fallback)
     if (v->is_string())
         return parseWholeNumber(toQString(v->get_ref<const std::string&>())).value_or(fallback);
     return fallback;
+}
+
+int integerWithin(const Json& object, std::string_view key, qint64 fallback, int low, int high)
+{
+    return int(std::clamp<qint64>(integer(object, key, fallback), low, high));
 }
 
 std::optional<double> numberValue(const Json& v)

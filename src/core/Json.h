@@ -48,6 +48,8 @@ std::optional<QString> optionalText(const Json& object, std::string_view key);
 // Integer under key: an integer, a decimal without fraction, or a text holding a whole
 // number; anything else gives the fallback.
 qint64 integer(const Json& object, std::string_view key, qint64 fallback = 0);
+// The same held to [low, high] (a count out of range reads as its nearest bound), as an int.
+int integerWithin(const Json& object, std::string_view key, qint64 fallback, int low, int high);
 // A value read as a number: any finite JSON number, or a text holding one (white space
 // around it ignored); else nullopt.
 std::optional<double> numberValue(const Json& value);

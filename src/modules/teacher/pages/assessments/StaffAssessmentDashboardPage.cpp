@@ -249,7 +249,7 @@ QCoro::Task<void> StaffAssessmentDashboardPage::fetchSettingsAndExams()
                             rows.append(row);
                 // A count out of range (negative, past an int) reads as its nearest bound.
                 const int total = json::has(reply.body, "total")
-                                      ? int(std::clamp<qint64>(json::integer(reply.body, "total", rows.size()), 0, INT_MAX))
+                                      ? json::integerWithin(reply.body, "total", rows.size(), 0, INT_MAX)
                                       : int(rows.size());
                 m_assessments = rows;
                 m_totalRecords = total;

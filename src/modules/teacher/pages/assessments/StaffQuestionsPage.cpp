@@ -26,7 +26,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <climits>
 
 namespace brackenloft {
@@ -381,9 +380,9 @@ QCoro::Task<void> StaffQuestionsPage::fetchExaminationQuestions()
                 if (const Json* pagination = json::find(reply.body, "pagination"); pagination && pagination->is_object()) {
                     // Counts out of range read as their nearest bound; a page size below 1
                     // as the usual 10 (it is asked for again with the next read).
-                    m_totalRecords = int(std::clamp<qint64>(json::integer(*pagination, "total", 0), 0, INT_MAX));
-                    m_lastPage = int(std::clamp<qint64>(json::integer(*pagination, "last_page", 1), 1, INT_MAX));
-                    m_currentPage = int(std::clamp<qint64>(json::integer(*pagination, "current_page", 1), 1, INT_MAX));
+                    m_totalRecords = json::integerWithin(*pagination, "total", 0, 0, INT_MAX);
+                    m_lastPage = json::integerWithin(*pagination, "last_page", 1, 1, INT_MAX);
+                    m_currentPage = json::integerWithin(*pagination, "current_page", 1, 1, INT_MAX);
                     const qint64 perPage = json::integer(*pagination, "per_page", 10);
                     m_perPage = perPage >= 1 && perPage <= INT_MAX ? int(perPage) : 10;
                 }
