@@ -20,6 +20,10 @@
 //                  a short statement before their clocks start: both find the fonts loaded
 //   readReply      a reply read over HTTP as a plain client reads it: one GET with the
 //                  bearer token, the body decoded as JSON
+//   serveAvatar    the picture every portal header shows when the session names none, served
+//                  as the backend serves it: the first page of a session fetches it and every
+//                  later page draws it from memory (without it each page would ask again for a
+//                  picture the test backend does not have, which no user's session does)
 //   warmUp         opens a route once and leaves it, so that the timed opening finds what an
 //                  administrator's session has loaded before it (the frame's fonts, icons
 //                  and styles), as a user reaches these pages from other pages of the portal
@@ -34,6 +38,7 @@
 #include "core/Config.h"
 #include "core/Json.h"
 #include "CaseRuns.h"
+#include "support/FakeBackend.h"
 #include "ui/Navigator.h"
 
 #include <QApplication>
@@ -259,6 +264,19 @@ bool warmUp(brackenloft::Navigator* nav, const QString& route, std::optional<bra
     nav->pop();
     QTest::qWait(100);
     return true;
+}
+
+inline void serveAvatar(FakeBackend& backend)
+{
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(0x9e, 0x9e, 0x9e));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    FakeReply reply;
+    reply.body = png.data();
+    reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
+    backend.on("GET", QStringLiteral("/public/uploads/chat/female.png"), reply);
 }
 
 inline bool durableWrite(const QString& path, const QByteArray& bytes)

@@ -115,6 +115,7 @@ int runViewer(int students)
     FakeBackend backend;
     testenv::init();
     testenv::useBackend(backend);
+    serveAvatar(backend);
     testenv::seedAdmin();
     backend.on("GET", kReportPath, FakeReply::json(fixtureReply(students)));
     backend.on("GET", QStringLiteral("/api/getClass/12"),

@@ -118,6 +118,7 @@ struct Tracker {
     {
         testenv::init();
         testenv::useBackend(backend);
+        serveAvatar(backend);
         testenv::seedAdmin();
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         backend.on("GET", kTracker, FakeReply::json(trackerReply(1)));

@@ -109,6 +109,7 @@ struct Ledger {
     {
         testenv::init();
         testenv::useBackend(backend);
+        serveAvatar(backend);
         testenv::seedAdmin();
         backend.on("GET", kList, FakeReply::json(reply(rows(0, kPageSize), pagesOf(n))));
         backend.on("GET", kExport, FakeReply::json(reply(rows(0, n), 1)));

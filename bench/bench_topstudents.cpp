@@ -68,6 +68,7 @@ struct School {
     {
         testenv::init();
         testenv::useBackend(backend);
+        serveAvatar(backend);
         testenv::seedAdmin();
         backend.on("GET", kClasses, FakeReply::json(classesReply()));
         answer(n);
