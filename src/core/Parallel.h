@@ -16,12 +16,27 @@
 //
 // For a list of same-typed requests: whenAll(std::vector<QCoro::Task<T>>) gives a vector
 // of Outcome<T> in the same order.
+//
+// Work too long for one turn of the event loop (decoding megabytes of JSON, writing a large
+// file to the disk) runs on a thread of the pool while the window keeps answering:
+//
+//   auto decoding = onWorkerThread([body] { return json::parse(body); }); // body by value
+//   const std::optional<Json> decoded = co_await std::move(decoding);
+//
+// The work gets everything it reads by value and touches nothing the caller's thread uses
+// meanwhile; what it throws is thrown again where it is awaited, on the caller's thread.
+#include <QFuture>
+#include <QPromise>
 #include <QString>
+#include <QThreadPool>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -156,6 +171,39 @@ QCoro::Task<std::vector<Outcome<T>>> whenAll(std::vector<QCoro::Task<T>> tasks)
     for (auto& task : tasks)
         outcomes.push_back(co_await settle(std::move(task)));
     co_return outcomes;
+}
+
+// Runs work on a thread of the global pool; its result (or its exception) once it has ended.
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work>> onWorkerThread(Work work)
+{
+    using T = std::invoke_result_t<Work>;
+    struct Slot {
+        QPromise<void> done;
+        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
+        std::exception_ptr error;
+    };
+    auto slot = std::make_shared<Slot>();
+    QFuture<void> finished = slot->done.future();
+    slot->done.start();
+    QThreadPool::globalInstance()->start([slot, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                slot->value.emplace(work());
+        } catch (...) {
+            slot->error = std::current_exception();
+        }
+        // The result is in place before the future reports the end (the future's own lock
+        // orders the two for the caller's thread).
+        slot->done.finish();
+    });
+    co_await finished;
+    if (slot->error)
+        std::rethrow_exception(slot->error);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*slot->value);
 }
 
 } // namespace brackenloft

@@ -1,9 +1,13 @@
+#include "core/documents/DocumentFile.h"
 #include "core/net/Http.h"
 #include "core/Parallel.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <qcoro/qcorosignal.h>
 
 namespace tst_parallel {
@@ -166,6 +170,35 @@ private Q_SLOTS:
         QVERIFY(!three.ok());
         QVERIFY(three.errorText().contains(QStringLiteral("refused"), Qt::CaseInsensitive));
         QVERIFY_THROWS_EXCEPTION(HttpError, three.value());
+    }
+
+    // Work handed to a worker thread runs there while the caller's event loop keeps turning:
+    // here the work cannot end until a timer of the caller's thread has fired. Its value comes
+    // back, and what it throws is thrown where it is awaited.
+    void workOnAWorkerThread()
+    {
+        QThread* const caller = QThread::currentThread();
+        QSemaphore ticked;
+        QTimer::singleShot(20, [&ticked] { ticked.release(); });
+        auto held = [&]() -> QCoro::Task<QString> {
+            co_return co_await onWorkerThread([&ticked, caller] {
+                if (!ticked.tryAcquire(1, 10000))
+                    return QStringLiteral("the caller's loop did not turn");
+                return QThread::currentThread() == caller ? QStringLiteral("on the caller's thread")
+                                                          : QStringLiteral("done");
+            });
+        };
+        QCOMPARE(testenv::await(held()), QStringLiteral("done"));
+
+        auto failing = []() -> QCoro::Task<void> {
+            co_await onWorkerThread([] { throw DocumentError(QStringLiteral("Cannot write /x: disk full")); });
+        };
+        try {
+            testenv::await(failing());
+            QFAIL("expected DocumentError");
+        } catch (const DocumentError& e) {
+            QCOMPARE(e.text(), QStringLiteral("Cannot write /x: disk full"));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/net/Api.h"
 #include "core/Log.h"
+#include "core/Parallel.h"
 #include "core/Session.h"
 
 namespace brackenloft {
@@ -32,13 +33,26 @@ QCoro::Task<HttpHeaders> headers(HeaderStyle style)
 
 namespace {
 
-// The reply of a response read by rule; raises BadReply where the rule says the body must be
-// JSON. Writes nothing anywhere.
-ApiReply readReply(const HttpResponse& response, const QString& where, ReplyRule rule)
+// A body this large is decoded on a worker thread, so that the window keeps answering while
+// thousands of rows are read (a ledger's statement of a year is megabytes); a smaller one is
+// decoded at once.
+constexpr qsizetype kDecodeAwayBytes = 256 * 1024;
+
+QCoro::Task<std::optional<Json>> decode(QByteArray body)
+{
+    if (body.size() < kDecodeAwayBytes)
+        co_return json::parse(body);
+    QCoro::Task<std::optional<Json>> decoding = onWorkerThread([body] { return json::parse(body); });
+    co_return co_await std::move(decoding);
+}
+
+// The reply of a response whose body decoded as `decoded`, read by rule; raises BadReply where
+// the rule says the body must be JSON. Writes nothing anywhere.
+ApiReply readReply(const HttpResponse& response, std::optional<Json> decoded, const QString& where, ReplyRule rule)
 {
     ApiReply reply;
     reply.status = response.status;
-    if (std::optional<Json> body = response.json()) {
+    if (std::optional<Json> body = std::move(decoded)) {
         reply.body = std::move(*body);
         return reply;
     }
@@ -55,9 +69,11 @@ ApiReply readReply(const HttpResponse& response, const QString& where, ReplyRule
 QCoro::Task<ApiReply> send(HttpRequest request, QString where, ReplyRule rule)
 {
     const HttpResponse response = co_await Http::send(std::move(request));
+    QCoro::Task<std::optional<Json>> decoding = decode(response.body);
+    std::optional<Json> decoded = co_await std::move(decoding);
     ApiReply reply;
     try {
-        reply = readReply(response, where, rule);
+        reply = readReply(response, std::move(decoded), where, rule);
     } catch (const BadReply&) {
         log::errorResponse(where, response.status, response.body);
         throw;
@@ -103,7 +119,9 @@ QCoro::Task<ApiReply> sendJsonQuiet(QByteArray method, QString path, Json body, 
     HttpRequest request = HttpRequest::withJson(std::move(method), Http::api(path), body, std::move(h));
     request.query = std::move(query);
     const HttpResponse response = co_await Http::send(std::move(request));
-    co_return readReply(response, path, ReplyRule::DecodeFirst);
+    QCoro::Task<std::optional<Json>> decoding = decode(response.body);
+    std::optional<Json> decoded = co_await std::move(decoding);
+    co_return readReply(response, std::move(decoded), path, ReplyRule::DecodeFirst);
 }
 
 QCoro::Task<ApiReply> del(QString path, Query query, HeaderStyle style, ReplyRule rule)
