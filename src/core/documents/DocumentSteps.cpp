@@ -1,5 +1,7 @@
 #include "core/documents/DocumentSteps.h"
 
+#include "core/Parallel.h"
+
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
@@ -43,9 +45,15 @@ QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> documen
         co_await std::move(pause);
         turn.restart();
     }
-    const QByteArray bytes = document->bytes();
+    QByteArray bytes = document->bytes();
     document.reset();
-    co_return writeDocument(exportFolder(), name, form, bytes);
+    // The file on a thread of its own, on a turn of its own: writing megabytes and waiting for
+    // the disk to hold them would stop the window for as long.
+    const QString folder = exportFolder();
+    auto writing = onWorkerThread([folder, name, form, bytes = std::move(bytes)] {
+        return writeDocument(folder, name, form, bytes);
+    });
+    co_return co_await std::move(writing);
 }
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #include "core/Config.h"
 #include "core/documents/CsvWriter.h"
 #include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfDocument.h"
 #include "core/documents/ReportFrame.h"
 #include "core/documents/XlsxWorkbook.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMap>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,18 @@ int pageOf(const testpdf::Pdf& pdf, const QString& text)
             return p;
     return -1;
 }
+
+// A document of a few pieces whose bytes name it.
+class CountedDocument : public SteppedDocument {
+public:
+    explicit CountedDocument(QByteArray text) : m_text(std::move(text)) {}
+    bool step() override { return ++m_steps < 3; }
+    QByteArray bytes() const override { return m_text; }
+
+private:
+    QByteArray m_text;
+    int m_steps = 0;
+};
 
 } // namespace
 
@@ -146,6 +160,34 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path() + "/inner"), QStringList());
         QCOMPARE(filesIn(dir.path()), QStringList());
         QVERIFY(!QFileInfo::exists(dir.path() + "/absent"));
+    }
+
+    // Documents built over turns are written to the export folder (the file on a worker
+    // thread): two of one name side by side each get a name of their own and their own bytes;
+    // a name that is not a file name fails where the export is awaited, leaving no file.
+    void exportsInTurnsWriteWholeFiles()
+    {
+        QTemporaryDir dir;
+        config().documentsPath = dir.path();
+        auto first = documents::writeExportInTurns(std::make_unique<CountedDocument>("first"), "statement.pdf",
+                                                   FileNameForm::Register);
+        auto second = documents::writeExportInTurns(std::make_unique<CountedDocument>("second"), "statement.pdf",
+                                                    FileNameForm::Register);
+        QCOMPARE(documents::writesInTurns(), 2);
+        const QString a = testenv::await(std::move(first));
+        const QString b = testenv::await(std::move(second));
+        const QString folder = dir.path() + "/brackenloft-exports";
+        QCOMPARE(QSet<QString>({a, b}), QSet<QString>({folder + "/statement.pdf", folder + "/statement_1.pdf"}));
+        QCOMPARE(readAll(a), QByteArray("first"));
+        QCOMPARE(readAll(b), QByteArray("second"));
+        QCOMPARE(filesIn(folder), QStringList({"statement.pdf", "statement_1.pdf"}));
+
+        QVERIFY_THROWS_EXCEPTION(DocumentError, testenv::await(documents::writeExportInTurns(
+                                                    std::make_unique<CountedDocument>("x"), "../out.pdf",
+                                                    FileNameForm::Register)));
+        QCOMPARE(documents::writesInTurns(), 0);
+        QCOMPARE(filesIn(folder), QStringList({"statement.pdf", "statement_1.pdf"}));
+        QCOMPARE(filesIn(dir.path()), QStringList()); // nothing beside the export folder
     }
 
     void exportFolderIsCreatedUnderTheDocumentsFolder()
