@@ -266,15 +266,16 @@ QCoro::Task<void> LedgerPage::exportStatement()
         if (reply.status != 200 || reply.body.is_null())
             throw BadReply(reply.status != 200 ? QStringLiteral("Exception: ") + ledger.exportRefused
                                                : QStringLiteral("the export reply is not JSON"));
-        const Json rowsJson = registers::listOrEmpty(reply.body, ledger.rowsKey.toStdString().c_str(), ledger.rowsKey);
+        Json rowsJson = registers::listOrEmpty(reply.body, ledger.rowsKey.toStdString().c_str(), ledger.rowsKey);
         if (rowsJson.empty()) {
             message = ledger.nothingToExport;
             failed = true;
         } else {
             const Json& metrics = json::object(reply.body, "metrics");
             QList<Json> rows;
-            for (const Json& row : rowsJson)
-                rows << row;
+            rows.reserve(qsizetype(rowsJson.size()));
+            for (Json& row : rowsJson)
+                rows << std::move(row);
             if (!Navigator::isMounted(self))
                 co_return;
             QCoro::Task<QString> writing
