@@ -163,6 +163,7 @@ Query LedgerPage::ledgerQuery(std::optional<int> page, const QString& search) co
 
 QCoro::Task<ApiReply> LedgerPage::fetchPage(int page, QString search)
 {
+    m_readFilters = {m_preset, m_range};
     return api::get(m_ledger.listPath, ledgerQuery(page, search), config().listHeaders);
 }
 
@@ -176,11 +177,24 @@ WorkspaceListPage::ListReply LedgerPage::readList(const Json& body)
     const double overall = ledgerTotal(metrics, "total_overall");
     const double year = ledgerTotal(metrics, "current_year");
     out.totalPages = pagesOf(pagination);
-    out.apply = [this, overall, year] {
+    out.apply = [this, overall, year, filters = m_readFilters] {
         m_overall = overall;
         m_year = year;
+        m_rowsFilters = filters;
     };
     return out;
+}
+
+void LedgerPage::readFailedKeepingRows()
+{
+    // The rows, totals and a statement exported next follow the filters of the rows shown,
+    // not the ones whose read failed.
+    if (m_rowsFilters) {
+        m_preset = m_rowsFilters->preset;
+        m_range = m_rowsFilters->range;
+        drawFilters();
+    }
+    restoreOwnFilters();
 }
 
 void LedgerPage::resetPageFilters()

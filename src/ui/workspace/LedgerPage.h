@@ -113,15 +113,31 @@ protected:
     ListReply readList(const Json& body) override;
     void resetPageFilters() override;
     void drawState() override;
+    // After a failed read kept the rows, the preset and range go back to those of the rows
+    // shown, then the member's own filters (restoreOwnFilters).
+    void readFailedKeepingRows() override;
+    // The member puts its own filters (the payroll month and year) back to those of the rows
+    // shown.
+    virtual void restoreOwnFilters() {}
 
 private:
     void drawFilters();
+
+    // The preset and range a read was made for.
+    struct Filters {
+        QString preset;
+        std::optional<DateRange> range;
+    };
 
     LedgerConfig m_ledger;
     double m_overall = 0;
     double m_year = 0;
     QString m_preset = QStringLiteral("all");
     std::optional<DateRange> m_range;
+    // The filters of the read on its way, and of the rows shown (none before a read has
+    // shown rows): after a failed read the filters go back to name the rows.
+    Filters m_readFilters {QStringLiteral("all"), std::nullopt};
+    std::optional<Filters> m_rowsFilters;
     bool m_exporting = false;
 
     WorkspaceMetricTile* m_overallTile = nullptr;

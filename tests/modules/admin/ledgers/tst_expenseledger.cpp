@@ -9,6 +9,7 @@
 #include "support/PdfReader.h"
 #include "support/RegisterFixtures.h"
 #include "support/TestMain.h"
+#include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
@@ -130,6 +131,64 @@ private Q_SLOTS:
         QVERIFY(openLoaded(w));
         QCOMPARE(backend.requestsTo("GET", kList).first().rawQuery,
                  QByteArray("school_id=3&page=1&per_page=15&preset=all&admin_role="));
+    }
+
+    void failedReadKeepsTheFilters_data()
+    {
+        QTest::addColumn<bool>("rangeShown"); // the rows shown were read for a range
+        QTest::addColumn<QString>("failingPreset"); // empty: a range is picked
+        QTest::addColumn<QByteArray>("exportQuery");
+        const QByteArray all = "school_id=3&preset=all&admin_role=Super%20Admin";
+        const QByteArray range = "school_id=3&preset=custom&admin_role=Super%20Admin&start_date=2026-06-01&end_date=2026-06-30";
+        QTest::newRow("a preset") << false << QStringLiteral("This Month") << all;
+        QTest::newRow("a range") << false << QString() << all;
+        QTest::newRow("a preset over a range") << true << QStringLiteral("Today") << range;
+        QTest::newRow("another range") << true << QString() << range;
+    }
+    // A read that fails keeps the rows of their own preset and range, and the chips, the
+    // date button and the statement exported next name them again.
+    void failedReadKeepsTheFilters()
+    {
+        QFETCH(bool, rangeShown);
+        QFETCH(QString, failingPreset);
+        QFETCH(QByteArray, exportQuery);
+        const DateRange june {QDate(2026, 6, 1), QDate(2026, 6, 30)};
+        PageHarness w;
+        auto* p = openLoaded(w);
+        QVERIFY(p);
+        if (rangeShown) {
+            p->applyDateRange(june);
+            QVERIFY(backend.waitForRequest("GET", kList, 2));
+            QTRY_VERIFY(!p->isTableLoading());
+        }
+        const QString shownPreset = p->preset();
+        const std::optional<DateRange> shownRange = p->range();
+        const QString shownButton = p->dateButton()->text();
+        const int reads = backend.count("GET", kList);
+        backend.on("GET", kList, FakeReply::closed());
+        if (failingPreset.isEmpty()) {
+            p->applyDateRange({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        } else {
+            QPushButton* chip = nullptr;
+            for (QPushButton* c : p->presetChips())
+                if (c->text() == failingPreset)
+                    chip = c;
+            QVERIFY(chip);
+            testenv::click(chip);
+        }
+        QVERIFY(backend.waitForRequest("GET", kList, reads + 1));
+        QTRY_COMPARE(toastText(&w.host), QStringLiteral("Error processing structural expense tracking pipeline logs."));
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->rows().size(), size_t(2));
+        QCOMPARE(p->preset(), shownPreset);
+        QVERIFY(p->range() == shownRange);
+        QCOMPARE(p->dateButton()->text(), shownButton);
+        for (int i = 0; i < p->presetChips().size(); ++i)
+            QCOMPARE(p->presetChips().at(i)->property("chosen").toBool(), LedgerPage::presets.at(i) == shownPreset);
+        backend.on("GET", kExport, FakeReply::json(reply(Json::array())));
+        testenv::click(p->exportButton());
+        QVERIFY(backend.waitForRequest("GET", kExport));
+        QCOMPARE(backend.requestsTo("GET", kExport).first().rawQuery, exportQuery);
     }
 
     // S/N runs on from the page; stand-ins; the tiles.

@@ -218,6 +218,46 @@ private Q_SLOTS:
         QVERIFY(p->finalizeButton()->isEnabled());
     }
 
+    void failedReadKeepsTheMonthAndYear_data()
+    {
+        QTest::addColumn<bool>("year"); // a year chosen, else a month
+        QTest::newRow("a month") << false;
+        QTest::newRow("a year") << true;
+    }
+    // A month or year chosen whose read fails: the selectors go back to the month and year
+    // of the rows shown, and the next page is read for them.
+    void failedReadKeepsTheMonthAndYear()
+    {
+        QFETCH(bool, year);
+        PageHarness w;
+        auto* p = openLoaded(w);
+        QVERIFY(p);
+        const QString monthText = p->monthBox()->currentText();
+        backend.on("GET", kList, FakeReply::closed());
+        if (year)
+            choose(p->yearBox(), kYear == QLatin1String("2021") ? QStringLiteral("2022") : QStringLiteral("2021"));
+        else
+            choose(p->monthBox(), kMonth == QLatin1String("1") ? QStringLiteral("February") : QStringLiteral("January"));
+        QTRY_COMPARE(toastText(&w.host), kReadFailed);
+        QVERIFY(settled(p, 2));
+        QCOMPARE(p->rows().size(), size_t(3));
+        QCOMPARE(p->month(), kMonth);
+        QCOMPARE(p->year(), kYear);
+        QCOMPARE(p->monthBox()->currentText(), monthText);
+        QCOMPARE(p->yearBox()->currentText(), kYear);
+        backend.on("GET", kList, FakeReply::json(reply()));
+        testenv::click(p->pager()->pageBoxes().at(1));
+        QTRY_VERIFY(!p->isTableLoading());
+        QCOMPARE(p->currentPage(), 2);
+        std::optional<RecordedRequest> next;
+        for (const RecordedRequest& r : backend.requestsTo("GET", kList))
+            if (r.queryValue("page") == QStringLiteral("2"))
+                next = r;
+        QVERIFY(next);
+        QCOMPARE(next->queryValue("month"), std::optional<QString>(kMonth));
+        QCOMPARE(next->queryValue("year"), std::optional<QString>(kYear));
+    }
+
     // Another month chosen whose read fails keeps the rows of the month before: the history
     // statement of those rows is named and headed with their month, not the one chosen.
     void historyNamesTheMonthOfItsRows()

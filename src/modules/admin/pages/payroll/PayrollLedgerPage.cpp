@@ -262,6 +262,19 @@ void PayrollLedgerPage::resetPageFilters()
     drawActions();
 }
 
+void PayrollLedgerPage::restoreOwnFilters()
+{
+    // The rows shown and their statement are still those of their own month and year; the
+    // chosen month's state stays unknown until a read of it answers.
+    if (m_shownPeriod.first.isEmpty())
+        return;
+    m_month = m_shownPeriod.first;
+    m_year = m_shownPeriod.second;
+    m_monthBox->setCurrentIndex(m_monthBox->findData(m_month));
+    fillYearChoices();
+    drawActions();
+}
+
 // ---- list read ---------------------------------------------------------------------------
 
 QCoro::Task<ApiReply> PayrollLedgerPage::fetchPage(int page, QString search)

@@ -57,6 +57,7 @@ protected:
     void drawRows() override;
     void drawState() override;
     void resetPageFilters() override;
+    void restoreOwnFilters() override;
     QCoro::Task<QString> writeStatement(const QList<Json>&, const QString&, double, double) override
     {
         co_return QString();
