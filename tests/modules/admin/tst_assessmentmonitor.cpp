@@ -408,6 +408,59 @@ private Q_SLOTS:
         QCOMPARE(testenv::toastText(page), toast);
     }
 
+    // A choice whose load fails leaves the rows of the one before: the selectors and the
+    // pager go back to name them, and the next load (a search) reads for them.
+    void failedLoadKeepsTheChoice_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("control"); // 0 session, 1 term, 2 class, 3 the next page
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("answer");
+        QTest::newRow("examination class, list refused") << 0 << 2 << "list" << FakeReply::json({{"status", "error"}}, 500);
+        QTest::newRow("quiz term, list without success") << 1 << 1 << "list" << FakeReply::json({{"status", "no"}});
+        QTest::newRow("examination session, settings refused") << 0 << 0 << "/api/getSettings"
+                                                               << FakeReply::json({{"message", "no"}}, 500);
+        QTest::newRow("quiz next page, list unreadable") << 1 << 3 << "list" << FakeReply::text("<html>");
+    }
+    void failedLoadKeepsTheChoice()
+    {
+        QFETCH(int, k);
+        QFETCH(int, control);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, answer);
+        const Kind kind = kindOf(k);
+        serve(kind);
+        testenv::PageHarness w;
+        auto* page = open(w, kind);
+        QVERIFY(page);
+        backend.on("GET", path == QLatin1String("list") ? kind.list : path, answer);
+        if (control == 0)
+            page->sessionBox()->activated(2);
+        else if (control == 1)
+            page->termBox()->activated(0);
+        else if (control == 2)
+            page->classBox()->activated(1);
+        else
+            page->pager()->nextButton()->click();
+        QVERIFY(backend.waitForRequest("GET", path == QLatin1String("list") ? kind.list : path, 2));
+        const auto named = [page] {
+            return QStringList{page->sessionBox()->currentText(), page->termBox()->currentText(),
+                               page->classBox()->currentText(), page->pager()->infoLabel()->text()};
+        };
+        QTRY_COMPARE(named(), (QStringList{"2024-2025", "Second Term", "All Classes", "Page 1 of 3"}));
+        QCOMPARE(page->currentPage(), 1);
+        QCOMPARE(page->table()->rowCount(), 3);
+        serve(kind);
+        QTest::keyClicks(page->searchField(), "x");
+        QVERIFY(backend.waitForRequest("GET", kind.list, control == 0 ? 2 : 3));
+        QByteArray searched;
+        for (const QByteArray& q : listQueries(kind))
+            if (q.endsWith("&search=x"))
+                searched = q;
+        QCOMPARE(searched, QByteArray("school_id=3&admin_id=7&term=Second%20Term&session=2024-2025&class_id=All%20Classes"
+                                      "&page=1&limit=10&search=x"));
+    }
+
     // Without a running session nothing is listed until one is picked; a settings failure
     // stops the load. Neither is the frame's error.
     void settingsFailures_data()

@@ -360,6 +360,7 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
             throw LoadError(QStringLiteral("no academic session is selected"));
 
         step = QStringLiteral("reading the list");
+        const ListChoice choice {m_selectedSession, m_selectedTerm, m_selectedClassId, m_currentPage};
         AdminListQuery query;
         query.term = m_selectedTerm.value_or(QString());
         query.session = *m_selectedSession;
@@ -393,13 +394,16 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
             m_recordCount = int(std::clamp<qint64>(total.value_or(rows.size()), 0, INT_MAX));
             m_pageCount = int(totalPages ? std::clamp<qint64>(*totalPages, INT_MIN, INT_MAX)
                                          : std::clamp<qint64>(qint64(std::ceil(double(m_recordCount) / kPageSize)), 1, 999999));
+            m_rowsChoice = choice;
             answered = true;
         } else if (reply.status == 200) {
             debugLine(QStringLiteral("⚠️ Exams Response returned 200 but failed validation status: ")
                       + QString::fromUtf8(json::dump(reply.body)));
+            restoreRowsChoice();
         } else if (reply.status == 404) {
             debugLine(QStringLiteral("ℹ️ Exams API returned 404: No examinations found."));
             m_rows.clear();
+            m_rowsChoice = choice; // no rows: the choice stands
             answered = true;
         } else {
             debugLine(QStringLiteral("❌ Exams API Failed: Status %1").arg(reply.status));
@@ -408,6 +412,7 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
             const QString body = reply.body.is_null() ? QString() : QString::fromUtf8(json::dump(reply.body));
             debugLine(QStringLiteral("❌ Exams Response Body: ") + body.left(2000));
             showToast(m_texts.listFailure, true);
+            restoreRowsChoice();
         }
         draw();
         co_return answered;
@@ -420,10 +425,25 @@ QCoro::Task<bool> AdminAssessmentDashboardPage::fetchSettingsAndList()
         debugLine(QStringLiteral("Stack Trace:"));
         debugLine(QStringLiteral("#0      AdminAssessmentDashboardPage::fetchSettingsAndList, ") + step);
         debugLine(QString(50, QLatin1Char('=')));
-        if (current())
+        if (current()) {
             showToast(m_texts.loadFailure, true);
+            restoreRowsChoice();
+            draw();
+        }
     }
     co_return false;
+}
+
+void AdminAssessmentDashboardPage::restoreRowsChoice()
+{
+    // The rows and the count are still those of their own session, term, class and page: the
+    // selectors and the pager name them, and the next page or search reads for them.
+    if (!m_rowsChoice)
+        return;
+    m_selectedSession = m_rowsChoice->session;
+    m_selectedTerm = m_rowsChoice->term;
+    m_selectedClassId = m_rowsChoice->classId;
+    m_currentPage = m_rowsChoice->page;
 }
 
 void AdminAssessmentDashboardPage::debugLine(const QString& text) const

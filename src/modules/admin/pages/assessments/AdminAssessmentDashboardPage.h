@@ -8,7 +8,8 @@
 // Loads: the first load (and Refresh) reads the classes, then the settings, then the list;
 // the selectors, the pager and the search read the settings and the list again. A reply
 // overtaken by a newer load is dropped. Failures show as red snack bars; the frame's error
-// overlay only covers a failure that escapes the first load.
+// overlay only covers a failure that escapes the first load. A load that fails leaves the
+// rows shown, and the selectors and the pager go back to the choice they were read for.
 #include "core/Json.h"
 #include "core/assessments/AssessmentKind.h"
 #include "core/lookups/ClassLookup.h"
@@ -77,6 +78,8 @@ private:
     QCoro::Task<bool> fetchAdminClasses();
     QCoro::Task<bool> fetchSettingsAndList();
     void startReload();
+    // After a failed read the selectors and the pager go back to the rows shown.
+    void restoreRowsChoice();
     void onSearchEdited(const QString& text);
     void goToPage(int page);
     void showToast(const QString& message, bool error = false);
@@ -99,6 +102,16 @@ private:
     std::optional<QString> m_selectedTerm;
     std::optional<QString> m_selectedClassId;
     QList<Json> m_rows;
+    // The session, term, class and page a list read was made for.
+    struct ListChoice {
+        std::optional<QString> session;
+        std::optional<QString> term;
+        std::optional<QString> classId;
+        int page = 1;
+    };
+    // Those of the rows shown (none before a read has answered): a failed read leaves the
+    // rows of another choice on screen, and the selectors name them again.
+    std::optional<ListChoice> m_rowsChoice;
     QStringList m_sessionOptions;
     QList<ClassOption> m_classes;
     quint64 m_listSerial = 0;
