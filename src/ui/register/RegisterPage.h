@@ -247,6 +247,12 @@ protected:
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 
+    // A row's lookup before its dialog opens (a record read first): startRowLookup gives it
+    // a serial, and after its reply only the newest lookup of the page goes on (it opens its
+    // dialog or tells its failure); an older one's late reply is dropped.
+    quint64 startRowLookup() { return ++m_rowLookup; }
+    bool isNewestRowLookup(quint64 lookup) const { return lookup == m_rowLookup; }
+
     // The reset of a password to the default of the build settings: the question titled
     // title (an amber lock icon; "Cancel", "Reset Now"; the barrier does not close it) for
     // name; on "Reset Now" reset runs under the "Processing..." overlay and its reply is told:
@@ -283,6 +289,8 @@ private:
     Busy m_busy = Busy::Loading;
     // Serial of the newest load; an older reply is dropped.
     quint64 m_serial = 0;
+    // Serial of the newest row lookup.
+    quint64 m_rowLookup = 0;
 };
 
 } // namespace brackenloft

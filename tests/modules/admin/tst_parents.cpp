@@ -1083,6 +1083,59 @@ private Q_SLOTS:
         QVERIFY(!ModalDialog::topDialog(&w.host));
     }
 
+    // Only the newest of the page's row lookups opens its dialog: an older one's late reply
+    // (row 11's) opens nothing over it, nor anything once the page has been left.
+    void onlyTheNewestLookupOpens_data()
+    {
+        QTest::addColumn<bool>("firstFees");  // row 0's late lookup: fees, else children
+        QTest::addColumn<QString>("next");    // row 1's lookup ("fees", "children"), or "leave"
+        QTest::newRow("children, then another row's fees") << false << "fees";
+        QTest::newRow("fees, then another row's children") << true << "children";
+        QTest::newRow("children of two rows") << false << "children";
+        QTest::newRow("fees, then the page left") << true << "leave";
+    }
+    void onlyTheNewestLookupOpens()
+    {
+        QFETCH(bool, firstFees);
+        QFETCH(QString, next);
+        answerLoads();
+        PageHarness w;
+        AdminParentScreen* s = openLoaded(w);
+        QVERIFY(s);
+        const auto answer = [](const RecordedRequest& r) {
+            const bool late = r.path.endsWith(QStringLiteral("/11"));
+            const Json reply{{"first_name", late ? "Late" : "Fresh"},
+                             {"last_name", "Obi"},
+                             {"children", Json::array({Json{{"student_id", 21}, {"first_name", late ? "Late" : "Fresh"}}})}};
+            return late ? FakeReply::delayed(FakeReply::json(reply), 600) : FakeReply::json(reply);
+        };
+        backend.onPrefix("GET", kChildren, answer);
+        backend.onPrefix("GET", kDetails, answer);
+        testenv::click(firstFees ? rowButton(s, 0, "View Fees") : s->childrenButton(0));
+        QVERIFY(backend.waitForRequest("GET", (firstFees ? kDetails : kChildren) + QStringLiteral("11")));
+        if (next == QLatin1String("leave")) {
+            QVERIFY(w.nav->pop());
+        } else {
+            testenv::click(next == QLatin1String("fees") ? rowButton(s, 1, "View Fees") : s->childrenButton(1));
+            QTRY_VERIFY(ModalDialog::topDialog(&w.host)); // the newer reply
+        }
+        QTest::qWait(900); // the older reply has come
+        const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
+        if (next == QLatin1String("leave")) {
+            QCOMPARE(open.size(), 0);
+        } else if (next == QLatin1String("fees")) {
+            QCOMPARE(open.size(), 1);
+            auto* d = qobject_cast<ParentOutstandingModal*>(open.first());
+            QVERIFY(d);
+            QCOMPARE(d->findChild<QLabel*>("ParentName")->text(), QStringLiteral("Fresh Obi"));
+        } else {
+            QCOMPARE(open.size(), 1);
+            auto* d = qobject_cast<ParentChildrenModal*>(open.first());
+            QVERIFY(d);
+            QCOMPARE(d->childNames(), QStringList{"Fresh"});
+        }
+    }
+
     // ---- fees -----------------------------------------------------------------------
 
     void feeDialogFiltersByTerm()

@@ -748,6 +748,38 @@ private Q_SLOTS:
         QCOMPARE(backend.count("PUT", "/api/editStaff/21"), 0);
     }
 
+    // Only the newest Edit opens its dialog: an older lookup's late reply opens nothing over
+    // it, nor anything once the page has been left.
+    void onlyTheNewestEditOpens_data()
+    {
+        QTest::addColumn<int>("next"); // the row pressed next; -1: the page is left
+        QTest::newRow("another row's Edit") << 1;
+        QTest::newRow("the same Edit again") << 0;
+        QTest::newRow("the page left") << -1;
+    }
+    void onlyTheNewestEditOpens()
+    {
+        QFETCH(int, next);
+        answerLoads();
+        PageHarness w;
+        AdminStaffScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.enqueue("GET", kAllocated, FakeReply::delayed(FakeReply::json(allocatedReply()), 600));
+        testenv::click(rowButton(s, 0, "Edit Staff"));
+        QVERIFY(backend.waitForRequest("GET", kAllocated));
+        if (next < 0) {
+            QVERIFY(w.nav->pop());
+        } else {
+            testenv::click(rowButton(s, next, "Edit Staff"));
+            QTRY_VERIFY(topDialog<FormDialog>(&w.host)); // the newer reply
+        }
+        QTest::qWait(900); // the older reply has come
+        const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
+        QCOMPARE(open.size(), next < 0 ? 0 : 1);
+        if (next >= 0)
+            QCOMPARE(findNamed<QLineEdit>(open.first(), "First Name")->text(), next ? QStringLiteral("Bola") : QStringLiteral("Ada"));
+    }
+
     void editChangesRoleSectionsAndAssignments()
     {
         answerLoads();

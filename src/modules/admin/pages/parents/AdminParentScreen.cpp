@@ -260,6 +260,7 @@ QCoro::Task<void> AdminParentScreen::openWithLookup(QString parentId, QCoro::Tas
                                                     QString failed, std::function<void(const Json&)> open)
 {
     QPointer<AdminParentScreen> self(this);
+    const quint64 serial = startRowLookup();
     std::optional<ApiReply> reply;
     try {
         QCoro::Task<ApiReply> request = lookup(parentId);
@@ -267,8 +268,8 @@ QCoro::Task<void> AdminParentScreen::openWithLookup(QString parentId, QCoro::Tas
     } catch (const std::exception& e) {
         log::exception(failed, QString::fromUtf8(e.what()));
     }
-    if (!Navigator::isMounted(self))
-        co_return;
+    if (!Navigator::isMounted(self) || !isNewestRowLookup(serial))
+        co_return; // the page closed, or another row's lookup started since
     if (reply && ParentService::isShowable(*reply))
         open(reply->body);
     else

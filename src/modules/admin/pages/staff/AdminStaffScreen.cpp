@@ -257,6 +257,7 @@ void AdminStaffScreen::showAddStaffModal()
 QCoro::Task<void> AdminStaffScreen::showEditStaffModal(Json record)
 {
     QPointer<AdminStaffScreen> self(this);
+    const quint64 lookup = startRowLookup();
     const QString id = staffrecord::text(record, "staff_id");
     QList<ClassSubjectAssignment> assignments;
     bool read = false;
@@ -267,8 +268,8 @@ QCoro::Task<void> AdminStaffScreen::showEditStaffModal(Json record)
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("fetchStaffAssignedSubjects"), QString::fromUtf8(e.what()));
     }
-    if (!Navigator::isMounted(self))
-        co_return;
+    if (!Navigator::isMounted(self) || !isNewestRowLookup(lookup))
+        co_return; // the page closed, or another row's lookup started since
     if (!read) {
         // "Update Staff" sends the dialog's allocations as the whole list: a dialog opened
         // without them would clear the staff member's subjects on any save.
