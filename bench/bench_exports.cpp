@@ -24,6 +24,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
 
 #include "CaseRuns.h"
 #include <algorithm>
@@ -147,17 +148,19 @@ int runCase(const QString& name)
     config().documentsPath = dir.path();
     const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
     QDir().mkpath(folder);
-    const Json records = syntheticStudents();
+    Json records = syntheticStudents();
     const std::vector<Row> rows = plainRows(records);
     documents::textFontFamily(); // both PDF cases find the font registered
     QElapsedTimer timer;
     timer.start();
+    // Each export to its end (the PDF is built over turns of the event loop), handed the
+    // records as the register page hands over the reply it read.
     if (name == QLatin1String("csv"))
-        StudentExportService::exportCsv(records);
+        QCoro::waitFor(StudentExportService::exportCsv(std::move(records)));
     else if (name == QLatin1String("xlsx"))
-        StudentExportService::exportExcel(records);
+        QCoro::waitFor(StudentExportService::exportExcel(std::move(records)));
     else if (name == QLatin1String("pdf"))
-        StudentExportService::exportPdf(records);
+        QCoro::waitFor(StudentExportService::exportPdf(std::move(records)));
     else if (name == QLatin1String("csv-ref"))
         referenceCsv(rows, (folder + QStringLiteral("/ref.csv")).toStdString());
     else if (name == QLatin1String("xlsx-ref"))

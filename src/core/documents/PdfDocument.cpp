@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace brackenloft {
@@ -208,6 +209,19 @@ struct PdfDocument::Impl {
         std::vector<LaidText> heading;
         double headingHeight = 0;
     };
+
+    // A table being flowed a part at a time: the table and its rows are kept here, the run
+    // refers to the table.
+    struct TableFlow {
+        PdfTable table;
+        QList<QStringList> rows;
+        std::unique_ptr<TableRun> run;
+        std::vector<LaidText> cells; // of the row being placed
+        double firstHeight = 0;
+        qsizetype next = 0;
+        bool rowOnPage = false;
+    };
+    std::unique_ptr<TableFlow> flow;
 
     // The fonts made so far, each as given and as bound to the writer (its 72 dpi): a text
     // laid out in a font that is already bound shares its glyph engine with every other text
@@ -561,30 +575,53 @@ void PdfDocument::flowGap(double points)
 
 void PdfDocument::flowTable(const PdfTable& table, const QList<QStringList>& rows)
 {
+    beginTable(table, rows);
+    while (flowTableRows(std::numeric_limits<qsizetype>::max())) {
+    }
+}
+
+void PdfDocument::beginTable(const PdfTable& table, QList<QStringList> rows)
+{
+    d->flow.reset();
     if (table.headings.isEmpty())
         return;
-    const Impl::TableRun run = d->startTable(table);
-    std::vector<LaidText> cells;
-    qsizetype next = 0;
-    double firstHeight = 0;
-    if (!rows.isEmpty())
-        firstHeight = d->layRow(run, rows.first(), run.fonts[1], table.bodyAlignment, cells);
+    auto flow = std::make_unique<Impl::TableFlow>();
+    flow->table = table;
+    flow->rows = std::move(rows);
+    flow->run = std::make_unique<Impl::TableRun>(d->startTable(flow->table));
+    if (!flow->rows.isEmpty())
+        flow->firstHeight = d->layRow(*flow->run, flow->rows.first(), flow->run->fonts[1], flow->table.bodyAlignment,
+                                      flow->cells);
     // The heading never stands alone at a page's foot.
-    keepTogether(run.headingHeight + firstHeight);
-    d->drawHeading(run);
-    bool rowOnPage = false;
-    for (; next < rows.size(); ++next) {
-        const double h = next == 0 ? firstHeight
-                                   : d->layRow(run, rows[next], run.fonts[1], table.bodyAlignment, cells);
-        if (h > spaceLeft() && rowOnPage) {
+    keepTogether(flow->run->headingHeight + flow->firstHeight);
+    d->drawHeading(*flow->run);
+    d->flow = std::move(flow);
+}
+
+bool PdfDocument::flowTableRows(qsizetype count)
+{
+    if (!d->flow)
+        return false;
+    Impl::TableFlow& f = *d->flow;
+    const Impl::TableRun& run = *f.run;
+    for (qsizetype placed = 0; f.next < f.rows.size() && placed < count; ++f.next, ++placed) {
+        // The first row's cells were laid when the heading was placed.
+        const double h = f.next == 0 ? f.firstHeight
+                                     : d->layRow(run, f.rows.at(f.next), run.fonts[1], f.table.bodyAlignment, f.cells);
+        if (h > spaceLeft() && f.rowOnPage) {
             newPage();
             d->drawHeading(run);
-            rowOnPage = false;
+            f.rowOnPage = false;
         }
         // A row taller than a whole page is cut at the foot.
-        d->drawRow(run, cells, h, table.bodyStyle, table.bodyBackground, table.bodyAlignment, d->content.bottom());
-        rowOnPage = true;
+        d->drawRow(run, f.cells, h, f.table.bodyStyle, f.table.bodyBackground, f.table.bodyAlignment,
+                   d->content.bottom());
+        f.rowOnPage = true;
     }
+    if (f.next < f.rows.size())
+        return true;
+    d->flow.reset();
+    return false;
 }
 
 QByteArray PdfDocument::finish()

@@ -152,6 +152,11 @@ public:
     void flowGap(double points);
     // The table over as many pages as it needs, the heading row on each.
     void flowTable(const PdfTable& table, const QList<QStringList>& rows);
+    // flowTable a part at a time, with the same pages (a long table built over turns of the
+    // event loop): beginTable places the heading and keeps the rows; each flowTableRows places
+    // up to count more of them and says whether any remain. Nothing else is flowed between.
+    void beginTable(const PdfTable& table, QList<QStringList> rows);
+    bool flowTableRows(qsizetype count);
 
     // Ends the document and gives its bytes. Throws DocumentError when the writer fails.
     QByteArray finish();

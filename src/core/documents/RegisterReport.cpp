@@ -1,6 +1,7 @@
 #include "core/documents/RegisterReport.h"
 
 #include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfDocument.h"
 #include "core/documents/XlsxWorkbook.h"
 
@@ -41,21 +42,67 @@ QByteArray registerXlsx(const RegisterReport& report)
     return book.save();
 }
 
+namespace {
+
+// The register's PDF a part at a time: the title and the table's heading, then the rows a few
+// at a time, then the end of the document.
+class RegisterPdfBuild : public SteppedDocument {
+public:
+    explicit RegisterPdfBuild(const RegisterReport& report)
+        : m_doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), report.title), m_title(report.title),
+          m_headings(report.pdfHeadings)
+    {
+        m_rows.reserve(report.rows.size());
+        for (const QList<CsvCell>& cells : report.rows) {
+            QStringList texts = textsOf(cells);
+            if (report.pdfRowNumbers)
+                texts.prepend(QString::number(m_rows.size() + 1));
+            m_rows.append(std::move(texts));
+        }
+    }
+
+    bool step() override
+    {
+        if (!m_begun) {
+            m_begun = true;
+            m_doc.flowText(m_title, {.size = 20, .bold = true});
+            m_doc.flowGap(20);
+            m_doc.beginTable({.headings = m_headings}, std::move(m_rows));
+            return true;
+        }
+        if (m_doc.flowTableRows(kRowsPerStep))
+            return true;
+        m_bytes = m_doc.finish();
+        return false;
+    }
+    QByteArray bytes() const override { return m_bytes; }
+
+private:
+    static constexpr qsizetype kRowsPerStep = 25;
+    PdfDocument m_doc;
+    QString m_title;
+    QStringList m_headings;
+    QList<QStringList> m_rows;
+    bool m_begun = false;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+std::unique_ptr<SteppedDocument> registerPdfSteps(const RegisterReport& report)
+{
+    return std::make_unique<RegisterPdfBuild>(report);
+}
+
 QByteArray registerPdf(const RegisterReport& report)
 {
-    QList<QStringList> rows;
-    rows.reserve(report.rows.size());
-    for (const QList<CsvCell>& cells : report.rows) {
-        QStringList texts = textsOf(cells);
-        if (report.pdfRowNumbers)
-            texts.prepend(QString::number(rows.size() + 1));
-        rows.append(std::move(texts));
-    }
-    PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), report.title);
-    doc.flowText(report.title, {.size = 20, .bold = true});
-    doc.flowGap(20);
-    doc.flowTable({.headings = report.pdfHeadings}, rows);
-    return doc.finish();
+    return buildNow(*registerPdfSteps(report));
+}
+
+QCoro::Task<QString> writeRegisterPdf(QString name, RegisterReport report)
+{
+    auto steps = registerPdfSteps(report);
+    return writeExportInTurns(std::move(steps), std::move(name), FileNameForm::Register);
 }
 
 QString writeRegisterFile(const QString& name, const QByteArray& bytes)

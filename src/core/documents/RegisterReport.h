@@ -10,12 +10,16 @@
 //                         .pdfHeadings = {"S/N", ...}, .pdfRowNumbers = true};
 //   report.rows.append({CsvCell::text(name), ...});
 //   const QString path = documents::writeRegisterFile("parents_report.csv", documents::registerCsv(report));
+//   const QString pdf = co_await documents::writeRegisterPdf("parents_report.pdf", report);
 #include "core/documents/CsvWriter.h"
+#include "core/documents/DocumentSteps.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
@@ -37,9 +41,13 @@ namespace documents {
 QByteArray registerCsv(const RegisterReport& report);
 QByteArray registerXlsx(const RegisterReport& report);
 QByteArray registerPdf(const RegisterReport& report);
+// The PDF a part at a time (a register of thousands is built over turns of the event loop).
+std::unique_ptr<SteppedDocument> registerPdfSteps(const RegisterReport& report);
 // Writes bytes into the export folder as name (or its next free form); the written path.
 // Raises DocumentError and leaves no file on failure.
 QString writeRegisterFile(const QString& name, const QByteArray& bytes);
+// The same for the PDF, built over turns of the event loop (writeExportInTurns).
+QCoro::Task<QString> writeRegisterPdf(QString name, RegisterReport report);
 
 } // namespace documents
 } // namespace brackenloft

@@ -376,17 +376,18 @@ namespace brackenloft {
 namespace {
 
 // Resumes with the path of the whole register written by write.
-QCoro::Task<QString> fetchAndWrite(std::function<QCoro::Task<Json>()> fetchAll, QString (*write)(const Json&))
+QCoro::Task<QString> fetchAndWrite(std::function<QCoro::Task<Json>()> fetchAll, QCoro::Task<QString> (*write)(Json))
 {
     QCoro::Task<Json> fetched = fetchAll();
-    const Json records = co_await std::move(fetched);
-    co_return write(records);
+    Json records = co_await std::move(fetched);
+    QCoro::Task<QString> writing = write(std::move(records));
+    co_return co_await std::move(writing);
 }
 
 } // namespace
 
 void RegisterPage::exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
-                                  QString (*write)(const Json&))
+                                  RegisterWriter write)
 {
     if (button->isExporting())
         return;
@@ -400,7 +401,7 @@ RegisterPage::ExportButtons RegisterPage::addExportButtons(std::function<QCoro::
     const ExportButtons buttons{new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red),
                                 new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green),
                                 new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo)};
-    const QList<QPair<ExportButton*, QString (*)(const Json&)>> formats{
+    const QList<QPair<ExportButton*, RegisterWriter>> formats{
         {buttons.pdf, writers.pdf}, {buttons.excel, writers.excel}, {buttons.csv, writers.csv}};
     for (const auto& [button, write] : formats) {
         m_toolbar->addWidget(button);

@@ -228,15 +228,16 @@ protected:
     // The same for one of the register's format buttons: reads the whole register with
     // fetchAll and hands it to write, which gives the written file's path. A button whose
     // export runs ignores the click.
+    using RegisterWriter = QCoro::Task<QString> (*)(Json records);
     void exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
-                        QString (*write)(const Json&));
+                        RegisterWriter write);
     // The register's export buttons at the right of a new toolbar row: "PDF" (red), "Excel"
     // (green) and "CSV" (indigo), each writing the whole register read by fetchAll with its
     // writer (exportRegister).
     struct ExportWriters {
-        QString (*pdf)(const Json&) = nullptr;
-        QString (*excel)(const Json&) = nullptr;
-        QString (*csv)(const Json&) = nullptr;
+        RegisterWriter pdf = nullptr;
+        RegisterWriter excel = nullptr;
+        RegisterWriter csv = nullptr;
     };
     struct ExportButtons {
         ExportButton* pdf = nullptr;

@@ -3,6 +3,7 @@
 #include "core/documents/DocumentFile.h"
 #include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfDocument.h"
+#include "core/documents/RegisterReport.h"
 #include "core/documents/ReportFrame.h"
 #include "core/documents/XlsxWorkbook.h"
 #include "support/PdfReader.h"
@@ -188,6 +189,61 @@ private Q_SLOTS:
         QCOMPARE(documents::writesInTurns(), 0);
         QCOMPARE(filesIn(folder), QStringList({"statement.pdf", "statement_1.pdf"}));
         QCOMPARE(filesIn(dir.path()), QStringList()); // nothing beside the export folder
+    }
+
+    // A table flowed a part at a time (a register's PDF is built a few rows at a time, over
+    // turns of the event loop) has the pages of the table flowed in one go, and every row
+    // stands once, in order, whatever the count against the rows a part places and a page holds.
+    void registerPdfInPartsHasTheSamePages_data()
+    {
+        QTest::addColumn<int>("count");
+        for (const int n : {0, 1, 24, 25, 26, 51, 140})
+            QTest::addRow("%d rows", n) << n;
+    }
+    void registerPdfInPartsHasTheSamePages()
+    {
+        QFETCH(int, count);
+        RegisterReport report {.title = "Students Report", .sheet = "Students", .headings = {"Student", "Class"},
+                               .pdfHeadings = {"S/N", "Student", "Class"}, .pdfRowNumbers = true};
+        QList<QStringList> oneGo;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("Pupil %1%2").arg(i).arg(i % 7 == 0 ? " with a name long enough to wrap onto a second line of its cell" : "");
+            report.rows.append({CsvCell::text(name), CsvCell::text("JSS 1")});
+            oneGo.append({QString::number(i + 1), name, "JSS 1"});
+        }
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), report.title);
+        doc.flowText(report.title, {.size = 20, .bold = true});
+        doc.flowGap(20);
+        doc.flowTable({.headings = report.pdfHeadings}, oneGo);
+        const testpdf::Pdf expected = testpdf::read(doc.finish());
+        // The table a row and three rows at a time (every page break then falls between two
+        // parts), and the register's own build.
+        for (const qsizetype perPart : {1, 3}) {
+            PdfDocument parts(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), report.title);
+            parts.flowText(report.title, {.size = 20, .bold = true});
+            parts.flowGap(20);
+            parts.beginTable({.headings = report.pdfHeadings}, oneGo);
+            while (parts.flowTableRows(perPart)) {
+            }
+            const testpdf::Pdf inParts = testpdf::read(parts.finish());
+            QCOMPARE(inParts.pages.size(), expected.pages.size());
+            for (int p = 0; p < inParts.pages.size(); ++p)
+                QCOMPARE(inParts.pages[p].text, expected.pages[p].text);
+        }
+        const testpdf::Pdf stepped = testpdf::read(documents::registerPdf(report));
+        QVERIFY(stepped.loaded);
+        QCOMPARE(stepped.pages.size(), expected.pages.size());
+        for (int p = 0; p < stepped.pages.size(); ++p)
+            QCOMPARE(stepped.pages[p].text, expected.pages[p].text);
+        QStringList numbers; // the number after each "Pupil", page after page
+        for (const testpdf::Page& page : stepped.pages)
+            for (qsizetype i = 0; i + 1 < page.words.size(); ++i)
+                if (page.words[i].text == "Pupil")
+                    numbers << page.words[i + 1].text;
+        QStringList wanted;
+        for (int i = 0; i < count; ++i)
+            wanted << QString::number(i);
+        QCOMPARE(numbers, wanted);
     }
 
     void exportFolderIsCreatedUnderTheDocumentsFolder()

@@ -91,8 +91,10 @@ RegisterReport reportOf(const EmployeeDirectoryPage::ShownPage& shown)
 
 QCoro::Task<QString> writeShown(RegisterReport report, QString format)
 {
-    if (format == QLatin1String("PDF"))
-        co_return documents::writeRegisterFile(QStringLiteral("employee_directory.pdf"), documents::registerPdf(report));
+    if (format == QLatin1String("PDF")) {
+        QCoro::Task<QString> writing = documents::writeRegisterPdf(QStringLiteral("employee_directory.pdf"), report);
+        co_return co_await std::move(writing);
+    }
     if (format == QLatin1String("Excel"))
         co_return documents::writeRegisterFile(QStringLiteral("employee_directory.xlsx"), documents::registerXlsx(report));
     co_return documents::writeRegisterFile(QStringLiteral("employee_directory.csv"), documents::registerCsv(report));

@@ -48,19 +48,20 @@ QByteArray ParentExportService::pdfBytes(const Json& records)
     return documents::registerPdf(report(records));
 }
 
-QString ParentExportService::exportCsv(const Json& records)
+QCoro::Task<QString> ParentExportService::exportCsv(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("parents_report.csv"), csvBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("parents_report.csv"), csvBytes(records));
 }
 
-QString ParentExportService::exportExcel(const Json& records)
+QCoro::Task<QString> ParentExportService::exportExcel(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("parents_report.xlsx"), excelBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("parents_report.xlsx"), excelBytes(records));
 }
 
-QString ParentExportService::exportPdf(const Json& records)
+QCoro::Task<QString> ParentExportService::exportPdf(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("parents_report.pdf"), pdfBytes(records));
+    // Built over turns of the event loop: a register of thousands is long to lay out.
+    return documents::writeRegisterPdf(QStringLiteral("parents_report.pdf"), report(records));
 }
 
 } // namespace brackenloft

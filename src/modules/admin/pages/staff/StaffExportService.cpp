@@ -43,19 +43,20 @@ QByteArray StaffExportService::csvBytes(const Json& records)
     return documents::registerCsv(reportOf(records));
 }
 
-QString StaffExportService::exportPdf(const Json& records)
+QCoro::Task<QString> StaffExportService::exportPdf(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("staff_report.pdf"), pdfBytes(records));
+    // Built over turns of the event loop: a register of thousands is long to lay out.
+    return documents::writeRegisterPdf(QStringLiteral("staff_report.pdf"), reportOf(records));
 }
 
-QString StaffExportService::exportExcel(const Json& records)
+QCoro::Task<QString> StaffExportService::exportExcel(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("staff_report.xlsx"), excelBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("staff_report.xlsx"), excelBytes(records));
 }
 
-QString StaffExportService::exportCsv(const Json& records)
+QCoro::Task<QString> StaffExportService::exportCsv(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("staff_report.csv"), csvBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("staff_report.csv"), csvBytes(records));
 }
 
 } // namespace brackenloft

@@ -43,19 +43,20 @@ QByteArray StudentExportService::pdfBytes(const Json& records)
     return documents::registerPdf(report(records));
 }
 
-QString StudentExportService::exportCsv(const Json& records)
+QCoro::Task<QString> StudentExportService::exportCsv(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("students_report.csv"), csvBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("students_report.csv"), csvBytes(records));
 }
 
-QString StudentExportService::exportExcel(const Json& records)
+QCoro::Task<QString> StudentExportService::exportExcel(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("students_report.xlsx"), excelBytes(records));
+    co_return documents::writeRegisterFile(QStringLiteral("students_report.xlsx"), excelBytes(records));
 }
 
-QString StudentExportService::exportPdf(const Json& records)
+QCoro::Task<QString> StudentExportService::exportPdf(Json records)
 {
-    return documents::writeRegisterFile(QStringLiteral("students_report.pdf"), pdfBytes(records));
+    // Built over turns of the event loop: a register of thousands is long to lay out.
+    return documents::writeRegisterPdf(QStringLiteral("students_report.pdf"), report(records));
 }
 
 } // namespace brackenloft

@@ -10,14 +10,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 namespace brackenloft {
 
 class StudentExportService {
 public:
-    static QString exportCsv(const Json& records);
-    static QString exportExcel(const Json& records);
-    static QString exportPdf(const Json& records);
+    static QCoro::Task<QString> exportCsv(Json records);
+    static QCoro::Task<QString> exportExcel(Json records);
+    static QCoro::Task<QString> exportPdf(Json records);
 
     // The files' bytes, as written.
     static QByteArray csvBytes(const Json& records);
