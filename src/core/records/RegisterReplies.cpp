@@ -67,6 +67,18 @@ Json listOrEmpty(const Json& object, const char* key, const QString& noun)
     return *v;
 }
 
+Json listOrEmpty(Json&& object, const char* key, const QString& noun)
+{
+    if (!object.is_object())
+        return Json::array();
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return Json::array();
+    if (!it->is_array())
+        throw BadReply(QStringLiteral("Invalid %1 reply: \"%2\" is not a list").arg(noun, QLatin1String(key)));
+    return std::move(*it);
+}
+
 int pageCount(const Json& body, const QString& noun, int minPages)
 {
     const Json& pagination = objectOrEmpty(body, "pagination", noun);

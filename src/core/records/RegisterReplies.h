@@ -30,6 +30,8 @@ const Json& objectOrEmpty(const Json& object, const char* key, const QString& no
 const Json& requiredObject(const Json& object, const char* key, const QString& noun);
 // A list; an empty one when the key is absent or null.
 Json listOrEmpty(const Json& object, const char* key, const QString& noun);
+// The same, taken out of an object its caller is done with (a long list is not copied).
+Json listOrEmpty(Json&& object, const char* key, const QString& noun);
 // "pagination"."pages", 1 when absent, held within minPages .. the largest int.
 int pageCount(const Json& body, const QString& noun, int minPages);
 

@@ -276,24 +276,28 @@ QCoro::Task<void> LedgerPage::exportStatement()
     bool failed = false;
     try {
         QCoro::Task<ApiReply> request = api::get(ledger.exportPath, query, HeaderStyle::JsonFirst);
-        const ApiReply reply = co_await std::move(request);
+        ApiReply reply = co_await std::move(request);
         if (reply.status != 200 || reply.body.is_null())
             throw BadReply(reply.status != 200 ? QStringLiteral("Exception: ") + ledger.exportRefused
                                                : QStringLiteral("the export reply is not JSON"));
-        Json rowsJson = registers::listOrEmpty(reply.body, ledger.rowsKey.toStdString().c_str(), ledger.rowsKey);
+        const Json& metrics = json::object(reply.body, "metrics");
+        const double yearTotal = ledgerTotal(metrics, "current_year");
+        const double overallTotal = ledgerTotal(metrics, "total_overall");
+        // The rows are taken out of the reply, which is not read again (a year's statement is
+        // thousands of them).
+        Json rowsJson
+            = registers::listOrEmpty(std::move(reply.body), ledger.rowsKey.toStdString().c_str(), ledger.rowsKey);
         if (rowsJson.empty()) {
             message = ledger.nothingToExport;
             failed = true;
         } else {
-            const Json& metrics = json::object(reply.body, "metrics");
             QList<Json> rows;
             rows.reserve(qsizetype(rowsJson.size()));
             for (Json& row : rowsJson)
                 rows << std::move(row);
             if (!Navigator::isMounted(self))
                 co_return;
-            QCoro::Task<QString> writing
-                = writeStatement(rows, scope, ledgerTotal(metrics, "current_year"), ledgerTotal(metrics, "total_overall"));
+            QCoro::Task<QString> writing = writeStatement(rows, scope, yearTotal, overallTotal);
             const QString path = co_await std::move(writing);
             if (!Navigator::isMounted(self))
                 co_return;

@@ -449,6 +449,10 @@ private Q_SLOTS:
                                  << "No records match your active filters to extract.";
         QTest::newRow("refused") << FakeReply::json(reply(), 500)
                                  << "Export failed: Exception: Server export target pipeline execution failure";
+        QTest::newRow("rows null") << FakeReply::json(reply(nullptr))
+                                   << "No records match your active filters to extract.";
+        QTest::newRow("rows not a list") << FakeReply::json(reply(Json{{"id", 1}}))
+                                         << "Export failed: Invalid transactions reply: \"transactions\" is not a list";
     }
     // Nothing to export or a refusal: the red text, no file, the button back at rest.
     void exportFailures()
