@@ -30,6 +30,12 @@ int writesInTurns()
 
 QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form)
 {
+    return writeInTurns(std::move(document), &exportFolder, std::move(name), form);
+}
+
+QCoro::Task<QString> writeInTurns(std::unique_ptr<SteppedDocument> document, QString (*folderOf)(), QString name,
+                                  FileNameForm form)
+{
     ++g_inTurns;
     const auto ended = qScopeGuard([] { --g_inTurns; });
     // The caller's turn has done its own work (a reply read and decoded): the pieces start on
@@ -49,7 +55,7 @@ QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> documen
     document.reset();
     // The file on a thread of its own, on a turn of its own: writing megabytes and waiting for
     // the disk to hold them would stop the window for as long.
-    const QString folder = exportFolder();
+    const QString folder = folderOf();
     auto writing = onWorkerThread([folder, name, form, bytes = std::move(bytes)] {
         return writeDocument(folder, name, form, bytes);
     });

@@ -44,6 +44,10 @@ namespace documents {
 // The pieces over turns of the event loop; then document written to the export folder under
 // name in form (writeDocument). The written file's full path; raises DocumentError.
 QCoro::Task<QString> writeExportInTurns(std::unique_ptr<SteppedDocument> document, QString name, FileNameForm form);
+// The same into the folder folderOf names once the document is built (documentsFolder for the
+// files that go to the documents folder itself).
+QCoro::Task<QString> writeInTurns(std::unique_ptr<SteppedDocument> document, QString (*folderOf)(), QString name,
+                                  FileNameForm form);
 
 // How many documents are being built over turns right now (writeExportInTurns not yet ended).
 int writesInTurns();

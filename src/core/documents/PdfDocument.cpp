@@ -635,4 +635,50 @@ QByteArray PdfDocument::finish()
     return d->buffer.data();
 }
 
+namespace {
+
+class FlowedTableBuild : public SteppedDocument {
+public:
+    FlowedTableBuild(const PdfPageSetup& setup, const QString& title, std::function<void(PdfDocument&)> head,
+                     PdfTable table, QList<QStringList> rows)
+        : m_doc(setup, title), m_head(std::move(head)), m_table(std::move(table)), m_rows(std::move(rows))
+    {
+    }
+
+    bool step() override
+    {
+        if (!m_begun) {
+            m_begun = true;
+            if (m_head)
+                m_head(m_doc);
+            m_doc.beginTable(m_table, std::move(m_rows));
+            return true;
+        }
+        if (m_doc.flowTableRows(kRowsPerStep))
+            return true;
+        m_bytes = m_doc.finish();
+        return false;
+    }
+    QByteArray bytes() const override { return m_bytes; }
+
+private:
+    // A few milliseconds of rows: the writer hands the event loop a turn between steps.
+    static constexpr qsizetype kRowsPerStep = 25;
+    PdfDocument m_doc;
+    std::function<void(PdfDocument&)> m_head;
+    PdfTable m_table;
+    QList<QStringList> m_rows;
+    bool m_begun = false;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+std::unique_ptr<SteppedDocument> flowedTableSteps(const PdfPageSetup& setup, const QString& title,
+                                                  std::function<void(PdfDocument&)> head, PdfTable table,
+                                                  QList<QStringList> rows)
+{
+    return std::make_unique<FlowedTableBuild>(setup, title, std::move(head), std::move(table), std::move(rows));
+}
+
 } // namespace brackenloft

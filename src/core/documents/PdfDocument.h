@@ -18,6 +18,7 @@
 //   doc.flowTable(PdfTable{.headings = {"S/N", "Student"}}, rows);
 //   const QByteArray bytes = doc.finish();
 #include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentSteps.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -165,6 +166,13 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// A document of a head (its titles, drawn at once on the first page) over one flowed table,
+// built a few rows at a time (for writeExportInTurns; buildNow gives it at once): the pages
+// flowTable gives. Throws DocumentError as PdfDocument does.
+std::unique_ptr<SteppedDocument> flowedTableSteps(const PdfPageSetup& setup, const QString& title,
+                                                  std::function<void(PdfDocument&)> head, PdfTable table,
+                                                  QList<QStringList> rows);
 
 // "Page <page> of <pages>".
 QString pageOfText(int page, int pages);

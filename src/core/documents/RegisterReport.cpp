@@ -42,56 +42,23 @@ QByteArray registerXlsx(const RegisterReport& report)
     return book.save();
 }
 
-namespace {
-
-// The register's PDF a part at a time: the title and the table's heading, then the rows a few
-// at a time, then the end of the document.
-class RegisterPdfBuild : public SteppedDocument {
-public:
-    explicit RegisterPdfBuild(const RegisterReport& report)
-        : m_doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), report.title), m_title(report.title),
-          m_headings(report.pdfHeadings)
-    {
-        m_rows.reserve(report.rows.size());
-        for (const QList<CsvCell>& cells : report.rows) {
-            QStringList texts = textsOf(cells);
-            if (report.pdfRowNumbers)
-                texts.prepend(QString::number(m_rows.size() + 1));
-            m_rows.append(std::move(texts));
-        }
-    }
-
-    bool step() override
-    {
-        if (!m_begun) {
-            m_begun = true;
-            m_doc.flowText(m_title, {.size = 20, .bold = true});
-            m_doc.flowGap(20);
-            m_doc.beginTable({.headings = m_headings}, std::move(m_rows));
-            return true;
-        }
-        if (m_doc.flowTableRows(kRowsPerStep))
-            return true;
-        m_bytes = m_doc.finish();
-        return false;
-    }
-    QByteArray bytes() const override { return m_bytes; }
-
-private:
-    static constexpr qsizetype kRowsPerStep = 25;
-    PdfDocument m_doc;
-    QString m_title;
-    QStringList m_headings;
-    QList<QStringList> m_rows;
-    bool m_begun = false;
-    QByteArray m_bytes;
-};
-
-} // namespace
-
 std::unique_ptr<SteppedDocument> registerPdfSteps(const RegisterReport& report)
 {
-    return std::make_unique<RegisterPdfBuild>(report);
+    QList<QStringList> rows;
+    rows.reserve(report.rows.size());
+    for (const QList<CsvCell>& cells : report.rows) {
+        QStringList texts = textsOf(cells);
+        if (report.pdfRowNumbers)
+            texts.prepend(QString::number(rows.size() + 1));
+        rows.append(std::move(texts));
+    }
+    const QString title = report.title;
+    return flowedTableSteps(PdfPageSetup::a4(QPageLayout::Landscape, 56.69), title,
+                            [title](PdfDocument& doc) {
+                                doc.flowText(title, {.size = 20, .bold = true});
+                                doc.flowGap(20);
+                            },
+                            {.headings = report.pdfHeadings}, std::move(rows));
 }
 
 QByteArray registerPdf(const RegisterReport& report)

@@ -463,12 +463,14 @@ QCoro::Task<void> PayrollLedgerPage::handleBankDisbursalExport(QString choice)
             const QString base = QStringLiteral("Bank_Disbursal_") + month + QLatin1Char('_') + year;
             const double total = amountOf(reply.body, "total_net_salary");
             QString path;
-            if (choice == QLatin1String("pdf"))
-                path = BankDisbursalExportService::exportToPdf(records, base, total);
-            else if (choice == QLatin1String("excel"))
+            if (choice == QLatin1String("pdf")) {
+                QCoro::Task<QString> writing = BankDisbursalExportService::exportToPdf(records, base, total);
+                path = co_await std::move(writing);
+            } else if (choice == QLatin1String("excel")) {
                 path = BankDisbursalExportService::exportToExcel(records, base, total);
-            else
+            } else {
                 path = BankDisbursalExportService::exportToCsv(records, base, total);
+            }
             message = QStringLiteral("Bulk sheet completely written out to: ") + path;
         }
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "core/documents/CsvWriter.h"
 #include "core/documents/DocumentFile.h"
+#include "core/documents/DocumentSteps.h"
 #include "core/documents/PdfDocument.h"
 #include "core/documents/XlsxWorkbook.h"
 #include "core/format/Money.h"
@@ -70,25 +71,33 @@ QByteArray BankDisbursalExportService::xlsxBytes(const QList<Json>& records, dou
     return book.save();
 }
 
-QByteArray BankDisbursalExportService::pdfBytes(const QList<Json>& records, double total)
+std::unique_ptr<SteppedDocument> BankDisbursalExportService::pdfSteps(const QList<Json>& records, double total)
 {
-    PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 56.69), QStringLiteral("Bank Disbursal Schedule"));
-    doc.flowText(QStringLiteral("BANK DISBURSAL SCHEDULE MATRIX"), {.size = 14, .bold = true});
-    doc.flowGap(6);
-    doc.flowText(QStringLiteral("Total Estimated Net Capital Volume: ₦ ") + currencyFormat(total), {.size = 11});
-    doc.flowGap(12);
     PdfTable table;
     table.headings = {QStringLiteral("S/N"), QStringLiteral("Recipient Name"), QStringLiteral("Bank Name"),
         QStringLiteral("Account Number"), QStringLiteral("Net Outflow Amount")};
     table.headingStyle = {.size = 10, .bold = true};
     table.bodyStyle = {.size = 10};
     QList<QStringList> rows;
+    rows.reserve(records.size());
     int serial = 0;
     for (const Json& r : records)
         rows << QStringList {QString::number(++serial), recipient(r), textOf(r, "bank_name"),
             textOf(r, "account_number"), currencyFormat(amountOf(r, "net_salary"))};
-    doc.flowTable(table, rows);
-    return doc.finish();
+    const QString totalLine = QStringLiteral("Total Estimated Net Capital Volume: ₦ ") + currencyFormat(total);
+    return flowedTableSteps(PdfPageSetup::a4(QPageLayout::Portrait, 56.69), QStringLiteral("Bank Disbursal Schedule"),
+        [totalLine](PdfDocument& doc) {
+            doc.flowText(QStringLiteral("BANK DISBURSAL SCHEDULE MATRIX"), {.size = 14, .bold = true});
+            doc.flowGap(6);
+            doc.flowText(totalLine, {.size = 11});
+            doc.flowGap(12);
+        },
+        std::move(table), std::move(rows));
+}
+
+QByteArray BankDisbursalExportService::pdfBytes(const QList<Json>& records, double total)
+{
+    return buildNow(*pdfSteps(records, total));
 }
 
 QString BankDisbursalExportService::exportToCsv(const QList<Json>& records, const QString& baseName, double total)
@@ -101,9 +110,12 @@ QString BankDisbursalExportService::exportToExcel(const QList<Json>& records, co
     return write(baseName + QStringLiteral(".xlsx"), xlsxBytes(records, total));
 }
 
-QString BankDisbursalExportService::exportToPdf(const QList<Json>& records, const QString& baseName, double total)
+QCoro::Task<QString> BankDisbursalExportService::exportToPdf(const QList<Json>& records, const QString& baseName,
+                                                             double total)
 {
-    return write(baseName + QStringLiteral(".pdf"), pdfBytes(records, total));
+    // Built over turns of the event loop: a payroll of hundreds is long to lay out.
+    return documents::writeInTurns(pdfSteps(records, total), &documents::documentsFolder,
+                                   baseName + QStringLiteral(".pdf"), FileNameForm::Fixed);
 }
 
 } // namespace brackenloft
