@@ -25,14 +25,15 @@
 //
 // The work gets everything it reads by value and touches nothing the caller's thread uses
 // meanwhile; what it throws is thrown again where it is awaited, on the caller's thread.
-#include <QFuture>
-#include <QPromise>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <tuple>
@@ -173,20 +174,47 @@ QCoro::Task<std::vector<Outcome<T>>> whenAll(std::vector<QCoro::Task<T>> tasks)
     co_return outcomes;
 }
 
+namespace detail {
+// Runs run on a thread of the global pool and resumes the awaiting coroutine on its own thread
+// (a queued call to an object made there) once run has returned. run must not throw.
+class RunOnPool {
+public:
+    explicit RunOnPool(std::function<void()> run) : m_run(std::move(run)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto* home = new QObject(); // of the awaiting coroutine's thread
+        QThreadPool::globalInstance()->start([run = std::move(m_run), home, awaiting] {
+            run();
+            QMetaObject::invokeMethod(
+                home,
+                [home, awaiting] {
+                    home->deleteLater();
+                    awaiting.resume();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    std::function<void()> m_run;
+};
+} // namespace detail
+
 // Runs work on a thread of the global pool; its result (or its exception) once it has ended.
 template <typename Work>
 QCoro::Task<std::invoke_result_t<Work>> onWorkerThread(Work work)
 {
     using T = std::invoke_result_t<Work>;
     struct Slot {
-        QPromise<void> done;
         std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
         std::exception_ptr error;
     };
     auto slot = std::make_shared<Slot>();
-    QFuture<void> finished = slot->done.future();
-    slot->done.start();
-    QThreadPool::globalInstance()->start([slot, work = std::move(work)]() mutable {
+    // The result is in place before the queued call that resumes this coroutine is posted.
+    // (Built into a local before it is awaited, as every awaited temporary here.)
+    detail::RunOnPool running([slot, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<T>)
                 work();
@@ -195,11 +223,8 @@ QCoro::Task<std::invoke_result_t<Work>> onWorkerThread(Work work)
         } catch (...) {
             slot->error = std::current_exception();
         }
-        // The result is in place before the future reports the end (the future's own lock
-        // orders the two for the caller's thread).
-        slot->done.finish();
     });
-    co_await finished;
+    co_await running;
     if (slot->error)
         std::rethrow_exception(slot->error);
     if constexpr (!std::is_void_v<T>)

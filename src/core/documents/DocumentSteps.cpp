@@ -12,6 +12,10 @@ namespace brackenloft {
 
 namespace {
 int g_inTurns = 0;
+// A file this large is written on a worker thread. A smaller one is written at once: handing
+// it to a thread and back costs the window a turn (the paints waiting in it), more than the
+// write itself.
+constexpr qsizetype kWriteAwayBytes = 1024 * 1024;
 } // namespace
 
 QByteArray buildNow(SteppedDocument& document)
@@ -53,9 +57,11 @@ QCoro::Task<QString> writeInTurns(std::unique_ptr<SteppedDocument> document, QSt
     }
     QByteArray bytes = document->bytes();
     document.reset();
-    // The file on a thread of its own, on a turn of its own: writing megabytes and waiting for
-    // the disk to hold them would stop the window for as long.
     const QString folder = folderOf();
+    if (bytes.size() < kWriteAwayBytes)
+        co_return writeDocument(folder, name, form, bytes);
+    // A large file on a thread of its own: writing megabytes and waiting for the disk to hold
+    // them would stop the window for as long.
     auto writing = onWorkerThread([folder, name, form, bytes = std::move(bytes)] {
         return writeDocument(folder, name, form, bytes);
     });

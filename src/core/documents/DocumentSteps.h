@@ -6,7 +6,7 @@
 // buildNow runs every piece at once (for callers that want the bytes in hand);
 // writeExportInTurns runs the pieces over as many turns of the event loop as they need,
 // handing the loop a turn whenever one has run for kDocumentTurnMs, then writes the file
-// as writeDocument does (no partial file ever) on a worker thread. The build owns copies of what it draws:
+// as writeDocument does (no partial file ever), a file of a megabyte or more on a worker thread. The build owns copies of what it draws:
 // a page that is closed meanwhile is never touched by it, and its caller checks the page
 // after the await as after any other.
 //

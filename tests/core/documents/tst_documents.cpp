@@ -163,14 +163,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.path() + "/absent"));
     }
 
-    // Documents built over turns are written to the export folder (the file on a worker
+    // Documents built over turns are written to the export folder (a large file on a worker
     // thread): two of one name side by side each get a name of their own and their own bytes;
     // a name that is not a file name fails where the export is awaited, leaving no file.
     void exportsInTurnsWriteWholeFiles()
     {
         QTemporaryDir dir;
         config().documentsPath = dir.path();
-        auto first = documents::writeExportInTurns(std::make_unique<CountedDocument>("first"), "statement.pdf",
+        // The first large enough to be written on a worker thread, the second written at once.
+        const QByteArray large = "first" + QByteArray(1536 * 1024, 'x');
+        auto first = documents::writeExportInTurns(std::make_unique<CountedDocument>(large), "statement.pdf",
                                                    FileNameForm::Register);
         auto second = documents::writeExportInTurns(std::make_unique<CountedDocument>("second"), "statement.pdf",
                                                     FileNameForm::Register);
@@ -179,7 +181,7 @@ private Q_SLOTS:
         const QString b = testenv::await(std::move(second));
         const QString folder = dir.path() + "/brackenloft-exports";
         QCOMPARE(QSet<QString>({a, b}), QSet<QString>({folder + "/statement.pdf", folder + "/statement_1.pdf"}));
-        QCOMPARE(readAll(a), QByteArray("first"));
+        QCOMPARE(readAll(a), large);
         QCOMPARE(readAll(b), QByteArray("second"));
         QCOMPARE(filesIn(folder), QStringList({"statement.pdf", "statement_1.pdf"}));
 
