@@ -148,19 +148,23 @@ int runCase(const QString& name)
     config().documentsPath = dir.path();
     const QString folder = dir.path() + QStringLiteral("/brackenloft-exports");
     QDir().mkpath(folder);
-    Json records = syntheticStudents();
+    const Json records = syntheticStudents();
     const std::vector<Row> rows = plainRows(records);
     documents::textFontFamily(); // both PDF cases find the font registered
     QElapsedTimer timer;
     timer.start();
-    // Each export to its end (the PDF is built over turns of the event loop), handed the
-    // records as the register page hands over the reply it read.
+    // Each export to its end, as the register page writes it (the PDF is built over turns of
+    // the event loop).
+    const auto exportAs = [&records](RegisterFormat format) {
+        return QCoro::waitFor(documents::writeRegister(StudentExportService::report(records), format,
+                                                       StudentExportService::kFileStem));
+    };
     if (name == QLatin1String("csv"))
-        QCoro::waitFor(StudentExportService::exportCsv(std::move(records)));
+        exportAs(RegisterFormat::Csv);
     else if (name == QLatin1String("xlsx"))
-        QCoro::waitFor(StudentExportService::exportExcel(std::move(records)));
+        exportAs(RegisterFormat::Xlsx);
     else if (name == QLatin1String("pdf"))
-        QCoro::waitFor(StudentExportService::exportPdf(std::move(records)));
+        exportAs(RegisterFormat::Pdf);
     else if (name == QLatin1String("csv-ref"))
         referenceCsv(rows, (folder + QStringLiteral("/ref.csv")).toStdString());
     else if (name == QLatin1String("xlsx-ref"))

@@ -66,10 +66,20 @@ QByteArray registerPdf(const RegisterReport& report)
     return buildNow(*registerPdfSteps(report));
 }
 
-QCoro::Task<QString> writeRegisterPdf(QString name, RegisterReport report)
+QCoro::Task<QString> writeRegister(RegisterReport report, RegisterFormat format, QString stem)
 {
-    auto steps = registerPdfSteps(report);
-    return writeExportInTurns(std::move(steps), std::move(name), FileNameForm::Register);
+    switch (format) {
+    case RegisterFormat::Pdf: {
+        QCoro::Task<QString> writing
+            = writeExportInTurns(registerPdfSteps(report), stem + QStringLiteral(".pdf"), FileNameForm::Register);
+        co_return co_await std::move(writing);
+    }
+    case RegisterFormat::Xlsx:
+        co_return writeRegisterFile(stem + QStringLiteral(".xlsx"), registerXlsx(report));
+    case RegisterFormat::Csv:
+        break;
+    }
+    co_return writeRegisterFile(stem + QStringLiteral(".csv"), registerCsv(report));
 }
 
 QString writeRegisterFile(const QString& name, const QByteArray& bytes)

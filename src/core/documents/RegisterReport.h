@@ -10,7 +10,7 @@
 //                         .pdfHeadings = {"S/N", ...}, .pdfRowNumbers = true};
 //   report.rows.append({CsvCell::text(name), ...});
 //   const QString path = documents::writeRegisterFile("parents_report.csv", documents::registerCsv(report));
-//   const QString pdf = co_await documents::writeRegisterPdf("parents_report.pdf", report);
+//   const QString pdf = co_await documents::writeRegister(report, RegisterFormat::Pdf, "parents_report");
 #include "core/documents/CsvWriter.h"
 #include "core/documents/DocumentSteps.h"
 
@@ -36,6 +36,9 @@ struct RegisterReport {
     QList<QList<CsvCell>> rows = {};
 };
 
+// The formats of a register's file.
+enum class RegisterFormat { Pdf, Xlsx, Csv };
+
 namespace documents {
 
 QByteArray registerCsv(const RegisterReport& report);
@@ -46,8 +49,10 @@ std::unique_ptr<SteppedDocument> registerPdfSteps(const RegisterReport& report);
 // Writes bytes into the export folder as name (or its next free form); the written path.
 // Raises DocumentError and leaves no file on failure.
 QString writeRegisterFile(const QString& name, const QByteArray& bytes);
-// The same for the PDF, built over turns of the event loop (writeExportInTurns).
-QCoro::Task<QString> writeRegisterPdf(QString name, RegisterReport report);
+// The register's file in format, named stem + ".pdf" / ".xlsx" / ".csv" (or its next free
+// form) in the export folder; the written path. The PDF is built over turns of the event
+// loop (writeExportInTurns).
+QCoro::Task<QString> writeRegister(RegisterReport report, RegisterFormat format, QString stem);
 
 } // namespace documents
 } // namespace brackenloft

@@ -375,38 +375,34 @@ namespace brackenloft {
 
 namespace {
 
-// Resumes with the path of the whole register written by write.
-QCoro::Task<QString> fetchAndWrite(std::function<QCoro::Task<Json>()> fetchAll, QCoro::Task<QString> (*write)(Json))
+// Resumes with the path of the whole register read by fetchAll, written in format.
+QCoro::Task<QString> fetchAndWrite(std::function<QCoro::Task<Json>()> fetchAll,
+                                   RegisterReport (*report)(const Json& records), QString fileStem, RegisterFormat format)
 {
     QCoro::Task<Json> fetched = fetchAll();
-    Json records = co_await std::move(fetched);
-    QCoro::Task<QString> writing = write(std::move(records));
+    const Json records = co_await std::move(fetched);
+    QCoro::Task<QString> writing = documents::writeRegister(report(records), format, fileStem);
     co_return co_await std::move(writing);
 }
 
 } // namespace
 
-void RegisterPage::exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
-                                  RegisterWriter write)
-{
-    if (button->isExporting())
-        return;
-    runExport(button, format, [fetchAll = std::move(fetchAll), write] { return fetchAndWrite(fetchAll, write); });
-}
-
-RegisterPage::ExportButtons RegisterPage::addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers)
+RegisterPage::ExportButtons RegisterPage::addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, RegisterExport files)
 {
     m_toolbar->addRow();
     m_toolbar->addWidget(new QWidget(), 1);
     const ExportButtons buttons{new ExportButton(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), theme::material::red),
                                 new ExportButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), theme::material::green),
                                 new ExportButton(QStringLiteral("CSV"), QStringLiteral("download"), theme::indigo)};
-    const QList<QPair<ExportButton*, RegisterWriter>> formats{
-        {buttons.pdf, writers.pdf}, {buttons.excel, writers.excel}, {buttons.csv, writers.csv}};
-    for (const auto& [button, write] : formats) {
+    const QList<QPair<ExportButton*, RegisterFormat>> formats{
+        {buttons.pdf, RegisterFormat::Pdf}, {buttons.excel, RegisterFormat::Xlsx}, {buttons.csv, RegisterFormat::Csv}};
+    for (const auto& [button, format] : formats) {
         m_toolbar->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, button, write, fetchAll] {
-            exportRegister(button, button->idleText(), fetchAll, write);
+        connect(button, &QPushButton::clicked, this, [this, button, format, fetchAll, files] {
+            if (button->isExporting())
+                return;
+            runExport(button, button->idleText(),
+                      [fetchAll, files, format] { return fetchAndWrite(fetchAll, files.report, files.fileStem, format); });
         });
     }
     return buttons;

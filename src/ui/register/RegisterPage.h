@@ -35,6 +35,7 @@
 //   { return ClassService::fetchClasses(page, search); }
 //   void showPage(const Json& body, const QString&) override
 //   { const ClassPage p = ClassService::readClassPage(body); ...; setPages(p.page, p.pages); }
+#include "core/documents/RegisterReport.h"
 #include "core/net/Api.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/frame/PageFrame.h"
@@ -225,26 +226,20 @@ protected:
     // bar "<format> exported successfully", a line break and the path; on any failure the
     // red "<format> export failed" (the failure goes to the debug console). Never raises.
     QCoro::Task<void> runExport(ExportButton* button, QString format, std::function<QCoro::Task<QString>()> write);
-    // The same for one of the register's format buttons: reads the whole register with
-    // fetchAll and hands it to write, which gives the written file's path. A button whose
-    // export runs ignores the click.
-    using RegisterWriter = QCoro::Task<QString> (*)(Json records);
-    void exportRegister(ExportButton* button, const QString& format, std::function<QCoro::Task<Json>()> fetchAll,
-                        RegisterWriter write);
     // The register's export buttons at the right of a new toolbar row: "PDF" (red), "Excel"
-    // (green) and "CSV" (indigo), each writing the whole register read by fetchAll with its
-    // writer (exportRegister).
-    struct ExportWriters {
-        RegisterWriter pdf = nullptr;
-        RegisterWriter excel = nullptr;
-        RegisterWriter csv = nullptr;
+    // (green) and "CSV" (indigo). A press reads the whole register with fetchAll and writes
+    // the file of its format from the register's report (documents::writeRegister, named
+    // with the register's file stem); a button whose export runs ignores the click.
+    struct RegisterExport {
+        RegisterReport (*report)(const Json& records) = nullptr;
+        QString fileStem;
     };
     struct ExportButtons {
         ExportButton* pdf = nullptr;
         ExportButton* excel = nullptr;
         ExportButton* csv = nullptr;
     };
-    ExportButtons addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, ExportWriters writers);
+    ExportButtons addExportButtons(std::function<QCoro::Task<Json>()> fetchAll, RegisterExport files);
     // A finished task answering false: the action of a dialog that sends nothing.
     static QCoro::Task<bool> refused();
 

@@ -91,13 +91,12 @@ RegisterReport reportOf(const EmployeeDirectoryPage::ShownPage& shown)
 
 QCoro::Task<QString> writeShown(RegisterReport report, QString format)
 {
-    if (format == QLatin1String("PDF")) {
-        QCoro::Task<QString> writing = documents::writeRegisterPdf(QStringLiteral("employee_directory.pdf"), report);
-        co_return co_await std::move(writing);
-    }
-    if (format == QLatin1String("Excel"))
-        co_return documents::writeRegisterFile(QStringLiteral("employee_directory.xlsx"), documents::registerXlsx(report));
-    co_return documents::writeRegisterFile(QStringLiteral("employee_directory.csv"), documents::registerCsv(report));
+    const RegisterFormat kind = format == QLatin1String("PDF")     ? RegisterFormat::Pdf
+                                : format == QLatin1String("Excel") ? RegisterFormat::Xlsx
+                                                                   : RegisterFormat::Csv;
+    QCoro::Task<QString> writing
+        = documents::writeRegister(std::move(report), kind, QStringLiteral("employee_directory"));
+    co_return co_await std::move(writing);
 }
 
 // A count of the reply: a number or a numeric text; fallback when absent or null, 0 when it

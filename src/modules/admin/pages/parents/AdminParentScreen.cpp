@@ -98,7 +98,7 @@ AdminParentScreen::AdminParentScreen(QWidget* parent)
     connect(m_addParent, &QPushButton::clicked, this, &AdminParentScreen::showAddParentModal);
     const ExportButtons exports = addExportButtons(
         &ParentController::getAllParents,
-        {&ParentExportService::exportPdf, &ParentExportService::exportExcel, &ParentExportService::exportCsv});
+        {&ParentExportService::report, ParentExportService::kFileStem});
     m_pdf = exports.pdf;
     m_excel = exports.excel;
     m_csv = exports.csv;

@@ -6,9 +6,7 @@
 
 namespace brackenloft {
 
-namespace {
-
-RegisterReport report(const Json& records)
+RegisterReport ParentExportService::report(const Json& records)
 {
     using parentrecord::text;
     RegisterReport r{.title = QStringLiteral("Parents Report"),
@@ -31,8 +29,6 @@ RegisterReport report(const Json& records)
     return r;
 }
 
-} // namespace
-
 QByteArray ParentExportService::csvBytes(const Json& records)
 {
     return documents::registerCsv(report(records));
@@ -46,22 +42,6 @@ QByteArray ParentExportService::excelBytes(const Json& records)
 QByteArray ParentExportService::pdfBytes(const Json& records)
 {
     return documents::registerPdf(report(records));
-}
-
-QCoro::Task<QString> ParentExportService::exportCsv(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("parents_report.csv"), csvBytes(records));
-}
-
-QCoro::Task<QString> ParentExportService::exportExcel(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("parents_report.xlsx"), excelBytes(records));
-}
-
-QCoro::Task<QString> ParentExportService::exportPdf(Json records)
-{
-    // Built over turns of the event loop: a register of thousands is long to lay out.
-    return documents::writeRegisterPdf(QStringLiteral("parents_report.pdf"), report(records));
 }
 
 } // namespace brackenloft

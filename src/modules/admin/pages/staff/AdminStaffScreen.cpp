@@ -72,7 +72,7 @@ AdminStaffScreen::AdminStaffScreen(QWidget* parent)
     // A failed load of the whole list writes no file.
     const ExportButtons exports = addExportButtons(
         [controller = m_controller] { return controller->loadForExport(); },
-        {&StaffExportService::exportPdf, &StaffExportService::exportExcel, &StaffExportService::exportCsv});
+        {&StaffExportService::report, StaffExportService::kFileStem});
     m_pdf = exports.pdf;
     m_excel = exports.excel;
     m_csv = exports.csv;

@@ -5,9 +5,7 @@
 
 namespace brackenloft {
 
-namespace {
-
-RegisterReport reportOf(const Json& records)
+RegisterReport StaffExportService::report(const Json& records)
 {
     const QStringList headings{QStringLiteral("S/N"), QStringLiteral("Staff"), QStringLiteral("Phone"),
                                QStringLiteral("Role"), QStringLiteral("Status")};
@@ -26,37 +24,19 @@ RegisterReport reportOf(const Json& records)
     return report;
 }
 
-} // namespace
-
 QByteArray StaffExportService::pdfBytes(const Json& records)
 {
-    return documents::registerPdf(reportOf(records));
+    return documents::registerPdf(report(records));
 }
 
 QByteArray StaffExportService::excelBytes(const Json& records)
 {
-    return documents::registerXlsx(reportOf(records));
+    return documents::registerXlsx(report(records));
 }
 
 QByteArray StaffExportService::csvBytes(const Json& records)
 {
-    return documents::registerCsv(reportOf(records));
-}
-
-QCoro::Task<QString> StaffExportService::exportPdf(Json records)
-{
-    // Built over turns of the event loop: a register of thousands is long to lay out.
-    return documents::writeRegisterPdf(QStringLiteral("staff_report.pdf"), reportOf(records));
-}
-
-QCoro::Task<QString> StaffExportService::exportExcel(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("staff_report.xlsx"), excelBytes(records));
-}
-
-QCoro::Task<QString> StaffExportService::exportCsv(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("staff_report.csv"), csvBytes(records));
+    return documents::registerCsv(report(records));
 }
 
 } // namespace brackenloft

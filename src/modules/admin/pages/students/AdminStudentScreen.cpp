@@ -65,7 +65,7 @@ AdminStudentScreen::AdminStudentScreen(QWidget* parent)
     m_classFilter = addFilter(QStringLiteral("Class"));
     const ExportButtons exports = addExportButtons(
         &StudentController::getAllStudents,
-        {&StudentExportService::exportPdf, &StudentExportService::exportExcel, &StudentExportService::exportCsv});
+        {&StudentExportService::report, StudentExportService::kFileStem});
     m_pdf = exports.pdf;
     m_excel = exports.excel;
     m_csv = exports.csv;

@@ -5,10 +5,8 @@
 
 namespace brackenloft {
 
-namespace {
-
 // Row number, name, class, status of each record; anything but a list has none.
-RegisterReport report(const Json& records)
+RegisterReport StudentExportService::report(const Json& records)
 {
     RegisterReport r{.title = QStringLiteral("Students Report"),
                      .sheet = QStringLiteral("Students"),
@@ -26,8 +24,6 @@ RegisterReport report(const Json& records)
     return r;
 }
 
-} // namespace
-
 QByteArray StudentExportService::csvBytes(const Json& records)
 {
     return documents::registerCsv(report(records));
@@ -41,22 +37,6 @@ QByteArray StudentExportService::excelBytes(const Json& records)
 QByteArray StudentExportService::pdfBytes(const Json& records)
 {
     return documents::registerPdf(report(records));
-}
-
-QCoro::Task<QString> StudentExportService::exportCsv(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("students_report.csv"), csvBytes(records));
-}
-
-QCoro::Task<QString> StudentExportService::exportExcel(Json records)
-{
-    co_return documents::writeRegisterFile(QStringLiteral("students_report.xlsx"), excelBytes(records));
-}
-
-QCoro::Task<QString> StudentExportService::exportPdf(Json records)
-{
-    // Built over turns of the event loop: a register of thousands is long to lay out.
-    return documents::writeRegisterPdf(QStringLiteral("students_report.pdf"), report(records));
 }
 
 } // namespace brackenloft
