@@ -475,6 +475,57 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", QStringLiteral("/api/getResults/12/4/Third Term/2024-2025")));
     }
 
+    // While a new class's subjects are on their way, the subject chooser still lists the old
+    // class's: a term, session or subject picked then reads no sheet (the new class's students
+    // would be paired with a subject it does not have, and their scores saved under it). Once
+    // the class's own subjects are in, a subject picked reads the class's sheet.
+    void noSheetBeforeTheClassSubjects_data()
+    {
+        QTest::addColumn<int>("chooser"); // 0 term, 1 session, 2 subject
+        QTest::newRow("term") << 0;
+        QTest::newRow("session") << 1;
+        QTest::newRow("subject") << 2;
+    }
+    void noSheetBeforeTheClassSubjects()
+    {
+        QFETCH(int, chooser);
+        testenv::PageHarness w;
+        StaffCaGradingPage* page = openWithSheet(w);
+        QVERIFY(page);
+        const QString subjects13 = QStringLiteral("/api/getSubjectByStaffClassId/13");
+        backend.on("GET", subjects13,
+                   FakeReply::delayed(FakeReply::json({{"status", "success"},
+                                                       {"data", Json::array({{{"subject_id", 9}, {"subject_name", "Basic Science"}}})}}),
+                                      800));
+        pick(page->classChoice(), QStringLiteral("Primary 5"));
+        QVERIFY(backend.waitForRequest("GET", subjects13));
+        if (chooser == 0)
+            pick(page->termChoice(), QStringLiteral("Second Term"));
+        else if (chooser == 1)
+            pick(page->sessionChoice(), page->sessionChoice()->itemText(page->sessionChoice()->currentIndex() == 0 ? 1 : 0));
+        else
+            pick(page->subjectChoice(), QStringLiteral("Mathematics"));
+        QVERIFY(!page->isSheetLoading());
+        QCOMPARE(page->students().size(), size_t(2));
+
+        QVERIFY(QTest::qWaitFor([&] { return page->subjectChoice()->findText(QStringLiteral("Basic Science")) >= 0; }, 30000));
+        const auto sheetsOf13 = [&] {
+            int n = 0;
+            for (const RecordedRequest& r : backend.requests())
+                n += r.method == "GET" && r.path.startsWith(kSheetPrefix + QStringLiteral("13/"));
+            return n;
+        };
+        QCOMPARE(sheetsOf13(), 0);
+        pick(page->subjectChoice(), QStringLiteral("Basic Science"));
+        QVERIFY(QTest::qWaitFor([&] { return !page->isSheetLoading() && page->students().size() == 2; }, 30000));
+        QCOMPARE(sheetsOf13(), 1);
+        QTest::keyClicks(page->scoreCell(1, "ca"), "9");
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("POST", kSave) == 1; }, 30000));
+        const Json body = *backend.requestsTo("POST", kSave).value(0).jsonBody();
+        QVERIFY(body["results"][0]["class_id"] == Json("13"));
+        QVERIFY(body["results"][0]["subject_id"] == Json("9"));
+    }
+
     void classListFailures_data()
     {
         QTest::addColumn<FakeReply>("reply");

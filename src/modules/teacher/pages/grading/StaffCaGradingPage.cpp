@@ -380,6 +380,12 @@ QCoro::Task<void> StaffCaGradingPage::fetchAcademicResults()
 {
     if (!m_classId || !m_subjectId || !m_term || !m_session)
         co_return;
+    // While a new class's subjects are on their way, the subject chosen is one of the old
+    // class's: a sheet read now would pair the new class's students with it, and their scores
+    // would save under a subject the class does not have. The sheet waits for the class's
+    // own subjects.
+    if (m_subjectsClassId != *m_classId)
+        co_return;
     QPointer<StaffCaGradingPage> self(this);
     const quint64 serial = ++m_sheetSerial;
     const SheetContext context{*m_classId, *m_subjectId, *m_term, *m_session};
