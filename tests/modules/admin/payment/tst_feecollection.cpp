@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace tst_feecollection {
 
@@ -257,6 +258,52 @@ private Q_SLOTS:
         QCOMPARE(Toast::current(s)->color(), toastErrorColor());
         QCOMPARE(opened.size(), 1);
         QVERIFY(s->heldFees().isEmpty());
+    }
+
+    // The page stays loading from the tap until the dialog is open, the token read from the
+    // secure store after the fees included: a tap that lands after the fees are in but before
+    // the dialog opens (on the same parent or another) loads nothing and opens no second dialog.
+    void noTapBetweenTheFeesAndTheDialog_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::newRow("same parent") << 0;
+        QTest::newRow("another parent") << 1;
+    }
+    void noTapBetweenTheFeesAndTheDialog()
+    {
+        QFETCH(int, second);
+        PageHarness w;
+        AdminFeeCollectionScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.clear();
+        backend.on("GET", kFees, FakeReply::json(feesReply()));
+        backend.on("GET", QStringLiteral("/api/getParentFees/9"), FakeReply::json(feesReply()));
+        backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
+        QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
+        // Every turn of the event loop until the dialog opens: a page no longer loading
+        // before it has opened takes the second tap there and then.
+        bool tappedInGap = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, s, [&] {
+            if (!tappedInGap && opened.isEmpty() && backend.count("GET", kFees) == 1 && !s->isLoading()) {
+                tappedInGap = true;
+                click(s->parentCards()[second]);
+            }
+        });
+        click(s->parentCards()[0]);
+        watch.start();
+        QTRY_COMPARE(opened.size(), 1);
+        QTest::qWait(200);
+        watch.stop();
+        QVERIFY(!tappedInGap);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(backend.count("GET", kFees), 1);
+        QCOMPARE(backend.count("GET", QStringLiteral("/api/getParentFees/9")), 0);
+        QVERIFY(!s->isLoading());
+        auto* d = qobject_cast<ParentFeeDetailDialog*>(ModalDialog::topDialog(s));
+        QVERIFY(d);
+        d->done(ModalDialog::Rejected);
     }
 
     void bulkFormShowsTheShares()

@@ -232,7 +232,12 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
         co_return; // a tap during a load does nothing
     QPointer<AdminFeeCollectionScreen> self(this);
     const qint64 parentId = parentIdOf(parent);
-    auto load = fetchParentFees(parentId); // raises the loading flag at once: further taps wait
+    // The whole opening counts as a load, up to the dialog: the fees, then the token read
+    // from the secure store. A tap in between would open a second dialog over this one.
+    ++m_running;
+    m_loading = true;
+    applyFrame();
+    auto load = fetchParentFees(parentId);
     bool loaded = co_await std::move(load);
     if (!Navigator::isMounted(self))
         co_return;
@@ -250,6 +255,8 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
         if (!Navigator::isMounted(self))
             co_return;
     }
+    m_loading = --m_running > 0;
+    applyFrame();
     if (!loaded) {
         showToast(this, QStringLiteral("Failed to load parent fees"), ToastOptions::error());
         co_return;
