@@ -236,6 +236,7 @@ void RegisterPage::showTotal(qint64 total)
 void RegisterPage::applyState()
 {
     if (m_frame) {
+        m_frame->setKeyboardPassesUnderLoading(!isWriting());
         m_frame->setLoading(isLoading());
         m_frame->setErrorMessage(m_error);
     }

@@ -119,6 +119,10 @@ public:
     // The list's busy state; a page with loads of its own adds them.
     virtual bool isLoading() const { return m_busy == Busy::Loading || m_busy == Busy::PageChange; }
     virtual bool isRefreshing() const { return m_busy == Busy::Refreshing; }
+    // Whether a write of the page runs under its loading cover (a page whose writes raise
+    // isLoading says so): the keyboard is then kept from the page as the mouse is, so that
+    // the row's control that asked for the write cannot be pressed again meanwhile.
+    virtual bool isWriting() const { return false; }
     bool isSearching() const { return m_busy == Busy::Searching; }
     bool isPageChange() const { return m_busy == Busy::PageChange; }
     // Whether any load of the list runs.

@@ -481,6 +481,51 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->isLoading());
     }
 
+    // While a purge or a reset runs under the page's cover, the keyboard is kept out as the
+    // mouse is: Space on the row's button (focus went back to it as the question closed) asks
+    // nothing again, and the write goes out once.
+    void aWriteUnderWayTakesNoKeys_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("purge") << 0 << "Purge Administrator Account" << QByteArray("DELETE") << "/api/deleteAdministrator/41"
+                               << "";
+        QTest::newRow("reset") << 1 << "Reset Core Account Password to Reset-5510" << QByteArray("POST")
+                               << "/api/resetAdminPasswordForce" << "Reset Password";
+    }
+    void aWriteUnderWayTakesNoKeys()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, tip);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, confirm);
+        PageHarness w;
+        AdminAdministratorsScreen* s = openLoaded(w, listReply(threeAdmins(), 2, 3));
+        QVERIFY(s);
+        backend.on(method, path, FakeReply::delayed(FakeReply::json(okReply()), 600));
+        QAbstractButton* opener = rowButton(s, row, tip);
+        QVERIFY(opener);
+        testenv::click(opener);
+        QPointer<ModalDialog> d = ModalDialog::topDialog(&w.host);
+        QVERIFY(d);
+        if (confirm.isEmpty())
+            testenv::click(qobject_cast<ConfirmDialog*>(d.data())->confirmButton());
+        else
+            testenv::click(d->button(confirm));
+        QVERIFY(backend.waitForRequest(method, path));
+        QVERIFY(s->isLoading());
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        QVERIFY(!ModalDialog::topDialog(&w.host));
+        QTRY_VERIFY(!s->isWriting());
+        QTest::qWait(100);
+        QCOMPARE(backend.count(method, path), 1);
+    }
+
     // The reset asks first; any HTTP 200 counts as done; then the page shown is reloaded.
     void resetToTheDefaultPassword_data()
     {

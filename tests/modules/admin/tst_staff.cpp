@@ -1021,6 +1021,11 @@ private Q_SLOTS:
         QCOMPARE(ModalDialog::topDialog(&w.host), d);
         testenv::click(d->button("Reset Now"));
         QTRY_VERIFY(s->isLoading());
+        // The keyboard is kept out while the reset runs: Space on the row's button asks nothing.
+        QAbstractButton* again = rowButton(s, 1, "Reset Staff Password to Default");
+        again->setFocus();
+        QTest::keyClick(again, Qt::Key_Space);
+        QVERIFY(!ModalDialog::topDialog(&w.host));
         QTRY_VERIFY(backend.count("POST", "/api/resetStaffPasswordForce") >= 1);
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), error);

@@ -33,6 +33,7 @@ public:
     ~AdminAdministratorsScreen() override;
 
     bool isLoading() const override;
+    bool isWriting() const override { return m_writing; }
     const Json& records() const { return m_records; }
     StatCard* totalCard() const { return m_totalCard; }
     StatCard* activeCard() const { return m_activeCard; }

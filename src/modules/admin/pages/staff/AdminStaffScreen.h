@@ -32,6 +32,7 @@ public:
     ~AdminStaffScreen() override;
 
     bool isLoading() const override;
+    bool isWriting() const override { return m_resetting; }
     bool canManageStaff() const { return m_canManageStaff; }
     const Json& rows() const { return m_rows; }
     const QList<ClassOption>& classes() const { return m_classes; }
