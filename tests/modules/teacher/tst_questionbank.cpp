@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -151,6 +152,39 @@ private Q_SLOTS:
         QCOMPARE(all(1), 2);
         QCOMPARE(correct(1), 1);
         QCOMPARE(all(2), 0);
+    }
+
+    // A full page of 50 questions: the rows below the window are made over the next turns, and
+    // a search typed meanwhile shows only its own rows, each with its own question, none made
+    // from the rows it replaced.
+    void aFullPageMakesEveryRow()
+    {
+        Json rows = Json::array();
+        for (int i = 1; i <= 50; ++i)
+            rows.push_back({{"id", 100 + i}, {"type", "multiple-choice"}, {"text", "Question " + std::to_string(i) + " of $x^2$"},
+                            {"options", Json::array({"a", "b", "c", "d"})}, {"correct_answer", Json::array({0})}});
+        backend.on("GET", kindOf(0).list,
+                   FakeReply::json({{"status", "success"},
+                                    {"questions", rows},
+                                    {"pagination", {{"total", 50}, {"current_page", 1}, {"per_page", 50}, {"last_page", 1}}}}));
+        testenv::PageHarness w;
+        auto* page = open(w, 0);
+        QVERIFY(page);
+        RegistryTable* t = page->grid();
+        QCOMPARE(t->rowCount(), 50);
+        QVERIFY(page->rowButton(49, QStringLiteral("Delete Question")));
+        QTest::keyClicks(page->searchField(), "Question 4");
+        QCOMPARE(t->rowCount(), 11); // 4 and 40 to 49
+        QTRY_VERIFY(!t->hasPendingCellWidgets());
+        const QList<Json> shown = page->shownQuestions();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            auto* text = t->cellWidget(r, 1)->findChild<MathMarkdownView*>("QuestionText");
+            QVERIFY(text);
+            QCOMPARE(text->markdown(), json::string(shown.at(r), "text"));
+            QCOMPARE(t->cellWidget(r, 4)->findChildren<QWidget*>("CorrectOption").size(), 1);
+            QCOMPARE(t->table()->cellWidget(r, 1), t->cellWidget(r, 1));
+        }
+        QCOMPARE(json::string(shown.at(1), "text"), QStringLiteral("Question 40 of $x^2$"));
     }
 
     void localFilters()

@@ -94,6 +94,89 @@ QWidget* optionItem(const Json& question, int index, const QString& text)
     return item;
 }
 
+// A question's cells, as the grid shows them.
+QWidget* questionContent(const Json& question)
+{
+    auto* content = new QWidget();
+    auto* contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(6, 4, 6, 4);
+    contentRow->setSpacing(8);
+    const QString image = json::string(question, "image");
+    if (image.trimmed().startsWith(QLatin1String("<svg"))) {
+        auto* box = new QLabel();
+        box->setObjectName(QStringLiteral("QuestionImage"));
+        box->setFixedSize(47, 47);
+        theme::setTint(box, Qt::white, 2, theme::cool::grey200);
+        box->setPixmap(svgthumb::pixmap(image, QSize(45, 45)));
+        contentRow->addWidget(box, 0, Qt::AlignTop);
+    }
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* view = new MathMarkdownView();
+    view->setObjectName(QStringLiteral("QuestionText"));
+    view->setStyle({.pixelSize = 13, .weight = 500});
+    view->setMarkdown(json::string(question, "text"));
+    texts->addWidget(view);
+    if (const Json* solution = json::find(question, "solution"); solution && !solution->is_null()) {
+        const QString text = json::textForm(*solution);
+        if (!text.isEmpty()) {
+            auto* line = new QLabel();
+            line->setObjectName(QStringLiteral("SolutionLine"));
+            theme::setTextLook(line, theme::TextLook{kQuestionsTeal700, 11}.italicised());
+            line->setText(line->fontMetrics().elidedText(StaffQuestionsPage::tr("Sol: ") + text, Qt::ElideRight, 280));
+            line->setAccessibleName(StaffQuestionsPage::tr("Sol: ") + text);
+            texts->addWidget(line);
+        }
+    }
+    texts->addStretch(1);
+    contentRow->addLayout(texts, 1);
+    return content;
+}
+
+// A chip at the start of an otherwise empty cell.
+QWidget* chipCell(QLabel* chip)
+{
+    auto* cell = new QWidget();
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->addWidget(chip);
+    row->addStretch(1);
+    return cell;
+}
+
+QWidget* typeCell(const Json& question)
+{
+    const QString type = questions::type(question);
+    QLabel* badge = tintedChip(type.toUpper(), typeColor(type), 10);
+    badge->setObjectName(QStringLiteral("TypeBadge"));
+    return chipCell(badge);
+}
+
+QWidget* subjectCell(const Json& question)
+{
+    const QString subject = json::optionalText(question, "subject_name")
+                                .value_or(StaffQuestionsPage::tr("ID: ")
+                                          + json::optionalText(question, "subject_id").value_or(QStringLiteral("N/A")));
+    QLabel* chip = tintedChip(subject, kQuestionsTeal700, 10);
+    chip->setObjectName(QStringLiteral("SubjectChip"));
+    return chipCell(chip);
+}
+
+QWidget* optionsCell(const Json& question)
+{
+    auto* cell = new QWidget();
+    auto* grid = new QGridLayout(cell);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    const QStringList options = questions::optionTexts(question);
+    for (int o = 0; o < options.size(); ++o)
+        grid->addWidget(optionItem(question, o, options.at(o)), o / 2, o % 2);
+    return cell;
+}
+
 } // namespace
 
 const QList<int>& StaffQuestionsPage::pageSizes()
@@ -438,85 +521,22 @@ void StaffQuestionsPage::drawGrid()
     }
     m_gridStates->setCurrentIndex(2);
     m_grid->setRowCount(int(shown.size()));
+    // A row's typeset text and options take a few milliseconds to make: the rows in the
+    // window are made now and the rest over the next turns, so that a page of 50 questions
+    // does not hold the window while it is made.
     QPointer self(this);
     for (int i = 0; i < shown.size(); ++i) {
         const Json& question = shown.at(i);
         m_grid->setCellText(i, 0, QStringLiteral("#%1").arg((m_currentPage - 1) * m_perPage + i + 1));
-
-        auto* content = new QWidget();
-        auto* contentRow = new QHBoxLayout(content);
-        contentRow->setContentsMargins(6, 4, 6, 4);
-        contentRow->setSpacing(8);
-        const QString image = json::string(question, "image");
-        if (image.trimmed().startsWith(QLatin1String("<svg"))) {
-            auto* box = new QLabel();
-            box->setObjectName(QStringLiteral("QuestionImage"));
-            box->setFixedSize(47, 47);
-            theme::setTint(box, Qt::white, 2, theme::cool::grey200);
-            box->setPixmap(svgthumb::pixmap(image, QSize(45, 45)));
-            contentRow->addWidget(box, 0, Qt::AlignTop);
-        }
-        auto* texts = new QVBoxLayout();
-        texts->setSpacing(2);
-        auto* view = new MathMarkdownView();
-        view->setObjectName(QStringLiteral("QuestionText"));
-        view->setStyle({.pixelSize = 13, .weight = 500});
-        view->setMarkdown(json::string(question, "text"));
-        texts->addWidget(view);
-        if (const Json* solution = json::find(question, "solution"); solution && !solution->is_null()) {
-            const QString text = json::textForm(*solution);
-            if (!text.isEmpty()) {
-                auto* line = new QLabel();
-                line->setObjectName(QStringLiteral("SolutionLine"));
-                theme::setTextLook(line, theme::TextLook{kQuestionsTeal700, 11}.italicised());
-                line->setText(line->fontMetrics().elidedText(tr("Sol: ") + text, Qt::ElideRight, 280));
-                line->setAccessibleName(tr("Sol: ") + text);
-                texts->addWidget(line);
-            }
-        }
-        texts->addStretch(1);
-        contentRow->addLayout(texts, 1);
-        m_grid->setCellWidget(i, 1, content);
-
-        auto* typeCell = new QWidget();
-        auto* typeRow = new QHBoxLayout(typeCell);
-        typeRow->setContentsMargins(6, 0, 6, 0);
-        const QString type = questions::type(question);
-        QLabel* badge = tintedChip(type.toUpper(), typeColor(type), 10);
-        badge->setObjectName(QStringLiteral("TypeBadge"));
-        typeRow->addWidget(badge);
-        typeRow->addStretch(1);
-        m_grid->setCellWidget(i, 2, typeCell);
-
-        auto* subjectCell = new QWidget();
-        auto* subjectRow = new QHBoxLayout(subjectCell);
-        subjectRow->setContentsMargins(6, 0, 6, 0);
-        const QString subject = json::optionalText(question, "subject_name")
-                                    .value_or(tr("ID: ") + json::optionalText(question, "subject_id").value_or(QStringLiteral("N/A")));
-        QLabel* subjectChip = tintedChip(subject, kQuestionsTeal700, 10);
-        subjectChip->setObjectName(QStringLiteral("SubjectChip"));
-        subjectRow->addWidget(subjectChip);
-        subjectRow->addStretch(1);
-        m_grid->setCellWidget(i, 3, subjectCell);
-
-        auto* optionsCell = new QWidget();
-        auto* grid = new QGridLayout(optionsCell);
-        grid->setContentsMargins(6, 4, 6, 4);
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(8);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        const QStringList options = questions::optionTexts(question);
-        for (int o = 0; o < options.size(); ++o)
-            grid->addWidget(optionItem(question, o, options.at(o)), o / 2, o % 2);
-        m_grid->setCellWidget(i, 4, optionsCell);
-
+        m_grid->setCellWidgetLater(i, 1, [question] { return questionContent(question); });
+        m_grid->setCellWidgetLater(i, 2, [question] { return typeCell(question); });
+        m_grid->setCellWidgetLater(i, 3, [question] { return subjectCell(question); });
+        m_grid->setCellWidgetLater(i, 4, [question] { return optionsCell(question); });
         const QString id = json::optionalText(question, "id").value_or(QStringLiteral("0"));
-        QList<RowAction> actions{
+        m_grid->setRowActions(i, 5, {
             RowAction::edit(tr("Edit Question"), [self, question] { if (self) self->openQuestionFormDialog(question); }),
             RowAction::remove(tr("Delete Question"), [self, id] { if (self) self->confirmDeleteQuestion(id); }),
-        };
-        m_grid->setCellWidget(i, 5, rowActions(actions));
+        });
     }
 }
 
