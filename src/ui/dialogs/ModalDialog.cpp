@@ -2,6 +2,7 @@
 #include "ui/Theme.h"
 
 #include "ui/Icons.h"
+#include "ui/Navigator.h"
 #include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
@@ -301,6 +302,14 @@ QList<ModalDialog*> ModalDialog::openDialogs(const QWidget* anyWidgetInWindow)
         if (d->isOpen())
             out << d;
     return out;
+}
+
+bool ModalDialog::mayOpenOver(const QWidget* page)
+{
+    if (!page || !Navigator::isMounted(page))
+        return false;
+    const Navigator* navigator = Navigator::of(page);
+    return navigator && navigator->currentPage() == page && openDialogs(page).isEmpty();
 }
 
 ModalDialog* ModalDialog::topDialog(const QWidget* anyWidgetInWindow)

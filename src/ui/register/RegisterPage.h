@@ -248,10 +248,11 @@ protected:
     static QCoro::Task<bool> refused();
 
     // A row's lookup before its dialog opens (a record read first): startRowLookup gives it
-    // a serial, and after its reply only the newest lookup of the page goes on (it opens its
-    // dialog or tells its failure); an older one's late reply is dropped.
+    // a serial, and after its reply it goes on (opens its dialog or tells its failure) only
+    // when it is the page's newest lookup and the page may still open a dialog
+    // (ModalDialog::mayOpenOver: in front, no dialog over it); otherwise its reply is dropped.
     quint64 startRowLookup() { return ++m_rowLookup; }
-    bool isNewestRowLookup(quint64 lookup) const { return lookup == m_rowLookup; }
+    bool mayFinishRowLookup(quint64 lookup) const { return lookup == m_rowLookup && ModalDialog::mayOpenOver(this); }
 
     // The reset of a password to the default of the build settings: the question titled
     // title (an amber lock icon; "Cancel", "Reset Now"; the barrier does not close it) for

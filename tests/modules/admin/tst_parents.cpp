@@ -1093,6 +1093,8 @@ private Q_SLOTS:
         QTest::newRow("fees, then another row's children") << true << "children";
         QTest::newRow("children of two rows") << false << "children";
         QTest::newRow("fees, then the page left") << true << "leave";
+        QTest::newRow("children, then Add Parent opened") << false << "add";
+        QTest::newRow("fees, then another page pushed") << true << "push";
     }
     void onlyTheNewestLookupOpens()
     {
@@ -1115,14 +1117,22 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", (firstFees ? kDetails : kChildren) + QStringLiteral("11")));
         if (next == QLatin1String("leave")) {
             QVERIFY(w.nav->pop());
+        } else if (next == QLatin1String("add")) {
+            testenv::click(s->addParentButton());
+            QTRY_VERIFY(ModalDialog::topDialog(&w.host));
+        } else if (next == QLatin1String("push")) {
+            w.nav->push(new QWidget(), QStringLiteral("/admin/settings")); // as "My Profile" pushes it
         } else {
             testenv::click(next == QLatin1String("fees") ? rowButton(s, 1, "View Fees") : s->childrenButton(1));
             QTRY_VERIFY(ModalDialog::topDialog(&w.host)); // the newer reply
         }
         QTest::qWait(900); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
-        if (next == QLatin1String("leave")) {
+        if (next == QLatin1String("leave") || next == QLatin1String("push")) {
             QCOMPARE(open.size(), 0);
+        } else if (next == QLatin1String("add")) {
+            QCOMPARE(open.size(), 1); // the form being typed in, alone
+            QVERIFY(!qobject_cast<ParentChildrenModal*>(open.first()));
         } else if (next == QLatin1String("fees")) {
             QCOMPARE(open.size(), 1);
             auto* d = qobject_cast<ParentOutstandingModal*>(open.first());

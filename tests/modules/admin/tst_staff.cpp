@@ -752,10 +752,12 @@ private Q_SLOTS:
     // it, nor anything once the page has been left.
     void onlyTheNewestEditOpens_data()
     {
-        QTest::addColumn<int>("next"); // the row pressed next; -1: the page is left
+        QTest::addColumn<int>("next"); // the row pressed next; -1: the page is left; -2: "Add Staff"; -3: a page pushed
         QTest::newRow("another row's Edit") << 1;
         QTest::newRow("the same Edit again") << 0;
         QTest::newRow("the page left") << -1;
+        QTest::newRow("Add Staff opened meanwhile") << -2;
+        QTest::newRow("payroll pushed meanwhile") << -3;
     }
     void onlyTheNewestEditOpens()
     {
@@ -767,16 +769,23 @@ private Q_SLOTS:
         backend.enqueue("GET", kAllocated, FakeReply::delayed(FakeReply::json(allocatedReply()), 600));
         testenv::click(rowButton(s, 0, "Edit Staff"));
         QVERIFY(backend.waitForRequest("GET", kAllocated));
-        if (next < 0) {
+        if (next == -1) {
             QVERIFY(w.nav->pop());
+        } else if (next == -2) {
+            testenv::click(button(s, "Add Staff"));
+            QTRY_VERIFY(topDialog<FormDialog>(&w.host));
+        } else if (next == -3) {
+            w.nav->push(new QWidget(), QStringLiteral("/admin-staff-payroll")); // as "Manage Payroll" pushes it
         } else {
             testenv::click(rowButton(s, next, "Edit Staff"));
             QTRY_VERIFY(topDialog<FormDialog>(&w.host)); // the newer reply
         }
         QTest::qWait(900); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
-        QCOMPARE(open.size(), next < 0 ? 0 : 1);
-        if (next >= 0)
+        QCOMPARE(open.size(), next == -1 || next == -3 ? 0 : 1);
+        if (next == -2) // the form being typed in stays alone in front
+            QCOMPARE(findNamed<QLineEdit>(open.first(), "First Name")->text(), QString());
+        else if (next >= 0)
             QCOMPARE(findNamed<QLineEdit>(open.first(), "First Name")->text(), next ? QStringLiteral("Bola") : QStringLiteral("Ada"));
     }
 

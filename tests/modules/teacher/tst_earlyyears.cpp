@@ -345,11 +345,16 @@ private Q_SLOTS:
         pick(page->classChoice(), QStringLiteral("Nursery 1"));
         pick(page->sessionChoice(), QStringLiteral("2025-2026"));
         pick(page->termChoice(), QStringLiteral("First Term"));
+        // Pressed twice before the session check answers: one dialog, one read of the siblings.
+        testenv::click(page->cloneButton());
         testenv::click(page->cloneButton());
         ModalDialog* dialog = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (dialog = ModalDialog::topDialog(page)) != nullptr; }, 30000));
         QPushButton* execute = dialog->button(QStringLiteral("Execute Clone Overwrite"));
         QVERIFY(QTest::qWaitFor([&] { return dialog->findChild<QComboBox*>()->count() == 1; }, 30000));
+        QVERIFY(backend.waitForQuiet(150));
+        QCOMPARE(ModalDialog::openDialogs(page).size(), 1);
+        QCOMPARE(backend.count("GET", kSiblings), 1);
         QCOMPARE(last(backend, kSiblings).rawQuery, QByteArray("school_id=3&staff_id=7&current_class_id=5"));
         QVERIFY(!execute->isEnabled());
         pick(dialog->findChild<QComboBox*>(), QStringLiteral("Nursery 2"));

@@ -400,6 +400,30 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kPlans), 2);
     }
 
+    // A note looked up for one plan while the teacher goes on to view another: the late
+    // reply opens no note dialog over the other plan's page (it names no plan, and its Save
+    // would post this plan's note). Back on the list, "Add Note" opens the dialog again.
+    void noNoteDialogOverAnotherPage()
+    {
+        testenv::PageHarness w;
+        auto* p = open(w);
+        QVERIFY(p);
+        backend.enqueue("GET", "/api/getNotesByPlan/5",
+                        FakeReply::delayed(FakeReply::json({{"status", 200}, {"notes", Json::array()}}), 600));
+        backend.on("GET", "/api/getNotesByPlan/5", FakeReply::json({{"status", 200}, {"notes", Json::array()}}));
+        testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));
+        QVERIFY(backend.waitForRequest("GET", "/api/getNotesByPlan/5"));
+        testenv::click(testenv::button(p->table()->cellWidget(1, 5), QStringLiteral("View")));
+        QVERIFY(w.nav->currentPage() != p);
+        QTest::qWait(900); // the note's reply has come
+        QVERIFY(!ModalDialog::topDialog(p));
+        QVERIFY(w.nav->pop());
+        testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));
+        QTRY_VERIFY(ModalDialog::topDialog(p));
+        QCOMPARE(ModalDialog::topDialog(p)->titleLabel()->text(), QStringLiteral("Add Lesson Note"));
+        QCOMPARE(backend.count("GET", "/api/getNotesByPlan/5"), 2);
+    }
+
     void publishAndDelete()
     {
         testenv::PageHarness w;

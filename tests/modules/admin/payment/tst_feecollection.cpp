@@ -306,6 +306,33 @@ private Q_SLOTS:
         d->done(ModalDialog::Rejected);
     }
 
+    // A page pushed over the collection page while a parent's fees load (the header's "My
+    // Profile"): the payment dialog does not open over it. Back on the page, a tap opens it.
+    void noDialogOverAnotherPage()
+    {
+        PageHarness w;
+        AdminFeeCollectionScreen* s = openLoaded(w);
+        QVERIFY(s);
+        backend.enqueue("GET", kFees, FakeReply::delayed(FakeReply::json(feesReply()), 600));
+        backend.on("GET", kFees, FakeReply::json(feesReply()));
+        backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
+        QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
+        click(s->parentCards()[0]);
+        QVERIFY(backend.waitForRequest("GET", kFees));
+        w.nav->push(new QWidget(), QStringLiteral("/admin/settings")); // as "My Profile" pushes it
+        QTRY_VERIFY(!s->isLoading());
+        QTest::qWait(100);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(!ModalDialog::topDialog(s));
+        QVERIFY(w.nav->pop());
+        click(s->parentCards()[0]);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(backend.count("GET", kFees), 2);
+        auto* d = qobject_cast<ParentFeeDetailDialog*>(ModalDialog::topDialog(s));
+        QVERIFY(d);
+        d->done(ModalDialog::Rejected);
+    }
+
     void bulkFormShowsTheShares()
     {
         QWidget host;

@@ -268,7 +268,7 @@ QCoro::Task<void> AdminParentScreen::openWithLookup(QString parentId, QCoro::Tas
     } catch (const std::exception& e) {
         log::exception(failed, QString::fromUtf8(e.what()));
     }
-    if (!Navigator::isMounted(self) || !isNewestRowLookup(serial))
+    if (!Navigator::isMounted(self) || !mayFinishRowLookup(serial))
         co_return; // the page closed, or another row's lookup started since
     if (reply && ParentService::isShowable(*reply))
         open(reply->body);

@@ -10,6 +10,7 @@
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/FormField.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
@@ -261,6 +262,10 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
         showToast(this, QStringLiteral("Failed to load parent fees"), ToastOptions::error());
         co_return;
     }
+    // A page pushed over this one meanwhile (the header's "My Profile"): the payment dialog
+    // would open over it.
+    if (!ModalDialog::mayOpenOver(this))
+        co_return;
     const QString token = stored.value_or(QString());
     const qint64 schoolId = Session::schoolId();
     auto* dialog = new ParentFeeDetailDialog(this, fees, token, schoolId, parentId);

@@ -268,7 +268,7 @@ QCoro::Task<void> AdminStaffScreen::showEditStaffModal(Json record)
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("fetchStaffAssignedSubjects"), QString::fromUtf8(e.what()));
     }
-    if (!Navigator::isMounted(self) || !isNewestRowLookup(lookup))
+    if (!Navigator::isMounted(self) || !mayFinishRowLookup(lookup))
         co_return; // the page closed, or another row's lookup started since
     if (!read) {
         // "Update Staff" sends the dialog's allocations as the whole list: a dialog opened

@@ -664,7 +664,9 @@ QCoro::Task<void> CreateEarlyYearsTemplatePage::openCopyTemplateDialog()
     QPointer<CreateEarlyYearsTemplatePage> self(this);
     QCoro::Task<bool> sessionCheck = sessionOrExpire();
     const bool sessionReady = co_await std::move(sessionCheck);
-    if (!sessionReady)
+    // A second press during the session check, or another page or dialog opened meanwhile:
+    // one copy dialog, and only over this page.
+    if (!sessionReady || !ModalDialog::mayOpenOver(self))
         co_return;
     const QString sourceClass = *m_classId;
     auto* dialog = new ModalDialog(this, {.title = QStringLiteral("Clone Configuration Structure"), .width = 500});

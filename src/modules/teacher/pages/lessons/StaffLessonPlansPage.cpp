@@ -365,6 +365,10 @@ QCoro::Task<void> StaffLessonPlansPage::showAddNoteDialog(LessonPlanModel plan)
         }
         co_return;
     }
+    // A page pushed or a dialog opened meanwhile (another plan viewed): the note dialog names
+    // no plan, and over another plan it would save this plan's note as that one's.
+    if (!ModalDialog::mayOpenOver(this))
+        co_return;
 
     auto* form = new QWidget();
     form->setFixedSize(600, 350);
