@@ -6,7 +6,65 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <string>
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
 namespace brackenloft {
+
+namespace {
+
+// The workbook's XML writes its numbers (cells, page margins) with the C library's printf,
+// which follows the process's numeric locale: under a decimal comma (German, French, ...
+// desktops, which the application takes on at start) a sheet would hold "2,5" and margins
+// of "0,7", which no spreadsheet reads. While it lives, the calling thread formats numbers
+// as C does.
+class CNumbers {
+public:
+    CNumbers()
+    {
+#ifdef _WIN32
+        m_perThread = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        if (const char* was = std::setlocale(LC_NUMERIC, nullptr))
+            m_was = was;
+        std::setlocale(LC_NUMERIC, "C");
+#else
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        m_c = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (m_c)
+            m_was = uselocale(m_c);
+        else if (base)
+            freelocale(base);
+#endif
+    }
+    ~CNumbers()
+    {
+#ifdef _WIN32
+        std::setlocale(LC_NUMERIC, m_was.c_str());
+        _configthreadlocale(m_perThread);
+#else
+        if (m_c) {
+            uselocale(m_was);
+            freelocale(m_c);
+        }
+#endif
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+#ifdef _WIN32
+    int m_perThread = 0;
+    std::string m_was = "C";
+#else
+    locale_t m_c = nullptr;
+    locale_t m_was = nullptr;
+#endif
+};
+
+} // namespace
 
 struct XlsxWorkbook::Impl {
     QTemporaryDir dir;
@@ -95,7 +153,11 @@ QByteArray XlsxWorkbook::save()
         throw DocumentError(QStringLiteral("The workbook is closed"));
     lxw_workbook* book = d->book;
     d->book = nullptr; // workbook_close frees it, whatever it answers
-    const lxw_error closed = workbook_close(book);
+    lxw_error closed;
+    {
+        const CNumbers numbers;
+        closed = workbook_close(book);
+    }
     if (closed != LXW_NO_ERROR)
         throw DocumentError(QStringLiteral("Cannot finish the workbook: %1").arg(QString::fromUtf8(lxw_strerror(closed))));
     QFile file(d->path);

@@ -15,9 +15,13 @@
 #include <QFile>
 #include <QMap>
 #include <QPainter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <clocale>
 
 namespace tst_documents {
 
@@ -347,6 +351,45 @@ private Q_SLOTS:
         QCOMPARE(cells[1][2].type, QStringLiteral("s"));
         QCOMPARE(cells[2][0].type, QString());
         QVERIFY(!readAllEntries(bytes).contains("<f>"));
+    }
+
+    // Under a decimal-comma locale (a German desktop) the workbook still writes its numbers
+    // and page margins with a point; a spreadsheet reads "2,5" as text and "0,7" not at all.
+    // The locale is made here when the machine has its source but not the locale itself.
+    void workbookNumbersUnderADecimalComma()
+    {
+        QTemporaryDir made;
+        const QByteArray oldPath = qgetenv("LOCPATH");
+        const auto restore = qScopeGuard([&] {
+            std::setlocale(LC_NUMERIC, "C");
+            if (oldPath.isNull())
+                qunsetenv("LOCPATH");
+            else
+                qputenv("LOCPATH", oldPath);
+        });
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            QProcess localedef;
+            localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                                         QStringLiteral("UTF-8"), made.filePath(QStringLiteral("de_DE.UTF-8"))});
+            localedef.waitForFinished(60000);
+            qputenv("LOCPATH", made.path().toLocal8Bit());
+            if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+                QSKIP("no decimal-comma locale can be had on this machine");
+        }
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
+
+        XlsxWorkbook book;
+        const int sheet = book.addSheet("Sums");
+        book.writeNumber(sheet, 0, 0, 2.5);
+        book.writeNumber(sheet, 0, 1, 1500.25);
+        const QByteArray bytes = book.save();
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(",")); // the process's own is kept
+        const std::optional<testxlsx::Workbook> read = testxlsx::readWorkbook(bytes);
+        QVERIFY(read);
+        QCOMPARE(read->sheets["Sums"].value(0), (QStringList{"2.5", "1500.25"}));
+        const QByteArray xml = readAllEntries(bytes);
+        QVERIFY(!xml.contains("=\"0,"));
+        QVERIFY(!xml.contains(">2,5<"));
     }
 
     void workbookRefusesWhatItCannotWrite()
