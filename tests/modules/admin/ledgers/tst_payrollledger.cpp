@@ -39,8 +39,11 @@ const QString kSummary = QStringLiteral("/api/getEmployeePayrollSummary");
 const QString kRoute = QStringLiteral("/admin-payroll-list");
 const QString kReadFailed = QStringLiteral("Error processing system configuration tracking logs.");
 
-const QString kMonth = QString::number(QDate::currentDate().month());
-const QString kYear = QString::number(QDate::currentDate().year());
+// The day the page opens on: fixed, so that a run crossing midnight at a month's end does
+// not open one test's page in one month and check it against the next.
+const QDate kToday(2027, 1, 31);
+const QString kMonth = QString::number(kToday.month());
+const QString kYear = QString::number(kToday.year());
 
 Json payroll()
 {
@@ -109,8 +112,9 @@ class TestPayrollLedger : public BackendTest {
     {
         backend.on("GET", kList, FakeReply::json(list));
         backend.on("GET", kStatus, FakeReply::json(status(finalized)));
-        auto* p = w.openLoaded<PayrollLedgerPage>(kRoute);
-        if (p && !QTest::qWaitFor([p] { return !p->isTableLoading(); }, 30000))
+        auto* p = new PayrollLedgerPage(kToday, w.nav);
+        w.nav->push(p, kRoute);
+        if (!QTest::qWaitFor([p] { return !p->isLoading() && !p->isTableLoading(); }, 30000))
             return nullptr;
         if (p)
             takeToast(&w.host);
