@@ -446,7 +446,7 @@ private Q_SLOTS:
         SessionSheetViewer* page = openViewer(w, kAdminViewer, {{"classId", "12"}, {"session", "2024/2025"}});
         QVERIFY(page);
         QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getClass/12").size() == 1; }, 30000));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor([page] { return !page->isLookingUpClassName(); }, 30000)); // its failure is in
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Academic Insight Page"));
         testenv::click(page->printButton());
         QCOMPARE(toastText(page), QStringLiteral("Class meta name parameters are still initializing..."));

@@ -80,6 +80,7 @@ public:
     bool isExporting() const { return m_exporting; }
     QString message() const { return m_message; }
     QString className() const { return m_names.name(); }
+    bool isLookingUpClassName() const { return m_names.isRunning(); }
     const QList<Json>& students() const { return m_students; }
     const QStringList& terms() const { return m_terms; }
     double classAverage() const { return m_classAverage; }
