@@ -397,6 +397,16 @@ QWidget* stackedCell(const QString& top, const QString& bottom)
     return cell;
 }
 
+QWidget* leftCell(QWidget* content, int sideMargin)
+{
+    auto* cell = new QWidget();
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    row->addWidget(content);
+    row->addStretch(1);
+    return cell;
+}
+
 QWidget* statusCell(bool active)
 {
     return statusCell(active, QStringLiteral("Active"), QStringLiteral("Inactive"));

@@ -192,6 +192,9 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
 // A cell of two lines: top (semi-bold) over bottom (small, grey); the labels "CellTop" and
 // "CellBottom".
 QWidget* stackedCell(const QString& top, const QString& bottom);
+// A cell holding one widget at its left (a chip, a badge), vertically centred, sideMargin
+// from the cell's sides.
+QWidget* leftCell(QWidget* content, int sideMargin = 8);
 // The status cell of the person registers: a green check and "Active", or a red cross and
 // "Inactive", the word semi-bold (the label "StatusWord").
 QWidget* statusCell(bool active);

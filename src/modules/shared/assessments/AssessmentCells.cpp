@@ -26,17 +26,6 @@ QColor badgeColor(assessments::DisplayState state)
     return theme::material::blueGrey;
 }
 
-// A cell holding one widget at its left, vertically centred.
-QWidget* leftCell(QWidget* content)
-{
-    auto* cell = new QWidget();
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->addWidget(content);
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
 void fillChoices(QComboBox* box, const QList<QPair<QString, QString>>& entries, const std::optional<QString>& value)

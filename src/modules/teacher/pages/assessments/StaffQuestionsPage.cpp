@@ -133,23 +133,12 @@ QWidget* questionContent(const Json& question)
     return content;
 }
 
-// A chip at the start of an otherwise empty cell.
-QWidget* chipCell(QLabel* chip)
-{
-    auto* cell = new QWidget();
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->addWidget(chip);
-    row->addStretch(1);
-    return cell;
-}
-
 QWidget* typeCell(const Json& question)
 {
     const QString type = questions::type(question);
     QLabel* badge = tintedChip(type.toUpper(), typeColor(type), 10);
     badge->setObjectName(QStringLiteral("TypeBadge"));
-    return chipCell(badge);
+    return leftCell(badge, 6);
 }
 
 QWidget* subjectCell(const Json& question)
@@ -159,7 +148,7 @@ QWidget* subjectCell(const Json& question)
                                           + json::optionalText(question, "subject_id").value_or(QStringLiteral("N/A")));
     QLabel* chip = tintedChip(subject, kQuestionsTeal700, 10);
     chip->setObjectName(QStringLiteral("SubjectChip"));
-    return chipCell(chip);
+    return leftCell(chip, 6);
 }
 
 QWidget* optionsCell(const Json& question)
