@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "core/Config.h"
 #include "core/Log.h"
+#include "core/net/Http.h"
 
 #include <QSettings>
 #include <memory>
@@ -212,6 +213,7 @@ quint64 Session::generation()
 QCoro::Task<void> Session::replace(SessionRecord r)
 {
     ++g_sessionGeneration;
+    Http::forgetCookies();
     const QString tokenKey = QString::fromLatin1(keys::authToken);
     if (r.token)
         co_await SecureStore::write(tokenKey, *r.token);
@@ -243,6 +245,7 @@ QCoro::Task<void> Session::replace(SessionRecord r)
 QCoro::Task<void> Session::clear()
 {
     ++g_sessionGeneration;
+    Http::forgetCookies();
     Preferences::clear();
     co_await SecureStore::remove(QString::fromLatin1(keys::authToken));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -428,6 +429,12 @@ QNetworkAccessManager& Http::manager()
         nam->setAutoDeleteReplies(false);
     }
     return *nam;
+}
+
+void Http::forgetCookies()
+{
+    QNetworkAccessManager& nam = manager();
+    nam.setCookieJar(new QNetworkCookieJar(&nam)); // the old jar, the manager's child, is deleted
 }
 
 QCoro::Task<HttpResponse> Http::send(HttpRequest request)

@@ -156,6 +156,9 @@ public:
     // Base URL of the backend followed by path ("/api/...").
     static QString api(const QString& path);
     static QNetworkAccessManager& manager();
+    // Forgets what replies asked the reads' manager to keep (cookies): a session that ends,
+    // or a new sign-in, starts without what the backend set for the one before.
+    static void forgetCookies();
 };
 
 } // namespace brackenloft

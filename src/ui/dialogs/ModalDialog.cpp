@@ -3,6 +3,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/frame/Logout.h"
 #include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
@@ -306,8 +307,8 @@ QList<ModalDialog*> ModalDialog::openDialogs(const QWidget* anyWidgetInWindow)
 
 bool ModalDialog::mayOpenOver(const QWidget* page)
 {
-    if (!page || !Navigator::isMounted(page))
-        return false;
+    if (!page || !Navigator::isMounted(page) || logoutRunning())
+        return false; // (a session that is ending opens nothing more)
     const Navigator* navigator = Navigator::of(page);
     return navigator && navigator->currentPage() == page && openDialogs(page).isEmpty();
 }

@@ -78,8 +78,8 @@ public:
     // Whether a dialog that page prepared behind a wait (a record read first) may still open:
     // the page is on its navigator's stack and in front (no page pushed over it meanwhile),
     // and no dialog is open in its window (none opened meanwhile, such as a form being typed
-    // in). Otherwise the user has moved on and the dialog would stand over what they are
-    // doing now, for a record they no longer see.
+    // in), and no logout is under way. Otherwise the user has moved on and the dialog would
+    // stand over what they are doing now, for a record they no longer see.
     static bool mayOpenOver(const QWidget* page);
 
 Q_SIGNALS:

@@ -129,8 +129,13 @@ QCoro::Task<void> logout(QWidget* page)
         Preferences::clear(); // the preferences go even when the secure store failed
     }
 
-    if (navigator)
+    if (navigator) {
+        // A dialog opened while the session ended (a page's late read) goes with the pages:
+        // it would show the ended session's records, and could write with its token.
+        for (ModalDialog* dialog : ModalDialog::openDialogs(navigator))
+            dialog->done(ModalDialog::Rejected);
         navigator->pushNamedAndRemoveAll(QStringLiteral("/portal-selection"));
+    }
 }
 
 } // namespace brackenloft
