@@ -7,10 +7,8 @@
 #include <xlsxwriter.h>
 
 #include <clocale>
+#include <locale.h> // newlocale and uselocale; _configthreadlocale on Windows
 #include <string>
-#ifndef _WIN32
-#include <locale.h>
-#endif
 
 namespace brackenloft {
 
