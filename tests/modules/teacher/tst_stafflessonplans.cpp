@@ -415,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", "/api/getNotesByPlan/5"));
         testenv::click(testenv::button(p->table()->cellWidget(1, 5), QStringLiteral("View")));
         QVERIFY(w.nav->currentPage() != p);
-        QTest::qWait(900); // the note's reply has come
+        QTRY_VERIFY_WITH_TIMEOUT(!p->isLookingUpNote(), 30000); // the note's reply has been taken in
         QVERIFY(!ModalDialog::topDialog(p));
         QVERIFY(w.nav->pop());
         testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));

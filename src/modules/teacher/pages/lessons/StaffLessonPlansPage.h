@@ -25,6 +25,7 @@ public:
 
     PortalScaffold* frame() const { return m_frame; }
     bool isLoading() const { return m_loading; }
+    bool isLookingUpNote() const { return m_lookingUpNote; }
     QString errorMessage() const { return m_error; }
     const QList<LessonPlanModel>& plans() const { return m_plans; }
     QComboBox* classChoice() const { return m_classChoice; }
