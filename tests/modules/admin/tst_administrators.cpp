@@ -506,7 +506,7 @@ private Q_SLOTS:
         PageHarness w;
         AdminAdministratorsScreen* s = openLoaded(w, listReply(threeAdmins(), 2, 3));
         QVERIFY(s);
-        backend.on(method, path, FakeReply::delayed(FakeReply::json(okReply()), 600));
+        backend.on(method, path, FakeReply::delayed(FakeReply::json(okReply()), 2500));
         QAbstractButton* opener = rowButton(s, row, tip);
         QVERIFY(opener);
         testenv::click(opener);

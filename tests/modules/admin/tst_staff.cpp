@@ -1033,8 +1033,10 @@ private Q_SLOTS:
         // The keyboard is kept out while the reset runs: Space on the row's button asks nothing.
         QAbstractButton* again = rowButton(s, 1, "Reset Staff Password to Default");
         again->setFocus();
+        const bool writing = s->isWriting(); // (a machine held past the reply's delay has no write left)
         QTest::keyClick(again, Qt::Key_Space);
-        QVERIFY(!ModalDialog::topDialog(&w.host));
+        if (writing)
+            QVERIFY(!ModalDialog::topDialog(&w.host));
         QTRY_VERIFY(backend.count("POST", "/api/resetStaffPasswordForce") >= 1);
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), error);

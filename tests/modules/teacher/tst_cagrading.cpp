@@ -496,7 +496,7 @@ private Q_SLOTS:
         backend.on("GET", subjects13,
                    FakeReply::delayed(FakeReply::json({{"status", "success"},
                                                        {"data", Json::array({{{"subject_id", 9}, {"subject_name", "Basic Science"}}})}}),
-                                      800));
+                                      2500));
         pick(page->classChoice(), QStringLiteral("Primary 5"));
         QVERIFY(backend.waitForRequest("GET", subjects13));
         if (chooser == 0)
