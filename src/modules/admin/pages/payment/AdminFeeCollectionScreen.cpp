@@ -123,21 +123,31 @@ void AdminFeeCollectionScreen::onTextEdited(const QString& text)
     }
 }
 
+void AdminFeeCollectionScreen::startLoad()
+{
+    ++m_running;
+    m_loading = true;
+    applyFrame();
+}
+
+void AdminFeeCollectionScreen::endLoad()
+{
+    m_loading = --m_running > 0; // the frame follows with the caller's next applyFrame()
+}
+
 QCoro::Task<void> AdminFeeCollectionScreen::fetchParents(int page, QString query, bool offerSuggestions)
 {
     QPointer<AdminFeeCollectionScreen> self(this);
     m_lastQuery = query;
     const quint64 serial = ++m_serial;
-    ++m_running;
-    m_loading = true;
-    applyFrame();
+    startLoad();
     auto call = feekit::attempt(FeeService::fetchParents(page, query), kTitle);
     feekit::Attempt outcome = co_await std::move(call);
     const std::optional<ApiReply>& reply = outcome.reply;
     QString& failure = outcome.failure;
     if (!Navigator::isMounted(self))
         co_return;
-    m_loading = --m_running > 0;
+    endLoad();
     if (serial != m_serial) { // a newer search was sent after this one: its reply decides
         applyFrame();
         co_return;
@@ -212,9 +222,7 @@ QCoro::Task<bool> AdminFeeCollectionScreen::fetchParentFees(qint64 parentId)
     QPointer<AdminFeeCollectionScreen> self(this);
     // Never another parent's fees: what was held goes before the load.
     m_fees.clear();
-    ++m_running;
-    m_loading = true;
-    applyFrame();
+    startLoad();
     auto call = feekit::attempt(FeeService::fetchParentFees(parentId), kTitle);
     const feekit::Attempt outcome = co_await std::move(call);
     if (!Navigator::isMounted(self))
@@ -222,7 +230,7 @@ QCoro::Task<bool> AdminFeeCollectionScreen::fetchParentFees(qint64 parentId)
     const bool loaded = outcome.reply && outcome.reply->status == 200;
     if (loaded)
         m_fees = FeeService::flattenFees(outcome.reply->body);
-    m_loading = --m_running > 0;
+    endLoad();
     applyFrame();
     co_return loaded;
 }
@@ -235,9 +243,7 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
     const qint64 parentId = parentIdOf(parent);
     // The whole opening counts as a load, up to the dialog: the fees, then the token read
     // from the secure store. A tap in between would open a second dialog over this one.
-    ++m_running;
-    m_loading = true;
-    applyFrame();
+    startLoad();
     auto load = fetchParentFees(parentId);
     bool loaded = co_await std::move(load);
     if (!Navigator::isMounted(self))
@@ -256,7 +262,7 @@ QCoro::Task<void> AdminFeeCollectionScreen::openParentFees(Json parent)
         if (!Navigator::isMounted(self))
             co_return;
     }
-    m_loading = --m_running > 0;
+    endLoad();
     applyFrame();
     if (!loaded) {
         showToast(this, QStringLiteral("Failed to load parent fees"), ToastOptions::error());

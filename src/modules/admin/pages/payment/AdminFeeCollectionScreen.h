@@ -75,8 +75,11 @@ private:
     QList<QPushButton*> m_cards;
     NumberedPager* m_pager = nullptr;
 
+    // A load under way (a read, or a card's opening up to its dialog) shows the overlay.
+    void startLoad();
+    void endLoad();
     bool m_loading = true;
-    int m_running = 0; // requests under way
+    int m_running = 0; // loads under way
     quint64 m_serial = 0; // of the newest parent search; an older reply is dropped
     QString m_error;
     QList<Json> m_parents;
