@@ -340,6 +340,8 @@ private Q_SLOTS:
         backend.on("GET", kKinds[0].questions,
                    FakeReply::json(questionsReply(Json::array({question(101, Json::array({"$\\frac{1}{2}$", "**two**", "3"}))}), Json())));
         backend.on("POST", kKinds[0].submit, FakeReply::silence());
+        // Short, so that the submission has ended (and the window's writes with it) by the end.
+        config().answerSubmissionTimeoutMs = 1000;
         testenv::PageHarness w;
         SteppedTicks* ticks = nullptr;
         auto* page = openStarted(w, 0, 1, ticks);
@@ -366,6 +368,7 @@ private Q_SLOTS:
         testenv::click(tiles[1]);
         QCOMPARE(page->answers().value("101"), 2);
         QVERIFY(!checked(0) && !checked(1) && checked(2));
+        QTRY_VERIFY(!page->isSubmitting());
     }
 
     void emptyAssessment()
@@ -515,40 +518,70 @@ private Q_SLOTS:
         QVERIFY(ticks->isActive());
     }
 
-    // Out of time and always failing: five forced attempts, then the banner, a stopped clock
-    // and manual retries only, which no longer restart the clock.
-    void forcedRetriesStopAtFive()
+    // Out of time and always failing: the forced submission is tried again by itself, up to
+    // five times, only while the backend refuses it or cannot be reached; after a failure that
+    // may have recorded the paper (no reply in time, a connection closed after sending, a reply
+    // that cannot be read) it is not sent again by itself. Then the banner, a stopped clock and
+    // manual retries only, which no longer restart the clock.
+    void forcedRetries_data()
     {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("refused") << FakeReply::json({{"success", false}, {"message", "busy"}}, 503) << false << 5;
+        QTest::newRow("message not text") << FakeReply::json({{"success", false}, {"message", Json::array({1})}}, 503)
+                                          << false << 5;
+        QTest::newRow("connection refused") << accepted() << true << 5;
+        QTest::newRow("no reply in time") << FakeReply::silence() << false << 1;
+        QTest::newRow("closed after sending") << FakeReply::closed() << false << 1;
+        QTest::newRow("not JSON") << FakeReply::text("<html>", 200) << false << 1;
+    }
+    void forcedRetries()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, unreachable);
+        QFETCH(int, attempts);
+        config().answerSubmissionTimeoutMs = 300;
         const Kind& kind = kKinds[0];
         backend.on("GET", kind.questions, FakeReply::json(questionsReply(threeQuestions(), Json())));
-        backend.on("POST", kind.submit, FakeReply::json({{"success", false}, {"message", "busy"}}, 503));
+        backend.on("POST", kind.submit, reply);
         testenv::PageHarness w;
         SteppedTicks* ticks = nullptr;
         auto* page = openStarted(w, 0, 0, ticks);
         QVERIFY(page);
         QCOMPARE(page->timeBadge()->text(), QStringLiteral("00:00"));
         QVERIFY(page->timeBadge()->property("urgent").toBool());
-        for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (unreachable)
+            config().apiBaseUrl = FakeBackend::closedPortUrl();
+        int failures = 0;
+        while (ticks->isActive()) {
+            QVERIFY(failures < 10);
             ticks->step(1);
-            QTRY_COMPARE(backend.count("POST", kind.submit), attempt);
+            if (!unreachable)
+                QTRY_COMPARE(backend.count("POST", kind.submit), failures + 1);
             QTRY_VERIFY(!page->isSubmitting());
+            ++failures;
         }
+        QCOMPARE(failures, attempts);
+        testenv::useBackend(backend);
+        QCOMPARE(backend.count("POST", kind.submit), unreachable ? 0 : attempts);
         QVERIFY(page->autoRetryStopped());
-        QVERIFY(!ticks->isActive());
         QVERIFY(page->bannerLabel()->isVisible());
         QCOMPARE(page->bannerLabel()->text(), QStringLiteral("Automatic submission failed. Your answers are kept: press "
                                                              "\"Finish Examination\" to send them again."));
+        if (unreachable)
+            return;
         ticks->start(1000);
         ticks->stop();
         QTest::qWait(30);
-        QCOMPARE(backend.count("POST", kind.submit), 5);
+        QCOMPARE(backend.count("POST", kind.submit), attempts);
         // The time is out: the paper can be looked through, not changed.
         testenv::click(page->optionTiles()[1]);
         QVERIFY(page->answers().isEmpty());
         QVERIFY(!page->optionTiles()[1]->property("picked").toBool());
         confirmFinish(page);
-        QTRY_COMPARE(backend.count("POST", kind.submit), 6);
-        QVERIFY((*backend.requestsTo("POST", kind.submit).value(5).jsonBody())["answers"]
+        QTRY_COMPARE(backend.count("POST", kind.submit), attempts + 1);
+        QVERIFY((*backend.requestsTo("POST", kind.submit).value(attempts).jsonBody())["answers"]
                 == (*backend.requestsTo("POST", kind.submit).value(0).jsonBody())["answers"]);
         QTRY_VERIFY(!page->isSubmitting());
         QVERIFY(!ticks->isActive());
@@ -645,6 +678,46 @@ private Q_SLOTS:
         auto* unstarted = new StudentQuizArenaPage("8", 10);
         second.navigator()->push(unstarted);
         QVERIFY(second.close());
+    }
+
+    // While the answers are on their way nothing abandons them: the exit dialog left open
+    // from before does not close the arena, and the window's close waits for the reply
+    // without asking; once the paper is refused the close asks as usual.
+    void noLeavingWhileSubmitting()
+    {
+        const Kind& kind = kKinds[0];
+        backend.on("GET", kind.questions, FakeReply::json(questionsReply(threeQuestions(), Json())));
+        backend.on("POST", kind.submit, FakeReply::delayed(FakeReply::json({{"success", false}, {"message", "busy"}}, 503), 2500));
+        config().pendingWritesWaitMs = 60000;
+        MyApp app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        auto* page = new StudentExaminationArenaPage("8", 0);
+        auto* ticks = new SteppedTicks();
+        page->setTickSource(ticks);
+        app.navigator()->push(page);
+        QTRY_VERIFY(!page->isLoading());
+        testenv::click(page->startButton());
+        QVERIFY(!app.close());
+        QPointer<ModalDialog> exit = ModalDialog::topDialog(page);
+        QVERIFY(exit);
+        QCOMPARE(exit->titleLabel()->text(), QStringLiteral("Disconnect From Arena?"));
+        ticks->step(1); // out of time: the forced submission starts under the open dialog
+        QTRY_COMPARE(backend.count("POST", kind.submit), 1);
+        QVERIFY(page->isSubmitting());
+        QPointer<StudentAssessmentArenaPage> guard(page);
+        testenv::click(exit->button("Abandon Matrix Progress"));
+        QVERIFY(Navigator::isMounted(guard));
+        QVERIFY(app.isVisible());
+        QVERIFY(page->isSubmitting());
+        QVERIFY(!app.close());
+        QVERIFY(app.isVisible());
+        QVERIFY(ModalDialog::openDialogs(page).isEmpty());
+        QTRY_VERIFY(!page->isSubmitting());
+        QTRY_VERIFY(ModalDialog::topDialog(page));
+        QCOMPARE(ModalDialog::topDialog(page)->titleLabel()->text(), QStringLiteral("Disconnect From Arena?"));
+        QVERIFY(app.isVisible());
+        QCOMPARE(backend.count("POST", kind.submit), 1);
     }
 
     // The gate's buttons show and are named with their "&"; a title too long for the header

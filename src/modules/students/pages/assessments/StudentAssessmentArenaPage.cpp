@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Session.h"
+#include "core/net/Http.h"
 #include "core/assessments/AssessmentRecord.h"
 #include "core/assessments/StudentAssessmentService.h"
 #include "ui/Icons.h"
@@ -843,12 +844,19 @@ QCoro::Task<void> StudentAssessmentArenaPage::commitFinalResponsesToCloud(bool f
         co_return;
     QPointer self(this);
     m_submitting = true;
+    // A window closed meanwhile waits until the outcome has been taken in (within the pending
+    // writes' bound), and then asks again if the paper was not taken.
+    const PendingWrites::Sending sending;
     draw();
     stopClock();
     const Json body = StudentAssessmentService::answerSubmission(m_kind, Session::schoolId(), Session::studentId(), m_id,
                                                                  m_answers, QDateTime::currentDateTime());
     enum class Outcome { Accepted, Refused, Failed } outcome = Outcome::Failed;
     QString refusal;
+    // Whether the paper may have reached the backend although no answer came back (a time-out,
+    // a connection closed after sending, a reply that cannot be read).
+    bool outcomeUnknown = false;
+    bool refused = false; // the backend answered that it did not take the paper
     try {
         QCoro::Task<ApiReply> request = StudentAssessmentService::submit(m_kind, body);
         const ApiReply reply = co_await std::move(request);
@@ -859,8 +867,10 @@ QCoro::Task<void> StudentAssessmentArenaPage::commitFinalResponsesToCloud(bool f
             outcome = Outcome::Accepted;
         } else {
             const Json* message = json::find(reply.body, "message");
-            if (message && !message->is_null() && !message->is_string())
+            if (message && !message->is_null() && !message->is_string()) {
+                refused = true;
                 throw BadReply(QStringLiteral("TypeError: \"message\" is not text"));
+            }
             refusal = message && message->is_string() ? json::textForm(*message)
                                                       : QStringLiteral("Error processing destination nodes.");
             outcome = Outcome::Refused;
@@ -870,6 +880,10 @@ QCoro::Task<void> StudentAssessmentArenaPage::commitFinalResponsesToCloud(bool f
             co_return;
         log::line(QStringLiteral("Submission failed: ") + QString::fromUtf8(e.what()));
         outcome = Outcome::Failed;
+        const auto* transport = dynamic_cast<const HttpError*>(&e);
+        outcomeUnknown = !refused && (!transport || (transport->kind() != HttpError::HostLookup
+                                           && transport->kind() != HttpError::ConnectionRefused
+                                           && transport->kind() != HttpError::Unreachable));
     }
     if (outcome == Outcome::Accepted) {
         m_accepted = true;
@@ -878,7 +892,10 @@ QCoro::Task<void> StudentAssessmentArenaPage::commitFinalResponsesToCloud(bool f
         displayTopToast(outcome == Outcome::Refused ? refusal
                                                     : QStringLiteral("Network transmission channel fault processing structural upload."),
                         true);
-        if (forced && ++m_forcedFailures >= kForcedAttempts)
+        // The forced submission is tried again by itself only when the backend refused it or
+        // never received it: a paper that may have been recorded is sent again only by the
+        // student's own "Finish Examination".
+        if (forced && (++m_forcedFailures >= kForcedAttempts || outcomeUnknown))
             m_autoRetryStopped = true;
         if (!m_autoRetryStopped)
             startExamClockEngine();
@@ -916,7 +933,9 @@ void StudentAssessmentArenaPage::displaySuccessOverlayAndExit()
 
 bool StudentAssessmentArenaPage::handleManualExitAttempt(bool closeWindowAfter)
 {
-    if (!Navigator::isMounted(this) || !m_started || m_accepted)
+    // While the answers are on their way the window's close waits for their reply (the
+    // submission is held as a write under way) and asks afterwards if they were not taken.
+    if (!Navigator::isMounted(this) || !m_started || m_accepted || m_submitting)
         return false;
     if (m_exitDialog && m_exitDialog->isOpen())
         return true;
@@ -927,7 +946,8 @@ bool StudentAssessmentArenaPage::handleManualExitAttempt(bool closeWindowAfter)
     dialog->addButton(QStringLiteral("Resume Testing Node"), ModalDialog::Rejected);
     dialog->addButton(QStringLiteral("Abandon Matrix Progress"), ModalDialog::Accepted, ModalDialog::ButtonStyle::Danger);
     connect(dialog, &ModalDialog::finished, this, [this, closeWindowAfter](int result) {
-        if (result == ModalDialog::Accepted && !m_accepted)
+        // Not while a submission is under way: its reply decides whether there is anything to abandon.
+        if (result == ModalDialog::Accepted && !m_accepted && !m_submitting)
             leave(closeWindowAfter);
     });
     m_exitDialog = dialog;
