@@ -1070,6 +1070,31 @@ private Q_SLOTS:
         QVERIFY(editMenu->actions().first()->text().startsWith(QStringLiteral("&Undo")));
     }
 
+    // A label's text that looks like markup shows as written (a teacher's "x<a and a>0" would
+    // otherwise lose "<a and a>" as a link tag); a label that asks for markup keeps it.
+    void labelsShowMarkupAsWritten()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* solution = new QLabel(QStringLiteral("Sol: x<a and a>0"));
+        auto* later = new QLabel();
+        auto* rich = new QLabel();
+        rich->setTextFormat(Qt::RichText);
+        rich->setText(QStringLiteral("<b>Welcome</b>"));
+        for (QWidget* w : std::initializer_list<QWidget*>{solution, later, rich})
+            column->addWidget(w);
+        QTRY_VERIFY(solution->isVisible() && solution->testAttribute(Qt::WA_WState_Polished));
+        later->setText(QStringLiteral("<b>Bold</b> & <i>italic</i>"));
+        QCOMPARE(solution->textFormat(), Qt::PlainText);
+        QCOMPARE(later->textFormat(), Qt::PlainText);
+        QCOMPARE(rich->textFormat(), Qt::RichText);
+        // Drawn with its tags: wider than the same text taken as markup.
+        QLabel asMarkup;
+        asMarkup.setTextFormat(Qt::RichText);
+        asMarkup.setText(later->text());
+        asMarkup.setFont(later->font());
+        QVERIFY(later->sizeHint().width() > asMarkup.sizeHint().width());
+    }
+
     // The wheel over a drop-down, number box or slider in a scrolling form scrolls the form and
     // changes nothing unless the control has the focus; then it changes the value.
     void wheelScrollsTheFormOverAnUnfocusedControl_data()

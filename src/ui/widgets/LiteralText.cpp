@@ -134,6 +134,21 @@ void keepLiteral(QWidget* w)
     }
 }
 
+// A label of ours shows its text as written: left to guess, Qt would take a text that looks
+// like markup ("x<a and a>0" from a teacher, a name from the backend) for rich text and drop
+// what it takes for tags. A label that means markup says so (Qt::RichText) before it is
+// polished; Qt's own labels (tool tips, its dialogs) keep their format.
+void keepPlain(QWidget* w)
+{
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label || label->textFormat() != Qt::AutoText || isQtsOwn(w))
+        return;
+    const char* className = w->metaObject()->className();
+    if (className[0] == 'Q' && qstrcmp(className, "QLabel") != 0)
+        return;
+    label->setTextFormat(Qt::PlainText);
+}
+
 void keepLiteral(QAction* action, QWidget* shownIn)
 {
     if (!action || !action->text().contains(kAmp) || isQtsOwn(shownIn))
@@ -151,6 +166,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Polish:
+            if (watched->isWidgetType())
+                keepPlain(static_cast<QWidget*>(watched));
+            [[fallthrough]];
         case QEvent::Paint:
             if (watched->isWidgetType())
                 keepLiteral(static_cast<QWidget*>(watched));

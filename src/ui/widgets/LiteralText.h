@@ -10,6 +10,10 @@
 // caught before anyone sees it) and when an action is added to a widget or changed. Screens
 // set their texts as written and never escape them themselves.
 //
+// The same filter gives every label of ours that has not chosen a format the plain one when it
+// is polished, so a text that looks like markup shows as written; a label that shows markup
+// sets Qt::RichText itself.
+//
 // Buttons that draw their own text (direct QAbstractButton subclasses such as the sidebar's
 // entries and the colour pills) keep their text, which they draw as it is; one with an "&" and
 // no name of its own is named after its text, which Qt would otherwise strip of the "&".
