@@ -241,8 +241,11 @@ private Q_SLOTS:
     {
         QFETCH(FakeReply, reply);
         QFETCH(bool, overlay);
+        // Only the silent list waits out a short limit: an answered one keeps the usual
+        // limit, so that a stalled test process cannot turn its answer into a time-out.
         const int limit = config().classPerformanceTimeoutMs;
-        config().classPerformanceTimeoutMs = 300;
+        if (reply.silent)
+            config().classPerformanceTimeoutMs = 300;
         backend.on("GET", kClasses, reply);
         testenv::PageHarness w;
         auto* p = w.openLoaded<AdminClassPerformancePage>(kRoute);
