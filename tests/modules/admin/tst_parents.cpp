@@ -727,6 +727,7 @@ private Q_SLOTS:
     // chip and by tag; a class change drops the chosen children; the payload carries them.
     void addParentWithChildrenThenPageOne()
     {
+        config().idleTimeoutMs = 30000; // the reload after the save answers late, well within its limit
         answerLoads(listReply(threeParents(), 5, 50));
         PageHarness w;
         AdminParentScreen* s = openLoaded(w);

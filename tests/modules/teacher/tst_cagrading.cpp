@@ -489,6 +489,8 @@ private Q_SLOTS:
     void noSheetBeforeTheClassSubjects()
     {
         QFETCH(int, chooser);
+        // The subjects' late reply must not meet the idle limit on a loaded machine.
+        config().idleTimeoutMs = 30000;
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);

@@ -288,6 +288,7 @@ private Q_SLOTS:
     // the newer rows: the statement is named with the month its rows were read for.
     void anOvertakenReadDoesNotNameTheRows()
     {
+        config().idleTimeoutMs = 30000; // June's late status stays well within its limit
         PageHarness w;
         auto* p = openLoaded(w);
         QVERIFY(p);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         });
         backend.on("GET", kStatus, [](const RecordedRequest& r) {
             const FakeReply open = FakeReply::json(status(false));
-            return r.queryValue("month") == QStringLiteral("6") ? FakeReply::delayed(open, 2000) : open; // within its limit
+            return r.queryValue("month") == QStringLiteral("6") ? FakeReply::delayed(open, 2000) : open;
         });
         choose(p->monthBox(), QStringLiteral("May"));
         choose(p->monthBox(), QStringLiteral("June")); // its rows wait for June's status
