@@ -72,6 +72,9 @@ private Q_SLOTS:
         testenv::init();
         testenv::useBackend(backend);
         config().postRetryWaitsMs = {10, 10};
+        // No test here lets an attempt run out: a sign-in answered after a stall of the
+        // test process is still its first attempt, never a second request.
+        config().postAttemptTimeoutMs = 30000;
     }
     void init()
     {

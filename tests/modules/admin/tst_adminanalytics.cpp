@@ -117,8 +117,6 @@ class TestAdminAnalytics : public testenv::BackendTest {
     void resetCase() override
     {
         testenv::seedAdmin();
-        config().financeAnalyticsTimeoutMs = 1500;
-        config().payrollAnalyticsTimeoutMs = 1500;
     }
 
 private Q_SLOTS:
@@ -490,6 +488,12 @@ private Q_SLOTS:
     {
         QFETCH(Kind, kind);
         QFETCH(FakeReply, reply);
+        if (reply.silent) {
+            // Only the unanswered read waits out a short limit; an answered one keeps the
+            // usual limit, so that a stalled test process cannot turn it into a time-out.
+            config().financeAnalyticsTimeoutMs = 1500;
+            config().payrollAnalyticsTimeoutMs = 1500;
+        }
         backend.on("GET", kSettings, FakeReply::json(session("2025-2026")));
         backend.onPrefix("GET", kFigures, reply);
         backend.on("GET", kPayroll, reply);

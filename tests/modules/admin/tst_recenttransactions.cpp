@@ -265,11 +265,19 @@ private Q_SLOTS:
 
     void twoTimeOutsThenAnAnswer()
     {
-        // Long enough for the answered third attempt on a busy machine.
+        // The first two attempts run out; the third, answered, must not meet its limit on a
+        // stalled machine: the limit is raised as the second attempt arrives, before the
+        // third one is sent (each attempt takes the limit when it is sent).
         config().recentTransactionsTimeoutMs = 1000;
-        backend.enqueue("GET", kPath, FakeReply::silence());
-        backend.enqueue("GET", kPath, FakeReply::silence());
-        backend.on("GET", kPath, FakeReply::json(Json::array({tx("A", 5), tx("B", 6)})));
+        int attempts = 0;
+        backend.on("GET", kPath, [&attempts](const RecordedRequest&) {
+            if (++attempts <= 2) {
+                if (attempts == 2)
+                    config().recentTransactionsTimeoutMs = 30000;
+                return FakeReply::silence();
+            }
+            return FakeReply::json(Json::array({tx("A", 5), tx("B", 6)}));
+        });
         PageHarness w;
         RecentTransactions* s = startSection(w);
         QTRY_COMPARE_WITH_TIMEOUT(s->bodyState(), QStringLiteral("list"), 30000);
