@@ -254,6 +254,12 @@ FakeReply FakeReply::delayed(FakeReply reply, int ms)
     return reply;
 }
 
+FakeReply FakeReply::held(FakeReply reply, const QString& gate)
+{
+    reply.gate = gate;
+    return reply;
+}
+
 FakeReply FakeReply::withHeader(const QByteArray& name, const QByteArray& value) const
 {
     FakeReply r = *this;
@@ -365,7 +371,8 @@ struct FakeBackend::Connection {
     struct Outgoing {
         quint64 id = 0;
         QByteArray bytes;
-        bool ready = true;
+        bool ready = true;  // its delay, if any, has passed
+        QString heldAt;     // the gate it waits for; empty once released or when not held
         bool silent = false;
         bool closeWithoutReply = false;
         bool closeAfter = false;
@@ -470,6 +477,35 @@ void FakeBackend::clearReplies()
     m_queued.clear();
     m_fixed.clear();
     m_prefixRules.clear();
+    m_openGates.clear();
+}
+
+void FakeBackend::release(const QString& gate)
+{
+    if (m_closing)
+        return;
+    m_openGates.insert(gate);
+    const auto connections = m_connections; // a flush may drop a connection
+    for (const auto& conn : connections) {
+        bool found = false;
+        for (auto& pending : conn->outgoing) {
+            if (pending.heldAt == gate) {
+                pending.heldAt.clear();
+                found = true;
+            }
+        }
+        if (found)
+            flush(conn);
+    }
+}
+
+int FakeBackend::heldCount(const QString& gate) const
+{
+    int n = 0;
+    for (const auto& conn : m_connections)
+        for (const auto& pending : conn->outgoing)
+            n += pending.heldAt == gate;
+    return n;
 }
 
 QList<RecordedRequest> FakeBackend::requestsTo(const QByteArray& method, const QString& path) const
@@ -734,6 +770,8 @@ void FakeBackend::dispatch(const std::shared_ptr<Connection>& conn, RecordedRequ
     out.silent = reply.silent;
     out.closeWithoutReply = reply.closeWithoutReply;
     out.ready = reply.delayMs <= 0;
+    if (!reply.gate.isEmpty() && !m_openGates.contains(reply.gate))
+        out.heldAt = reply.gate;
     out.closeAfter = !keepAlive;
 
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
@@ -785,7 +823,7 @@ void FakeBackend::flush(const std::shared_ptr<Connection>& conn)
         return;
     while (!conn->outgoing.empty()) {
         const Connection::Outgoing& front = conn->outgoing.front();
-        if (front.silent || !front.ready)
+        if (front.silent || !front.ready || !front.heldAt.isEmpty())
             return; // a silent reply holds the connection open for good
         if (front.closeWithoutReply || front.closeAfter) {
             if (!front.closeWithoutReply)

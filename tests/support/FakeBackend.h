@@ -12,6 +12,13 @@
 //     ... point the client at backend.baseUrl() ...
 //     QVERIFY(backend.waitForRequest("GET", "/api/getClasses"));
 //     QCOMPARE(backend.requestsTo("GET", "/api/getClasses").first().header("authorization"), "Bearer t");
+//
+// A reply a test needs outstanding while it checks a page's in-between state is held at a
+// gate the test opens itself, never delayed by a guessed time:
+//
+//     backend.on("GET", "/api/getClasses", FakeReply::held(FakeReply::json(classes), "classes"));
+//     ... QVERIFY(page->isLoading()); ...
+//     backend.release("classes");
 #include "core/Json.h"
 
 #include <QByteArray>
@@ -19,6 +26,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,6 +49,11 @@ struct FakeReply {
     // client sends a read again on a new connection after such a close, so a GET is recorded
     // twice; a write (POST, PUT, PATCH, DELETE) is sent once and fails.
     bool closeWithoutReply = false;
+    // Hold the answer until the test calls FakeBackend::release(gate) (the request is recorded
+    // at once); empty: not held. A held reply with a delay waits for both. Nothing moves on
+    // the connection meanwhile, so a test that holds a reply longer than a moment raises the
+    // client's idle limit (Config::idleTimeoutMs) or the request's own limit.
+    QString gate = {};
 
     // Compact JSON body with Content-Type application/json.
     static FakeReply json(const brackenloft::Json& body, int status = 200);
@@ -51,6 +64,9 @@ struct FakeReply {
     static FakeReply silence();
     static FakeReply closed();
     static FakeReply delayed(FakeReply reply, int ms);
+    // reply, held until backend.release(gate): a reply that stays outstanding for as long as
+    // the test needs, however slowly the test process runs.
+    static FakeReply held(FakeReply reply, const QString& gate);
 
     // A copy with one more header.
     FakeReply withHeader(const QByteArray& name, const QByteArray& value) const;
@@ -117,8 +133,14 @@ public:
     void enqueue(const QByteArray& method, const QString& path, FakeReply reply);
     void onPrefix(const QByteArray& method, const QString& pathPrefix, FakeReply reply);
     void onPrefix(const QByteArray& method, const QString& pathPrefix, Handler handler);
-    // Forgets every reply rule (recorded requests stay).
+    // Forgets every reply rule and closes every gate (recorded requests stay).
     void clearReplies();
+
+    // Opens gate: the replies held at it go out now (each after its delay, if it has one
+    // still running), and later replies held at it are not held.
+    void release(const QString& gate);
+    // Replies held at gate that have not gone out yet (on connections still open).
+    int heldCount(const QString& gate) const;
 
     // Recorded requests, in arrival order.
     const QList<RecordedRequest>& requests() const { return m_requests; }
@@ -169,6 +191,7 @@ private:
     QHash<QPair<QByteArray, QString>, QList<FakeReply>> m_queued;
     QHash<QPair<QByteArray, QString>, Handler> m_fixed;
     QList<Rule> m_prefixRules;
+    QSet<QString> m_openGates;
     int m_connectionSerial = 0;
     bool m_closing = false;
     bool m_closeReused = false;

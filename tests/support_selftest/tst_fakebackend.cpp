@@ -46,6 +46,7 @@ private slots:
     void recordsRequestAsSent();
     void chooseReplies();
     void delayedReplyAfterRecording();
+    void heldReplyUntilReleased();
     void waitForOneRequestAmongOthers();
     void silentReplyKeepsConnectionOpen();
     void destructionEndsOpenConnections();
@@ -173,6 +174,40 @@ void TestFakeBackend::delayedReplyAfterRecording()
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body, QByteArray("late"));
     QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestFakeBackend::heldReplyUntilReleased()
+{
+    FakeBackend backend;
+    backend.on("GET", "/api/held", FakeReply::held(FakeReply::text("let go"), "gate"));
+    backend.on("GET", "/api/other", FakeReply::text("other"));
+
+    QNetworkAccessManager nam;
+    QNetworkReply* held = nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/held")));
+    QVERIFY(backend.waitForRequest("GET", "/api/held"));
+    QCOMPARE(backend.heldCount("gate"), 1);
+    // Other replies go out meanwhile; the held one waits for its gate whatever time passes.
+    QCOMPARE(finish(nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/other")))).body, QByteArray("other"));
+    QVERIFY(backend.waitForQuiet(300));
+    QVERIFY(!held->isFinished());
+    backend.release("other gate");
+    QCOMPARE(backend.heldCount("gate"), 1);
+
+    backend.release("gate");
+    QCOMPARE(backend.heldCount("gate"), 0);
+    const Answer answer = finish(held);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body, QByteArray("let go"));
+    // An open gate holds nothing more, until the rules are cleared.
+    QCOMPARE(finish(nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/held")))).body, QByteArray("let go"));
+    backend.clearReplies();
+    backend.on("GET", "/api/held", FakeReply::held(FakeReply::text("again"), "gate"));
+    QNetworkReply* again = nam.get(QNetworkRequest(QUrl(backend.baseUrl() + "/api/held")));
+    QVERIFY(backend.waitForRequest("GET", "/api/held", 3));
+    QCOMPARE(backend.heldCount("gate"), 1);
+    QVERIFY(!again->isFinished());
+    backend.release("gate");
+    QCOMPARE(finish(again).body, QByteArray("again"));
 }
 
 void TestFakeBackend::waitForOneRequestAmongOthers()

@@ -351,10 +351,11 @@ private Q_SLOTS:
     void loadsRunSideBySide()
     {
         stubAll(backend);
-        // The details and the first indicator answer late: everything else must already
-        // have been asked for while they are outstanding.
-        backend.on("GET", kDetails, FakeReply::delayed(FakeReply::json(details()), 1500));
-        backend.on("GET", kIndicatorPaths[0], FakeReply::delayed(FakeReply::json({{"fee_received", 1}}), 1500));
+        // The details and the first indicator are held until the test lets them go:
+        // everything else must already have been asked for while they are outstanding.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kDetails, FakeReply::held(FakeReply::json(details()), QStringLiteral("late")));
+        backend.on("GET", kIndicatorPaths[0], FakeReply::held(FakeReply::json({{"fee_received", 1}}), QStringLiteral("late")));
         Window w;
         AdminDashboardScreen* s = w.openDashboard();
         QVERIFY(s);
@@ -373,7 +374,9 @@ private Q_SLOTS:
         for (const QString& path : kIndicatorPaths)
             QCOMPARE(backend.count("GET", path), 1);
         QVERIFY(s->indicatorSection()->isLoading());
+        QVERIFY(s->isLoading());
 
+        backend.release(QStringLiteral("late"));
         QVERIFY(waitDetails(s));
         QTRY_COMPARE(backend.count("GET", kUpdate), 1);
         QTRY_VERIFY(!s->indicatorSection()->isLoading());
