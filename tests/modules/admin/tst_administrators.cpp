@@ -290,12 +290,15 @@ private Q_SLOTS:
         QCOMPARE(listRequests().last().queryValue("search"), QString());
         QVERIFY(!s->toolbar()->isSearching());
 
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeAdmins())), 300));
+        // The search's reply is held while the test looks at the spinner.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(threeAdmins())), QStringLiteral("search")));
         QTest::keyClicks(field, QStringLiteral(" ada "));
         QTRY_COMPARE(listRequests().size(), 3);
         QCOMPARE(listRequests().last().rawQuery, QByteArray("school_id=3&admin_id=7&page=1&limit=10&search=ada"));
         QVERIFY(s->toolbar()->isSearching());
         QVERIFY(!s->isLoading());
+        backend.release(QStringLiteral("search"));
         QTRY_VERIFY(!s->toolbar()->isSearching());
         // The pager keeps the search in force.
         testenv::click(s->table()->pager()->nextButton());

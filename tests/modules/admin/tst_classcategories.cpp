@@ -246,19 +246,24 @@ private Q_SLOTS:
         QVERIFY(s);
         search(s, "senior");
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(fourCategories())), 200));
+        // Each reload's reply is held while the test looks at the page in between.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(fourCategories())), QStringLiteral("refresh")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 3);
         QVERIFY(s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("refresh"));
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
         QCOMPARE(s->toolbar()->searchField()->text(), QStringLiteral("senior"));
 
         // The page number reloads silently with the same term.
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(fourCategories())), QStringLiteral("page")));
         testenv::click(s->table()->pager()->numberButtons().first());
         QTRY_COMPARE(backend.count("GET", kList), 4);
         QVERIFY(s->isRefreshing());
         QVERIFY(s->table()->isUpdatingChipShown());
+        backend.release(QStringLiteral("page"));
         QTRY_VERIFY(!s->isRefreshing());
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"SENIOR secondary"});
     }

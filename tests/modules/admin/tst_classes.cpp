@@ -350,14 +350,17 @@ private Q_SLOTS:
         QCOMPARE(pager->lastButton()->isEnabled(), forwardEnabled);
         QCOMPARE(columnTexts(s->table(), 0).first(), QString::number(qint64(page - 1) * 10 + 1));
 
-        // Every number asks for its page, the current one too, silently.
-        backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), page, pages)), 300));
+        // Every number asks for its page, the current one too, silently (the reply is held
+        // while the test looks at the page in between).
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kClasses, FakeReply::held(FakeReply::json(classesReply(threeClasses(), page, pages)), QStringLiteral("page")));
         testenv::click(pager->numberButtons().last());
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         QCOMPARE(backend.requestsTo("GET", kClasses).last().queryValue("page"), QString::number(pages));
         QVERIFY(s->isRefreshing());
         QVERIFY(s->table()->isUpdatingChipShown());
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("page"));
         QTRY_VERIFY(!s->isRefreshing());
     }
 
@@ -453,12 +456,14 @@ private Q_SLOTS:
         QTest::keyClicks(s->toolbar()->searchField(), "ss");
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         QTRY_VERIFY(!s->isSearching());
-        backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), 1, 1)), 300));
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kClasses, FakeReply::held(FakeReply::json(classesReply(threeClasses(), 1, 1)), QStringLiteral("refresh")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kClasses), 3);
         QCOMPARE(backend.requestsTo("GET", kClasses).last().queryValue("page"), QStringLiteral("1"));
         QCOMPARE(backend.requestsTo("GET", kClasses).last().queryValue("search"), QStringLiteral("ss"));
         QVERIFY(s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("refresh"));
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->toolbar()->searchField()->text(), QStringLiteral("ss"));
         QCOMPARE(s->searchText(), QStringLiteral("ss"));

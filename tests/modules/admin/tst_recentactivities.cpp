@@ -199,7 +199,9 @@ private Q_SLOTS:
     // Loading until the reply; a section gone by then changes nothing.
     void spinnerThenGone()
     {
-        backend.on("GET", kPath, FakeReply::delayed(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), 300));
+        // The reply is held until the section is gone.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kPath, FakeReply::held(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), QStringLiteral("feed")));
         PageHarness w;
         auto* s = new RecentActivitiesSection();
         w.nav->push(s, QStringLiteral("/feed"));
@@ -208,6 +210,7 @@ private Q_SLOTS:
         QPointer<RecentActivitiesSection> gone(s);
         w.nav->pop();
         QTRY_VERIFY(!gone);
+        backend.release(QStringLiteral("feed"));
         QVERIFY(backend.waitForQuiet(500));
     }
 };

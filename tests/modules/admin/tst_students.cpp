@@ -431,11 +431,14 @@ private Q_SLOTS:
         choose(s->sexFilter(), "Male");
         QTest::keyClicks(s->toolbar()->searchField(), "  obi ");
         QTRY_COMPARE(backend.count("GET", kList), 3);
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(Json{{"status", "error"}}), 300));
+        // The refusal is held while the test looks at the loading page.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(Json{{"status", "error"}}), QStringLiteral("refresh")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 4);
         QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=1&limit=10&search=obi&sex=Male&class_id="));
         QVERIFY(s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("refresh"));
         QTRY_VERIFY(s->frame()->isErrorOverlayVisible());
         // The failed load leaves the rows where they were.
         QCOMPARE(s->table()->rowCount(), 3);
@@ -455,7 +458,9 @@ private Q_SLOTS:
         AdminStudentScreen* s = openLoaded(w);
         QVERIFY(s);
         QCOMPARE(s->table()->pager()->shownEntries(), (QStringList{"1", "2", "3", "...", "12"}));
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeStudents(), 12, 120)), 300));
+        // The page's reply is held while the test looks at the loading page.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(threeStudents(), 12, 120)), QStringLiteral("page")));
         testenv::click(s->table()->pager()->numberButtons().at(2));
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QCOMPARE(lastList().queryValue("page"), QStringLiteral("3"));
@@ -465,6 +470,7 @@ private Q_SLOTS:
         auto* veil = s->table()->table()->findChild<QWidget*>(QStringLiteral("TableVeil"));
         QVERIFY(veil && veil->isVisibleTo(&w.host));
         QCOMPARE(veil->geometry(), s->table()->table()->rect());
+        backend.release(QStringLiteral("page"));
         QTRY_VERIFY(!s->isLoading());
         QVERIFY(!s->table()->isVeiled());
         // The page asked for decides the row numbers: the second row of page 3 is 22.

@@ -492,12 +492,14 @@ private Q_SLOTS:
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Destructive Action Confirmation"));
         QVERIFY(dialog->messageLabel()->text().contains(QStringLiteral("delete ") + (k ? "" : "Examination ") + "Algebra along"));
         backend.clear();
-        // the reload after a success waits, so the removed row can be seen gone
-        backend.on("GET", "/api/getSettings", FakeReply::delayed(FakeReply::json(Json::object()), 300));
+        // the reload after a success is held, so the removed row can be seen gone
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", "/api/getSettings", FakeReply::held(FakeReply::json(Json::object()), QStringLiteral("reload")));
         dialog->button("Wipe Record")->click();
         QVERIFY(backend.waitForRequest("DELETE", kind.deletePrefix + "7"));
         QTRY_COMPARE(testenv::toastText(page), toast);
         QCOMPARE(page->table()->rowCount(), rowsWhileReloading);
+        backend.release(QStringLiteral("reload"));
         QTRY_VERIFY(!page->isProcessing());
     }
 
