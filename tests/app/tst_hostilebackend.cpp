@@ -12,6 +12,7 @@
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
+#include "support/ToastWatch.h"
 #include "ui/Navigator.h"
 #include "ui/frame/Overlays.h"
 #include "ui/frame/PageFrame.h"
@@ -36,22 +37,6 @@ namespace tst_hostilebackend {
 using namespace brackenloft;
 
 namespace {
-
-// Counts the snack bars that come into view, so one that has already timed out by the time a
-// page's loading ends still counts as shown.
-class ToastWatch : public QObject {
-public:
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* toast = qobject_cast<Toast*>(watched); toast && !toast->text().isEmpty())
-                ++shown;
-        return false;
-    }
-};
 
 enum class Kind {
     Html200,
@@ -339,8 +324,9 @@ private Q_SLOTS:
         QString portal;
         QString clickedInto; // the route the last sidebar click opened
         qsizetype sentBefore = 0;
-        ToastWatch toasts;
-        qApp->installEventFilter(&toasts);
+        // A snack bar that has already timed out by the time a page's loading ends still
+        // counts as shown.
+        testenv::ToastWatch toasts;
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString& route = names.at(i);
             const QByteArray where = route.toUtf8();
@@ -352,7 +338,7 @@ private Q_SLOTS:
                 sentBefore = backend.requests().size();
                 // A snack bar of the page before neither stands for this page's nor holds it back.
                 clearToasts(&app);
-                toasts.shown = 0;
+                toasts.clear();
                 QVERIFY2(nav->pushNamedAndRemoveAll(route, testenv::sampleArguments(route)),
                     where + ": did not open (give it a sample argument map in support/RouteSamples)");
             }
@@ -375,7 +361,7 @@ private Q_SLOTS:
             // Pages whose loads report failures in a red snack bar (the examination and quiz
             // dashboards, the release records) may show that instead.
             const bool snackBar = page->property("loadFailuresInSnackBars").toBool()
-                                  && toasts.shown > 0;
+                                  && !toasts.shown().isEmpty();
             // Pages whose lists read JSON other than an object as empty show nothing then.
             const bool readsAsEmpty = kind == Kind::ArrayAtTop && page->property("nonObjectRepliesReadAsEmpty").toBool();
             // The lesson notes' class lookup leaves the page empty and silent on a refusal.
@@ -420,7 +406,7 @@ private Q_SLOTS:
             QVERIFY2(line->isVisibleTo(&app), where + ": the sidebar line " + target.toUtf8() + " cannot be shown");
             sentBefore = backend.requests().size();
             clearToasts(&app);
-            toasts.shown = 0;
+            toasts.clear();
             QTest::mouseClick(line, Qt::LeftButton);
             QVERIFY2(nav->currentRouteName() == target && nav->currentPage() != page,
                 where + ": a click on " + target.toUtf8() + " opened nothing");

@@ -8,6 +8,7 @@
 #include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
 #include "support/TestMain.h"
+#include "support/ToastWatch.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/platform/UrlLauncher.h"
@@ -177,9 +178,11 @@ private Q_SLOTS:
         QTRY_COMPARE(p->scopeLabel(), QStringLiteral("Classroom scope"));
 
         backend.enqueue("GET", kList, FakeReply::json({{"status", "error"}, {"message", "Denied"}}, 403));
+        testenv::ToastWatch toasts;
         click(p->pager()->nextButton());
         QTRY_VERIFY(!p->isTableLoading());
-        QCOMPARE(takeToast(p), QStringLiteral("Denied"));
+        QVERIFY2(toasts.saw(QStringLiteral("Denied")), qPrintable(toasts.describe()));
+        takeToast(p);
         QVERIFY(p->rows().empty());
         QVERIFY(p->table()->isEmptyStateShown());
         QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 1 of 3 (Total 40 Items)"));
@@ -199,10 +202,12 @@ private Q_SLOTS:
         QVERIFY(p);
         const QString shown = p->classChoice()->currentText();
         backend.on("GET", kList, FakeReply::closed());
+        testenv::ToastWatch toasts;
         testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
         QVERIFY(backend.waitForRequest("GET", kList));
         QTRY_VERIFY(!p->isTableLoading());
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Error establishing network query data-stream pipeline.")),
+                     qPrintable(toasts.describe()));
         QCOMPARE(p->rows().size(), size_t(1));
         QCOMPARE(p->classChoice()->currentText(), shown);
         QCOMPARE(p->scopeLabel(), QStringLiteral("All Classes Monitoring"));

@@ -9,8 +9,10 @@
 #include "support/Pointer.h"
 #include "support/RegisterFixtures.h"
 #include "support/TestMain.h"
+#include "support/ToastWatch.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/dialogs/Toast.h"
 #include "ui/frame/PendingWrites.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
@@ -179,13 +181,14 @@ private Q_SLOTS:
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         backend.clear();
+        testenv::ToastWatch toasts;
         auto* remark = qobject_cast<QLineEdit*>(p->table()->cellWidget(1, 5));
         remark->setFocus();
         QTest::keyClicks(remark, QStringLiteral(" now"));
         click(qobject_cast<ColorPill*>(p->table()->cellWidget(0, 2)));
         QCOMPARE(rowMarks(p, 0)[0], QStringLiteral("Absent"));
         QTRY_COMPARE(backend.count("POST", kSave), 2);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Saved!")), qPrintable(toasts.describe()));
         QList<RecordedRequest> saves = backend.requestsTo("POST", kSave);
         QStringList bodies;
         for (const RecordedRequest& r : saves) {
@@ -236,9 +239,10 @@ private Q_SLOTS:
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         backend.on("POST", kSave, reply);
+        testenv::ToastWatch toasts;
         testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 4)), QStringLiteral("Excellent"));
-        QTRY_COMPARE(testenv::toastText(p), toast);
-        QCOMPARE(testenv::toastIsError(p), error);
+        QTRY_VERIFY2(toasts.saw(toast), qPrintable(toasts.describe()));
+        QCOMPARE(toasts.colorOf(toast) == toastErrorColor(), error);
         QCOMPARE(rowMarks(p, 1)[2], QStringLiteral("Excellent"));
     }
 
@@ -264,11 +268,12 @@ private Q_SLOTS:
         QVERIFY(p);
         backend.clear();
         backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"message", "Saved!"}}), 200));
+        testenv::ToastWatch toasts;
         testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 3)), QStringLiteral("Low"));
         testenv::await(PendingWrites::flushAll());
         QCOMPARE(backend.count("POST", kSave), 1);
         QCOMPARE(p->pendingSaves(), 0);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Saved!"));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Saved!")), qPrintable(toasts.describe()));
     }
 
     // A second change of one student's field while its first save waits for its reply goes
@@ -380,12 +385,13 @@ private Q_SLOTS:
         const QDate shown = QDate::currentDate();
         const QDate picked = shown == QDate(2025, 6, 2) ? QDate(2025, 6, 3) : QDate(2025, 6, 2);
         backend.on("GET", kRoster, reply);
+        testenv::ToastWatch toasts;
         p->dateField()->click();
         auto* picker = testenv::topDialog<DatePickerDialog>(p);
         QVERIFY(picker);
         picker->calendar()->setSelectedDate(picked);
         click(picker->okButton());
-        QTRY_VERIFY(!testenv::toastText(p).isEmpty());
+        QTRY_VERIFY(!toasts.shown().isEmpty());
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(p->rows().size(), rowsKept ? size_t(2) : size_t(0));
         const QDate stands = rowsKept ? shown : picked;
@@ -421,8 +427,9 @@ private Q_SLOTS:
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         backend.on("GET", kRoster, FakeReply::json({{"message", "Not your class"}}, 403));
+        testenv::ToastWatch toasts;
         p->fetchList(2);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Not your class"));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Not your class")), qPrintable(toasts.describe()));
         QTRY_VERIFY(!p->isTableLoading());
         QVERIFY(p->rows().empty());
         QCOMPARE(p->headerCard()->title(), QStringLiteral("Roster Hub: Access Denied"));
@@ -433,11 +440,13 @@ private Q_SLOTS:
         p->fetchList(1);
         QTRY_COMPARE(p->rows().size(), size_t(2));
         testenv::takeToast(p);
+        toasts.clear();
         Json noStats = roster(Json::array());
         noStats.erase("stats");
         backend.on("GET", kRoster, FakeReply::json(noStats));
         p->fetchList(2);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Error establishing network query data-stream pipeline.")),
+                     qPrintable(toasts.describe()));
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(p->rows().size(), size_t(2));
         QCOMPARE(p->currentPage(), 1);
@@ -597,6 +606,7 @@ private Q_SLOTS:
         QVERIFY(p);
         const QDate shown = p->dateField()->date();
         backend.on("GET", kAdminRoster, FakeReply::closed());
+        testenv::ToastWatch toasts;
         if (pickDate) {
             p->dateField()->click();
             auto* picker = testenv::topDialog<DatePickerDialog>(p);
@@ -606,7 +616,7 @@ private Q_SLOTS:
         } else {
             testenv::choose(p->classChoice(), QStringLiteral("JSS 1"));
         }
-        QTRY_VERIFY(!testenv::toastText(p).isEmpty());
+        QTRY_VERIFY(!toasts.shown().isEmpty());
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(p->rows().size(), size_t(1));
         QCOMPARE(p->dateField()->date(), shown);
@@ -628,8 +638,9 @@ private Q_SLOTS:
         QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: JSS 1"));
 
         backend.on("GET", kAdminRoster, FakeReply::json({{"status", "error"}, {"message", "Outside your scope"}}));
+        testenv::ToastWatch toasts;
         p->fetchList(3);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Outside your scope"));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Outside your scope")), qPrintable(toasts.describe()));
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(p->headerCard()->title(), QStringLiteral("Attendance Matrix: Access Denied"));
         QVERIFY(p->rows().empty());
@@ -642,22 +653,30 @@ private Q_SLOTS:
         badPages["pagination"]["total_pages"] = "3";
         backend.on("GET", kAdminRoster, FakeReply::json(badPages));
         testenv::takeToast(p);
+        toasts.clear();
         p->fetchList(2);
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Error establishing network query data-stream pipeline."));
+        QTRY_VERIFY2(toasts.saw(QStringLiteral("Error establishing network query data-stream pipeline.")),
+                     qPrintable(toasts.describe()));
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(p->rows().size(), size_t(1));
 
         // refresh: the toast only when both reads succeed
+        const QString synchronized = QStringLiteral("Attendance registries synchronized successfully.");
+        const QString failed = QStringLiteral("Roster sync verification failure");
         testenv::takeToast(p);
+        toasts.clear();
         backend.on("GET", kAdminRoster, FakeReply::json(good));
         click(p->refreshButton());
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Attendance registries synchronized successfully."));
+        QTRY_VERIFY2(toasts.saw(synchronized), qPrintable(toasts.describe()));
         testenv::takeToast(p);
+        toasts.clear();
         backend.on("GET", kAdminRoster, FakeReply::json({{"status", "error"}}, 500));
         click(p->refreshButton());
-        QTRY_COMPARE(testenv::toastText(p), QStringLiteral("Roster sync verification failure"));
-        QTest::qWait(100);
-        QCOMPARE(testenv::toastText(p), QStringLiteral("Roster sync verification failure"));
+        QTRY_VERIFY2(toasts.saw(failed), qPrintable(toasts.describe()));
+        // The refresh ends with its read: no success follows the failure.
+        QTRY_VERIFY(!p->isTableLoading());
+        QVERIFY2(!toasts.saw(synchronized), qPrintable(toasts.describe()));
+        QCOMPARE(toasts.texts().last(), failed);
 
         // a class the list lacks: "Filtered View"; reset: all classes, today, no search
         backend.on("GET", kAdminRoster, FakeReply::json(good));

@@ -6,6 +6,7 @@
 #include "support/PageHarness.h"
 #include "ui/frame/PendingWrites.h"
 #include "support/TestMain.h"
+#include "support/ToastWatch.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/frame/PageFrame.h"
@@ -65,12 +66,6 @@ void pick(QComboBox* box, const QString& text)
     QVERIFY2(index >= 0, qPrintable(text));
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
-}
-
-QString toastText(QWidget* w)
-{
-    Toast* t = Toast::current(w);
-    return t ? t->text() : QString();
 }
 
 } // namespace
@@ -166,6 +161,7 @@ private Q_SLOTS:
     // choice; a decimal the sheet gave goes back unchanged; letters cannot be typed.
     void typingSavesTheRow()
     {
+        testenv::ToastWatch toasts;
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
@@ -187,8 +183,9 @@ private Q_SLOTS:
         QCOMPARE(save.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\",\"results\":"
                                        "[{\"student_id\":\"7\",\"class_id\":\"12\",\"subject_id\":\"4\",\"ca\":12,"
                                        "\"project\":8,\"assignment\":12.5,\"exam\":0,\"grade\":\"F\",\"remark\":\"Fail\"}]}"));
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == QStringLiteral("Change synced."); }, 30000));
-        QCOMPARE(Toast::current(page)->color(), ToastOptions::teal().color);
+        QVERIFY2(QTest::qWaitFor([&] { return toasts.saw(QStringLiteral("Change synced.")); }, 30000),
+                 qPrintable(toasts.describe()));
+        QCOMPARE(toasts.colorOf(QStringLiteral("Change synced.")), ToastOptions::teal().color);
     }
 
     // A stored score the cell would refuse ("12.5", "-5") can be edited down with Backspace
@@ -253,9 +250,10 @@ private Q_SLOTS:
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
+        testenv::ToastWatch toasts;
         QTest::keyClicks(page->scoreCell(1, "exam"), "45");
-        QVERIFY(QTest::qWaitFor([&] { return toastText(page) == toast; }, 30000));
-        QCOMPARE(Toast::current(page)->color(), ToastOptions::error().color);
+        QVERIFY2(QTest::qWaitFor([&] { return toasts.saw(toast); }, 30000), qPrintable(toasts.describe()));
+        QCOMPARE(toasts.colorOf(toast), ToastOptions::error().color);
         QCOMPARE(page->grid()->item(1, 6)->text(), QStringLiteral("45"));
         QCOMPARE(page->grid()->item(1, 7)->text(), QStringLiteral("P"));
     }
@@ -453,10 +451,12 @@ private Q_SLOTS:
         QVERIFY(page);
         const FakeReply failed = refused ? FakeReply::json({{"status", "error"}}, 500) : FakeReply::closed();
         backend.on("GET", QStringLiteral("/api/getResults/12/4/Second Term/2024-2025"), failed);
+        testenv::ToastWatch toasts;
         pick(page->termChoice(), QStringLiteral("Second Term"));
         QVERIFY(QTest::qWaitFor([&] { return !page->isSheetLoading(); }, 30000));
-        QCOMPARE(toastText(page), refused ? QStringLiteral("Failed to retrieve system grade records sheet.")
-                                          : QStringLiteral("Network pipeline error matching grid records matrix."));
+        QVERIFY2(toasts.saw(refused ? QStringLiteral("Failed to retrieve system grade records sheet.")
+                                    : QStringLiteral("Network pipeline error matching grid records matrix.")),
+                 qPrintable(toasts.describe()));
         QCOMPARE(page->students().size(), size_t(2));
         QCOMPARE(page->termChoice()->currentText(), QStringLiteral("First Term"));
         QCOMPARE(page->subjectChoice()->currentText(), QStringLiteral("Mathematics"));
@@ -543,13 +543,14 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(QString, error);
         backend.on("GET", kClasses, reply);
+        testenv::ToastWatch toasts;
         testenv::PageHarness w;
         auto* page = w.openLoaded<StaffCaGradingPage>(QStringLiteral("/teacher/ca-grading"));
         QVERIFY(page);
         QCOMPARE(page->errorMessage(), error);
         QCOMPARE(page->frame()->isErrorOverlayVisible(), !error.isEmpty());
         if (!toast.isEmpty())
-            QCOMPARE(toastText(page), toast);
+            QVERIFY2(toasts.saw(toast), qPrintable(toasts.describe()));
         QCOMPARE(page->classChoice()->count(), 0);
     }
 };
