@@ -574,11 +574,14 @@ private Q_SLOTS:
     void panelsLeftBeforeTheirFigures()
     {
         backend.on("GET", QStringLiteral("/api/get-admin-details"), FakeReply::json({{"first_name", "Ada"}}));
-        backend.on("GET", kSettings, FakeReply::delayed(FakeReply::json(session("2024-2025")), 300));
+        // The settings are held until the dashboard has gone.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kSettings, FakeReply::held(FakeReply::json(session("2024-2025")), QStringLiteral("settings")));
         testenv::PageHarness w;
         w.nav->pushNamed(QStringLiteral("/admin-dashboard"));
         QTRY_COMPARE(backend.count("GET", kSettings), 2);
         w.nav->pop();
+        backend.release(QStringLiteral("settings"));
         QVERIFY(backend.waitForQuiet(800));
         QCOMPARE(backend.count("GET", kPayroll), 0);
         for (const RecordedRequest& r : backend.requests())
