@@ -386,6 +386,7 @@ private Q_SLOTS:
         QVERIFY(!d->cancelButton()->isEnabled());
         QVERIFY(d->saveButton()->findChild<Spinner*>());
         QCOMPARE(d->saveButton()->accessibleName(), QStringLiteral("Save"));
+        QVERIFY(!field->isEnabled()); // the form takes no input meanwhile
         QTest::keyClick(d.data(), Qt::Key_Escape); // not while saving
         QVERIFY(d->isOpen());
 
@@ -396,6 +397,7 @@ private Q_SLOTS:
         QCOMPARE(d->saveButton()->text(), QStringLiteral("Save"));
         QVERIFY(!d->saveButton()->findChild<Spinner*>());
         QCOMPARE(field->text(), QStringLiteral("typed text"));
+        QVERIFY(field->isEnabled());
 
         testenv::click(d->saveButton());
         gate.fail(); // an exception leaves it open too

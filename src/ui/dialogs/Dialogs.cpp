@@ -6,6 +6,7 @@
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -187,6 +188,22 @@ void FormDialog::setSaving(bool saving)
     // A spinner in "Save"; "Cancel", the barrier and Escape do nothing meanwhile.
     setButtonBusy(m_save, saving);
     setBusy(saving);
+    // The form is locked too; the field that had the keyboard gets it back afterwards.
+    if (saving) {
+        QWidget* form = content();
+        if (form && form->isEnabled()) {
+            QWidget* focused = QApplication::focusWidget();
+            m_focusBeforeSaving = focused && form->isAncestorOf(focused) ? focused : nullptr;
+            m_lockedContent = form;
+            form->setEnabled(false);
+        }
+    } else if (m_lockedContent) {
+        m_lockedContent->setEnabled(true);
+        m_lockedContent = nullptr;
+        if (m_focusBeforeSaving && isOpen() && m_focusBeforeSaving->isEnabled())
+            m_focusBeforeSaving->setFocus();
+        m_focusBeforeSaving = nullptr;
+    }
 }
 
 void FormDialog::setSaveAction(std::function<QCoro::Task<bool>()> action)

@@ -55,8 +55,9 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // While saving, "Save" shows a spinner and is disabled, "Cancel" is disabled and the
-    // barrier and Escape do not close the dialog.
+    // While saving, "Save" shows a spinner and is disabled, "Cancel" is disabled, the form
+    // (the content) takes no input, and the barrier and Escape do not close the dialog.
+    // What is sent is what the form shows, and nothing in it (a file picker) runs meanwhile.
     void setSaving(bool saving);
     bool isSaving() const { return m_saving; }
 
@@ -78,6 +79,8 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_saving = false;
+    QPointer<QWidget> m_lockedContent; // the content this dialog disabled for its save
+    QPointer<QWidget> m_focusBeforeSaving;
     std::function<QCoro::Task<bool>()> m_action;
 };
 

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 namespace tst_staffassignments {
 
 using namespace brackenloft;
@@ -605,6 +607,83 @@ private Q_SLOTS:
         QCOMPARE(fields, QStringList({"class_id=31", "staff_id=7", "description=Old", "term=First Term",
                                       "session=2024-2025", "file_type=PDF"}));
         QTRY_COMPARE(backend.count("GET", kList), 1);
+    }
+
+    // While a save runs the form is locked: the picker cannot open again, so the file sent
+    // is the file shown.
+    void pickerIsLockedWhileSaving()
+    {
+        testenv::PageHarness w;
+        auto* page = openWith(w, Json::array());
+        QVERIFY(page);
+        const QString first = writeFile(QStringLiteral("first.pdf"), "1");
+        const QString second = writeFile(QStringLiteral("second.pdf"), "22");
+        auto picks = std::make_shared<int>(0);
+        setFilePickerHook([picks, answers = QStringList{first, second}](const FilePickRequest&) {
+            return answers.value((*picks)++);
+        });
+        QPointer<AssignmentFormDialog> d = page->openCreateAssignmentModal();
+        testenv::choose(d->classChoice(), QStringLiteral("JSS 1"));
+        d->descriptionEdit()->setPlainText(QStringLiteral("Essay"));
+        click(d->pickButton());
+        QCOMPARE(*picks, 1);
+        backend.clear();
+        backend.on("POST", QStringLiteral("/api/saveAssignment"),
+                   FakeReply::delayed(FakeReply::json({{"status", "success"}}), 2500));
+        click(d->saveButton());
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/saveAssignment")));
+        QVERIFY(d && d->isSaving());
+        QVERIFY(!d->pickButton()->isEnabled());
+        QVERIFY(!d->descriptionEdit()->isEnabled());
+        click(d->pickButton());
+        QVERIFY(d && d->isSaving()); // the reply was still held
+        QCOMPARE(*picks, 1);
+        QCOMPARE(d->fileLabel()->text(), AssignmentFormDialog::fileLabelText(QStringLiteral("first.pdf"), 1));
+        QTRY_VERIFY(!d);
+        const QList<MultipartPart> parts = backend.requestsTo("POST", QStringLiteral("/api/saveAssignment")).first().multipartParts();
+        QVERIFY(!parts.isEmpty());
+        QCOMPARE(parts.last().fileName, QStringLiteral("first.pdf"));
+    }
+
+    // A picker that answers after its dialog was closed (a logout) or began its save takes
+    // nothing in: the dialog keeps the file it showed.
+    void lateAnswerOfThePicker_data()
+    {
+        QTest::addColumn<bool>("close"); // else the save starts
+        QTest::newRow("dialog closed") << true;
+        QTest::newRow("save started") << false;
+    }
+    void lateAnswerOfThePicker()
+    {
+        QFETCH(bool, close);
+        testenv::PageHarness w;
+        auto* page = openWith(w, Json::array());
+        QVERIFY(page);
+        backend.clear();
+        backend.on("POST", QStringLiteral("/api/updateAssignment/12"),
+                   FakeReply::delayed(FakeReply::json({{"status", "success"}}), 2500));
+        QPointer<AssignmentFormDialog> d = page->openUpdateAssignmentModal(
+            Json{{"assignment_id", "12"}, {"class_id", 4}, {"description", "Essay"}, {"file_path", "d/a.pdf"}});
+        QVERIFY(d);
+        const QString path = writeFile(QStringLiteral("late.pdf"), "x");
+        setFilePickerHook([d, close, path](const FilePickRequest&) {
+            if (close)
+                d->reject();
+            else
+                click(d->saveButton());
+            return path;
+        });
+        click(d->pickButton());
+        if (d) {
+            QVERIFY(!d->pickedFile());
+            QCOMPARE(d->fileLabel()->text(), QStringLiteral("Keeps existing file attachment unless replaced"));
+        }
+        if (close)
+            return;
+        QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/updateAssignment/12")));
+        QTRY_VERIFY(!d);
+        for (const MultipartPart& p : backend.requestsTo("POST", QStringLiteral("/api/updateAssignment/12")).first().multipartParts())
+            QVERIFY2(!p.hasFileName, qPrintable(p.name));
     }
 
     // The details dialog: texts, and the resource label from the type or the probe.

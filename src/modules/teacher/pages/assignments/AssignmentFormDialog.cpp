@@ -148,8 +148,15 @@ QString AssignmentFormDialog::fileLabelText(const QString& name, qint64 size)
 
 void AssignmentFormDialog::pickResourceFile()
 {
-    const QString path = pickFileToOpen(this, {.caption = m_pick->text(),
-                                               .filter = QStringLiteral("Documents (*.pdf *.doc *.docx *.PDF *.DOC *.DOCX)")});
+    if (isSaving() || !isOpen())
+        return; // the form is locked while its save runs
+    // The file dialog runs its own event loop, and belongs to the window: this dialog may
+    // close (a logout) before it returns.
+    QPointer<AssignmentFormDialog> self(this);
+    const QString path = pickFileToOpen(window(), {.caption = m_pick->text(),
+                                                   .filter = QStringLiteral("Documents (*.pdf *.doc *.docx *.PDF *.DOC *.DOCX)")});
+    if (!self || !isOpen() || isSaving())
+        return;
     if (path.isEmpty())
         return; // cancelled
     const QFileInfo info(path);
