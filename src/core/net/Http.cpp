@@ -350,6 +350,12 @@ QByteArray MultipartForm::body() const
 
 QString segment(const QString& value)
 {
+    // "", "." and ".." would not stay one segment of their own: "/api/editClass/.." is
+    // "/api/", "/api/editClass/" another route, and an encoded dot is read back as a dot.
+    // They give a lone "%", which no address may hold: the request fails as one to an
+    // invalid address, where its caller awaits it, and nothing is sent.
+    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
+        return QStringLiteral("%");
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 

@@ -97,7 +97,9 @@ private:
     mutable QByteArray m_boundary;
 };
 
-// One path segment built from data ("/api/editClass/" + segment(id)).
+// One path segment built from data ("/api/editClass/" + segment(id)). An empty value, "."
+// or ".." gives a segment that makes the address invalid: Http::send raises HttpError for
+// it and sends nothing (such a value would otherwise address another resource).
 QString segment(const QString& value);
 QString segment(qint64 value);
 

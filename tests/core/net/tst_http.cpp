@@ -46,6 +46,37 @@ private Q_SLOTS:
         QCOMPARE(segment(QStringLiteral("a/b c")), QStringLiteral("a%2Fb%20c"));
     }
 
+    // A value that is no segment of its own ("/api/editClass/.." is "/api/") sends nothing:
+    // neither a write nor a read reaches the backend, and the send fails as a bad address.
+    void segmentNeverAddressesAnotherResource_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("two dots") << "..";
+    }
+    void segmentNeverAddressesAnotherResource()
+    {
+        QFETCH(QString, value);
+        FakeBackend backend;
+        for (const QByteArray method : {"PUT", "GET"})
+            backend.onPrefix(method, QStringLiteral("/"), FakeReply::json({{"status", "success"}}));
+        const QString base = backend.baseUrl();
+        const QList<HttpRequest> requests{
+            HttpRequest::withJson("PUT", base + "/api/editClass/" + segment(value), Json{{"a", 1}}, {}),
+            HttpRequest::get(base + "/api/getClass/" + segment(value) + "/students"),
+        };
+        for (const HttpRequest& r : requests) {
+            try {
+                testenv::await(Http::send(r));
+                QFAIL(qPrintable(QStringLiteral("sent to ") + r.url));
+            } catch (const HttpError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Invalid address")), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(backend.requests().size(), 0);
+    }
+
     void sendsHeadersQueryAndBodyInOrder()
     {
         FakeBackend backend;

@@ -686,6 +686,33 @@ private Q_SLOTS:
             QVERIFY2(!p.hasFileName, qPrintable(p.name));
     }
 
+    // An id that is no path segment of its own ("..", ".", "") writes nowhere: no POST
+    // leaves, and the dialog stays with the network failure's toast.
+    void updateWithAnUnusableId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("two dots") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("empty") << "";
+    }
+    void updateWithAnUnusableId()
+    {
+        QFETCH(QString, id);
+        testenv::PageHarness w;
+        auto* page = openWith(w, Json::array());
+        QVERIFY(page);
+        backend.clear();
+        backend.onPrefix("POST", QStringLiteral("/"), FakeReply::json({{"status", "success"}}));
+        QPointer<AssignmentFormDialog> d = page->openUpdateAssignmentModal(
+            Json{{"assignment_id", id.toStdString()}, {"class_id", 4}, {"description", "Essay"}});
+        QVERIFY(d);
+        click(d->saveButton());
+        QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Network execution context loss processing data update."));
+        QVERIFY(d && d->isOpen() && !d->isSaving());
+        for (const RecordedRequest& r : backend.requests())
+            QVERIFY2(r.method != "POST", qPrintable(r.path));
+    }
+
     // The details dialog: texts, and the resource label from the type or the probe.
     void detailsDialog_data()
     {
