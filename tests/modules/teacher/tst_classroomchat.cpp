@@ -173,6 +173,32 @@ private Q_SLOTS:
         QVERIFY((*backend.requestsTo("POST", kSend).value(0).jsonBody())["class_id"] == Json("12"));
     }
 
+    // The same class chosen twice: the first read's late roster is dropped, so the student's
+    // thread opened meanwhile stays open and a message goes to that student alone.
+    void aLateRosterOfTheSameClassIsDropped()
+    {
+        const QString roster = QStringLiteral("/api/getStudentsByClassId/12");
+        backend.enqueue("GET", roster, FakeReply::delayed(FakeReply::json(rosterReply()), 2500));
+        testenv::PageHarness w;
+        auto* page = w.openLoaded<ClassroomChatPage>(QStringLiteral("/teacher/chatroom"));
+        QVERIFY(page);
+        testenv::choose(page->classChoice(), QStringLiteral("Primary 4"));
+        QVERIFY(backend.waitForRequest("GET", roster));
+        testenv::choose(page->classChoice(), QStringLiteral("Primary 4"));
+        QTRY_VERIFY_WITH_TIMEOUT(page->channels().size() == 4 && !page->isLoadingRoster(), 30000);
+        page->openChannel(2);
+        QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+        QTRY_VERIFY_WITH_TIMEOUT(backend.count("GET", roster) == 2 && page->rosterReadsRunning() == 0, 30000);
+        QVERIFY(!page->isLoadingRoster());
+        QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+        page->messageField()->setText(QStringLiteral("About Musa"));
+        QTest::keyClick(page->messageField(), Qt::Key_Return);
+        QVERIFY(backend.waitForRequest("POST", kSend));
+        const Json sent = *backend.requestsTo("POST", kSend).value(0).jsonBody();
+        QVERIFY(sent["is_group"] == Json(0));
+        QVERIFY(sent["receiver_id"] == Json("7"));
+    }
+
     // The provisional message, then the quiet history read; blanks send nothing.
     void sends()
     {

@@ -30,6 +30,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -549,16 +550,23 @@ void ClassroomChatPage::openChannel(int index)
 QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QString className)
 {
     QPointer<ClassroomChatPage> self(this);
+    // Choosing a class again (the same one too) starts another read: only the newest owns
+    // the list, the spinner and the way back.
+    const quint64 serial = ++m_rosterSerial;
+    ++m_rosterReads;
+    const auto ended = qScopeGuard([this, self] {
+        if (self)
+            --m_rosterReads;
+    });
     m_loadingRoster = true;
     applyState();
-    bool wentBack = false;
     try {
         QCoro::Task<ApiReply> request = lookups::fetchStudentsOfClass(classId, HeaderStyle::AuthFirst, ReplyRule::DecodeFirst);
         const ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
-        if (m_classId != classId)
-            co_return; // another class was chosen meanwhile: its roster owns the list
+        if (serial != m_rosterSerial)
+            co_return; // a class was chosen meanwhile: its roster owns the list
         if (json::string(reply.body, "status") == QStringLiteral("success")) {
             const Json* data = json::find(reply.body, "data");
             if (data && !data->is_null() && !data->is_array())
@@ -580,34 +588,33 @@ QCoro::Task<void> ClassroomChatPage::fetchStudentsByClass(QString classId, QStri
                 co_return;
         } else {
             showToast(reply.message(QStringLiteral("Failed to fetch student roster.")), true);
-            wentBack = showListedClass();
+            showListedClass();
         }
     } catch (const std::exception& e) {
         log::exception(QStringLiteral("Reading the class roster"), QString::fromUtf8(e.what()));
         if (!Navigator::isMounted(self))
             co_return;
-        if (m_classId == classId) {
+        if (serial == m_rosterSerial) {
             showToast(QStringLiteral("Error establishing connection to real-time student registry."), true);
-            wentBack = showListedClass();
+            showListedClass();
         }
     }
-    if (m_classId == classId || wentBack) {
+    if (serial == m_rosterSerial) {
         m_loadingRoster = false;
         applyState();
     }
 }
 
-bool ClassroomChatPage::showListedClass()
+void ClassroomChatPage::showListedClass()
 {
     // The channels on show are still those of the class before: the chooser goes back to
     // it, so that the class shown and the class a message goes to agree.
     if (m_channels.isEmpty() || m_classId == m_channels.first().classId)
-        return false;
+        return;
     const QString listed = m_channels.first().classId;
     m_classId = listed;
     m_className = classNameOf(listed);
     drawClasses();
-    return true;
 }
 
 QString ClassroomChatPage::classNameOf(const QString& classId) const

@@ -46,6 +46,8 @@ public:
     StaffScaffold* frame() const { return m_frame; }
     bool isLoading() const { return m_pageLoading; }
     bool isLoadingRoster() const { return m_loadingRoster; }
+    // Roster reads not yet ended, those a newer choice has overtaken included.
+    int rosterReadsRunning() const { return m_rosterReads; }
     bool isLoadingHistory() const { return m_loadingHistory; }
     QStringList sessions() const { return m_sessions; }
     std::optional<QString> selectedSession() const { return m_session; }
@@ -68,7 +70,7 @@ public:
 
 private:
     // After a failed roster read: the chooser names the class of the channels on show again.
-    bool showListedClass();
+    void showListedClass();
     // The name of the listed class of that id (empty when none).
     QString classNameOf(const QString& classId) const;
     QWidget* buildConfigurationSelectorDeck();
@@ -117,6 +119,8 @@ private:
     QList<ChatChannel> m_channels;
     std::optional<ChatChannel> m_channel;
     QList<Json> m_messages;
+    quint64 m_rosterSerial = 0;
+    int m_rosterReads = 0;
     quint64 m_historySerial = 0;
     quint64 m_loudHistorySerial = 0;
 };
