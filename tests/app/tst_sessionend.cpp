@@ -8,7 +8,10 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/Logout.h"
 #include "ui/frame/PendingWrites.h"
+#include "ui/widgets/NetworkImage.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +41,30 @@ Json feesReply()
                                                   {"fee_type", "Tuition Fee"}, {"term", "First Term"},
                                                   {"balance_due", 20000}, {"school_id", 3}, {"class_id", "5"},
                                                   {"metadata_id", 77}}})}};
+}
+
+SessionRecord nextSignIn()
+{
+    SessionRecord next;
+    next.nameKey = QStringLiteral("staffName");
+    next.roleKey = QStringLiteral("staffRole");
+    next.idKey = QStringLiteral("staffId");
+    next.token = QStringLiteral("token-of-the-next");
+    next.displayName = QStringLiteral("Teacher Account");
+    next.userId = 12;
+    next.schoolId = 3;
+    return next;
+}
+
+FakeReply png()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return FakeReply{.status = 200, .body = bytes, .headers = {{"Content-Type", "image/png"}}};
 }
 } // namespace
 
@@ -98,15 +125,7 @@ private Q_SLOTS:
         // Within the session the cookie is sent, as the backend asked.
         QCOMPARE(backend.requestsTo("GET", "/api/same").value(0).header("Cookie"), QByteArray("sid=first-user"));
         if (signIn) {
-            SessionRecord next;
-            next.nameKey = QStringLiteral("staffName");
-            next.roleKey = QStringLiteral("staffRole");
-            next.idKey = QStringLiteral("staffId");
-            next.token = QStringLiteral("token-of-the-next");
-            next.displayName = QStringLiteral("Teacher Account");
-            next.userId = 12;
-            next.schoolId = 3;
-            await(Session::replace(next));
+            await(Session::replace(nextSignIn()));
         } else {
             await(Session::clear());
             seedAdmin();
@@ -114,6 +133,34 @@ private Q_SLOTS:
         await(api::get(QStringLiteral("/api/second"), Query(), HeaderStyle::JsonFirst));
         const RecordedRequest r = backend.requestsTo("GET", "/api/second").value(0);
         QVERIFY2(!r.hasHeader("Cookie"), r.header("Cookie").constData());
+    }
+
+    // A picture one session loaded is not shown from memory in the next: the logout lets go
+    // of it, and a new sign-in fetches it again.
+    void noPictureOutlivesTheSession_data()
+    {
+        QTest::addColumn<bool>("signIn"); // else the logout
+        QTest::newRow("after a logout") << false;
+        QTest::newRow("after a new sign-in") << true;
+    }
+    void noPictureOutlivesTheSession()
+    {
+        QFETCH(bool, signIn);
+        const QString path = QStringLiteral("/uploads/pupil.png");
+        backend.on("GET", path, png());
+        backend.on("POST", "/api/logout", FakeReply::json({{"status", "success"}}));
+        NetworkImage::clearCache();
+        QVERIFY(await(NetworkImage::load(backend.baseUrl() + path)));
+        QVERIFY(await(NetworkImage::load(backend.baseUrl() + path)));
+        QCOMPARE(backend.count("GET", path), 1); // kept within the session
+        if (signIn) {
+            await(Session::replace(nextSignIn()));
+        } else {
+            await(logout(nullptr));
+            QCOMPARE(NetworkImage::cachedImages(), 0);
+        }
+        QVERIFY(await(NetworkImage::load(backend.baseUrl() + path)));
+        QCOMPARE(backend.count("GET", path), 2);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
+#include "ui/widgets/NetworkImage.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -128,6 +129,8 @@ QCoro::Task<void> logout(QWidget* page)
         log::exception(QStringLiteral("Logout: clearing the session"), QString::fromUtf8(e.what()));
         Preferences::clear(); // the preferences go even when the secure store failed
     }
+    // The pictures the ended session loaded leave memory with it.
+    NetworkImage::clearCache();
 
     if (navigator) {
         // A dialog opened while the session ended (a page's late read) goes with the pages:

@@ -1,8 +1,8 @@
 #pragma once
 // The one logout of the application, run by every sidebar and every header account menu:
 // asks "Confirm Logout", sends the writes pages still hold (PendingWrites), tells the backend (with a time-out), clears the preferences store
-// and this application's "authToken" whatever the backend said, and opens the portal
-// selection screen with nothing beneath.
+// and this application's "authToken" whatever the backend said, forgets the pictures kept in
+// memory, and opens the portal selection screen with nothing beneath.
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 

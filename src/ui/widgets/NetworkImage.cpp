@@ -2,10 +2,12 @@
 
 #include "core/net/Http.h"
 #include "core/Log.h"
+#include "core/Session.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QHash>
 #include <QImageReader>
 #include <QList>
@@ -19,15 +21,39 @@ namespace brackenloft {
 namespace {
 
 struct ImageCache {
-    QHash<QString, QImage> images;
+    // Decoded images by address, each costing its bytes; the least recently used go first.
+    QCache<QString, QImage> images {NetworkImage::kCacheBytes};
+    // The session the images were kept under (Session::generation()).
+    quint64 session = 0;
     // Widgets waiting for an address whose request is on its way.
     QHash<QString, QList<QPointer<NetworkImage>>> waiting;
 };
 
-ImageCache& cache()
+ImageCache& store()
 {
     static ImageCache instance;
     return instance;
+}
+
+// The cache, first emptied when the session its images were kept under has ended or been
+// replaced: one user's pictures are not shown from memory to the next.
+ImageCache& cache()
+{
+    ImageCache& c = store();
+    if (c.session != Session::generation()) {
+        c.images.clear();
+        c.session = Session::generation();
+    }
+    return c;
+}
+
+// Keeps an image fetched under the session `session`, unless that session has ended since;
+// one larger than the whole cache is not kept.
+void keep(const QString& url, const QImage& image, quint64 session)
+{
+    ImageCache& c = cache();
+    if (session == c.session)
+        c.images.insert(url, new QImage(image), image.sizeInBytes());
 }
 
 } // namespace
@@ -58,8 +84,8 @@ void NetworkImage::setUrl(const QString& url)
         return;
     }
     ImageCache& c = cache();
-    if (auto it = c.images.constFind(url); it != c.images.constEnd()) {
-        m_image = *it;
+    if (const QImage* kept = c.images.object(url)) {
+        m_image = *kept;
         setStatus(Status::Ready);
         return;
     }
@@ -68,25 +94,26 @@ void NetworkImage::setUrl(const QString& url)
     waiters.append(QPointer<NetworkImage>(this));
     if (waiters.size() == 1) {
         // Started without being awaited: the coroutine captures no widget, only the address.
-        [](QString address) -> QCoro::Task<void> {
+        [](QString address, quint64 session) -> QCoro::Task<void> {
             std::optional<QImage> image;
             try {
                 image = co_await fetch(address);
             } catch (...) {
                 image.reset();
             }
-            deliver(address, image);
-        }(url);
+            deliver(address, image, session);
+        }(url, c.session);
     }
 }
 
 QCoro::Task<std::optional<QImage>> NetworkImage::load(QString url)
 {
-    if (auto it = cache().images.constFind(url); it != cache().images.constEnd())
-        co_return *it;
+    const quint64 session = cache().session;
+    if (const QImage* kept = cache().images.object(url))
+        co_return *kept;
     std::optional<QImage> image = co_await fetch(url);
     if (image)
-        cache().images.insert(url, *image);
+        keep(url, *image, session);
     co_return image;
 }
 
@@ -141,11 +168,11 @@ QCoro::Task<std::optional<QImage>> NetworkImage::fetch(QString url)
     }
 }
 
-void NetworkImage::deliver(const QString& url, const std::optional<QImage>& image)
+void NetworkImage::deliver(const QString& url, const std::optional<QImage>& image, quint64 session)
 {
-    ImageCache& c = cache();
     if (image)
-        c.images.insert(url, *image);
+        keep(url, *image, session);
+    ImageCache& c = cache();
     const QList<QPointer<NetworkImage>> waiters = c.waiting.take(url);
     for (const QPointer<NetworkImage>& widget : waiters) {
         if (!widget || widget->m_url != url)
@@ -161,7 +188,12 @@ void NetworkImage::deliver(const QString& url, const std::optional<QImage>& imag
 
 void NetworkImage::clearCache()
 {
-    cache().images.clear();
+    store().images.clear();
+}
+
+qsizetype NetworkImage::cachedImages()
+{
+    return store().images.size();
 }
 
 void NetworkImage::setStatus(Status status)

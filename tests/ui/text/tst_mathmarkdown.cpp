@@ -6,6 +6,7 @@
 #include "ui/platform/UrlLauncher.h"
 #include "ui/text/MathMarkdown.h"
 #include "ui/text/TexLayout.h"
+#include "ui/widgets/NetworkImage.h"
 #include "ui/widgets/SvgThumbnail.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -177,6 +178,38 @@ private Q_SLOTS:
         QVERIFY(!r.hasHeader("authorization"));
         QTRY_COMPARE(imageCount(view.document()), 1);
         QCOMPARE(backend.requests().size(), 1);
+    }
+
+    // Pictures stay in memory up to a total of decoded bytes, the least recently used going
+    // first, and one larger than that total is not kept: asked for again, it is fetched again.
+    void picturesKeptUpToATotal_data()
+    {
+        QTest::addColumn<QList<QSize>>("sizes");
+        const int half = int(NetworkImage::kCacheBytes / (2048 * 4) / 2); // 2048 x half pixels: half the total
+        QTest::newRow("three halves of the total") << QList<QSize>{{2048, half}, {2048, half}, {2048, half}};
+        QTest::newRow("one larger than the total") << QList<QSize>{{2048, 2 * half + 1}};
+    }
+    void picturesKeptUpToATotal()
+    {
+        QFETCH(QList<QSize>, sizes);
+        NetworkImage::clearCache();
+        QString markdown;
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString path = QStringLiteral("/big%1.png").arg(i);
+            const QByteArray body = png(sizes[i].width(), sizes[i].height());
+            backend.on("GET", path, FakeReply{.status = 200, .body = body, .headers = {{"Content-Type", "image/png"}}});
+            markdown += QStringLiteral("![p%1](").arg(i) + backend.baseUrl() + path + ") ";
+        }
+        {
+            MathMarkdownView all;
+            all.setMarkdown(markdown);
+            QTRY_COMPARE_WITH_TIMEOUT(imageCount(all.document()), int(sizes.size()), 30000);
+        }
+        MathMarkdownView first;
+        first.setMarkdown("![p0](" + backend.baseUrl() + "/big0.png)");
+        QTRY_COMPARE_WITH_TIMEOUT(imageCount(first.document()), 1, 30000);
+        QCOMPARE(backend.count("GET", "/big0.png"), 2);
+        NetworkImage::clearCache();
     }
 
     // The view's height for a width is its text's, however the widths are asked in turn, and
