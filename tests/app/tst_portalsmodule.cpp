@@ -4,7 +4,11 @@
 #include "app/PortalsModule.h"
 #include "auth/PortalSelectionScreen.h"
 #include "ui/Theme.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/platform/AccessibleButtons.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -57,9 +61,15 @@ private Q_SLOTS:
         const QString startSheet = qApp->styleSheet();
         QVERIFY(!startSheet.contains(QStringLiteral("#LoginCard")));
 
-        // The first card pressed loads them: the route opens its screen with its looks.
-        QTest::mouseClick(screen->cards().at(0), Qt::LeftButton);
-        QCOMPARE(app.navigator()->currentRouteName(), QStringLiteral("/admin-login"));
+        // The first card pressed loads them: the route opens its screen with its looks. It is
+        // pressed as a screen reader presses it: the start-up code answers that press, and
+        // everything it calls is its own (a call into the portals would end the process
+        // here, as the module's symbols are not visible to it).
+        installAccessibleButtons();
+        QAccessibleInterface* card = QAccessible::queryAccessibleInterface(screen->cards().at(0));
+        QVERIFY(card && card->actionInterface());
+        card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(app.navigator()->currentRouteName(), QStringLiteral("/admin-login"));
         QCOMPARE(app.navigator()->currentPage()->metaObject()->className(), "brackenloft::AdminLoginScreen");
         QVERIFY(mapped(mappedLibraries(), QStringLiteral("brackenloft-portals")));
         const QStringList routes = app.navigator()->routes().names();
@@ -68,6 +78,9 @@ private Q_SLOTS:
         QCOMPARE(routes.last(), QStringLiteral("/student/quizzes"));
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("QLabel#PortalFeatureIcon")));
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("#LoginCard { background: white;")));
+        // The dialog kit's own questions, asked by the pages from the module, are answered by
+        // the start-up code alone too.
+        QVERIFY(ModalDialog::mayOpenOver(app.navigator()->currentPage()));
         QVERIFY(app.close());
     }
 };

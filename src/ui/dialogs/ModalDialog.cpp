@@ -3,7 +3,6 @@
 
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
-#include "ui/frame/Logout.h"
 #include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
@@ -305,9 +304,18 @@ QList<ModalDialog*> ModalDialog::openDialogs(const QWidget* anyWidgetInWindow)
     return out;
 }
 
+namespace {
+bool g_sessionEnding = false;
+} // namespace
+
+void ModalDialog::setSessionEnding(bool ending)
+{
+    g_sessionEnding = ending;
+}
+
 bool ModalDialog::mayOpenOver(const QWidget* page)
 {
-    if (!page || !Navigator::isMounted(page) || logoutRunning())
+    if (!page || !Navigator::isMounted(page) || g_sessionEnding)
         return false; // (a session that is ending opens nothing more)
     const Navigator* navigator = Navigator::of(page);
     return navigator && navigator->currentPage() == page && openDialogs(page).isEmpty();

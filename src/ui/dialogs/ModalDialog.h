@@ -81,6 +81,8 @@ public:
     // in), and no logout is under way. Otherwise the user has moved on and the dialog would
     // stand over what they are doing now, for a record they no longer see.
     static bool mayOpenOver(const QWidget* page);
+    // Set by the logout while it runs (this kit knows no logout of its own).
+    static void setSessionEnding(bool ending);
 
 Q_SIGNALS:
     void finished(int result);

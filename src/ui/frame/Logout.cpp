@@ -87,11 +87,13 @@ QCoro::Task<void> logout(QWidget* page)
     // session is ended and the portal selection opened all the same.
     QPointer<Navigator> navigator(page ? Navigator::of(page) : nullptr);
     g_loggingOut = true;
+    ModalDialog::setSessionEnding(true);
     logoutWatch().running = 1;
     struct Reset {
         ~Reset()
         {
             g_loggingOut = false;
+            ModalDialog::setSessionEnding(false);
             logoutWatch().finishOne();
         }
     } reset;

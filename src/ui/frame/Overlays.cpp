@@ -1,6 +1,7 @@
 #include "ui/frame/Overlays.h"
 
 #include "ui/Icons.h"
+#include "ui/platform/AccessibleButtons.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 
@@ -304,6 +305,9 @@ private:
 
 CoverLayer::CoverLayer(QWidget* parent) : QWidget(parent)
 {
+    // A reader's press on a button beneath a cover is refused as a click is.
+    static const bool readersAsked = (setCoverQuery([](const QWidget* w) { return coveringLayer(w) != nullptr; }), true);
+    Q_UNUSED(readersAsked);
     follow(parent);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/platform/AccessibleButtons.h"
 
-#include "ui/frame/Overlays.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -16,6 +15,8 @@
 namespace brackenloft {
 
 namespace {
+
+bool (*g_isCovered)(const QWidget*) = nullptr;
 
 // The place of the "&" that marks a mnemonic in text ("&&" is a plain "&"); -1 when none.
 qsizetype mnemonicIndex(const QString& text)
@@ -212,7 +213,7 @@ public:
             return;
         // A button beneath a cover (a form busy with its write, a page loading) is out of
         // reach for a reader as it is for the mouse and the keyboard.
-        if (CoverLayer::coveringLayer(b))
+        if (g_isCovered && g_isCovered(b))
             return;
         if (action == toggleAction()) {
             // As a click: the page's click handlers run, not only toggled.
@@ -279,6 +280,11 @@ QAccessibleInterface* accessibleButtonFactory(const QString& className, QObject*
     if (!button || !names.contains(className))
         return nullptr;
     return new AccessibleButton(button);
+}
+
+void setCoverQuery(bool (*isCovered)(const QWidget*))
+{
+    g_isCovered = isCovered;
 }
 
 void installAccessibleButtons()

@@ -13,8 +13,14 @@
 
 class QAccessibleInterface;
 class QObject;
+class QWidget;
 
 namespace brackenloft {
+
+// Tells whether a widget stands beneath a shown cover layer. The covers live with the page
+// frame, outside the start-up code, and install it when the first one is made (before that
+// nothing is covered).
+void setCoverQuery(bool (*isCovered)(const QWidget*));
 
 // Installs the factory below (once; further calls do nothing).
 void installAccessibleButtons();
