@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <arpa/inet.h>
 #include <deque>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -431,11 +434,21 @@ QString FakeBackend::baseUrl() const
 
 QString FakeBackend::closedPortUrl()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return QStringLiteral("http://127.0.0.1:1");
-    const int port = probe.serverPort();
-    probe.close();
+    // A port this process keeps bound and never listens on: a connection to it is refused, and
+    // no other process (a test beside this one starting its own backend) can be given it, as
+    // it could a port that was only looked up and let go.
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return 1; // nothing listens on port 1 either
+        return int(ntohs(address.sin_port)); // the socket stays open for the process's life
+    }();
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
