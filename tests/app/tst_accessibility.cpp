@@ -339,17 +339,22 @@ private Q_SLOTS:
                                  return &app;
                              }};
         const Json questions{{"status", "success"}, {"questions", Json::array()}, {"pagination", {{"last_page", 1}}}};
-        QTest::newRow("question bank's filter and form")
-            << CheckableCase{QString(),
-                             {{"/api/examinations/5/questions", questions}},
-                             [](MyApp& app) -> QWidget* {
-                                 auto* page = new StaffExaminationQuestionsPage("5", "Algebra");
-                                 app.navigator()->push(page);
-                                 if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
-                                     return nullptr;
-                                 page->openQuestionFormDialog(std::nullopt);
-                                 return &app; // the "Math & Formulas Only" chip and the form's ticks
-                             }};
+        // The page's chip and the form's ticks apart: with the form open, the page beneath it
+        // is out of a reader's reach as it is out of the mouse's.
+        for (const bool form : {false, true})
+            QTest::newRow(form ? "question bank's form" : "question bank's filter")
+                << CheckableCase{QString(),
+                                 {{"/api/examinations/5/questions", questions}},
+                                 [form](MyApp& app) -> QWidget* {
+                                     auto* page = new StaffExaminationQuestionsPage("5", "Algebra");
+                                     app.navigator()->push(page);
+                                     if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                         return nullptr;
+                                     if (!form)
+                                         return page; // the "Math & Formulas Only" chip
+                                     page->openQuestionFormDialog(std::nullopt);
+                                     return dialogAfter(app); // the form's ticks
+                                 }};
         QTest::newRow("assessment form's subjects")
             << CheckableCase{"/teacher/exams",
                              {{"/api/getSettings", {{"running_session", "2024-2025"}, {"running_term", "Second Term"}}},

@@ -1,4 +1,5 @@
 #include "ui/platform/AccessibleButtons.h"
+#include "ui/dialogs/ModalDialog.h"
 
 
 #include <QAbstractButton>
@@ -12,11 +13,31 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace brackenloft {
 
 namespace {
 
 bool (*g_isCovered)(const QWidget*) = nullptr;
+
+// Whether an open dialog of w's window stands above w (w on the page beneath it, or in a
+// dialog opened earlier): out of reach for the mouse, and so for a reader.
+bool beneathOpenDialog(const QWidget* w)
+{
+    const QList<ModalDialog*> open = ModalDialog::openDialogs(w);
+    if (open.isEmpty())
+        return false;
+    const QWidget* window = w->window();
+    const QWidget* holder = w;
+    while (holder && holder->parentWidget() != window)
+        holder = holder->parentWidget();
+    if (!holder)
+        return false;
+    const QObjectList& siblings = window->children();
+    const qsizetype at = siblings.indexOf(holder);
+    return std::any_of(open.begin(), open.end(), [&](const ModalDialog* d) { return d != holder && siblings.indexOf(d) > at; });
+}
 
 // The place of the "&" that marks a mnemonic in text ("&&" is a plain "&"); -1 when none.
 qsizetype mnemonicIndex(const QString& text)
@@ -213,7 +234,7 @@ public:
             return;
         // A button beneath a cover (a form busy with its write, a page loading) is out of
         // reach for a reader as it is for the mouse and the keyboard.
-        if (g_isCovered && g_isCovered(b))
+        if ((g_isCovered && g_isCovered(b)) || beneathOpenDialog(b))
             return;
         if (action == toggleAction()) {
             // As a click: the page's click handlers run, not only toggled.

@@ -5,7 +5,8 @@
 // a page does on a click happens. Everything else a reader meets (role, states, names,
 // actions, key bindings, position, children, relations) is what Qt reports for the button.
 // Buttons that are checkable only later in their life are covered too. A button beneath a
-// shown cover layer (a busy form, a loading page) takes no action from a reader.
+// shown cover layer (a busy form, a loading page) or beneath an open dialog takes no action
+// from a reader.
 //
 //   QApplication app(argc, argv);
 //   installAccessibleButtons(); // once, at start-up

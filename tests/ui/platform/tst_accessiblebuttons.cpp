@@ -3,12 +3,14 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "ui/frame/Overlays.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/platform/AccessibleButtons.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -316,6 +318,42 @@ private Q_SLOTS:
         QTRY_COMPARE(saves.count(), 1);
         QCOMPARE(chips.count(), 1);
         QCOMPARE(chip->isChecked(), true);
+    }
+
+    // An open dialog keeps a reader's presses off the page beneath it (its Logout, a row's
+    // action), and off a dialog beneath it, as it keeps the mouse off them.
+    void buttonsBeneathADialogTakeNoAction()
+    {
+        QWidget host;
+        host.resize(400, 300);
+        auto* logout = new QPushButton(QStringLiteral("Logout"), &host);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<ModalDialog> form = new ModalDialog(&host, {.title = QStringLiteral("Edit Staff")});
+        QPushButton* save = form->addButton(QStringLiteral("Save"), ModalDialog::Accepted);
+        form->open();
+        QPointer<ModalDialog> question = new ModalDialog(&host, {.title = QStringLiteral("Discard changes?")});
+        QPushButton* keep = question->addButton(QStringLiteral("Keep Editing"), ModalDialog::Rejected);
+        question->open();
+        QSignalSpy logouts(logout, &QAbstractButton::clicked);
+        QSignalSpy saves(save, &QAbstractButton::clicked);
+        QSignalSpy keeps(keep, &QAbstractButton::clicked);
+        const auto press = [](QAbstractButton* b) {
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        press(logout);
+        press(save);
+        press(keep);
+        QTRY_COMPARE(keeps.count(), 1); // a press clicks after its animation: the others' too
+        QCOMPARE(logouts.count(), 0);
+        QCOMPARE(saves.count(), 0);
+        QTRY_VERIFY(!question || !question->isOpen()); // (a closed dialog goes)
+        press(save);
+        QTRY_COMPARE(saves.count(), 1);
+        QCOMPARE(logouts.count(), 0);
+        QTRY_VERIFY(!form || !form->isOpen());
+        press(logout);
+        QTRY_COMPARE(logouts.count(), 1);
     }
 };
 
