@@ -143,6 +143,21 @@ private Q_SLOTS:
         QVERIFY(backend.requestsTo("GET", kHistory).value(1).rawQuery.endsWith("&is_group=0&target_student_id=7"));
     }
 
+    // A channel opens from the keyboard too: Enter on it in the list.
+    void channelOpensFromTheKeyboard()
+    {
+        testenv::PageHarness w;
+        ClassroomChatPage* page = openWithClass(w);
+        QVERIFY(page);
+        QListWidget* list = page->channelList();
+        list->setFocus();
+        list->setCurrentRow(2);
+        QCOMPARE(backend.count("GET", kHistory), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(backend.count("GET", kHistory), 2, 5000);
+        QVERIFY(backend.requestsTo("GET", kHistory).value(1).rawQuery.endsWith("&is_group=0&target_student_id=7"));
+    }
+
     // Another class whose roster cannot be read leaves the channels of the class before on
     // show, and the chooser goes back to that class: what is shown and where a message
     // goes agree.

@@ -232,6 +232,14 @@ QWidget* ClassroomChatPage::buildChatSidebarChannelList()
     m_channelList->setSpacing(2);
     connect(m_channelList, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { openChannel(m_channelList->row(item)); });
+    // From the keyboard (Enter on a channel); where a click also activates, the click has
+    // opened it already.
+    connect(m_channelList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = m_channelList->row(item);
+        if (row >= 0 && row < m_channels.size()
+            && (!m_channel || m_channels[row].id != m_channel->id || m_channels[row].classId != m_channel->classId))
+            openChannel(row);
+    });
     m_channelStack->addWidget(m_channelList);
     m_channelStack->addWidget(loading);
     v->addWidget(m_channelStack, 1);
