@@ -10,7 +10,6 @@
 #include "ui/frame/PendingWrites.h"
 #include "ui/widgets/NetworkImage.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
@@ -58,13 +57,7 @@ SessionRecord nextSignIn()
 
 FakeReply png()
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return FakeReply{.status = 200, .body = bytes, .headers = {{"Content-Type", "image/png"}}};
+    return FakeReply{.status = 200, .body = testenv::pngBytes(Qt::red), .headers = {{"Content-Type", "image/png"}}};
 }
 } // namespace
 

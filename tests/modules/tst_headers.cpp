@@ -10,7 +10,6 @@
 #include "ui/frame/PortalHeader.h"
 #include "support/TestEnv.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -37,20 +36,10 @@ PortalHeader* makeHeader(int portal)
     }
 }
 
-QByteArray pngBytes()
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 FakeReply png()
 {
-    return FakeReply{.status = 200, .body = pngBytes(), .headers = {{"Content-Type", "image/png"}}};
+    return FakeReply{.status = 200, .body = testenv::pngBytes(Qt::red), .headers = {{"Content-Type", "image/png"}}};
 }
 
 // A window whose home page holds the header, with stand-in pages for the profile routes.
