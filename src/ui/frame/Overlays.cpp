@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/platform/AccessibleButtons.h"
+#include "ui/widgets/Stacking.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Theme.h"
 
@@ -326,11 +327,7 @@ bool CoverLayer::covers(const QWidget* w) const
     if (!parent->isAncestorOf(w)) // also false for a widget of another window (a popup)
         return false;
     // The child of the parent that holds w: covered unless it stands above the layer.
-    const QWidget* holder = w;
-    while (holder->parentWidget() != parent)
-        holder = holder->parentWidget();
-    const QObjectList& siblings = parent->children();
-    return siblings.indexOf(holder) < siblings.indexOf(this);
+    return stacking::below(parent, stacking::childHolding(parent, w), this);
 }
 
 WindowHold::WindowHold(QWidget* window)

@@ -1,5 +1,6 @@
 #include "ui/platform/AccessibleButtons.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/widgets/Stacking.h"
 
 
 #include <QAbstractButton>
@@ -29,14 +30,11 @@ bool beneathOpenDialog(const QWidget* w)
     if (open.isEmpty())
         return false;
     const QWidget* window = w->window();
-    const QWidget* holder = w;
-    while (holder && holder->parentWidget() != window)
-        holder = holder->parentWidget();
+    const QWidget* holder = stacking::childHolding(window, w);
     if (!holder)
         return false;
-    const QObjectList& siblings = window->children();
-    const qsizetype at = siblings.indexOf(holder);
-    return std::any_of(open.begin(), open.end(), [&](const ModalDialog* d) { return d != holder && siblings.indexOf(d) > at; });
+    return std::any_of(open.begin(), open.end(),
+                       [&](const ModalDialog* d) { return d != holder && stacking::below(window, holder, d); });
 }
 
 // The place of the "&" that marks a mnemonic in text ("&&" is a plain "&"); -1 when none.
