@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "core/Config.h"
+#include "core/net/Http.h"
 #include "ui/Theme.h"
 #include "ui/widgets/LiteralText.h"
 #include "ui/platform/AccessibleButtons.h"
@@ -9,6 +10,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 namespace testenv {
@@ -184,6 +187,15 @@ QStringList texts(const QWidget* root)
         if (b->isVisibleTo(root->window()))
             out << brackenloft::literaltext::written(b->text());
     return out;
+}
+
+bool readsAnswered(int timeoutMs)
+{
+    // A reply is the manager's child until the read that waited for it has taken it in and
+    // let it go (a deferred delete, which the wait below runs).
+    return QTest::qWaitFor(
+        [] { return brackenloft::Http::manager().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly).isEmpty(); },
+        timeoutMs);
 }
 
 void click(QAbstractButton* b)

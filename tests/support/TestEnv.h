@@ -67,6 +67,12 @@ Seed roleSeed(const QString& role, const QString& position = QString());
 void clearSession();
 std::optional<QString> storedToken();
 
+// Spins the event loop until every read the client sent on its shared connections has had
+// its reply and the reply has been taken in: a late reply that a page must drop has then
+// come and gone, however slow the machine. False on time-out (a read still unanswered).
+// Writes, which go out on connections of their own, are not waited for.
+bool readsAnswered(int timeoutMs = 15000);
+
 // Widget helpers: search by visible text among descendants (visible ones first).
 QAbstractButton* button(const QWidget* root, const QString& text);
 QLabel* label(const QWidget* root, const QString& text);

@@ -344,7 +344,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listRequests().size(), 2);
         testenv::click(s->table()->pager()->lastButton());
         QTRY_COMPARE(s->currentPage(), 3);
-        QTest::qWait(600);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(s->currentPage(), 3);
         QCOMPARE(columnTexts(s->table(), 1), QStringList{QStringLiteral("Bola Ade")});
     }

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "junior");
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
-        QTest::qWait(1000); // the late reply has come and gone
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
         QCOMPARE(s->totalCard()->value(), QStringLiteral("4"));
     }

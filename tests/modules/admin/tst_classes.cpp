@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "f");
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
-        QTest::qWait(1100); // the late reply has come and gone
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
         QCOMPARE(s->currentPage(), 1);
         QCOMPARE(s->totalCard()->value(), QStringLiteral("1"));

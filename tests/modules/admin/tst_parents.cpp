@@ -503,7 +503,7 @@ private Q_SLOTS:
         QTest::keyClicks(s->toolbar()->searchField(), "fresh");
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh Row"});
-        QTest::qWait(1000);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh Row"});
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("1 Parents Registered"));
     }
@@ -880,7 +880,7 @@ private Q_SLOTS:
         choose(picker->classBox(), "JSS 2");
         QTRY_COMPARE(chipTexts(picker).size(), 3);
         QVERIFY(!picker->isLoadingStudents());
-        QTest::qWait(700);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(chipTexts(picker), (QStringList{"Ada Obi", "Bayo Ann", "Chioma Eze"}));
         testenv::click(chip(picker, "Ada Obi"));
         QVERIFY(picker->children()[0]["class_id"] == Json("5"));
@@ -1127,7 +1127,7 @@ private Q_SLOTS:
             testenv::click(next == QLatin1String("fees") ? rowButton(s, 1, "View Fees") : s->childrenButton(1));
             QTRY_VERIFY(ModalDialog::topDialog(&w.host)); // the newer reply
         }
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
         if (next == QLatin1String("leave") || next == QLatin1String("push")) {
             QCOMPARE(open.size(), 0);

@@ -182,7 +182,7 @@ private Q_SLOTS:
         emit page->classChoice()->activated(0);
         emit page->classChoice()->activated(1);
         QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getStudentsByClassId/12").size() == 2; }, 30000));
-        QTest::qWait(500);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QVERIFY(page->students().isEmpty());
         QVERIFY(!page->isEarlyYears());
     }

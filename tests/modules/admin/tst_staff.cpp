@@ -635,6 +635,8 @@ private Q_SLOTS:
         testenv::click(d->saveButton());
         QTRY_COMPARE(backend.count("POST", "/api/addStaff"), 1);
         QVERIFY(backend.requestsTo("POST", "/api/addStaff").first().body.contains("\"class_id\":0,"));
+        // The register reads itself again after the add: ended here, not in the next test.
+        QTRY_COMPARE(backend.count("GET", kList), 2);
     }
 
     void aRefusedSaveKeepsTheDialogAndTheTyping_data()
@@ -780,7 +782,7 @@ private Q_SLOTS:
             testenv::click(rowButton(s, next, "Edit Staff"));
             QTRY_VERIFY(topDialog<FormDialog>(&w.host)); // the newer reply
         }
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
         QCOMPARE(open.size(), next == -1 || next == -3 ? 0 : 1);
         if (next == -2) // the form being typed in stays alone in front

@@ -500,7 +500,7 @@ private Q_SLOTS:
         choose(s->sexFilter(), "Male");
         QTRY_COMPARE(backend.count("GET", kList), 3);
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh  Row"});
-        QTest::qWait(1100);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh  Row"});
         QCOMPARE(s->currentPage(), 1);
         QVERIFY(!s->isLoading());

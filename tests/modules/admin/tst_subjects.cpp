@@ -288,7 +288,7 @@ private Q_SLOTS:
         emit s->table()->pager()->pageRequested(2);
         emit s->table()->pager()->pageRequested(3);
         QTRY_COMPARE(s->currentPage(), 3);
-        QTest::qWait(600); // the slow reply for page 2 has arrived by now
+        QVERIFY(testenv::readsAnswered()); // the slow reply for page 2 has arrived
         QCOMPARE(backend.count("GET", kSubjects), 3);
         QCOMPARE(s->currentPage(), 3);
         QCOMPARE(s->table()->cellText(0, 0), QStringLiteral("21"));

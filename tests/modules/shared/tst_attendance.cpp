@@ -473,7 +473,7 @@ private Q_SLOTS:
         p->fetchList(1);
         QTRY_VERIFY(!p->isTableLoading());
         QCOMPARE(rowMarks(p, 0)[1], QStringLiteral("High"));
-        QTest::qWait(600);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(rowMarks(p, 0)[1], QStringLiteral("High"));
 
         // the date field: a picked day reads once; the same day again reads nothing

@@ -274,7 +274,7 @@ private Q_SLOTS:
         w.nav->push(page, QStringLiteral("all-transactions"));
         QTRY_COMPARE(backend.count("GET", kPath), 1);
         w.nav->pop();
-        QTest::qWait(400);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
     }
 
     void formats()

@@ -391,7 +391,7 @@ private Q_SLOTS:
         testenv::choose(p->classBox(), QStringLiteral("JSS 2"));
         QTRY_COMPARE(backend.count("GET", kView), 2);
         QTRY_VERIFY(!p->isTableLoading());
-        QTest::qWait(800); // the first class's week has come by now
+        QVERIFY(testenv::readsAnswered()); // the first class's week has come
         QCOMPARE(p->selectedClass(), std::optional<QString>("6"));
         QCOMPARE(json::dump(p->entries()), json::dump(formClass));
         QCOMPARE(p->className(), std::optional<QString>("JSS 2"));

@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", kind.path, 3));
         QTRY_VERIFY(!page->isLoading());
         QTRY_COMPARE(rowTexts(page, 0).value(0), QStringLiteral("Physics Mock")); // the newer reply
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         QVERIFY(!page->isLoading());
         QCOMPARE(page->totalPages(), 1);
         QCOMPARE(page->totalRecords(), 1);

@@ -429,7 +429,7 @@ private Q_SLOTS:
         pick(page->termChoice(), QStringLiteral("Second Term"));
         pick(page->termChoice(), QStringLiteral("Third Term"));
         QVERIFY(QTest::qWaitFor([&] { return page->students().size() == 5; }, 30000));
-        QTest::qWait(600);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(page->students().size(), size_t(5));
     }
 

@@ -289,7 +289,7 @@ private Q_SLOTS:
         page->openChannel(1);
         page->openChannel(2);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoadingHistory(), 5000);
-        QTest::qWait(600);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
         QCOMPARE(page->messages().size(), 3);
     }

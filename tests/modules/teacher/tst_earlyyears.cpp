@@ -476,7 +476,7 @@ private Q_SLOTS:
         pick(page->subjectChoice(), QStringLiteral("Numeracy (Nursery 1)"));
         QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kScores) == 1; }, 30000));
         pick(page->termChoice(), QStringLiteral("Third Term"));
-        QTest::qWait(900);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(page->heldRating("1", "31"), QString());
     }
 

@@ -338,7 +338,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("GET", kStatus), 3);
         choose(p->monthBox(), QStringLiteral("June"));
         QVERIFY(settled(p, 4));
-        QTest::qWait(400);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(p->month(), QStringLiteral("6"));
         QCOMPARE(p->periodState(), PayrollLedgerPage::PeriodState::Open);
         QVERIFY(p->finalizeButton()->isEnabled());

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", kParents, 3));
         QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=adae&page=1"));
         QTRY_COMPARE(s->lastQuery(), QStringLiteral("adae")); // the newer reply
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->parentCards().size(), 1);
         QCOMPARE(s->parentCards()[0]->text(), QStringLiteral("Adaeze Obi\n"));

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::keyClick(s->searchField(), Qt::Key_Return);
         QVERIFY(backend.waitForRequest("GET", kFees, 3));
         QTRY_COMPARE(json::string(s->fees().value(0), "fee_type"), QStringLiteral("Bus Fee")); // the newer reply
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         QCOMPARE(s->fees().size(), 1);
         QCOMPARE(json::string(s->fees().first(), "fee_type"), QStringLiteral("Bus Fee"));
         QCOMPARE(s->pager()->text(), QStringLiteral("Page 1 of 1"));

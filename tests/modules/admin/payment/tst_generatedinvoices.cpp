@@ -345,7 +345,7 @@ private Q_SLOTS:
         click(s->applyButton());
         QVERIFY(backend.waitForRequest("GET", kTracker, 3));
         QTRY_COMPARE(s->table()->cellText(0, 0), QStringLiteral("New Row")); // the newer reply
-        QTest::qWait(900); // the older reply has come
+        QVERIFY(testenv::readsAnswered()); // the older reply has come
         QCOMPARE(s->records().size(), 1);
         QCOMPARE(s->table()->cellText(0, 0), QStringLiteral("New Row"));
         QCOMPARE(s->totalTexts().value(0), QStringLiteral("₦5,000.00"));

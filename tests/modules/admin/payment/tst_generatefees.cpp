@@ -181,7 +181,7 @@ private Q_SLOTS:
         s->chooseParent(0);
         s->chooseParent(1);
         QTRY_COMPARE(s->childRows().size(), 2);
-        QTest::qWait(600);
+        QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(s->childRows()[0]->text(), QStringLiteral("Kemi K Obi"));
         QCOMPARE(json::textForm(s->chosenParent()->at("parent_id")), QStringLiteral("5"));
 
