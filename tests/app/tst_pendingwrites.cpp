@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
@@ -53,6 +54,8 @@ private Q_SLOTS:
             co_await std::move(waiting);
             *finished = true;
         });
+        // Forgotten however the test ends: a write left registered would hold every later close.
+        const auto forget = qScopeGuard([id] { PendingWrites::remove(id); });
         MyApp app;
         auto* field = new QLineEdit(&app);
         auto* button = new QPushButton(QStringLiteral("Save"), &app);

@@ -78,6 +78,8 @@ private Q_SLOTS:
     }
     void init()
     {
+        // A test that points the client elsewhere and fails midway leaves the next one unharmed.
+        testenv::useBackend(backend);
         testenv::clearSession();
         backend.clear();
         backend.clearReplies();

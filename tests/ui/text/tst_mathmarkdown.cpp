@@ -59,7 +59,12 @@ QByteArray png(int width = 8, int height = 6)
 
 class TestMathMarkdown : public testenv::BackendTest {
     Q_OBJECT
-    void resetCase() override { testenv::seedTeacher(); }
+    // Every test starts without pictures kept by an earlier one (one that failed midway too).
+    void resetCase() override
+    {
+        testenv::seedTeacher();
+        NetworkImage::clearCache();
+    }
 
 private Q_SLOTS:
     // Every snippet the question form inserts, plus \times: one typeset formula each.
