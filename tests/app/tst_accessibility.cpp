@@ -1,8 +1,12 @@
 #include "app/MyApp.h"
 #include "core/Config.h"
+#include "core/Session.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/parents/StudentPicker.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
+#include "modules/shared/reports/SessionSheetViewer.h"
+#include "modules/shared/transactions/FullTransactionsPage.h"
+#include "modules/students/pages/assessments/StudentAssessmentArenaPage.h"
 #include "modules/teacher/pages/assessments/AssessmentFormDialog.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
@@ -13,6 +17,7 @@
 #include "ui/Navigator.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/widgets/LiteralText.h"
+#include "ui/workspace/WorkspaceListPage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -24,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -44,6 +50,22 @@ struct CheckableCase {
     QList<QPair<QString, Json>> replies;
     std::function<QWidget*(MyApp&)> open;
     std::function<void(const FakeBackend&, QWidget* root, int presses)> effect = {};
+};
+
+// Controls that show by their colours which one is chosen or current: the route opened (empty:
+// `open` pushes the page) and the role it is opened as, the GET replies by path prefix, the
+// steps that bring the controls up (they return the widget that holds them), the names of
+// the controls as a reader hears them, then the reader's presses, each with what is heard
+// after it, and what the presses must have done.
+struct StateCase {
+    QString route;
+    QString as;
+    QList<QPair<QString, Json>> replies;
+    std::function<QWidget*(MyApp&)> open;
+    QString names;
+    QStringList heard;
+    QList<QPair<QString, QStringList>> presses;
+    std::function<void(const FakeBackend&)> effect = {};
 };
 
 } // namespace
@@ -179,6 +201,27 @@ QList<QAbstractButton*> checkables(QWidget* root)
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         if (b->isCheckable() && b->isEnabled() && b->isVisible())
             out << b;
+    return out;
+}
+
+// The controls of root named as names matches, as a reader hears them in the order it meets
+// them: the name, "[checked]" or "[not checked]" for a checkable one, then the description.
+QStringList heardStates(QWidget* root, const QRegularExpression& names)
+{
+    QStringList out;
+    for (QAccessibleInterface* iface : accessibleTree(root)) {
+        const QString name = iface->text(QAccessible::Name);
+        if (!names.match(name).hasMatch())
+            continue;
+        QString heard = name;
+        const QAccessible::State state = iface->state();
+        if (state.checkable)
+            heard += state.checked ? QStringLiteral(" [checked]") : QStringLiteral(" [not checked]");
+        const QString description = iface->text(QAccessible::Description);
+        if (!description.isEmpty())
+            heard += QStringLiteral(" - ") + description;
+        out << heard;
+    }
     return out;
 }
 
@@ -422,6 +465,148 @@ private Q_SLOTS:
         if (c.effect)
             c.effect(backend, root, count);
         config().attendanceSaveDelayMs = saveDelay;
+    }
+
+    // Which preset, band, question or page is the chosen or current one is heard, not only
+    // seen in the colours; a reader's press does what a click does, and pressing the chosen
+    // one leaves it chosen.
+    void chosenAndCurrentAreHeard_data()
+    {
+        QTest::addColumn<StateCase>("c");
+        const Json ledger{{"transactions", Json::array()},
+                          {"metrics", {{"total_overall", 0}, {"current_year", 0}}},
+                          {"pagination", {{"total_pages", 1}}}};
+        QTest::newRow("ledger presets")
+            << StateCase{"/admin-payment-history", "/admin-payment-history",
+                         {{"/api/getAdminTransactions", ledger}},
+                         [](MyApp& app) -> QWidget* {
+                             auto* page = qobject_cast<WorkspaceListPage*>(app.navigator()->currentPage());
+                             if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                 return nullptr;
+                             return page;
+                         },
+                         "^(All Records|Today Only|This Month|Current Year)$",
+                         {"All Records [checked]", "Today Only [not checked]", "This Month [not checked]",
+                          "Current Year [not checked]"},
+                         {{"This Month",
+                           {"All Records [not checked]", "Today Only [not checked]", "This Month [checked]",
+                            "Current Year [not checked]"}},
+                          {"This Month",
+                           {"All Records [not checked]", "Today Only [not checked]", "This Month [checked]",
+                            "Current Year [not checked]"}}},
+                         [](const FakeBackend& backend) {
+                             // One read for the new preset; the chosen one pressed again reads nothing.
+                             const auto monthReads = [&] {
+                                 int n = 0;
+                                 for (const RecordedRequest& r : backend.requestsTo("GET", "/api/getAdminTransactions"))
+                                     n += r.queryValue("preset") == QStringLiteral("month");
+                                 return n;
+                             };
+                             QTRY_COMPARE(monthReads(), 1);
+                         }};
+        const Json sheet{{"status", "success"},
+                         {"class_average", 91},
+                         {"student_count", 1},
+                         {"data", Json::array({{{"first_name", "Bayo"},
+                                                {"last_name", "Ade"},
+                                                {"average", 91},
+                                                {"terms", {{"First Term", {{"total_sum", 900}, {"average", 90},
+                                                                           {"results", Json::array()}}}}}}})}};
+        QTest::newRow("session sheet's bands")
+            << StateCase{"/admin-view-session-sheet", "/admin-view-session-sheet",
+                         {{"/api/getStudentSessionSheet/", sheet},
+                          {"/api/getClass/", {{"status", "success"}, {"data", {{"name", "JSS 1A"}}}}}},
+                         [](MyApp& app) -> QWidget* {
+                             auto* page = qobject_cast<SessionSheetViewer*>(app.navigator()->currentPage());
+                             if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                 return nullptr;
+                             return page;
+                         },
+                         "^(ALL|TOP|AVERAGE|AT-RISK) \\(\\d+\\)$",
+                         {"ALL (1) [checked]", "TOP (1) [not checked]", "AVERAGE (0) [not checked]",
+                          "AT-RISK (0) [not checked]"},
+                         {{"TOP (1)",
+                           {"ALL (1) [not checked]", "TOP (1) [checked]", "AVERAGE (0) [not checked]",
+                            "AT-RISK (0) [not checked]"}},
+                          {"TOP (1)",
+                           {"ALL (1) [not checked]", "TOP (1) [checked]", "AVERAGE (0) [not checked]",
+                            "AT-RISK (0) [not checked]"}}}};
+        const Json paper{{"status", "success"},
+                         {"examination_title", "Algebra"},
+                         {"questions", Json::array({{{"id", 1}, {"text", "One?"}, {"options", Json::array({"a", "b"})}},
+                                                    {{"id", 2}, {"text", "Two?"}, {"options", Json::array({"a", "b"})}},
+                                                    {{"id", 3}, {"text", "Three?"}, {"options", Json::array({"a", "b"})}}})}};
+        QTest::newRow("examination's question grid")
+            << StateCase{QString(), "/student",
+                         {{"/api/student-examinations/8/questions", paper}},
+                         [](MyApp& app) -> QWidget* {
+                             auto* page = new StudentExaminationArenaPage("8", 30);
+                             app.navigator()->push(page);
+                             if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                 return nullptr;
+                             testenv::click(page->startButton());
+                             testenv::click(page->optionTiles().value(0)); // the first question answered
+                             return page;
+                         },
+                         "^Question \\d+$",
+                         {"Question 1 - current question, answered", "Question 2", "Question 3"},
+                         {{"Question 3", {"Question 1 - answered", "Question 2", "Question 3 - current question"}},
+                          {"Question 3", {"Question 1 - answered", "Question 2", "Question 3 - current question"}}}};
+        Json transactions = Json::array();
+        for (int i = 0; i < 4; ++i)
+            transactions.push_back({{"studentName", "Ada"}, {"feeType", "Tuition"}, {"amount", 100 + i},
+                                    {"status", "success"}, {"createdAt", "2026-03-05T14:07:00Z"}});
+        QTest::newRow("all transactions' pager")
+            << StateCase{QString(), "/admin-dashboard",
+                         {{"/api/getMobileSessionParentTransactions", {{"transactions", transactions}}}},
+                         [](MyApp& app) -> QWidget* {
+                             auto* page = new FullTransactionsPage();
+                             app.navigator()->push(page, QStringLiteral("all-transactions"));
+                             if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                 return nullptr;
+                             return page;
+                         },
+                         "^Page \\d+",
+                         {"Page 1, current page", "Page 2"},
+                         {{"Page 2", {"Page 1", "Page 2, current page"}},
+                          {"Page 2, current page", {"Page 1", "Page 2, current page"}}}};
+    }
+    void chosenAndCurrentAreHeard()
+    {
+        QFETCH(StateCase, c);
+        FakeBackend backend;
+        for (const auto& [path, reply] : c.replies)
+            backend.onPrefix("GET", path, FakeReply::json(reply));
+        testenv::useBackend(backend);
+        openAs(c.as);
+        // The transactions are a parent's, read only while the network is up.
+        Preferences::setInteger(QStringLiteral("parentId"), 42);
+        const int connectivity = config().connectivityOverride;
+        config().connectivityOverride = 1;
+        MyApp app;
+        app.resize(1366, 860);
+        app.show();
+        if (!c.route.isEmpty())
+            QVERIFY(app.navigator()->pushNamed(c.route, testenv::sampleArguments(c.route)));
+        QWidget* root = c.open(app);
+        QVERIFY(root);
+        const QRegularExpression names(c.names);
+        QTRY_COMPARE(heardStates(root, names), c.heard);
+        for (const auto& [name, after] : c.presses) {
+            QAccessibleInterface* control = nullptr;
+            for (QAccessibleInterface* iface : accessibleTree(root))
+                if (iface->text(QAccessible::Name) == name)
+                    control = iface;
+            QVERIFY2(control && offersPress(control), qPrintable(name));
+            const QStringList actions = control->actionInterface()->actionNames();
+            control->actionInterface()->doAction(actions.contains(QAccessibleActionInterface::toggleAction())
+                                                     ? QAccessibleActionInterface::toggleAction()
+                                                     : QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(heardStates(root, names), after);
+        }
+        if (c.effect)
+            c.effect(backend);
+        config().connectivityOverride = connectivity;
     }
 
     void portalCardsPressLikeAClick()

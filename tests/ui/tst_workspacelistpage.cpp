@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -250,6 +251,40 @@ private Q_SLOTS:
         for (const auto& args : asked)
             got << args.at(0).toInt();
         QCOMPARE(got, expected);
+    }
+
+    // A page box holding the keyboard focus shows it as the theme's inputs do, with a 2 px
+    // border in the primary colour, the current page's filled box too; without the focus
+    // its edge is drawn in its own colours.
+    void pageBoxesShowTheFocus_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("another page") << 1;
+        QTest::newRow("the current page") << 2;
+    }
+    void pageBoxesShowTheFocus()
+    {
+        QFETCH(int, page);
+        QWidget window;
+        auto* pager = new WorkspacePager(&window);
+        pager->setPages(2, 5);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QAbstractButton* box = pager->pageBoxes().at(page - 1);
+        QCOMPARE(box->text(), QString::number(page));
+        const QRgb primary = theme::scheme().primary.rgba();
+        // The middle of the left edge, where the ring's two pixels lie.
+        const auto edge = [box] {
+            const QImage image = box->grab().toImage();
+            return QList<QRgb>{image.pixel(0, image.height() / 2), image.pixel(1, image.height() / 2)};
+        };
+        QVERIFY(edge() != (QList<QRgb>{primary, primary}));
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(edge(), (QList<QRgb>{primary, primary}));
+        box->clearFocus();
+        QVERIFY(edge() != (QList<QRgb>{primary, primary}));
     }
 
     // The first read runs under the frame's overlay without the veil, sends the page's keys

@@ -293,6 +293,8 @@ const theme::PageLooks kWorkspacePagerLooks([] {
 
 // One page box of the workspace pager: a small rounded square with the bold number, white
 // with a grey border and dark text, or filled with the accent and white text when current.
+// With the keyboard focus it wears the focus ring of the theme's inputs: a 2 px border in
+// the primary colour (around the current box's fill, a white pixel apart from it).
 class WorkspacePageBox : public QAbstractButton {
 public:
     WorkspacePageBox(int page, bool current, const QColor& accent, QWidget* parent)
@@ -314,9 +316,21 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(m_current ? QPen(Qt::NoPen) : QPen(theme::cool::grey200));
-        p.setBrush(m_current ? m_accent : (underMouse() ? theme::cool::grey50 : QColor(Qt::white)));
-        p.drawRoundedRect(box, 6, 6);
+        const QColor ground = underMouse() ? theme::cool::grey50 : QColor(Qt::white);
+        if (hasFocus()) {
+            p.setPen(QPen(theme::scheme().primary, 2));
+            p.setBrush(m_current ? QColor(Qt::white) : ground);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+            if (m_current) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(m_accent);
+                p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 4, 4);
+            }
+        } else {
+            p.setPen(m_current ? QPen(Qt::NoPen) : QPen(theme::cool::grey200));
+            p.setBrush(m_current ? m_accent : ground);
+            p.drawRoundedRect(box, 6, 6);
+        }
         QFont f = font();
         f.setBold(true);
         p.setFont(f);

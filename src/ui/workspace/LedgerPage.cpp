@@ -90,10 +90,16 @@ LedgerPage::LedgerPage(WorkspaceListConfig config, LedgerConfig ledger, QWidget*
         auto* chip = new QPushButton(m_ledger.presetLabels.value(i));
         chip->setObjectName(QStringLiteral("LedgerPresetChip"));
         chip->setAccessibleName(chip->text());
+        // Checkable, checked while chosen, so that readers tell the chosen preset too.
+        chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setProperty("accentName", accentName(this->config().accent));
         const QString value = presets.at(i);
-        connect(chip, &QPushButton::clicked, this, [this, value] { selectPreset(value); });
+        connect(chip, &QPushButton::clicked, this, [this, value] {
+            selectPreset(value);
+            // The chosen chip clicked again stays chosen.
+            drawFilters();
+        });
         m_presetRow->addWidget(chip);
         m_chips << chip;
     }
@@ -220,8 +226,11 @@ void LedgerPage::drawFilters()
                                   : QStringLiteral("Filter By Date Range");
     m_dateButton->setText(label);
     m_dateButton->setAccessibleName(label);
-    for (int i = 0; i < m_chips.size(); ++i)
-        theme::setStyleProperty(m_chips.at(i), "chosen", presets.at(i) == m_preset);
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool chosen = presets.at(i) == m_preset;
+        m_chips.at(i)->setChecked(chosen);
+        theme::setStyleProperty(m_chips.at(i), "chosen", chosen);
+    }
     resetButton()->setVisible(m_range.has_value() || !searchField()->text().isEmpty());
     m_export->setExporting(m_exporting);
 }

@@ -214,6 +214,9 @@ SessionSheetViewer::SessionSheetViewer(QString classId, QString session, ReportS
     for (Band band : bands()) {
         auto* chip = new ColorPill(QString(), chips);
         chip->setBold(true);
+        // Checked while its band is the one shown: readers tell the chosen band by it, as
+        // the eye does by the colours.
+        chip->setCheckable(true);
         connect(chip, &ColorPill::clicked, this, [this, band] { chooseBand(band); });
         m_chips.append(chip);
         chipRow->addWidget(chip);
@@ -397,6 +400,7 @@ void SessionSheetViewer::drawSummary()
         ColorPill* chip = m_chips[i];
         chip->setText(QStringLiteral("%1 (%2)").arg(bandName(band)).arg(bandCount(m_students, band)));
         chip->setAccessibleName(chip->text());
+        chip->setChecked(band == m_band);
         const QColor colour = bandColor(band);
         if (band == m_band)
             chip->setColors(Qt::white, colour, colour);

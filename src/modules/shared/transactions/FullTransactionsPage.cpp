@@ -463,7 +463,9 @@ void FullTransactionsPage::drawLoaded()
         auto* b = new QPushButton(QString::number(n));
         b->setObjectName(QStringLiteral("TransactionsPagerButton"));
         b->setProperty("active", n == m_page + 1);
-        b->setAccessibleName(QStringLiteral("Page %1").arg(n));
+        // The current page is named so, as the register pagers name theirs.
+        b->setAccessibleName(n == m_page + 1 ? QStringLiteral("Page %1, current page").arg(n)
+                                             : QStringLiteral("Page %1").arg(n));
         b->setCursor(Qt::PointingHandCursor);
         const int page = n - 1;
         connect(b, &QPushButton::clicked, this, [this, page] { setPage(page); });

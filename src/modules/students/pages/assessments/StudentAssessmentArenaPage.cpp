@@ -685,13 +685,23 @@ void StudentAssessmentArenaPage::draw()
     drawClock();
 
     for (int i = 0; i < m_gridButtons.size(); ++i) {
+        const bool answered = m_answers.contains(questionId(m_questions[i]));
         QString look = QStringLiteral("plain");
         if (i == m_current)
             look = QStringLiteral("current");
-        else if (m_answers.contains(questionId(m_questions[i])))
+        else if (answered)
             look = QStringLiteral("answered");
         if (m_gridButtons[i]->property("look").toString() != look)
             theme::setStyleProperty(m_gridButtons[i], "look", look);
+        // What the colours tell, told to readers: "current question", "answered" or both.
+        QStringList states;
+        if (i == m_current)
+            states << QStringLiteral("current question");
+        if (answered)
+            states << QStringLiteral("answered");
+        const QString description = states.join(QStringLiteral(", "));
+        if (m_gridButtons[i]->accessibleDescription() != description)
+            m_gridButtons[i]->setAccessibleDescription(description);
     }
     m_banner->setVisible(m_autoRetryStopped && !m_accepted);
     m_veil->setVisible(m_submitting);
