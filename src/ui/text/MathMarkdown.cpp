@@ -718,8 +718,11 @@ public:
     {
         if (!isValid())
             return {};
-        if (t == QAccessible::Name)
-            return m_view->linkText(m_index);
+        if (t == QAccessible::Name) {
+            // A link showing no text of its own (a picture) is heard by its address.
+            const QString shown = m_view->linkText(m_index);
+            return shown.isEmpty() ? m_view->linkHref(m_index) : shown;
+        }
         if (t == QAccessible::Description)
             return m_view->linkHref(m_index);
         return {};
