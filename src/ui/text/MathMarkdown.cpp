@@ -704,7 +704,7 @@ public:
     quint64 generation() const { return m_generation; }
     int index() const { return m_index; }
 
-    bool isValid() const override { return m_view && m_index < m_view->linkCount() && m_generation == generationOf(m_view); }
+    bool isValid() const override { return m_view && m_index < m_view->linkCount() && m_generation == m_view->linksVersion(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr; }
@@ -777,8 +777,6 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    static quint64 generationOf(const MathMarkdownView* view) { return view->linksVersion(); }
-
 private:
     QPointer<MathMarkdownView> m_view;
     int m_index;
@@ -846,7 +844,7 @@ public:
         MathMarkdownView* v = view();
         if (!v || index < 0 || index >= v->linkCount())
             return nullptr;
-        const quint64 generation = MarkdownLinkAccessible::generationOf(v);
+        const quint64 generation = v->linksVersion();
         if (const auto known = m_links.constFind(index); known != m_links.constEnd()) {
             auto* iface = static_cast<MarkdownLinkAccessible*>(QAccessible::accessibleInterface(*known));
             if (iface && iface->generation() == generation)
