@@ -108,7 +108,8 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    // A link was clicked; it has been handed to openExternalUrl when it is http(s).
+    // A link was followed (a click, Enter or a reader's press); it has been handed to
+    // openExternalUrl when it is http(s).
     void linkActivated(const QString& href, bool opened);
 
 protected:
