@@ -232,7 +232,7 @@ public:
             return;
         // A button beneath a cover (a form busy with its write, a page loading) is out of
         // reach for a reader as it is for the mouse and the keyboard.
-        if ((g_isCovered && g_isCovered(b)) || beneathOpenDialog(b))
+        if (outOfReadersReach(b))
             return;
         if (action == toggleAction()) {
             // As a click: the page's click handlers run, not only toggled.
@@ -299,6 +299,11 @@ QAccessibleInterface* accessibleButtonFactory(const QString& className, QObject*
     if (!button || !names.contains(className))
         return nullptr;
     return new AccessibleButton(button);
+}
+
+bool outOfReadersReach(const QWidget* w)
+{
+    return (g_isCovered && g_isCovered(w)) || beneathOpenDialog(w);
 }
 
 void setCoverQuery(bool (*isCovered)(const QWidget*))

@@ -23,6 +23,11 @@ namespace brackenloft {
 // nothing is covered).
 void setCoverQuery(bool (*isCovered)(const QWidget*));
 
+// Whether a reader's press on w is refused: w stands beneath a shown cover layer or beneath
+// an open dialog, out of the mouse's reach. Interfaces of our own that press (a text's
+// links) ask it too.
+bool outOfReadersReach(const QWidget* w);
+
 // Installs the factory below (once; further calls do nothing).
 void installAccessibleButtons();
 

@@ -1,19 +1,24 @@
 #include "ui/text/MathMarkdown.h"
 
 #include "core/Log.h"
+#include "ui/platform/AccessibleButtons.h"
 #include "ui/platform/UrlLauncher.h"
 #include "ui/text/TexLayout.h"
 #include "ui/widgets/NetworkImage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCache>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <md4c.h>
 #include <algorithm>
@@ -683,9 +688,199 @@ int heightForWidth(const QString& markdown, const MathMarkdownStyle& style, int 
 
 // ---- MathMarkdownView -------------------------------------------------------------------
 
+namespace {
+
+// One link of a view as a screen reader meets it: a child of the view's interface with the
+// link's text as its name, its address as its description and a press that follows it as a
+// click does. It reads everything from the view when asked, and is out of date once the view
+// shows another text.
+class MarkdownLinkAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MarkdownLinkAccessible(MathMarkdownView* view, int index, quint64 generation)
+        : m_view(view), m_index(index), m_generation(generation)
+    {
+    }
+
+    quint64 generation() const { return m_generation; }
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_view && m_index < m_view->linkCount() && m_generation == m_view->linksVersion(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Link; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name) {
+            // A link showing no text of its own (a picture) is heard by its address.
+            const QString shown = m_view->linkText(m_index);
+            return shown.isEmpty() ? m_view->linkHref(m_index) : shown;
+        }
+        if (t == QAccessible::Description)
+            return m_view->linkHref(m_index);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid() || !m_view->isVisible())
+            return {};
+        const QRect box = m_view->linkRect(m_index);
+        return box.isEmpty() ? QRect() : box.translated(m_view->mapToGlobal(QPoint(0, 0)));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.linked = true;
+        s.focusable = true;
+        if (m_view->focusedLink() == m_index)
+            s.focused = true;
+        if (!m_view->isVisible())
+            s.invisible = true;
+        if (!m_view->isEnabled())
+            s.disabled = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!isValid() || !m_view->isEnabled())
+            return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() || !isValid() || !m_view->isEnabled() || !m_view->isVisible())
+            return;
+        // Out of the mouse's reach beneath a cover or a dialog, and so out of a reader's.
+        if (outOfReadersReach(m_view))
+            return;
+        m_view->followLink(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<MathMarkdownView> m_view;
+    int m_index;
+    quint64 m_generation;
+};
+
+// The view as a screen reader meets it: what Qt tells of a widget, with the links of its
+// text as children after any child widget.
+class MarkdownViewAccessible : public QAccessibleWidget {
+public:
+    explicit MarkdownViewAccessible(MathMarkdownView* view) : QAccessibleWidget(view) {}
+
+    ~MarkdownViewAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_links))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    MathMarkdownView* view() const { return qobject_cast<MathMarkdownView*>(object()); }
+
+    int childCount() const override
+    {
+        MathMarkdownView* v = view();
+        return QAccessibleWidget::childCount() + (v ? v->linkCount() : 0);
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        return link(index - widgets);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (const auto* l = dynamic_cast<const MarkdownLinkAccessible*>(child))
+            return l->isValid() && l->parent() == this ? QAccessibleWidget::childCount() + l->index() : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        MathMarkdownView* v = view();
+        if (v) {
+            const QPoint local = v->mapFromGlobal(QPoint(x, y));
+            for (int i = 0; i < v->linkCount(); ++i)
+                if (v->linkRect(i).contains(local))
+                    return link(i);
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        MathMarkdownView* v = view();
+        if (v && v->focusedLink() >= 0)
+            return link(v->focusedLink());
+        return QAccessibleWidget::focusChild();
+    }
+
+    // The interface of the link at index, made once for each text shown.
+    QAccessibleInterface* link(int index) const
+    {
+        MathMarkdownView* v = view();
+        if (!v || index < 0 || index >= v->linkCount())
+            return nullptr;
+        const quint64 generation = v->linksVersion();
+        if (const auto known = m_links.constFind(index); known != m_links.constEnd()) {
+            auto* iface = static_cast<MarkdownLinkAccessible*>(QAccessible::accessibleInterface(*known));
+            if (iface && iface->generation() == generation)
+                return iface;
+            if (iface)
+                QAccessible::deleteAccessibleInterface(*known);
+            m_links.remove(index);
+        }
+        auto* iface = new MarkdownLinkAccessible(v, index, generation);
+        m_links.insert(index, QAccessible::registerAccessibleInterface(iface));
+        return iface;
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> m_links;
+};
+
+QAccessibleInterface* markdownViewAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(MathMarkdownView::staticMetaObject.className()))
+        return nullptr;
+    auto* view = qobject_cast<MathMarkdownView*>(object);
+    return view ? new MarkdownViewAccessible(view) : nullptr;
+}
+
+} // namespace
+
 MathMarkdownView::MathMarkdownView(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(markdownViewAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -721,6 +916,7 @@ void MathMarkdownView::rebuild()
     m_doc = std::move(parsed.doc);
     m_doc->setTextWidth(width() > 0 ? width() : -1);
     setAccessibleName(parsed.plain);
+    collectLinks();
     updateGeometry();
     update();
     if (!parsed.images.isEmpty())
@@ -739,6 +935,7 @@ QCoro::Task<void> MathMarkdownView::loadImages()
             co_return;
         if (image && !image->isNull()) {
             placeImage(m_doc.get(), url, *image);
+            collectLinks(); // a picture in place of its alt text moves what follows
             m_heights.clear();
             updateGeometry();
             update();
@@ -786,6 +983,16 @@ void MathMarkdownView::paintEvent(QPaintEvent*)
     else
         context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     context.clip = rect();
+    if (const int reached = focusedLink(); reached >= 0) {
+        // The link the keyboard has reached stands out as a selection would.
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(m_doc.get());
+        selection.cursor.setPosition(m_links[reached].start);
+        selection.cursor.setPosition(m_links[reached].end, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
     m_doc->documentLayout()->draw(&painter, context);
 }
 
@@ -810,16 +1017,181 @@ void MathMarkdownView::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    open(link);
+}
+
+void MathMarkdownView::open(const QString& href)
+{
     bool opened = false;
-    if (m_style.openLinks && mathmarkdown::isOpenableLink(link))
-        opened = openExternalUrl(QUrl(link, QUrl::StrictMode));
-    Q_EMIT linkActivated(link, opened);
+    if (m_style.openLinks && mathmarkdown::isOpenableLink(href))
+        opened = openExternalUrl(QUrl(href, QUrl::StrictMode));
+    Q_EMIT linkActivated(href, opened);
 }
 
 void MathMarkdownView::mouseMoveEvent(QMouseEvent* event)
 {
     setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     QWidget::mouseMoveEvent(event);
+}
+
+void MathMarkdownView::collectLinks()
+{
+    m_links.clear();
+    ++m_linksVersion; // link interfaces made for the text before are out of date from now on
+    // Links open nothing here (a chat's messages): the keyboard and readers pass them by.
+    if (m_style.openLinks) {
+        for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (!fragment.isValid() || !format.isAnchor() || format.anchorHref().isEmpty())
+                    continue;
+                const int start = fragment.position();
+                const int end = start + fragment.length();
+                // One link of several pieces (a bold word inside it) is one stop.
+                if (!m_links.isEmpty() && m_links.last().end == start && m_links.last().href == format.anchorHref())
+                    m_links.last().end = end;
+                else
+                    m_links.append({start, end, format.anchorHref()});
+            }
+        }
+    }
+    if (m_reachedLink >= m_links.size())
+        m_reachedLink = m_links.isEmpty() ? -1 : int(m_links.size()) - 1;
+    // A view without a link to follow is no Tab stop of the form it stands in.
+    const Qt::FocusPolicy policy = m_links.isEmpty() ? Qt::NoFocus : Qt::TabFocus;
+    if (focusPolicy() != policy) {
+        if (policy == Qt::NoFocus && hasFocus())
+            focusNextChild();
+        setFocusPolicy(policy);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString MathMarkdownView::linkHref(int index) const
+{
+    return index >= 0 && index < m_links.size() ? m_links[index].href : QString();
+}
+
+QString MathMarkdownView::linkText(int index) const
+{
+    if (index < 0 || index >= m_links.size())
+        return {};
+    // A formula in the link reads in its TeX source, as the whole text does.
+    QString text;
+    for (QTextBlock block = m_doc->findBlock(m_links[index].start); block.isValid() && block.position() < m_links[index].end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            const int from = qMax(piece.position(), m_links[index].start);
+            const int to = qMin(piece.position() + piece.length(), m_links[index].end);
+            if (from >= to)
+                continue;
+            const QString source = piece.charFormat().property(kTexSourceProperty).toString();
+            text += piece.charFormat().objectType() >= QTextFormat::UserObject && !source.isEmpty()
+                        ? source
+                        : piece.text().mid(from - piece.position(), to - from);
+        }
+    }
+    return text.trimmed();
+}
+
+QRect MathMarkdownView::linkRect(int index) const
+{
+    if (index < 0 || index >= m_links.size())
+        return {};
+    const LinkSpan& link = m_links[index];
+    QRectF box;
+    for (QTextBlock block = m_doc->findBlock(link.start); block.isValid() && block.position() < link.end;
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = m_doc->documentLayout()->blockBoundingRect(block).topLeft();
+        const int from = qMax(link.start, block.position()) - block.position();
+        const int to = qMin(link.end, block.position() + block.length()) - block.position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineFrom = qMax(from, line.textStart());
+            const int lineTo = qMin(to, line.textStart() + line.textLength());
+            if (lineFrom >= lineTo)
+                continue;
+            const qreal x1 = line.cursorToX(lineFrom);
+            const qreal x2 = line.cursorToX(lineTo);
+            box |= QRectF(qMin(x1, x2), line.y(), qAbs(x2 - x1), line.height()).translated(origin);
+        }
+    }
+    return box.toAlignedRect();
+}
+
+int MathMarkdownView::focusedLink() const
+{
+    return hasFocus() ? m_reachedLink : -1;
+}
+
+void MathMarkdownView::followLink(int index)
+{
+    if (index >= 0 && index < m_links.size())
+        open(m_links[index].href);
+}
+
+void MathMarkdownView::reachLink(int index)
+{
+    m_reachedLink = index;
+    update();
+    if (hasFocus() && index >= 0 && QAccessible::isActive()) {
+        auto* iface = static_cast<MarkdownViewAccessible*>(QAccessible::queryAccessibleInterface(this));
+        if (QAccessibleInterface* link = iface ? iface->link(index) : nullptr) {
+            QAccessibleEvent event(link, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void MathMarkdownView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_links.isEmpty())
+        return;
+    if (event->reason() == Qt::BacktabFocusReason)
+        reachLink(int(m_links.size()) - 1);
+    else if (event->reason() == Qt::TabFocusReason || m_reachedLink < 0)
+        reachLink(0);
+    else
+        reachLink(m_reachedLink);
+}
+
+void MathMarkdownView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool MathMarkdownView::focusNextPrevChild(bool next)
+{
+    // Tab walks the links before it leaves the view.
+    if (hasFocus() && m_reachedLink >= 0) {
+        const int to = m_reachedLink + (next ? 1 : -1);
+        if (to >= 0 && to < m_links.size()) {
+            reachLink(to);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void MathMarkdownView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && focusedLink() >= 0) {
+        followLink(focusedLink());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace brackenloft

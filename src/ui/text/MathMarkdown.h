@@ -9,8 +9,9 @@
 // laid out shows as typed. The result is a SafeTextDocument, which fetches nothing itself.
 //
 // Safety rules, held here for every caller:
-//   - links are anchors only: MathMarkdownView opens one on a click, and only when it is an
-//     http(s) address (isWebUrl / openExternalUrl); nothing opens on hover or by itself;
+//   - links are anchors only: MathMarkdownView opens one on a click, on Enter once Tab has
+//     reached it, or on a screen reader's press of it, and only when it is an http(s) address
+//     (isWebUrl / openExternalUrl); nothing opens on hover or by itself;
 //   - images load only from http(s) addresses, through NetworkImage::load (never with the
 //     session's token); any other source shows the image's alt text;
 //   - no other resource is ever read.
@@ -85,13 +86,30 @@ public:
     // The link target under a point of the widget; empty when none.
     QString linkAt(const QPoint& pos) const;
 
+    // The links of the text, in reading order, as the keyboard and a screen reader reach
+    // them: Tab and Shift+Tab step from one to the next before leaving the view, Enter
+    // follows the one reached. A view whose links open nothing (openLinks false) or that
+    // shows none is no Tab stop.
+    int linkCount() const { return int(m_links.size()); }
+    QString linkHref(int index) const;
+    QString linkText(int index) const;
+    // Where the link stands in the widget (the lines it covers); empty when out of range.
+    QRect linkRect(int index) const;
+    // The link the keyboard has reached while the view has the focus; -1 when none.
+    int focusedLink() const;
+    // Follows the link at index as a click on it does.
+    void followLink(int index);
+    // Changes whenever the links are worked out again (another text, a picture put in place).
+    quint64 linksVersion() const { return m_linksVersion; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    // A link was clicked; it has been handed to openExternalUrl when it is http(s).
+    // A link was followed (a click, Enter or a reader's press); it has been handed to
+    // openExternalUrl when it is http(s).
     void linkActivated(const QString& href, bool opened);
 
 protected:
@@ -100,15 +118,31 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    struct LinkSpan {
+        int start = 0; // document positions
+        int end = 0;
+        QString href;
+    };
+
     void rebuild();
+    void collectLinks();
+    void open(const QString& href);
+    void reachLink(int index);
     QCoro::Task<void> loadImages();
 
     QString m_markdown;
     MathMarkdownStyle m_style;
     std::unique_ptr<richtext::SafeTextDocument> m_doc;
     QString m_pressedLink;
+    QList<LinkSpan> m_links;
+    int m_reachedLink = -1;
+    quint64 m_linksVersion = 0;
     quint64 m_generation = 0;
     mutable HeightsByWidth m_heights;
 };

@@ -10,11 +10,14 @@
 #include "ui/dialogs/Toast.h"
 #include "ui/widgets/ProcessingVeil.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace tst_staffaccount {
 
@@ -294,6 +297,44 @@ private Q_SLOTS:
         QCOMPARE(page->newPassword()->echoMode(), QLineEdit::Normal);
         QCOMPARE(eyes.first()->text(), QStringLiteral("Hide password"));
         QCOMPARE(page->currentPassword()->echoMode(), QLineEdit::Password);
+    }
+
+    // Each password field's eye is the Tab stop after the field: Space shows the password and
+    // a reader's press of the eye (found among the field's children) hides it again, as clicks
+    // do; it is heard as what a press does; Tab goes on to the next control.
+    void passwordEyeFromKeyboardAndReader()
+    {
+        testenv::PageHarness w;
+        auto* page = w.openLoaded<StaffProfilePage>(QStringLiteral("/teacher/settings"));
+        QVERIFY(page);
+        w.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.host));
+        const QList<QLineEdit*> fields{page->currentPassword(), page->newPassword(), page->confirmPassword()};
+        const QList<QWidget*> nexts{page->newPassword(), page->confirmPassword(), page->passwordButton()};
+        for (int i = 0; i < fields.size(); ++i) {
+            QLineEdit* field = fields[i];
+            field->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(field->hasFocus());
+            QTest::keyClick(field, Qt::Key_Tab);
+            auto* eye = qobject_cast<QToolButton*>(QApplication::focusWidget());
+            QVERIFY2(eye && eye->parentWidget() == field, qPrintable(QString::number(i)));
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(eye);
+            QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Show password"));
+            QTest::keyClick(eye, Qt::Key_Space);
+            QCOMPARE(field->echoMode(), QLineEdit::Normal);
+            QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Hide password"));
+            QAccessibleInterface* found = nullptr;
+            QAccessibleInterface* fieldIface = QAccessible::queryAccessibleInterface(field);
+            for (int c = 0; c < fieldIface->childCount(); ++c)
+                if (fieldIface->child(c)->text(QAccessible::Name) == QStringLiteral("Hide password"))
+                    found = fieldIface->child(c);
+            QVERIFY(found && found->actionInterface());
+            found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Show password"));
+            QTest::keyClick(eye, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), nexts[i]);
+        }
     }
 
     void passwordTransportFailure()

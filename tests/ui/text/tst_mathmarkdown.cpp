@@ -1,6 +1,7 @@
 // The Markdown-with-TeX renderer: the snippets of the question form typeset with nothing
 // left as text, also side by side, and its safety rules (no raw HTML, only http(s) images fetched without the
-// token, links only on click and only http(s)).
+// token, links only on a click, Enter or a reader's press and only http(s)), and the Tab
+// stops of its links.
 #include "support/PageHarness.h"
 #include "support/TestMain.h"
 #include "ui/platform/UrlLauncher.h"
@@ -10,13 +11,17 @@
 #include "ui/widgets/SvgThumbnail.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 namespace tst_mathmarkdown {
 
@@ -53,6 +58,59 @@ QByteArray png(int width = 8, int height = 6)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A form as a keyboard user meets it: a field, the view, a field.
+struct LinkForm {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    MathMarkdownView* view = new MathMarkdownView(&window);
+    QLineEdit* after = new QLineEdit(&window);
+
+    LinkForm()
+    {
+        before->setObjectName(QStringLiteral("before"));
+        after->setObjectName(QStringLiteral("after"));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(view);
+        column->addWidget(before);
+        column->addWidget(after);
+        // The view stands first (a click at its corner meets its text), the Tab order is the form's.
+        QWidget::setTabOrder(before, view);
+        QWidget::setTabOrder(view, after);
+        window.resize(300, 120);
+    }
+    bool showActive()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+// Where the keyboard stands, as a reader hears it: the focused link's name inside the view
+// (with "?" when the link does not report itself focused), else the focused field's name.
+QString focusStop(MathMarkdownView* view)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != view)
+        return focused ? focused->objectName() : QStringLiteral("nothing");
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(view)->focusChild();
+    if (!link || link->role() != QAccessible::Link)
+        return QStringLiteral("the view, on no link");
+    return link->text(QAccessible::Name) + (link->state().focused ? QString() : QStringLiteral("?"));
+}
+
+// The view's links as a reader finds them among the view's children.
+QList<QAccessibleInterface*> readerLinks(MathMarkdownView* view)
+{
+    QList<QAccessibleInterface*> links;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i); child && child->role() == QAccessible::Link)
+            links << child;
+    return links;
 }
 
 } // namespace
@@ -141,34 +199,99 @@ private Q_SLOTS:
         QCOMPARE(mathmarkdown::plainText("x $\\pi$"), QStringLiteral("x \\pi"));
     }
 
+    // A link opens on a click, on Enter once Tab has reached it and on a reader's press, and
+    // only when it is a web address: the three take one path.
     void linksOpenOnlyOnClickAndOnlyWeb_data()
     {
         QTest::addColumn<QString>("href");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("https") << "https://example.org/a" << true;
-        QTest::newRow("http") << "http://example.org" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("relative") << "/api/x" << false;
+        QTest::addColumn<QString>("how"); // "click", "Enter" or "reader"
+        const QList<QPair<QString, bool>> targets{{"https://example.org/a", true},
+                                                  {"http://example.org", true},
+                                                  {"file:///etc/passwd", false},
+                                                  {"javascript:alert(1)", false},
+                                                  {"/api/x", false}};
+        const QStringList names{"https", "http", "file", "javascript", "relative"};
+        for (const QString how : {"click", "Enter", "reader"})
+            for (int i = 0; i < targets.size(); ++i)
+                QTest::newRow(qPrintable(names[i] + ", " + how)) << targets[i].first << targets[i].second << how;
     }
     void linksOpenOnlyOnClickAndOnlyWeb()
     {
         QFETCH(QString, href);
         QFETCH(bool, opens);
+        QFETCH(QString, how);
         QList<QUrl> opened;
         setUrlLauncherHook([&opened](const QUrl& url) { opened << url; return true; });
-        MathMarkdownView view;
-        view.setMarkdown("[link](" + href + ")");
-        view.resize(300, 40);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.linkAt(QPoint(5, 5)), href);
-        QTest::mouseMove(&view, QPoint(5, 5));
+        LinkForm form;
+        MathMarkdownView* view = form.view;
+        view->setMarkdown("[link](" + href + ")");
+        QList<QPair<QString, bool>> activated;
+        connect(view, &MathMarkdownView::linkActivated, this,
+                [&activated](const QString& link, bool done) { activated << qMakePair(link, done); });
+        QVERIFY(form.showActive());
+        QCOMPARE(view->linkAt(QPoint(5, 5)), href);
+        QTest::mouseMove(view, QPoint(5, 5));
         QTest::qWait(20);
         QVERIFY(opened.isEmpty()); // hovering opens nothing
-        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+        if (how == "click") {
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (how == "Enter") {
+            form.before->setFocus();
+            QTest::keyClick(form.before, Qt::Key_Tab);
+            QCOMPARE(focusStop(view), QStringLiteral("link"));
+            QVERIFY(opened.isEmpty()); // reaching it opens nothing
+            QTest::keyClick(view, Qt::Key_Return);
+        } else {
+            const QList<QAccessibleInterface*> links = readerLinks(view);
+            QCOMPARE(links.size(), 1);
+            QCOMPARE(links[0]->text(QAccessible::Name), QStringLiteral("link"));
+            QCOMPARE(links[0]->text(QAccessible::Description), href);
+            QVERIFY(links[0]->rect().contains(view->mapToGlobal(QPoint(5, 5))));
+            QCOMPARE(links[0]->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            links[0]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
         QCOMPARE(opened.size(), opens ? 1 : 0);
+        QCOMPARE(activated, (QList<QPair<QString, bool>>{{href, opens}}));
         setUrlLauncherHook({});
+    }
+
+    // Tab and Shift+Tab walk a text's links one by one between the fields around it; a text
+    // without a link to follow is no stop of the form.
+    void tabWalksTheLinksOnly_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<bool>("openLinks");
+        QTest::addColumn<QStringList>("stops");
+        const QString twoLinks = "See [the notes](https://a.example/n) and [**the** list](https://b.example/l).";
+        QTest::newRow("no link") << "Plain **text** and $x^2$" << true << QStringList{"before", "after"};
+        QTest::newRow("two links") << twoLinks << true << QStringList{"before", "the notes", "the list", "after"};
+        QTest::newRow("links opening nothing") << twoLinks << false << QStringList{"before", "after"};
+    }
+    void tabWalksTheLinksOnly()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(bool, openLinks);
+        QFETCH(QStringList, stops);
+        LinkForm form;
+        MathMarkdownStyle style;
+        style.openLinks = openLinks;
+        form.view->setStyle(style);
+        form.view->setMarkdown(markdown);
+        QVERIFY(form.showActive());
+        form.before->setFocus();
+        QStringList forward{focusStop(form.view)};
+        while (forward.size() < stops.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << focusStop(form.view);
+        }
+        QCOMPARE(forward, stops);
+        QStringList back{focusStop(form.view)};
+        while (back.size() < stops.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            back.prepend(focusStop(form.view));
+        }
+        QCOMPARE(back, stops);
     }
 
     void imagesOnlyFromTheWebWithoutToken()

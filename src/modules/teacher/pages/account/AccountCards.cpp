@@ -9,11 +9,13 @@
 #include "ui/register/Registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brackenloft::accountcards {
@@ -64,17 +66,34 @@ QLineEdit* passwordField()
     edit->setEchoMode(QLineEdit::Password);
     auto* eye = edit->addAction(
         icon(QStringLiteral("visibility off"), theme::scheme().onSurfaceVariant, 20), QLineEdit::TrailingPosition);
-    const auto draw = [edit, eye] {
+    // The field draws the eye as a small button of its own that takes no focus. It becomes
+    // the Tab stop after the field (Space presses it as a click does), named for readers by
+    // what a press does, and drawn in the primary colour while it has the focus.
+    QPointer<QToolButton> eyeButton;
+    for (QObject* o : eye->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o); b && b->parentWidget() == edit)
+            eyeButton = b;
+    if (eyeButton)
+        eyeButton->setFocusPolicy(Qt::TabFocus);
+    const auto draw = [edit, eye, eyeButton] {
         const bool hidden = edit->echoMode() == QLineEdit::Password;
+        const bool focused = eyeButton && eyeButton->hasFocus();
         eye->setIcon(icon(hidden ? QStringLiteral("visibility off") : QStringLiteral("visibility"),
-            theme::scheme().onSurfaceVariant, 20));
+            focused ? theme::scheme().primary : theme::scheme().onSurfaceVariant, 20));
         eye->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
         eye->setToolTip(eye->text());
+        if (eyeButton)
+            eyeButton->setAccessibleName(eye->text());
     };
     QObject::connect(eye, &QAction::triggered, edit, [edit, draw] {
         edit->setEchoMode(edit->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
         draw();
     });
+    if (eyeButton)
+        QObject::connect(qApp, &QApplication::focusChanged, eyeButton, [eyeButton, draw](QWidget* before, QWidget* now) {
+            if (before == eyeButton || now == eyeButton)
+                draw();
+        });
     draw();
     return edit;
 }

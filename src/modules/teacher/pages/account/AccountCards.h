@@ -28,7 +28,8 @@ RegistryHeaderCard* banner(
 // the fields.
 RegistryCard* formCard(const QString& title, const QString& line, QVBoxLayout** column);
 // A secret field with an eye button at its end that shows or hides the text; the crossed-out
-// eye shows while the text is hidden.
+// eye shows while the text is hidden. The eye is the Tab stop after the field, pressed with
+// Space or by a reader's press as by a click, and heard as "Show password" or "Hide password".
 QLineEdit* passwordField();
 // The two fields side by side.
 QWidget* sideBySide(QWidget* left, QWidget* right);
