@@ -29,7 +29,43 @@ QString shownText(PdfDocument& doc, const PdfGridCell& cell, double inner)
 {
     if (!cell.singleLine)
         return cell.text;
-    return QFontMetricsF(doc.font(cell.style), doc.paintDevice()).elidedText(cell.text, Qt::ElideRight, std::max(0.0, inner));
+    // Cut with "…" where it does not fit. The font's measure and the document's line layout
+    // can differ by a fraction of a point, and a cut the layout still finds too wide would
+    // break onto a second line at its last blank: such a cut is made shorter.
+    const QFontMetricsF metrics(doc.font(cell.style), doc.paintDevice());
+    const double oneLine = doc.textHeight(QStringLiteral("X"), cell.style, inner, cell.alignment);
+    QString shown;
+    double width = std::max(0.0, inner);
+    for (int attempt = 0; attempt < 6; ++attempt, width = std::max(0.0, width - 1)) {
+        shown = metrics.elidedText(cell.text, Qt::ElideRight, width);
+        if (doc.textHeight(shown, cell.style, inner, cell.alignment) <= oneLine * 1.5)
+            break;
+    }
+    return shown;
+}
+
+// The style a turned heading is drawn in: its own, made smaller where the stack of words is
+// wider than the cell or a word longer than the cell is tall (narrow columns of a sheet of
+// many subjects), so that it never runs into the next cell.
+PdfTextStyle stackStyle(PdfDocument& doc, const PdfGridCell& cell, const QRectF& inner)
+{
+    constexpr double kSmallest = 3;
+    PdfTextStyle style = cell.style;
+    const QString text = stacked(cell.text);
+    if (text.isEmpty() || inner.width() <= 0 || inner.height() <= 0)
+        return style;
+    for (int attempt = 0; attempt < 4 && style.size > kSmallest; ++attempt) {
+        const QFontMetricsF metrics(doc.font(style), doc.paintDevice());
+        double longest = 0;
+        for (const QString& word : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        const double across = doc.textHeight(text, style, inner.height(), Qt::AlignCenter);
+        const double fit = std::min({1.0, inner.width() / std::max(across, 0.01), inner.height() / std::max(longest, 0.01)});
+        if (fit >= 1.0)
+            break;
+        style.size = std::max(kSmallest, style.size * fit * 0.98);
+    }
+    return style;
 }
 
 double rowHeight(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths, const QList<PdfGridCell>& cells)
@@ -68,12 +104,15 @@ void drawRow(PdfDocument& doc, const PdfGrid& grid, const QList<double>& widths,
         const QRectF inner = box.adjusted(grid.padding, grid.padding, -grid.padding, -grid.padding);
         p.setPen(cell.style.color);
         if (cell.stackedDownward) {
-            // Turned a quarter turn clockwise about the cell's centre: the lines run down the page.
+            // Turned a quarter turn clockwise about the cell's centre: the lines run down the
+            // page, kept inside the cell.
+            const PdfTextStyle style = stackStyle(doc, cell, inner);
             p.save();
+            p.setClipRect(box, Qt::IntersectClip);
             p.translate(box.center());
             p.rotate(90);
             doc.drawText(QRectF(-inner.height() / 2, -inner.width() / 2, inner.height(), inner.width()),
-                         stacked(cell.text), cell.style, Qt::AlignCenter);
+                         stacked(cell.text), style, Qt::AlignCenter);
             p.restore();
         } else {
             doc.drawText(inner, shownText(doc, cell, inner.width()), cell.style, cell.alignment);

@@ -173,6 +173,72 @@ private Q_SLOTS:
         QCOMPARE(pdf.pages.value(0).text.contains(QStringLiteral("…")), !whole);
     }
 
+    // A cut one-line cell stays one line high at every width: the page lays out its lines a
+    // fraction of a point wider than the font's own measure at some widths, and a cut made by
+    // that measure alone broke onto a second line at its last blank.
+    void oneLineCellsStayOneLine()
+    {
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 32));
+        const PdfTextStyle style{.size = 7, .bold = true};
+        const QStringList names{QStringLiteral("CHUKWUEMEKA OLUWASEUN BABATUNDE ADEWALE OLUMIDE TEMITOPE AYODEJI ADA"),
+                                QStringLiteral("Adébáyọ̀ Ìbídùn-Okonkwo Nwachukwu Oluwadamilare Ogunleye")};
+        const PdfGridCell line{.text = QStringLiteral("X"), .style = style, .singleLine = true};
+        PdfGrid grid;
+        grid.header = {{.text = QStringLiteral("STUDENT")}, {.text = QString()}};
+        QStringList broken;
+        for (const QString& name : names) {
+            const PdfGridCell cell{.text = name, .style = style, .singleLine = true};
+            for (double inner = 20; inner < 260; inner += 0.25) {
+                const double width = inner + 2 * grid.padding;
+                grid.widths = {width, doc.contentRect().width() - width};
+                const PdfTableHeights heights = measureGrid(doc, grid, {{cell, PdfGridCell{}}, {line, PdfGridCell{}}});
+                if (heights.rows.value(0) != heights.rows.value(1))
+                    broken << QStringLiteral("%1 at %2").arg(name.left(12)).arg(inner);
+            }
+        }
+        QCOMPARE(broken, QStringList());
+    }
+
+    // A turned heading stays inside its own column, however narrow: a sheet of many subjects
+    // drew the stacked words of a long name over the rules into the next column's heading.
+    void turnedHeadingsStayInTheirColumns_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::newRow("a few wide columns") << 6;
+        QTest::newRow("sixteen") << 16;
+        QTest::newRow("thirty narrow columns") << 30;
+    }
+    void turnedHeadingsStayInTheirColumns()
+    {
+        QFETCH(int, columns);
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 32));
+        PdfGrid grid;
+        grid.headerHeight = 80;
+        QStringList subjects;
+        for (int c = 0; c < columns; ++c) {
+            subjects << (c % 2 ? QStringLiteral("PHYSICAL AND HEALTH EDUCATION %1").arg(c)
+                               : QStringLiteral("CULTURAL AND CREATIVE ARTS %1").arg(c));
+            grid.widths << 1;
+            grid.header << PdfGridCell{.text = subjects.last(), .style = {.size = 7, .bold = true}, .stackedDownward = true};
+        }
+        placeGrid(doc, grid, {});
+        const double left = doc.contentRect().left();
+        const double width = doc.contentRect().width() / columns;
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QVERIFY(pdf.loaded);
+        QStringList outside;
+        int seen = 0;
+        for (const testpdf::Word& word : pdf.pages.value(0).words) {
+            const int column = int((word.box.center().x() - left) / width);
+            QVERIFY(column >= 0 && column < columns);
+            ++seen;
+            if (word.box.left() < left + column * width - 0.5 || word.box.right() > left + (column + 1) * width + 0.5)
+                outside << word.text;
+        }
+        QVERIFY(seen >= 4 * columns); // every word of every heading is on the page
+        QCOMPARE(outside, QStringList());
+    }
+
     // Header at the top and "Page n of m" in the foot band of every page, in both formats;
     // the math font is embedded and what it lacks comes from the text font.
     void pagedDocumentsNumberEveryPage_data()
