@@ -72,6 +72,16 @@ struct StateCase {
 
 namespace {
 
+// The window's current page once it is a Page that has loaded; nullptr otherwise.
+template <typename Page>
+QWidget* loadedPage(MyApp& app)
+{
+    auto* page = qobject_cast<Page*>(app.navigator()->currentPage());
+    if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+        return nullptr;
+    return page;
+}
+
 // Every interface a screen reader reaches from root by asking for children, depth first.
 QList<QAccessibleInterface*> accessibleTree(QWidget* root)
 {
@@ -479,12 +489,7 @@ private Q_SLOTS:
         QTest::newRow("ledger presets")
             << StateCase{"/admin-payment-history", "/admin-payment-history",
                          {{"/api/getAdminTransactions", ledger}},
-                         [](MyApp& app) -> QWidget* {
-                             auto* page = qobject_cast<WorkspaceListPage*>(app.navigator()->currentPage());
-                             if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
-                                 return nullptr;
-                             return page;
-                         },
+                         &loadedPage<WorkspaceListPage>,
                          "^(All Records|Today Only|This Month|Current Year)$",
                          {"All Records [checked]", "Today Only [not checked]", "This Month [not checked]",
                           "Current Year [not checked]"},
@@ -516,12 +521,7 @@ private Q_SLOTS:
             << StateCase{"/admin-view-session-sheet", "/admin-view-session-sheet",
                          {{"/api/getStudentSessionSheet/", sheet},
                           {"/api/getClass/", {{"status", "success"}, {"data", {{"name", "JSS 1A"}}}}}},
-                         [](MyApp& app) -> QWidget* {
-                             auto* page = qobject_cast<SessionSheetViewer*>(app.navigator()->currentPage());
-                             if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
-                                 return nullptr;
-                             return page;
-                         },
+                         &loadedPage<SessionSheetViewer>,
                          "^(ALL|TOP|AVERAGE|AT-RISK) \\(\\d+\\)$",
                          {"ALL (1) [checked]", "TOP (1) [not checked]", "AVERAGE (0) [not checked]",
                           "AT-RISK (0) [not checked]"},
