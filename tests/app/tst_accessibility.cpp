@@ -458,7 +458,8 @@ private Q_SLOTS:
                                {"/api/getDailyReportByDate/", {{"status", "success"}, {"data", Json::array()}}}},
                               [](MyApp& app) -> QAbstractButton* {
                                   auto* page = qobject_cast<StaffClassAttendancePage*>(app.navigator()->currentPage());
-                                  if (!page || !QTest::qWaitFor([page] { return page->rows().size() == 1 && !page->isTableLoading(); }, 30000))
+                                  const auto loaded = [page] { return page->rows().size() == 1 && !page->isTableLoading(); };
+                                  if (!page || !QTest::qWaitFor(loaded, 30000))
                                       return nullptr;
                                   return page->dateField();
                               },
