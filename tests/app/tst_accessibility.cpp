@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "modules/admin/pages/parents/AdminParentScreen.h"
 #include "modules/admin/pages/parents/StudentPicker.h"
+#include "modules/admin/pages/sessions/AdminSessionScreen.h"
 #include "modules/admin/pages/staff/AdminStaffScreen.h"
 #include "modules/shared/reports/SessionSheetViewer.h"
 #include "modules/shared/transactions/FullTransactionsPage.h"
@@ -10,17 +11,20 @@
 #include "modules/teacher/pages/assessments/AssessmentFormDialog.h"
 #include "modules/teacher/pages/assessments/StaffAssessmentDashboardPage.h"
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
+#include "modules/teacher/pages/classes/StaffClassAttendancePage.h"
 #include "support/RegisterFixtures.h"
 #include "support/RouteSamples.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "ui/Navigator.h"
+#include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/widgets/LiteralText.h"
 #include "ui/workspace/WorkspaceListPage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,6 +70,19 @@ struct StateCase {
     QStringList heard;
     QList<QPair<QString, QStringList>> presses;
     std::function<void(const FakeBackend&)> effect = {};
+};
+
+// Where a button that opens the date picker stands: the route opened, the GET replies by
+// path prefix, the steps that bring the button up, its name, the description a reader hears
+// with it, the day picked through it and the description heard then.
+struct DateButtonCase {
+    QString route;
+    QList<QPair<QString, Json>> replies;
+    std::function<QAbstractButton*(MyApp&)> open;
+    QString name;
+    QString before;
+    QDate day;
+    QString after;
 };
 
 } // namespace
@@ -607,6 +624,95 @@ private Q_SLOTS:
         if (c.effect)
             c.effect(backend);
         config().connectivityOverride = connectivity;
+    }
+
+    // A reader hears a date button's purpose with the day it holds (or that none is chosen),
+    // and the new day once one is picked through it.
+    void dateButtonsAreHeardWithTheirDay_data()
+    {
+        QTest::addColumn<DateButtonCase>("c");
+        const QDate today = QDate::currentDate();
+        const Json roster{{"students", Json::array({{{"student_id", 11}, {"class_id", 6}, {"first_name", "Ada"}}})},
+                          {"stats", {{"total", 1}, {"active", 1}, {"inactive", 0}}},
+                          {"pagination", {{"total_pages", 1}}}};
+        const QDate otherDay = today == QDate(2025, 6, 2) ? QDate(2025, 6, 3) : QDate(2025, 6, 2);
+        const QLocale english(QLocale::English);
+        QTest::newRow("attendance register's day")
+            << DateButtonCase{"/teacher/classes",
+                              {{"/api/getStaffStudentsByStaffRole", roster},
+                               {"/api/getDailyReportByDate/", {{"status", "success"}, {"data", Json::array()}}}},
+                              [](MyApp& app) -> QAbstractButton* {
+                                  auto* page = qobject_cast<StaffClassAttendancePage*>(app.navigator()->currentPage());
+                                  const auto loaded = [page] { return page->rows().size() == 1 && !page->isTableLoading(); };
+                                  if (!page || !QTest::qWaitFor(loaded, 30000))
+                                      return nullptr;
+                                  return page->dateField();
+                              },
+                              "Tracking Registry Date",
+                              english.toString(today, "MMMM dd, yyyy"),
+                              otherDay,
+                              english.toString(otherDay, "MMMM dd, yyyy")};
+        QTest::newRow("term resumption date, none yet")
+            << DateButtonCase{"/admin-sessions",
+                              {{"/api/getSettings", {{"id", 5}}}},
+                              [](MyApp& app) -> QAbstractButton* {
+                                  auto* page = qobject_cast<AdminSessionScreen*>(app.navigator()->currentPage());
+                                  if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 30000))
+                                      return nullptr;
+                                  return page->dateField();
+                              },
+                              "Term Resumption Date",
+                              "No date chosen",
+                              QDate(2026, 1, 12),
+                              "2026-01-12"};
+        const Json classes{{"status", "success"}, {"data", Json::array({{{"class_id", 4}, {"name", "JSS 1"}}})}};
+        QTest::newRow("assessment form's day")
+            << DateButtonCase{"/teacher/exams",
+                              {{"/api/getSettings", {{"running_session", "2024-2025"}, {"running_term", "Second Term"}}},
+                               {"/api/getStaffExaminations", {{"status", "success"}, {"data", Json::array()}, {"total", 0}}},
+                               {"/api/getStaffClasses", classes}},
+                              [](MyApp& app) -> QAbstractButton* {
+                                  auto* page = qobject_cast<StaffAssessmentDashboardPage*>(app.navigator()->currentPage());
+                                  if (!page || !QTest::qWaitFor([page] { return !page->staffClasses().isEmpty(); }, 30000))
+                                      return nullptr;
+                                  testenv::click(page->createButton());
+                                  auto* d = qobject_cast<AssessmentFormDialog*>(dialogAfter(app));
+                                  return d ? d->dateButton() : nullptr;
+                              },
+                              "Pick Assessment Date",
+                              today.toString("yyyy-MM-dd"),
+                              QDate(2025, 3, 2),
+                              "2025-03-02"};
+    }
+    void dateButtonsAreHeardWithTheirDay()
+    {
+        QFETCH(DateButtonCase, c);
+        FakeBackend backend;
+        for (const auto& [path, reply] : c.replies)
+            backend.onPrefix("GET", path, FakeReply::json(reply));
+        testenv::useBackend(backend);
+        openAs(c.route);
+        MyApp app;
+        app.resize(1366, 860);
+        app.show();
+        QVERIFY(app.navigator()->pushNamed(c.route, testenv::sampleArguments(c.route)));
+        QAbstractButton* button = c.open(app);
+        QVERIFY(button);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(iface->text(QAccessible::Name), c.name);
+        QCOMPARE(iface->text(QAccessible::Description), c.before);
+
+        const auto press = [](QAbstractButton* b) {
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        press(button);
+        DatePickerDialog* picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<DatePickerDialog*>(ModalDialog::topDialog(&app))));
+        picker->calendar()->setSelectedDate(c.day);
+        press(picker->okButton());
+        QTRY_VERIFY(!qobject_cast<DatePickerDialog*>(ModalDialog::topDialog(&app)));
+        QTRY_COMPARE(iface->text(QAccessible::Description), c.after);
+        QCOMPARE(iface->text(QAccessible::Name), c.name);
     }
 
     void portalCardsPressLikeAClick()

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DatePicker.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,11 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget* anyWidgetInWindow, DatePicke
     if (result != ModalDialog::Accepted)
         co_return std::nullopt;
     co_return *picked;
+}
+
+void describeDateButton(QAbstractButton* button, const QString& shownDay)
+{
+    button->setAccessibleDescription(shownDay.isEmpty() ? QStringLiteral("No date chosen") : shownDay);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QAbstractButton;
 class QCalendarWidget;
 
 namespace brackenloft {
@@ -48,6 +49,11 @@ private:
 
 // Opens the picker and resumes with the picked day, or nullopt when it was dismissed.
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* anyWidgetInWindow, DatePickerOptions options);
+
+// Tells a screen reader which day a button that opens the picker holds: its description is
+// the day as the screen shows it, or "No date chosen" when shownDay is empty, beside its name
+// (what the day is for, the field's caption). Called again each time the day changes.
+void describeDateButton(QAbstractButton* button, const QString& shownDay);
 
 // Range mode: a first and a last day, both within first .. last, the end never before the
 // start. Two calendars side by side ("Start" and "End"); the end calendar offers no day

@@ -22,6 +22,9 @@ namespace {
 
 bool (*g_isCovered)(const QWidget*) = nullptr;
 
+// The property setReadsAsText keeps on a button.
+constexpr char kReadsAsText[] = "readsAsText";
+
 // Whether an open dialog of w's window stands above w (w on the page beneath it, or in a
 // dialog opened earlier): out of reach for the mouse, and so for a reader.
 bool beneathOpenDialog(const QWidget* w)
@@ -105,12 +108,20 @@ public:
 
     QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(object()); }
     QToolButton* toolButton() const { return qobject_cast<QToolButton*>(object()); }
+    // A button marked as a plain badge: static text, no action.
+    bool readsAsText() const
+    {
+        QAbstractButton* b = button();
+        return b && b->property(kReadsAsText).toBool();
+    }
 
     QAccessible::Role role() const override
     {
         QAbstractButton* b = button();
         if (!b)
             return QAccessibleWidget::role();
+        if (readsAsText())
+            return QAccessible::StaticText;
         if (QToolButton* tool = toolButton()) {
             if (!tool->menu())
                 return tool->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
@@ -128,7 +139,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         QAbstractButton* b = button();
-        if (!b)
+        if (!b || readsAsText())
             return s;
         if (b->isCheckable())
             s.checkable = true;
@@ -212,6 +223,8 @@ public:
     {
         if (!button())
             return QAccessibleWidget::actionNames();
+        if (readsAsText())
+            return {};
         QToolButton* tool = toolButton();
         if (!tool)
             return buttonActionNames();
@@ -228,7 +241,7 @@ public:
     void doAction(const QString& action) override
     {
         QAbstractButton* b = button();
-        if (!b || !b->isEnabled())
+        if (!b || !b->isEnabled() || readsAsText())
             return;
         // A button beneath a cover (a form busy with its write, a page loading) is out of
         // reach for a reader as it is for the mouse and the keyboard.
@@ -264,7 +277,7 @@ public:
 
     QStringList keyBindingsForAction(const QString& action) const override
     {
-        if (action == pressAction() && button())
+        if (action == pressAction() && button() && !readsAsText())
             return {button()->shortcut().toString()};
         return {};
     }
@@ -304,6 +317,12 @@ QAccessibleInterface* accessibleButtonFactory(const QString& className, QObject*
 bool outOfReadersReach(const QWidget* w)
 {
     return (g_isCovered && g_isCovered(w)) || beneathOpenDialog(w);
+}
+
+void setReadsAsText(QAbstractButton* button, bool readsAsText)
+{
+    if (button)
+        button->setProperty(kReadsAsText, readsAsText);
 }
 
 void setCoverQuery(bool (*isCovered)(const QWidget*))

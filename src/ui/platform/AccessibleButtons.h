@@ -6,12 +6,14 @@
 // actions, key bindings, position, children, relations) is what Qt reports for the button.
 // Buttons that are checkable only later in their life are covered too. A button beneath a
 // shown cover layer (a busy form, a loading page) or beneath an open dialog takes no action
-// from a reader.
+// from a reader. A button marked to read as text (a pill drawn as a plain badge) is static
+// text to a reader, with no action.
 //
 //   QApplication app(argc, argv);
 //   installAccessibleButtons(); // once, at start-up
 #include <QString>
 
+class QAbstractButton;
 class QAccessibleInterface;
 class QObject;
 class QWidget;
@@ -27,6 +29,11 @@ void setCoverQuery(bool (*isCovered)(const QWidget*));
 // an open dialog, out of the mouse's reach. Interfaces of our own that press (a text's
 // links) ask it too.
 bool outOfReadersReach(const QWidget* w);
+
+// Marks (or unmarks) a button a click does nothing on, such as a status pill drawn as a
+// plain badge: while marked, readers meet it as the text it shows, as they meet a label
+// (static text, no press or toggle action). Its focus policy is the caller's to set.
+void setReadsAsText(QAbstractButton* button, bool readsAsText);
 
 // Installs the factory below (once; further calls do nothing).
 void installAccessibleButtons();

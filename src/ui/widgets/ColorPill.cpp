@@ -1,4 +1,5 @@
 #include "ui/widgets/ColorPill.h"
+#include "ui/platform/AccessibleButtons.h"
 
 #include <QHBoxLayout>
 
@@ -56,6 +57,7 @@ void ColorPill::setPixelSize(int px)
 
 void ColorPill::setPressable(bool pressable)
 {
+    setReadsAsText(this, !pressable);
     setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(pressable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAttribute(Qt::WA_TransparentForMouseEvents, !pressable);

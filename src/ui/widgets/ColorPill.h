@@ -1,7 +1,8 @@
 #pragma once
 // A rounded pill painted in colours a record gives (a rating word's colour): its text,
 // fill and outline, no style sheet. Pressable when used as a chip; a plain badge otherwise
-// (setPressable(false) takes it out of the tab order).
+// (setPressable(false) takes it out of the tab order and out of the mouse's way, and a
+// screen reader meets it as the text it shows, with nothing to press).
 //
 //   auto* chip = new ColorPill("Meeting");
 //   chip->setColors(blue, blueAt18Percent, blue);

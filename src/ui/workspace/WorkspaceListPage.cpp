@@ -367,6 +367,7 @@ void WorkspaceDateField::setMoment(const QDateTime& moment)
 {
     m_moment = moment;
     setText(QLocale(QLocale::English).toString(m_moment.date(), QStringLiteral("MMMM dd, yyyy")));
+    describeDateButton(this, text());
 }
 
 QCoro::Task<void> WorkspaceDateField::choose()

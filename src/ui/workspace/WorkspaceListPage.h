@@ -132,7 +132,8 @@ struct WorkspaceListConfig {
 // The date field of a filter card: a field-looking button with a calendar icon showing the
 // held moment as "MMMM dd, yyyy"; a click opens the date picker (within first .. last, on
 // the held day, or the nearer bound when it lies outside them). A picked day is held as its
-// midnight; picked is emitted only when that differs from the moment held.
+// midnight; picked is emitted only when that differs from the moment held. A screen reader
+// hears the label as its name and the day shown as its description.
 class WorkspaceDateField : public QPushButton {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "ui/frame/Overlays.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/platform/AccessibleButtons.h"
+#include "ui/widgets/ColorPill.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -276,6 +277,78 @@ private Q_SLOTS:
         QCOMPARE(heard, expected);
         QCOMPARE(button->isChecked(), enabled);
         QCOMPARE(bool(iface->state().checked), enabled);
+    }
+
+    // A pill drawn as a plain badge (a status, a count) reads as the text it shows, as a label
+    // does: static text, nothing to press, out of the tab order. A pill a page presses (a
+    // chip, a rating) stays a button a reader presses or toggles.
+    void pillsReadAsWhatTheyDo_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("actions");
+        const auto pill = [](std::function<void(ColorPill*)> set) {
+            return Make([set](QWidget* parent) {
+                auto* b = new ColorPill(QStringLiteral("Paid"), parent);
+                set(b);
+                return b;
+            });
+        };
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        const QString focus = QAccessibleActionInterface::setFocusAction();
+        const int text = QAccessible::StaticText;
+        QTest::newRow("badge") << pill([](ColorPill* b) { b->setPressable(false); }) << text << "Paid" << QStringList();
+        // A reader that is on while the page is built meets the pill before it is made plain.
+        QTest::newRow("badge a reader met as it was made") << pill([](ColorPill* b) {
+            QAccessible::queryAccessibleInterface(b);
+            b->setPressable(false);
+        }) << text << "Paid" << QStringList();
+        QTest::newRow("status cell") << Make([](QWidget* parent) {
+            QWidget* cell = chipCell(QStringLiteral("Active"), Qt::darkGreen);
+            cell->setParent(parent);
+            return cell->findChild<ColorPill*>();
+        }) << text << "Active" << QStringList();
+        QTest::newRow("chip") << pill([](ColorPill*) {}) << int(QAccessible::Button) << "Paid" << QStringList{press, focus};
+        QTest::newRow("checkable chip") << pill([](ColorPill* b) { b->setCheckable(true); }) << int(QAccessible::CheckBox)
+                                        << "Paid" << QStringList{toggle, focus};
+        QTest::newRow("badge made pressable again") << pill([](ColorPill* b) {
+            b->setPressable(false);
+            b->setPressable(true);
+        }) << int(QAccessible::Button) << "Paid" << QStringList{press, focus};
+    }
+    void pillsReadAsWhatTheyDo()
+    {
+        QFETCH(Make, make);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, actions);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        QAbstractButton* pill = make(&host);
+        QVERIFY(pill);
+        column->addWidget(pill->parentWidget() == &host ? pill : pill->parentWidget());
+        auto* next = new QPushButton(QStringLiteral("Next"), &host);
+        column->addWidget(next);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pill);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->actionInterface()->actionNames(), actions);
+        const bool acts = !actions.isEmpty();
+        QCOMPARE(bool(iface->state().focusable), acts);
+        QCOMPARE(bool(iface->state().checkable), actions.contains(QAccessibleActionInterface::toggleAction()));
+
+        // Press and toggle, whether offered or not: a chip clicks for each, a badge for none.
+        QSignalSpy clicks(pill, &QAbstractButton::clicked);
+        QSignalSpy nexts(next, &QAbstractButton::clicked);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QAccessible::queryAccessibleInterface(next)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(nexts.count(), 1); // a press clicks after its animation: the pill's first
+        QCOMPARE(clicks.count(), acts ? 2 : 0);
     }
 
     // A button beneath a shown cover (a form sending its write) is out of a reader's reach as

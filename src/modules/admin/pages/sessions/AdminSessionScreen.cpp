@@ -248,6 +248,7 @@ void AdminSessionScreen::applyState()
     m_sessionChoice->setCurrentIndex(m_session ? m_sessionChoice->findText(*m_session) : -1);
     m_termChoice->setCurrentIndex(m_term ? m_termChoice->findText(*m_term) : -1);
     m_dateField->setText(m_date ? m_date->toString(kDatePattern) : QStringLiteral("Select Date"));
+    describeDateButton(m_dateField, m_date ? m_date->toString(kDatePattern) : QString());
 }
 
 } // namespace brackenloft

@@ -142,6 +142,7 @@ AssessmentFormDialog::AssessmentFormDialog(StaffAssessmentDashboardPage* page, c
     setSaveAction([this] { return save(); });
 
     m_dateLabel->setText(tr("Scheduled Date: ") + m_date.toString(kDatePattern));
+    describeDateButton(m_dateButton, m_date.toString(kDatePattern));
     drawSubjects();
     if (m_existing && m_classId)
         loadSubjectsForClass(*m_classId);
@@ -216,6 +217,7 @@ QCoro::Task<void> AssessmentFormDialog::pickDay()
         co_return;
     m_date = *day;
     m_dateLabel->setText(tr("Scheduled Date: ") + m_date.toString(kDatePattern));
+    describeDateButton(m_dateButton, m_date.toString(kDatePattern));
 }
 
 bool AssessmentFormDialog::validate()
