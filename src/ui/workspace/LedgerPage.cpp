@@ -8,11 +8,13 @@
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
+#include "ui/dialogs/DatePicker.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/SearchField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 
@@ -225,7 +227,12 @@ void LedgerPage::drawFilters()
             + m_range->end.toString(QStringLiteral("MM/dd"))
                                   : QStringLiteral("Filter By Date Range");
     m_dateButton->setText(label);
-    m_dateButton->setAccessibleName(label);
+    // Heard by what it is for, with the days it holds in full (the label drops the years).
+    m_dateButton->setAccessibleName(QStringLiteral("Filter By Date Range"));
+    const QLocale english(QLocale::English);
+    describeDateButton(m_dateButton, m_range ? english.toString(m_range->start, QStringLiteral("MMMM d, yyyy")) + QStringLiteral(" - ")
+                                                   + english.toString(m_range->end, QStringLiteral("MMMM d, yyyy"))
+                                             : QString());
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool chosen = presets.at(i) == m_preset;
         m_chips.at(i)->setChecked(chosen);

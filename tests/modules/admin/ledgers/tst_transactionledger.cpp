@@ -142,6 +142,9 @@ private Q_SLOTS:
         QCOMPARE(lastListQuery(p, 3),
                  QByteArray("school_id=3&page=1&per_page=15&preset=custom&start_date=2026-06-01&end_date=2026-06-30"));
         QCOMPARE(p->dateButton()->text(), QStringLiteral("06/01 - 06/30"));
+        // A reader hears what the button is for and the whole days, years too.
+        QCOMPARE(p->dateButton()->accessibleName(), QStringLiteral("Filter By Date Range"));
+        QCOMPARE(p->dateButton()->accessibleDescription(), QStringLiteral("June 1, 2026 - June 30, 2026"));
         for (QPushButton* chip : p->presetChips())
             QCOMPARE(chip->property("chosen").toBool(), false);
         QVERIFY(!p->resetButton()->isHidden());
@@ -159,6 +162,7 @@ private Q_SLOTS:
         p->selectPreset(QStringLiteral("month"));
         QCOMPARE(lastListQuery(p, 6), QByteArray("school_id=3&page=1&per_page=15&preset=month&search=ada%20obi"));
         QCOMPARE(p->dateButton()->text(), QStringLiteral("Filter By Date Range"));
+        QCOMPARE(p->dateButton()->accessibleDescription(), QStringLiteral("No date chosen"));
         QCOMPARE(p->scopeLabel(), QStringLiteral("month"));
 
         p->searchField()->setText(QStringLiteral("   "));
