@@ -239,6 +239,45 @@ private Q_SLOTS:
         QCOMPARE(EarlyYearsReportCardExportService::milestonePastelBg("Unrated"), QColor("#F1F3F4"));
         QCOMPARE(EarlyYearsReportCardExportService::logoAddress("/logo.png"), config().apiBaseUrl + "/logo.png");
     }
+
+    // A subject banner is as tall as its lines: the last line of a long subject name stands
+    // inside the banner, clear of the first item below it.
+    void subjectBannerHoldsItsLines_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("one line") << QStringLiteral("Numeracy");
+        QTest::newRow("words over two lines")
+            << QStringLiteral("Communication Language And Literacy Through Stories Rhymes Songs And Play");
+        QTest::newRow("one long word") << QStringLiteral("Supercalifragilisticexpialidociousnesses") + QStringLiteral("Extra");
+    }
+    void subjectBannerHoldsItsLines()
+    {
+        QFETCH(QString, subject);
+        EarlyYearsReportCardExportService::Card card;
+        const QByteArray name = subject.toUtf8();
+        card.items.append(item(name.constData(), "Counts to ten", "Meeting"));
+        card.studentInfo = {{"first_name", "Zor"}, {"reg_num", "EY/24/007"}};
+        card.term = QStringLiteral("First Term");
+        card.session = QStringLiteral("2025-2026");
+        const testpdf::Pdf pdf =
+            testpdf::read(EarlyYearsReportCardExportService::render(card, std::nullopt, QDateTime::currentDateTime()));
+        QCOMPARE(pdf.pages.size(), 1);
+        const QString banner = QStringLiteral("SUBJECT AREA: ") + subject.toUpper();
+        double bannerBottom = -1;
+        double itemTop = -1;
+        for (const testpdf::Word& w : pdf.pages[0].words) {
+            if (w.text == QStringLiteral("Counts"))
+                itemTop = w.box.top();
+            else if (w.text.size() > 1 && w.text == w.text.toUpper() && banner.contains(w.text)
+                     && w.box.top() > 150) // below the head of the card
+                bannerBottom = std::max(bannerBottom, w.box.bottom());
+        }
+        QVERIFY(bannerBottom > 0);
+        QVERIFY(itemTop > 0);
+        // The banner's lower padding and the item's upper padding lie between them.
+        QVERIFY2(itemTop - bannerBottom >= 8,
+                 qPrintable(QStringLiteral("banner ends at %1, the item starts at %2").arg(bannerBottom).arg(itemTop)));
+    }
 };
 
 } // namespace tst_earlyyearscard

@@ -35,10 +35,24 @@ QString itemText(const Json& item, const char* key, const QString& fallback)
     return json::optionalText(item, key).value_or(fallback);
 }
 
+const PdfTextStyle kBannerStyle{.size = 8, .bold = true, .color = kEarlyYearsNavy};
+
+QString bannerText(const TableRow& row)
+{
+    return QStringLiteral("SUBJECT AREA: ") + row.subjectTitleName;
+}
+
+// A banner's text stands 16 from the left and 6 from the right of the first column.
+double bannerWidth(const QList<double>& widths)
+{
+    return widths[0] - 22;
+}
+
 double rowHeight(PdfDocument& doc, const TableRow& row, const QList<double>& widths)
 {
+    // A long subject name takes more than one line: the banner is as tall as its lines.
     if (row.isHeaderBanner)
-        return doc.textHeight(QStringLiteral("X"), {.size = 8, .bold = true}, widths[0]) + 10;
+        return doc.textHeight(bannerText(row), kBannerStyle, bannerWidth(widths)) + 10;
     const double a = doc.textHeight(itemText(row.data, "topic_metric", QString()), {.size = 7.5}, widths[0] - 12);
     const double b = doc.textHeight(itemText(row.data, "learning_area", QStringLiteral("General Milestone Matrix")),
                                     {.size = 7}, widths[1] - 12);
@@ -113,8 +127,7 @@ void drawTable(PdfDocument& doc, const QList<TableRow>& rows)
         if (row.isHeaderBanner) {
             p.fillRect(QRectF(content.left(), y, total, rh), kEarlyYearsBannerFill);
             p.fillRect(QRectF(xs[0] + 6, y + (rh - 8) / 2, 4, 8), kEarlyYearsNavy);
-            doc.drawText(QRectF(xs[0] + 16, y + 5, widths[0] - 22, rh - 10),
-                         QStringLiteral("SUBJECT AREA: ") + row.subjectTitleName, {.size = 8, .bold = true, .color = kEarlyYearsNavy});
+            doc.drawText(QRectF(xs[0] + 16, y + 5, bannerWidth(widths), rh - 10), bannerText(row), kBannerStyle);
         } else {
             doc.drawText(QRectF(xs[0] + 6, y + 6, widths[0] - 12, rh - 12), itemText(row.data, "topic_metric", QString()),
                          {.size = 7.5, .color = kEarlyYearsNearBlack});
