@@ -54,6 +54,13 @@ PdfTextStyle stackStyle(PdfDocument& doc, const PdfGridCell& cell, const QRectF&
     const QString text = stacked(cell.text);
     if (text.isEmpty() || inner.width() <= 0 || inner.height() <= 0)
         return style;
+    // Most headings fit: their laid lines (the document keeps the layout for the drawing) are
+    // one a word and no wider than the cell.
+    const qsizetype words = text.count(QLatin1Char('\n')) + 1;
+    const double line = doc.textHeight(QStringLiteral("X"), style, inner.height(), Qt::AlignCenter);
+    const double laid = doc.textHeight(text, style, inner.height(), Qt::AlignCenter);
+    if (laid <= inner.width() && laid <= (double(words) + 0.5) * line)
+        return style;
     for (int attempt = 0; attempt < 4 && style.size > kSmallest; ++attempt) {
         const QFontMetricsF metrics(doc.font(style), doc.paintDevice());
         double longest = 0;
