@@ -47,6 +47,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
@@ -748,6 +750,32 @@ private Q_SLOTS:
         QVERIFY(count(first, own) > 20);
         QCOMPARE(count(second, own), 0);
         QVERIFY(count(second, theme::material::grey900) > 20);
+    }
+
+    // A cell whose text is cut (an amount in a narrow column) shows its whole text as a tooltip
+    // when the pointer rests on it; a cell that shows its text whole has none.
+    void registryTableCutCellsTellTheirWholeText()
+    {
+        auto* table = new RegistryTable(host);
+        table->setColumns({{QStringLiteral("Total Fee"), 1.0}, {QStringLiteral("Note"), 4.0}});
+        const QString amount = QStringLiteral("₦1,234,567,890.50");
+        table->setRows({{amount, QStringLiteral("Paid")}});
+        table->resize(420, 300);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        QTableView* view = table->table();
+        QVERIFY(view->fontMetrics().horizontalAdvance(amount) > view->columnWidth(0));
+        const auto tipAt = [view](int column) {
+            const QPoint at = view->visualRect(view->model()->index(0, column)).center();
+            QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(tipAt(1), QString());
+        QCOMPARE(tipAt(0), amount);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // Qt's tree of a table view never reaches widgets in cells; the register table's does, and

@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -208,6 +210,31 @@ void CellTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                                                                    : QPalette::Text));
     text->layout.draw(painter, QPointF(textRect.topLeft()) + text->at);
     painter->restore();
+}
+
+bool CellTextDelegate::isCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    if (!widget || opt.text.isEmpty() || hasIconOrCheck(opt))
+        return false;
+    const QStyle* style = widget->style();
+    const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected,
+                              [&] { return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget); });
+    const int margin = textMargin();
+    return laid(opt, box.adjusted(margin, 0, -margin, 0))->layout.text() != opt.text;
+}
+
+bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event && view && index.isValid() && event->type() == QEvent::ToolTip
+        && index.data(Qt::ToolTipRole).toString().isEmpty() && isCut(option, index)) {
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace brackenloft

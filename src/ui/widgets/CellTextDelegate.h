@@ -25,6 +25,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+class QHelpEvent;
+
 #include <functional>
 #include <tuple>
 
@@ -38,6 +40,10 @@ public:
     explicit CellTextDelegate(QAbstractItemView* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A cell without a tooltip of its own whose text is cut where it is drawn shows its whole
+    // text as its tooltip; every other help request goes to Qt's delegate.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +79,8 @@ private:
     };
 
     const Laid* laid(const QStyleOptionViewItem& option, const QRect& box) const;
+    // Whether the cell's text is drawn by paint() and cut there (elided or lines left out).
+    bool isCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     using BoxKey = std::tuple<QSize, int, bool, bool>; // size, state, has a text, decoration selected
     mutable QList<QPair<BoxKey, QMargins>> m_boxes;
