@@ -10,6 +10,7 @@
 #include "ui/register/Pager.h"
 #include "ui/register/ProcessingOverlay.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/register/SearchField.h"
 #include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/ColorPill.h"
@@ -774,6 +775,48 @@ private Q_SLOTS:
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(tipAt(1), QString());
         QCOMPARE(tipAt(0), amount);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
+    // below the smallest size is it cut, and then its tooltip holds it whole. Before, the card
+    // showed the digits that fitted, without any sign that some were missing.
+    void statCardsShowTheirCountsWhole()
+    {
+        auto* row = new StatCardRow(host);
+        QList<StatCard*> cards;
+        for (int i = 0; i < 5; ++i)
+            cards << row->addCard(QStringLiteral("Card %1").arg(i), QStringLiteral("people"), Qt::blue);
+        const QString big = QStringLiteral("987654321");
+        const QString absurd = QStringLiteral("98765432109876543210987654321");
+        cards[0]->setValue(QStringLiteral("42"));
+        cards[1]->setValue(big);
+        cards[2]->setValue(absurd);
+        row->resize(1050, 110);
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row->window()));
+        const auto valueOf = [](StatCard* card) { return dynamic_cast<ElidedLabel*>(card->findChild<QLabel*>(QStringLiteral("StatValue"))); };
+        for (StatCard* card : cards)
+            QVERIFY(valueOf(card));
+        QCOMPARE(valueOf(cards[0])->shownFont().pixelSize(), 26);
+        ElidedLabel* wide = valueOf(cards[1]);
+        QVERIFY(QFontMetrics(wide->font()).horizontalAdvance(big) > wide->contentsRect().width()); // too wide at its size
+        QCOMPARE(wide->shownText(), big);
+        QVERIFY(wide->shownFont().pixelSize() < 26);
+        QVERIFY(QFontMetrics(wide->shownFont()).horizontalAdvance(big) <= wide->contentsRect().width());
+
+        ElidedLabel* cut = valueOf(cards[2]);
+        QVERIFY(cut->shownText().endsWith(QStringLiteral("…")));
+        const auto tipOf = [](QLabel* label) {
+            const QPoint at = label->rect().center();
+            QHelpEvent event(QEvent::ToolTip, at, label->mapToGlobal(at));
+            QApplication::sendEvent(label, &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(tipOf(wide), QString());
+        QCOMPARE(tipOf(cut), absurd);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
     }

@@ -5,6 +5,7 @@
 #include "ui/register/Pager.h"
 #include "ui/register/RegistryTableView.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/WrappedLabel.h"
 #include "ui/Theme.h"
@@ -235,9 +236,11 @@ StatCard::StatCard(const QString& label, const QString& iconName, const QColor& 
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_value = new QLabel(QStringLiteral("0"), this);
+    // A count wider than a narrow card (five to a row) is drawn smaller rather than cut.
+    auto* value = new ElidedLabel(QStringLiteral("0"), this);
+    value->setSmallestPixelSize(12);
+    m_value = value;
     m_value->setObjectName(QStringLiteral("StatValue"));
-    m_value->setTextFormat(Qt::PlainText);
     theme::setTextLook(m_value, {theme::material::grey900, 26, 700});
     m_label = new WrappedLabel(label, this);
     m_label->setObjectName(QStringLiteral("StatLabel"));

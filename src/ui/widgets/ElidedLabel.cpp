@@ -1,8 +1,11 @@
 #include "ui/widgets/ElidedLabel.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolTip>
 
 namespace brackenloft {
 
@@ -17,14 +20,41 @@ QSize ElidedLabel::minimumSizeHint() const
     return {0, QLabel::minimumSizeHint().height()};
 }
 
+void ElidedLabel::setSmallestPixelSize(int pixelSize)
+{
+    m_smallestPixelSize = pixelSize;
+    update();
+}
+
+QFont ElidedLabel::shownFont() const
+{
+    QFont f = font();
+    if (m_smallestPixelSize <= 0 || f.pixelSize() <= m_smallestPixelSize)
+        return f;
+    const int room = contentsRect().width();
+    while (f.pixelSize() > m_smallestPixelSize && QFontMetrics(f).horizontalAdvance(text()) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return QFontMetrics(shownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+bool ElidedLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setFont(shownFont());
     QStyleOption option;
     option.initFrom(this);
     style()->drawItemText(&painter, contentsRect(), int(alignment()), option.palette, isEnabled(), shownText(),
