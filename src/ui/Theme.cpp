@@ -788,7 +788,7 @@ void setFill(QWidget* widget, const QColor& color)
     widget->setAutoFillBackground(true);
 }
 
-void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border)
+void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border, const QColor& text)
 {
     if (!widget)
         return;
@@ -797,6 +797,8 @@ void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& bord
     QString rule = QStringLiteral("*[tinted=\"true\"] { background: %1; border-radius: %2px;").arg(cssRgba(fill)).arg(radius);
     if (border.isValid())
         rule += QStringLiteral(" border: 1px solid %1;").arg(cssRgba(border));
+    if (text.isValid())
+        rule += QStringLiteral(" color: %1;").arg(cssRgba(text));
     rule += QStringLiteral(" }");
     // Setting a sheet re-styles the box and everything in it, even when the sheet is the same.
     if (widget->styleSheet() != rule)

@@ -254,8 +254,10 @@ void setFill(QWidget* widget, const QColor& color);
 
 // A box tinted in a colour the caller passes (a record's or a card's colour): the one place a
 // widget-level style sheet is written. `radius` rounds the corners; a valid `border` draws a
-// 1 pixel outline. Looks whose colours never change belong in the application sheet instead.
-void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border = {});
+// 1 pixel outline; a valid `text` colours the box's own text (a button's label), which the
+// application sheet would otherwise colour for a box of its own fill. Looks whose colours
+// never change belong in the application sheet instead.
+void setTint(QWidget* widget, const QColor& fill, int radius, const QColor& border = {}, const QColor& text = {});
 
 // Rules a page adds to the application style sheet for looks of its own (its object names,
 // its colours, kept as named constants beside the page). Define one at namespace scope in

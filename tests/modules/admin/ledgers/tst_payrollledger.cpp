@@ -432,6 +432,10 @@ private Q_SLOTS:
         auto* p = openLoaded(w);
         QVERIFY(p);
         backend.on("GET", kSummary, FakeReply::json(Json{{"data", Json::array({bankRecords().first()})}, {"total_net_salary", "400000"}}));
+        // A white box whose label is drawn in blue grey, not in the white of the other buttons'
+        // labels (which left "Disburse Matrix" unseen).
+        QCOMPARE(p->bankMenuButton()->text(), QStringLiteral("Disburse Matrix"));
+        QCOMPARE(p->bankMenuButton()->palette().color(QPalette::ButtonText), QColor(0x37, 0x47, 0x4F));
         // The button's press opens the menu.
         testenv::click(p->bankMenuButton());
         QTRY_VERIFY(p->bankMenu()->isVisible());

@@ -150,7 +150,8 @@ PayrollLedgerPage::PayrollLedgerPage(const QDate& today, QWidget* parent)
     m_bank->setToolTip(QStringLiteral("Export bank transactional layouts"));
     m_bank->setAccessibleName(m_bank->toolTip());
     m_bank->setCursor(Qt::PointingHandCursor);
-    theme::setTint(m_bank, Qt::white, 8);
+    // A white box: its label in the icon's blue grey (the sheet's buttons have white labels).
+    theme::setTint(m_bank, Qt::white, 8, {}, kBlueGrey800);
     auto* menu = new QMenu(m_bank);
     const QList<std::tuple<QString, QString, QString, QColor>> entries {
         {QStringLiteral("Export Bank PDF"), QStringLiteral("pdf"), QStringLiteral("picture_as_pdf"),
