@@ -25,6 +25,25 @@ void WrapLayout::addItem(QLayoutItem* item)
     invalidate();
 }
 
+void WrapLayout::insertWidget(int index, QWidget* widget)
+{
+    addChildWidget(widget);
+    auto* item = new QWidgetItem(widget);
+    if (index < 0 || index > m_items.size())
+        m_items.append(item);
+    else
+        m_items.insert(index, item);
+    invalidate();
+}
+
+int WrapLayout::indexOf(const QWidget* widget) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i)->widget() == widget)
+            return int(i);
+    return -1;
+}
+
 QLayoutItem* WrapLayout::itemAt(int index) const
 {
     return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// A layout that flows fixed-width items into wrapping rows: the dashboards' card grids and
-// the tag badges of the administrator's automation card.
+// A layout that flows fixed-width items into wrapping rows: the dashboards' card grids, the
+// tag badges of the administrator's automation card and the fee pages' filter row.
 //
 //   auto* wrap = new WrapLayout(grid, 16, 16);
 //   wrap->setItemWidth([](int available) { return (available - 80) / 6; }); // six to a row
@@ -25,6 +25,10 @@ public:
     void setMaxItemWidth(int width) { m_maxItemWidth = width; invalidate(); }
 
     void addItem(QLayoutItem* item) override;
+    // Puts widget at index among the items (at the end when index is out of range).
+    void insertWidget(int index, QWidget* widget);
+    // The place of widget among the items; -1 when it is not one.
+    int indexOf(const QWidget* widget) const;
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;

@@ -323,6 +323,28 @@ private Q_SLOTS:
         d->done(ModalDialog::Rejected);
     }
 
+    // In the window's first size every filter, the header's buttons and the totals stand
+    // within the page: the filters wrap onto a second row rather than push the page wider
+    // than the window (its last drop-down, "Apply Filter" and "Reset Filters" were reached
+    // only by scrolling sideways, and "Refresh" was cut at the edge).
+    void theTrackerFitsTheWindow()
+    {
+        PageHarness w;
+        backend.on("GET", kClasses, FakeReply::json(classesReply()));
+        backend.on("GET", kTracker, FakeReply::json(trackerReply(Json::array({trackerRow("New Row", "Paid")}))));
+        auto* s = w.openLoaded<AdminGeneratedInvoicesTrackerScreen>(QStringLiteral("/admin-class-fee-tracker"));
+        QVERIFY(s);
+        QCOMPARE(w.host.width(), 1400);
+        const auto inWindow = [&w](QWidget* widget) {
+            const QRect box(widget->mapTo(&w.host, QPoint(0, 0)), widget->size());
+            return box.right() < w.host.width();
+        };
+        QTRY_VERIFY(inWindow(s->resetButton()));
+        for (QWidget* widget : std::initializer_list<QWidget*>{s->searchField(), s->classFilter(), s->termFilter(),
+                                                                s->yearFilter(), s->applyButton(), s->headerCard()})
+            QVERIFY2(inWindow(widget), qPrintable(widget->accessibleName()));
+    }
+
     // Filters applied one after the other: the reply of the older read arriving last is
     // dropped, and the rows, totals and scope stay those of the newer.
     void anOlderReadAnsweringLastIsDropped()

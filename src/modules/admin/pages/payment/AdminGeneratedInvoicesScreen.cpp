@@ -9,6 +9,7 @@
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/widgets/WrapLayout.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
 #include "ui/register/Pager.h"
@@ -82,9 +83,9 @@ void AdminGeneratedInvoicesScreen::build()
     connect(m_header, &RegistryHeaderCard::refreshRequested, this, [this] { loadInitialData(); });
 
     auto* filters = m_body->makeSection<RegistryCard>();
-    m_filterRow = new QHBoxLayout(filters);
+    // The filters wrap onto a second row where the window is too narrow for them in one.
+    m_filterRow = new WrapLayout(filters, 12, 12);
     m_filterRow->setContentsMargins(16, 12, 16, 12);
-    m_filterRow->setSpacing(12);
     auto* search = new SearchField(QStringLiteral("Search by student name..."), filters);
     search->setPauseMs(0); // typing and Enter send nothing: the filter buttons fetch
     m_search = search;
@@ -111,7 +112,6 @@ void AdminGeneratedInvoicesScreen::build()
     });
     m_filterRow->addWidget(m_apply);
     m_filterRow->addWidget(m_reset);
-    m_filterRow->addStretch(1);
 }
 
 QComboBox* AdminGeneratedInvoicesScreen::addFilter(const QString& label, const QStringList& choices)

@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace brackenloft {
 
 class AdminScaffold;
+class WrapLayout;
 class FormDialog;
 class ModalDialog;
 class PageOfPager;
@@ -71,7 +72,7 @@ protected:
     AdminGeneratedInvoicesScreen(Setup setup, QWidget* parent);
 
     RegistryPageBody* body() const { return m_body; }
-    QHBoxLayout* filterRow() const { return m_filterRow; }
+    WrapLayout* filterRow() const { return m_filterRow; }
     // The filter row's drop-down of label, placed before "Apply Filter".
     QComboBox* addFilter(const QString& label, const QStringList& choices);
     // Lays out the table's columns and starts the first load; the last step of a constructor.
@@ -109,7 +110,7 @@ private:
     AdminScaffold* m_frame = nullptr;
     RegistryPageBody* m_body = nullptr;
     RegistryHeaderCard* m_header = nullptr;
-    QHBoxLayout* m_filterRow = nullptr;
+    WrapLayout* m_filterRow = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_classChoice = nullptr;
     QComboBox* m_termChoice = nullptr;
