@@ -273,6 +273,13 @@ ModalDialog* dialogOf(MyApp& app, const QString& text, const std::function<bool(
     return dialogAfter(app, ready);
 }
 
+// Answers each of a case's reads with its reply, by the read's path prefix.
+void serveReads(FakeBackend& backend, const QList<QPair<QString, Json>>& replies)
+{
+    for (const auto& [path, reply] : replies)
+        backend.onPrefix("GET", path, FakeReply::json(reply));
+}
+
 void openAs(const QString& route)
 {
     if (route.startsWith(QStringLiteral("/teacher")))
@@ -453,8 +460,7 @@ private Q_SLOTS:
         const int saveDelay = config().attendanceSaveDelayMs;
         config().attendanceSaveDelayMs = 0;
         FakeBackend backend;
-        for (const auto& [path, reply] : c.replies)
-            backend.onPrefix("GET", path, FakeReply::json(reply));
+        serveReads(backend, c.replies);
         backend.onPrefix("POST", QStringLiteral("/"), FakeReply::json({{"status", "success"}}));
         testenv::useBackend(backend);
         openAs(c.route.isEmpty() ? QStringLiteral("/teacher") : c.route);
@@ -592,8 +598,7 @@ private Q_SLOTS:
     {
         QFETCH(StateCase, c);
         FakeBackend backend;
-        for (const auto& [path, reply] : c.replies)
-            backend.onPrefix("GET", path, FakeReply::json(reply));
+        serveReads(backend, c.replies);
         testenv::useBackend(backend);
         openAs(c.as);
         // The transactions are a parent's, read only while the network is up.
@@ -688,8 +693,7 @@ private Q_SLOTS:
     {
         QFETCH(DateButtonCase, c);
         FakeBackend backend;
-        for (const auto& [path, reply] : c.replies)
-            backend.onPrefix("GET", path, FakeReply::json(reply));
+        serveReads(backend, c.replies);
         testenv::useBackend(backend);
         openAs(c.route);
         MyApp app;
