@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,7 @@ protected:
 };
 
 struct Sample {
+    bool painted = false; // the program reported its first paint in time
     double ms = 0;
     long rssKiB = 0;
     int sharedObjects = 0;
@@ -103,6 +105,7 @@ Sample run(const QString& program, const QStringList& args)
         err += p.readAllStandardError();
         if (err.contains("first-paint")) {
             s.ms = t.nsecsElapsed() / 1e6;
+            s.painted = true;
             break;
         }
         if (t.elapsed() > 20000)
@@ -138,6 +141,14 @@ int main(int argc, char* argv[])
         const Sample sa = run(appPath, {});
         const Sample sb = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
         const Sample sc = run(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-text")});
+        // A program that never painted (not built, or ended early) has no figure to give.
+        for (const auto& [sample, program] : {std::pair{&sa, appPath}, std::pair{&sb, QStringLiteral("the bare window")},
+                                              std::pair{&sc, QStringLiteral("the bare window with text")}}) {
+            if (!sample->painted) {
+                fprintf(stderr, "bench_startup: %s reported no first paint (not built, ended early, or over 20 s)\n", qPrintable(program));
+                return 1;
+            }
+        }
         a << sa.ms;
         b << sb.ms;
         c << sc.ms;
