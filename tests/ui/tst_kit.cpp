@@ -779,6 +779,63 @@ private Q_SLOTS:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // A negative amount in a narrow wrapping column stays on one line with its sign: the line
+    // breaker ended the first line after the "-", and the cell showed "-" over "₦45,000.00",
+    // the amount alone as if it were positive. Cut, it is cut as one ("-₦45,…"), and its
+    // tooltip holds it whole, as written.
+    void negativeAmountsKeepTheirSign()
+    {
+        const QString amount = QStringLiteral("-₦45,000.00");
+        auto* table = new QTableWidget(1, 2, host);
+        table->setWordWrap(true);
+        table->setShowGrid(false);
+        table->setItemDelegate(new CellTextDelegate(table));
+        table->setItem(0, 0, new QTableWidgetItem(amount));
+        table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Owed")));
+        const int width = table->fontMetrics().horizontalAdvance(amount) * 3 / 4;
+        table->setColumnWidth(0, width);
+        table->setRowHeight(0, table->fontMetrics().height() * 3);
+        table->resize(400, 200);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        QTableView* view = table;
+        const QRect cell = view->visualRect(view->model()->index(0, 0));
+        const QImage shot = view->viewport()->grab(cell).toImage();
+        const QColor ground = shot.pixelColor(0, 0);
+        const auto ink = [&](int x, int y) { return qGray(shot.pixel(x, y)) < qGray(ground.rgb()) - 80; };
+        const auto inkIn = [&](int x) {
+            for (int y = 0; y < shot.height(); ++y)
+                if (ink(x, y))
+                    return true;
+            return false;
+        };
+        // The sign is the first run of inked columns; the rest of the text follows a blank one.
+        int x = 0;
+        while (x < shot.width() && !inkIn(x))
+            ++x;
+        const int signFrom = x;
+        while (x < shot.width() && inkIn(x))
+            ++x;
+        const int restFrom = x;
+        int signTop = shot.height(), restTop = shot.height(), right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int col = signFrom; col < shot.width(); ++col)
+                if (ink(col, y)) {
+                    (col < restFrom ? signTop : restTop) = std::min(col < restFrom ? signTop : restTop, y);
+                    right = std::max(right, col);
+                }
+        QVERIFY(restTop < shot.height());
+        QVERIFY2(signTop >= restTop, "the sign stands on a line above the amount");
+        QVERIFY2(right > width / 2, "only the sign was shown");
+
+        QHelpEvent event(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(view->viewport(), &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), amount);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
     // below the smallest size is it cut, and then its tooltip holds it whole. Before, the card
     // showed the digits that fitted, without any sign that some were missing.

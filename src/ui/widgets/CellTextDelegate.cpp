@@ -97,6 +97,24 @@ QString shownText(QTextLayout& whole, const QRect& box, Qt::Alignment alignment,
     return shown;
 }
 
+// The text laid out for a cell: a minus sign before a currency sign ("-₦5.00") held to the
+// amount by a word joiner, which draws nothing. The line breaker may end a line after a "-"
+// that a letter or a sign follows, and a narrow column then showed "-" over "₦5.00", the
+// amount alone on its line as if it were owed the other way.
+QString withAmountsWhole(const QString& text)
+{
+    if (!text.contains(QLatin1Char('-')))
+        return text;
+    QString joined;
+    joined.reserve(text.size() + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        joined += text[i];
+        if (text[i] == QLatin1Char('-') && i + 1 < text.size() && text[i + 1].category() == QChar::Symbol_Currency)
+            joined += QChar(0x2060);
+    }
+    return joined;
+}
+
 } // namespace
 
 CellTextDelegate::CellTextDelegate(QAbstractItemView* view) : QStyledItemDelegate(view)
@@ -161,14 +179,16 @@ const CellTextDelegate::Laid* CellTextDelegate::laid(const QStyleOptionViewItem&
     shape.setTextDirection(option.direction);
     shape.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
     auto* made = new Laid;
-    made->layout.setText(option.text);
+    const QString whole = withAmountsWhole(option.text);
+    made->layout.setText(whole);
     made->layout.setFont(option.font);
     made->layout.setTextOption(shape);
     made->layout.setCacheEnabled(true); // keeps the shaped glyphs, which it drops after a layout otherwise
     const QString shown = shownText(made->layout, QRect(QPoint(0, 0), box.size()), option.displayAlignment,
                                     option.textElideMode, &made->at);
     // A text shown whole is already laid out as it is drawn; a cut one is laid out again.
-    if (shown != option.text) {
+    made->cut = shown != whole;
+    if (made->cut) {
         made->layout.setText(shown);
         layLines(made->layout, box.width());
     }
@@ -223,7 +243,7 @@ bool CellTextDelegate::isCut(const QStyleOptionViewItem& option, const QModelInd
     const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected,
                               [&] { return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget); });
     const int margin = textMargin();
-    return laid(opt, box.adjusted(margin, 0, -margin, 0))->layout.text() != opt.text;
+    return laid(opt, box.adjusted(margin, 0, -margin, 0))->cut;
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -6,7 +6,8 @@
 // it), so a table painting again, scrolled back or repainted because a widget was placed in a
 // row, shaped every text it showed again. The style still draws the cell's background, border
 // and selection; cells with an icon, a check box, the focus or an editor are left to Qt's
-// delegate whole.
+// delegate whole. A minus sign before a currency sign ("-₦5.00") is never left at a line's end
+// without its amount.
 //
 //   view->setItemDelegate(new CellTextDelegate(view));
 //
@@ -64,6 +65,7 @@ private:
     struct Laid {
         QTextLayout layout; // the text as shown (its last line elided), laid out
         QPointF at;         // where it is drawn, from the text box's top left
+        bool cut = false;   // shown elided or with lines left out
     };
     struct LaidKey {
         QString text;
