@@ -836,6 +836,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // The two lines of a stacked cell (a student over a class, a fee over a term) are cut with
+    // "…" in a narrow column and told whole in their tooltips; before, a line was clipped at
+    // the column's edge, in the middle of a letter, with nothing to tell that more followed.
+    void stackedCellsCutWithAnEllipsis()
+    {
+        const QString top = QStringLiteral("Adébáyọ̀ Chukwuemeka Okonkwo-Ìbádàn");
+        const QString bottom = QStringLiteral("JSS 1 Gold");
+        QWidget* cell = stackedCell(top, bottom);
+        cell->setParent(host);
+        cell->resize(120, 44);
+        cell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cell->window()));
+        QLabel* upperLine = cell->findChild<QLabel*>(QStringLiteral("CellTop"));
+        QVERIFY(upperLine);
+        QCOMPARE(upperLine->text(), top);
+        const QPoint at = upperLine->rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, upperLine->mapToGlobal(at));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QApplication::sendEvent(upperLine, &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), top);
+        auto* upper = dynamic_cast<ElidedLabel*>(upperLine);
+        auto* lower = dynamic_cast<ElidedLabel*>(cell->findChild<QLabel*>(QStringLiteral("CellBottom")));
+        QVERIFY(upper && lower);
+        QVERIFY(upper->shownText().endsWith(QStringLiteral("…")));
+        QCOMPARE(lower->shownText(), bottom);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
     // below the smallest size is it cut, and then its tooltip holds it whole. Before, the card
     // showed the digits that fitted, without any sign that some were missing.

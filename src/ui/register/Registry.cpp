@@ -385,13 +385,13 @@ QWidget* stackedCell(const QString& top, const QString& bottom)
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(8, 2, 8, 2);
     column->setSpacing(0);
-    auto* upper = new QLabel(top, cell);
+    // A line too long for its column is cut with "…" (and told whole in its tooltip) rather
+    // than clipped in the middle of a letter.
+    auto* upper = new ElidedLabel(top, cell);
     upper->setObjectName(QStringLiteral("CellTop"));
-    upper->setTextFormat(Qt::PlainText);
     theme::setTextLook(upper, theme::text::body.withSize(13, 600));
-    auto* lower = new QLabel(bottom, cell);
+    auto* lower = new ElidedLabel(bottom, cell);
     lower->setObjectName(QStringLiteral("CellBottom"));
-    lower->setTextFormat(Qt::PlainText);
     theme::setTextLook(lower, theme::text::muted.withSize(11, 0));
     for (QLabel* l : {upper, lower}) {
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -190,7 +190,7 @@ struct RowAction {
 // The icon buttons of one row, side by side, for the table's actions column.
 QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
 // A cell of two lines: top (semi-bold) over bottom (small, grey); the labels "CellTop" and
-// "CellBottom".
+// "CellBottom", each cut with "…" where the column is too narrow for it.
 QWidget* stackedCell(const QString& top, const QString& bottom);
 // A cell holding one widget at its left (a chip, a badge), vertically centred, sideMargin
 // from the cell's sides.
