@@ -13,10 +13,12 @@
 #include "support/XlsxReader.h"
 #include "ui/register/Pager.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace tst_payrollledger {
 
@@ -190,6 +193,37 @@ private Q_SLOTS:
         QCOMPARE(p->yearTile()->value(), QStringLiteral("₦ 2,500.50"));
         QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 2 of 3 indexes"));
         QCOMPARE(p->pager()->firstButton()->toolTip(), QStringLiteral("First"));
+    }
+
+    // A status longer than its column is cut with "…" inside its chip, which keeps its fill and
+    // stays within the cell, and is told whole in the chip's tooltip; the chip was as wide as
+    // its word and cut off at the column's edge, mid-letter.
+    void longStatusStaysInItsColumn()
+    {
+        PageHarness w;
+        const QString status = QStringLiteral("Awaiting Bank Confirmation Of Transfer");
+        auto* p = openLoaded(w, reply(Json::array({Json{{"first_name", "Ada"}, {"status", status.toStdString()}}})));
+        QVERIFY(p);
+        QTableWidget* table = p->table()->table();
+        table->setColumnWidth(7, 110);
+        QWidget* c = p->table()->cellWidget(0, 7);
+        QVERIFY(c);
+        QTRY_VERIFY(c->width() <= 110); // placed in the cell's text box
+        auto* label = c->findChild<QLabel*>(QStringLiteral("PayrollStatusChip"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), status);
+        QTRY_VERIFY(label->geometry().right() < c->width());
+        const QPoint at = label->rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &event);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), status);
+        QToolTip::hideText();
+        auto* chip = dynamic_cast<ElidedLabel*>(label);
+        QVERIFY(chip);
+        QVERIFY(chip->shownText().endsWith(QStringLiteral("…")));
+        const QImage shot = chip->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 1).rgb(), QColor(0xFFFFA000).rgb()); // the amber fill
     }
 
     void failedReadKeepsEverything_data()

@@ -13,6 +13,7 @@
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/register/Registry.h"
+#include "ui/widgets/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -103,9 +104,11 @@ QWidget* statusChip(const QString& status)
     auto* cell = new QWidget();
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(8, 0, 4, 0);
-    auto* chip = new QLabel(status, cell);
+    // As wide as its word; in a column too narrow for it, the word is cut with "…" inside the
+    // chip (and told whole in its tooltip) rather than the chip cut off at the column's edge.
+    auto* chip = new ElidedLabel(status, cell);
     chip->setObjectName(QStringLiteral("PayrollStatusChip"));
-    chip->setTextFormat(Qt::PlainText);
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     chip->setContentsMargins(8, 2, 8, 2);
     theme::setTint(chip, status == QLatin1String("Paid") ? kGreen700 : kAmber700, 8);
     theme::setTextLook(chip, theme::text::onDark.withSize(11, 600));
