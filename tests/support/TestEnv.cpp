@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QToolTip>
 
 namespace testenv {
 
@@ -202,6 +204,19 @@ void click(QAbstractButton* b)
 {
     QVERIFY2(b, "button not found");
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString tooltipAt(QWidget* w, const QPoint& at)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(a tooltip stayed up)");
+    QHelpEvent event(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    return shown;
 }
 
 QByteArray pngBytes(const QColor& color)

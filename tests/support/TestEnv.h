@@ -79,6 +79,9 @@ QLabel* label(const QWidget* root, const QString& text);
 bool hasText(const QWidget* root, const QString& text);
 QStringList texts(const QWidget* root);
 void click(QAbstractButton* button);
+// The tooltip w shows when the pointer rests at `at` (in w's coordinates): the text shown,
+// empty when none. Any tooltip already up is hidden first, and the one asked for after.
+QString tooltipAt(QWidget* w, const QPoint& at);
 
 // A small PNG image filled with color, as a server sends it.
 QByteArray pngBytes(const QColor& color);

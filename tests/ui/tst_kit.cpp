@@ -48,8 +48,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolTip>
-#include <QHelpEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
@@ -767,16 +765,10 @@ private Q_SLOTS:
         QTableView* view = table->table();
         QVERIFY(view->fontMetrics().horizontalAdvance(amount) > view->columnWidth(0));
         const auto tipAt = [view](int column) {
-            const QPoint at = view->visualRect(view->model()->index(0, column)).center();
-            QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(view->viewport(), &event);
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
+            return testenv::tooltipAt(view->viewport(), view->visualRect(view->model()->index(0, column)).center());
         };
-        QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(tipAt(1), QString());
         QCOMPARE(tipAt(0), amount);
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // A negative amount in a narrow wrapping column stays on one line with its sign: the line
@@ -828,12 +820,7 @@ private Q_SLOTS:
         QVERIFY2(signTop >= restTop, "the sign stands on a line above the amount");
         QVERIFY2(right > width / 2, "only the sign was shown");
 
-        QHelpEvent event(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
-        QApplication::sendEvent(view->viewport(), &event);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), amount);
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(testenv::tooltipAt(view->viewport(), cell.center()), amount);
     }
 
     // The two lines of a stacked cell (a student over a class, a fee over a term) are cut with
@@ -851,19 +838,12 @@ private Q_SLOTS:
         QLabel* upperLine = cell->findChild<QLabel*>(QStringLiteral("CellTop"));
         QVERIFY(upperLine);
         QCOMPARE(upperLine->text(), top);
-        const QPoint at = upperLine->rect().center();
-        QHelpEvent event(QEvent::ToolTip, at, upperLine->mapToGlobal(at));
-        QTRY_VERIFY(!QToolTip::isVisible());
-        QApplication::sendEvent(upperLine, &event);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), top);
+        QCOMPARE(testenv::tooltipAt(upperLine, upperLine->rect().center()), top);
         auto* upper = dynamic_cast<ElidedLabel*>(upperLine);
         auto* lower = dynamic_cast<ElidedLabel*>(cell->findChild<QLabel*>(QStringLiteral("CellBottom")));
         QVERIFY(upper && lower);
         QVERIFY(upper->shownText().endsWith(QStringLiteral("…")));
         QCOMPARE(lower->shownText(), bottom);
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
@@ -895,17 +875,8 @@ private Q_SLOTS:
 
         ElidedLabel* cut = valueOf(cards[2]);
         QVERIFY(cut->shownText().endsWith(QStringLiteral("…")));
-        const auto tipOf = [](QLabel* label) {
-            const QPoint at = label->rect().center();
-            QHelpEvent event(QEvent::ToolTip, at, label->mapToGlobal(at));
-            QApplication::sendEvent(label, &event);
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
-        };
-        QTRY_VERIFY(!QToolTip::isVisible());
-        QCOMPARE(tipOf(wide), QString());
-        QCOMPARE(tipOf(cut), absurd);
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(testenv::tooltipAt(wide, wide->rect().center()), QString());
+        QCOMPARE(testenv::tooltipAt(cut, cut->rect().center()), absurd);
     }
 
     // Qt's tree of a table view never reaches widgets in cells; the register table's does, and

@@ -1143,7 +1143,7 @@ void MathMarkdownView::reachLink(int index)
     m_reachedLink = index;
     update();
     if (hasFocus() && index >= 0 && QAccessible::isActive()) {
-        auto* iface = static_cast<MarkdownViewAccessible*>(QAccessible::queryAccessibleInterface(this));
+        auto* iface = dynamic_cast<MarkdownViewAccessible*>(QAccessible::queryAccessibleInterface(this));
         if (QAccessibleInterface* link = iface ? iface->link(index) : nullptr) {
             QAccessibleEvent event(link, QAccessible::Focus);
             QAccessible::updateAccessibility(&event);

@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -26,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
 
 namespace tst_payrollledger {
 
@@ -213,12 +211,7 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), status);
         QTRY_VERIFY(label->geometry().right() < c->width());
-        const QPoint at = label->rect().center();
-        QHelpEvent event(QEvent::ToolTip, at, label->mapToGlobal(at));
-        QApplication::sendEvent(label, &event);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), status);
-        QToolTip::hideText();
+        QCOMPARE(testenv::tooltipAt(label, label->rect().center()), status);
         auto* chip = dynamic_cast<ElidedLabel*>(label);
         QVERIFY(chip);
         QVERIFY(chip->shownText().endsWith(QStringLiteral("…")));
