@@ -1573,6 +1573,56 @@ private Q_SLOTS:
         QCOMPARE(QColor(whole.pixel(120, 250)), QColor(Qt::white));
         QVERIFY(QColor(whole.pixel(4, 3)) != QColor(Qt::white));
     }
+
+    // However long or short the card, it shows what its rounded outlines draw: four fading
+    // shadows 2 pixels lower, then the white card, in a margin of 4 at the sides, 3 above and
+    // 7 below. (Cards shorter than their two rounded ends are among the cases.)
+    void registryCardsDrawTheirRoundedOutlines_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::newRow("a table's card") << QSize(300, 900) << 12;
+        QTest::newRow("larger corners") << QSize(260, 400) << 16;
+        QTest::newRow("square corners") << QSize(200, 120) << 0;
+        QTest::newRow("just taller than its ends") << QSize(120, 44) << 12;
+        QTest::newRow("shorter than its ends") << QSize(300, 30) << 12;
+        QTest::newRow("no card inside its margins") << QSize(40, 10) << 12;
+    }
+    void registryCardsDrawTheirRoundedOutlines()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        const QColor ground(0xF3, 0xF4, 0xF6);
+        RegistryCard card;
+        card.setRadius(radius);
+        card.resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(ground);
+        card.render(&shown, {}, QRegion(card.rect()), {});
+
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(ground);
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            const QRectF body(QRect(QPoint(4, 3), size - QSize(8, 10)));
+            for (int i = 4; i >= 1; --i) {
+                p.setBrush(QColor(0, 0, 0, 6 + (4 - i) * 2));
+                p.drawRoundedRect(body.adjusted(-i, -i + 2, i, i + 2), radius + i, radius + i);
+            }
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(body, radius, radius);
+        }
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QVERIFY2(shown.pixel(x, y) == drawn.pixel(x, y),
+                    qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(QColor(shown.pixel(x, y)).name(QColor::HexArgb),
+                                       QColor(drawn.pixel(x, y)).name(QColor::HexArgb))));
+    }
 };
 
 } // namespace tst_kit

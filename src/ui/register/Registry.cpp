@@ -89,23 +89,48 @@ void RegistryCard::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect cardPixels = rect().adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom);
+    const QRect dirty = event->rect();
     // Away from its rounded ends the card is plain white over whole pixels. A repaint that
     // stays there (rows of a table changing) is filled as such: drawing the rounded outlines
     // of a long card costs as much as its length, however little of it is repainted.
-    if (cardPixels.adjusted(0, m_radius, 0, -m_radius).contains(event->rect())) {
-        p.fillRect(event->rect(), Qt::white);
+    if (cardPixels.adjusted(0, m_radius, 0, -m_radius).contains(dirty)) {
+        p.fillRect(dirty, Qt::white);
         return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(cardPixels);
     // A soft shadow: a few widening, fading outlines a little below the card.
-    p.setPen(Qt::NoPen);
-    for (int i = 4; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, 6 + (4 - i) * 2));
-        p.drawRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), m_radius + i, m_radius + i);
+    constexpr int kShadows = 4;
+    const auto shadow = [](int i) { return QColor(0, 0, 0, 6 + (kShadows - i) * 2); };
+    // Between its rounded ends (the shadows' included, which sit 2 pixels lower) every
+    // outline runs straight along whole pixels: those rows are filled as plain rectangles,
+    // which is what the outlines would draw there. Only the ends are drawn as rounded
+    // outlines, so that a tall card costs no more than its ends and its area.
+    const int straightTop = cardPixels.top() + m_radius + kShadows;
+    const int straightBottom = cardPixels.bottom() - m_radius - kShadows; // inclusive
+    const QRect straight = straightBottom < straightTop
+                               ? QRect()
+                               : QRect(QPoint(rect().left(), straightTop), QPoint(rect().right(), straightBottom)) & dirty;
+    if (!straight.isEmpty()) {
+        const auto rows = [&straight](int left, int width) {
+            return QRect(left, straight.top(), width, straight.height()) & straight;
+        };
+        for (int i = kShadows; i >= 1; --i) {
+            p.fillRect(rows(cardPixels.left() - i, i), shadow(i));
+            p.fillRect(rows(cardPixels.right() + 1, i), shadow(i));
+        }
+        p.fillRect(rows(cardPixels.left(), cardPixels.width()), Qt::white);
     }
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(card, m_radius, m_radius);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF card(cardPixels);
+    for (const QRect& part : QRegion(dirty).subtracted(straight)) {
+        p.setClipRect(part);
+        for (int i = kShadows; i >= 1; --i) {
+            p.setBrush(shadow(i));
+            p.drawRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), m_radius + i, m_radius + i);
+        }
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(card, m_radius, m_radius);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
