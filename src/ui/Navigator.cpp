@@ -2,6 +2,8 @@
 #include "core/Log.h"
 #include "ui/PageResults.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStackedLayout>
 #include <utility>
 
@@ -251,6 +253,11 @@ void Navigator::install(QWidget* page, const QString& name)
     m_layout->addWidget(page);
     m_stack.emplace_back(page);
     m_layout->setCurrentWidget(page);
+    // What the page laid out as it was shown (a menu built at its first show, a scroll area
+    // fitting what it holds) would otherwise be laid out after the window's next paint, and
+    // painted again: it is laid out now. Each pass settles what the one before set off.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     Q_EMIT currentRouteChanged(name);
 }
 

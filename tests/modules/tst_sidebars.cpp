@@ -403,6 +403,26 @@ private Q_SLOTS:
         }
     }
 
+    // A page's menu is built when the page is shown: it is laid out before the window next
+    // paints, so that the first picture of the page is its menu as it stays (not an empty
+    // menu, then the lines a turn later).
+    void aPageShowsItsMenuInItsFirstPicture()
+    {
+        testenv::seedAdmin(roleSeed("Global Admin", "administrator"));
+        Host<AdminSidebar> host(fullAdminMenu());
+        host.nav->pushNamed(QStringLiteral("/admin-students"));
+        AdminSidebar* sidebar = host.sidebar();
+        QVERIFY(sidebar);
+        const QImage first = sidebar->grab().toImage();
+        QVERIFY(!sidebar->items().isEmpty());
+        for (SidebarButton* line : sidebar->items())
+            if (!line->parentWidget()->isHidden())
+                QVERIFY2(line->isVisible(), qPrintable(line->text()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(first == sidebar->grab().toImage());
+    }
+
     void pageWithoutRouteNameHighlightsNothing()
     {
         Host<StudentSideBar> host(StudentSideBar::studentMenu());

@@ -370,6 +370,14 @@ void Sidebar::build()
     }
     m_menuLayout->addSpacing(20);
     m_menuLayout->addStretch(1);
+    // A layout shows what is added to a shown widget one turn later: the window would first
+    // paint the menu empty, then lay it out and paint it again. The lines are shown now.
+    if (m_menuHost->isVisible())
+        for (int i = 0; i < m_menuLayout->count(); ++i) {
+            QWidget* w = m_menuLayout->itemAt(i)->widget();
+            if (w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->setVisible(true);
+        }
     Q_EMIT menuRebuilt();
 }
 
