@@ -176,6 +176,7 @@ bool Navigator::pop()
     dispose(top);
     if (QWidget* current = currentPage()) {
         m_layout->setCurrentWidget(current);
+        settleShownPage();
         Q_EMIT currentRouteChanged(routeName(current));
     }
     return true;
@@ -253,13 +254,39 @@ void Navigator::install(QWidget* page, const QString& name)
     m_layout->addWidget(page);
     m_stack.emplace_back(page);
     m_layout->setCurrentWidget(page);
-    // What the page laid out as it was shown (a menu built at its first show, a scroll area
-    // fitting what it holds) would otherwise be laid out after the window's next paint, and
-    // painted again: it is laid out now. Each pass settles what the one before set off.
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settleShownPage();
     Q_EMIT currentRouteChanged(name);
 }
+
+void Navigator::settleShownPage()
+{
+    // What showing the page set off would otherwise run after the window's next paint, and
+    // have it paint the page again: the layouts (a menu built at its first show, a scroll area
+    // fitting what it holds), and each shown part's own asking to be painted, queued behind
+    // the window's asking as the page before went. It is taken now, for one paint; each
+    // layout pass settles what the one before set off.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+namespace {
+// Takes a left page out of the navigator just before it is deleted. A child widget that is
+// deleted marks its place in the window for painting again, hidden or not: the page shown
+// there now would be painted a second time for nothing.
+class LeaveBeforeDelete : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && watched == parent())
+            static_cast<QWidget*>(watched)->setParent(nullptr);
+        return false;
+    }
+};
+} // namespace
 
 void Navigator::dispose(QWidget* page)
 {
@@ -269,6 +296,7 @@ void Navigator::dispose(QWidget* page)
     deliverResult(this, page);
     m_layout->removeWidget(page);
     page->hide();
+    page->installEventFilter(new LeaveBeforeDelete(page));
     page->deleteLater();
     Q_EMIT pageLeft(page);
 }

@@ -123,6 +123,8 @@ private:
     enum class Mode { Push, Replace, RemoveAll };
     bool open(const QString& name, std::optional<Json> arguments, Mode mode);
     void install(QWidget* page, const QString& name);
+    // Runs what a page shown just now has set off, before the window paints it.
+    void settleShownPage();
     void dispose(QWidget* page);
     void attachRoutes();
 

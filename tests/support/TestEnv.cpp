@@ -248,6 +248,23 @@ QStringList& capturedLines()
 }
 } // namespace
 
+PaintCounter::PaintCounter()
+{
+    qApp->installEventFilter(this);
+}
+
+PaintCounter::~PaintCounter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++m_paints[watched];
+    return false;
+}
+
 ConsoleCapture::ConsoleCapture()
 {
     capturedLines().clear();

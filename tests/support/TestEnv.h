@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QEventLoop>
+#include <QHash>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -102,6 +103,20 @@ public:
 
 private:
     QtMessageHandler m_previous;
+};
+
+// How many times each widget is painted while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter();
+    ~PaintCounter() override;
+    int paints(const QObject* widget) const { return m_paints.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<const QObject*, int> m_paints;
 };
 
 } // namespace testenv

@@ -4,6 +4,8 @@
 #include "support/TestEnv.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace tst_navigator {
@@ -97,6 +99,41 @@ private Q_SLOTS:
         QVERIFY(nav.pop());
         QCOMPARE(nav.currentRouteName(), QStringLiteral("/b"));
         QTRY_VERIFY(a.isNull()); // removed pages are deleted
+    }
+
+    // A page that has been left is deleted without the page now shown being painted again.
+    void aLeftPageGoesWithoutARepaint_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("popped") << false;
+        QTest::newRow("replaced") << true;
+    }
+    void aLeftPageGoesWithoutARepaint()
+    {
+        QFETCH(bool, replace);
+        QWidget window;
+        auto* nav = new Navigator(standIns(), &window);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(nav);
+        nav->setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            testenv::PaintCounter shownFirst;
+            QVERIFY(nav->pushNamed(QStringLiteral("/a")));
+            QTRY_VERIFY(shownFirst.paints(nav->currentPage()) > 0);
+        }
+        QPointer<QWidget> left = nav->currentPage();
+
+        testenv::PaintCounter paints;
+        QVERIFY(replace ? nav->pushReplacementNamed(QStringLiteral("/b")) : nav->pop());
+        QWidget* page = nav->currentPage();
+        QTRY_VERIFY(left.isNull());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(paints.paints(page), 1);
     }
 
     // A pushed page hands its opener a result once it has left the stack: the result of

@@ -10,6 +10,7 @@
 #include "support/TestMain.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/Toast.h"
+#include "ui/frame/Sidebar.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
 
@@ -343,6 +344,28 @@ private Q_SLOTS:
         for (QWidget* widget : std::initializer_list<QWidget*>{s->searchField(), s->classFilter(), s->termFilter(),
                                                                 s->yearFilter(), s->applyButton(), s->headerCard()})
             QVERIFY2(inWindow(widget), qPrintable(widget->accessibleName()));
+    }
+
+    // Coming back to the tracker paints its frame (the menu beside it) once: neither its
+    // parts asking to be painted as they are shown, nor the page left before being deleted,
+    // has the window paint it again.
+    void comingBackPaintsTheMenuOnce()
+    {
+        PageHarness w;
+        backend.on("GET", kClasses, FakeReply::json(classesReply()));
+        backend.on("GET", kTracker, FakeReply::json(trackerReply(Json::array({trackerRow("New Row", "Paid")}))));
+        QVERIFY(w.openLoaded<AdminGeneratedInvoicesTrackerScreen>(QStringLiteral("/admin-class-fee-tracker")));
+        QVERIFY(readsAnswered());
+        QVERIFY(w.nav->pop());
+        PaintCounter paints;
+        auto* s = w.openLoaded<AdminGeneratedInvoicesTrackerScreen>(QStringLiteral("/admin-class-fee-tracker"));
+        QVERIFY(s);
+        QVERIFY(readsAnswered());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        auto* menu = s->findChild<Sidebar*>();
+        QVERIFY(menu);
+        QCOMPARE(paints.paints(menu), 1);
     }
 
     // Filters applied one after the other: the reply of the older read arriving last is
