@@ -107,6 +107,30 @@ private:
 
 namespace {
 
+// A register card drawn on the page's grey, painted only where region says.
+QImage cardOnGround(RegistryCard& card, const QRegion& region)
+{
+    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xF3, 0xF4, 0xF6));
+    card.render(&image, region.boundingRect().topLeft(), region, {});
+    return image;
+}
+
+// The first pixel of area where shown and expected differ, with both colours; empty when
+// they agree there.
+QString pixelDifference(const QImage& shown, const QImage& expected, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("pixel %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(shown.pixel(x, y)).name(QColor::HexArgb),
+                        QColor(expected.pixel(x, y)).name(QColor::HexArgb));
+    return {};
+}
+
 QString entries(const QList<int>& pages)
 {
     QStringList out;
@@ -1553,22 +1577,9 @@ private Q_SLOTS:
         RegistryCard card;
         card.setRadius(12);
         card.resize(240, 500);
-        const auto paint = [&card](const QRegion& region) {
-            QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(QColor(0xF3, 0xF4, 0xF6));
-            card.render(&image, region.boundingRect().topLeft(), region, {});
-            return image;
-        };
-        const QImage whole = paint(card.rect());
-        const QImage inPart = paint(part);
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            for (int x = part.left(); x <= part.right(); ++x)
-                QVERIFY2(inPart.pixel(x, y) == whole.pixel(x, y),
-                    qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(QColor(inPart.pixel(x, y)).name(QColor::HexArgb),
-                                       QColor(whole.pixel(x, y)).name(QColor::HexArgb))));
+        const QImage whole = cardOnGround(card, card.rect());
+        const QString difference = pixelDifference(cardOnGround(card, part), whole, part);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // Inside, the card is white; at its rounded top left corner the background shows.
         QCOMPARE(QColor(whole.pixel(120, 250)), QColor(Qt::white));
         QVERIFY(QColor(whole.pixel(4, 3)) != QColor(Qt::white));
@@ -1592,16 +1603,13 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(int, radius);
-        const QColor ground(0xF3, 0xF4, 0xF6);
         RegistryCard card;
         card.setRadius(radius);
         card.resize(size);
-        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
-        shown.fill(ground);
-        card.render(&shown, {}, QRegion(card.rect()), {});
+        const QImage shown = cardOnGround(card, card.rect());
 
         QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(ground);
+        drawn.fill(QColor(0xF3, 0xF4, 0xF6));
         {
             QPainter p(&drawn);
             p.setRenderHint(QPainter::Antialiasing);
@@ -1614,14 +1622,8 @@ private Q_SLOTS:
             p.setBrush(Qt::white);
             p.drawRoundedRect(body, radius, radius);
         }
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                QVERIFY2(shown.pixel(x, y) == drawn.pixel(x, y),
-                    qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(QColor(shown.pixel(x, y)).name(QColor::HexArgb),
-                                       QColor(drawn.pixel(x, y)).name(QColor::HexArgb))));
+        const QString difference = pixelDifference(shown, drawn, card.rect());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 
