@@ -271,9 +271,10 @@ void Navigator::settleShownPage()
 }
 
 namespace {
-// Takes a left page out of the navigator just before it is deleted. A child widget that is
-// deleted marks its place in the window for painting again, hidden or not: the page shown
-// there now would be painted a second time for nothing.
+// Moves a left page out of the navigator's area just before it is deleted. A child widget
+// that is deleted marks its place in the window for painting again, hidden or not: the page
+// shown there now would be painted a second time for nothing. Only the hidden page's place
+// changes; taking it out of its parent instead would restyle every widget of it first.
 class LeaveBeforeDelete : public QObject {
 public:
     using QObject::QObject;
@@ -281,8 +282,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::DeferredDelete && watched == parent())
-            static_cast<QWidget*>(watched)->setParent(nullptr);
+        if (event->type() == QEvent::DeferredDelete && watched == parent()) {
+            auto* page = static_cast<QWidget*>(watched);
+            page->move(-page->width() - 1, -page->height() - 1);
+        }
         return false;
     }
 };

@@ -19,6 +19,23 @@ public:
     explicit Probe(const QString& text) : QLabel(text) {}
 };
 
+// Counts the style changes its watched widgets receive.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(int* count) : m_count(count) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int* m_count;
+};
+
 RouteMap standIns()
 {
     RouteMap m;
@@ -101,7 +118,9 @@ private Q_SLOTS:
         QTRY_VERIFY(a.isNull()); // removed pages are deleted
     }
 
-    // A page that has been left is deleted without the page now shown being painted again.
+    // A page that has been left is deleted without the page now shown being painted again,
+    // and without its own widgets being restyled on the way out (on a styled window that
+    // costs as much as building them).
     void aLeftPageGoesWithoutARepaint_data()
     {
         QTest::addColumn<bool>("replace");
@@ -117,6 +136,7 @@ private Q_SLOTS:
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(nav);
         nav->setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        window.setStyleSheet(QStringLiteral("QLabel { color: #1a237e; }"));
         window.resize(400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -126,6 +146,11 @@ private Q_SLOTS:
             QTRY_VERIFY(shownFirst.paints(nav->currentPage()) > 0);
         }
         QPointer<QWidget> left = nav->currentPage();
+        auto* part = new QLabel(QStringLiteral("part"), left);
+        part->show();
+        int restyled = 0;
+        StyleChanges styleChanges(&restyled);
+        part->installEventFilter(&styleChanges);
 
         testenv::PaintCounter paints;
         QVERIFY(replace ? nav->pushReplacementNamed(QStringLiteral("/b")) : nav->pop());
@@ -134,6 +159,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(paints.paints(page), 1);
+        QCOMPARE(restyled, 0);
     }
 
     // A pushed page hands its opener a result once it has left the stack: the result of
