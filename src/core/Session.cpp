@@ -3,9 +3,14 @@
 #include "core/Log.h"
 #include "core/net/Http.h"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QPointer>
+#include <QPromise>
 #include <QSettings>
+#include <QThread>
 #include <memory>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 #include <qt6keychain/keychain.h>
 
@@ -21,16 +26,56 @@ std::unique_ptr<QSettings> openSettings()
     return std::make_unique<QSettings>(QStringLiteral("Brackenloft"), QStringLiteral("Brackenloft Desktop"));
 }
 
+// The store's jobs run on a thread of their own. A platform store answers over several
+// exchanges (the Secret Service over D-Bus: a search, then the secret), each handled by the
+// thread that started the job: on the window's thread a read waited for every paint and
+// layout in between, so a page's first request stood still while the page was drawn.
+QThread* storeThread()
+{
+    static QPointer<QThread> thread;
+    if (!thread) {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("SecureStore"));
+        thread->start();
+        qAddPostRoutine([] {
+            if (thread) {
+                thread->quit();
+                thread->wait();
+                delete thread.data();
+            }
+        });
+    }
+    return thread;
+}
+
+// Deleted on the store's thread, which owns it once started.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+template <typename Job>
+using JobPtr = std::unique_ptr<Job, DeleteLater>;
+
+template <typename Job>
+JobPtr<Job> makeJob(const QString& key)
+{
+    JobPtr<Job> job(new Job(config().secureStoreService));
+    job->setAutoDelete(false);
+    job->setKey(key);
+    return job;
+}
+
+// Starts job on the store's thread and resumes on the caller's once it has finished. Its
+// results are read after that, when the store's thread no longer touches them.
 QCoro::Task<void> runJob(QKeychain::Job* job)
 {
-    job->setAutoDelete(false);
-    // Some platform back-ends (no session bus, no wallet) finish the job inside start():
-    // the end is noted before starting so such a job is not waited for for ever.
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
-    job->start();
-    if (!finished)
-        co_await qCoro(job, &QKeychain::Job::finished);
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> finished = promise->future();
+    promise->start();
+    // Some platform back-ends finish the job inside start(): the promise is kept either way.
+    QObject::connect(job, &QKeychain::Job::finished, job, [promise] { promise->finish(); }, Qt::DirectConnection);
+    job->moveToThread(storeThread());
+    QMetaObject::invokeMethod(job, &QKeychain::Job::start, Qt::QueuedConnection);
+    co_await finished;
 }
 
 } // namespace
@@ -42,8 +87,7 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
     // must not go out without the token the user signed in with.
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto job = std::make_unique<QKeychain::ReadPasswordJob>(config().secureStoreService);
-        job->setKey(key);
+        auto job = makeJob<QKeychain::ReadPasswordJob>(key);
         co_await runJob(job.get());
         if (job->error() == QKeychain::NoError)
             co_return job->textData();
@@ -59,8 +103,7 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
 
 QCoro::Task<void> SecureStore::write(QString key, QString value)
 {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(config().secureStoreService);
-    job->setKey(key);
+    auto job = makeJob<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
     co_await runJob(job.get());
     if (job->error() != QKeychain::NoError)
@@ -69,8 +112,7 @@ QCoro::Task<void> SecureStore::write(QString key, QString value)
 
 QCoro::Task<void> SecureStore::remove(QString key)
 {
-    auto job = std::make_unique<QKeychain::DeletePasswordJob>(config().secureStoreService);
-    job->setKey(key);
+    auto job = makeJob<QKeychain::DeletePasswordJob>(key);
     co_await runJob(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw SecureStoreError(QStringLiteral("Secure store delete of \"%1\" failed: %2").arg(key, job->errorString()).toStdString());

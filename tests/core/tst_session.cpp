@@ -2,7 +2,9 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
 
 namespace tst_session {
 
@@ -23,6 +25,22 @@ private Q_SLOTS:
         QCOMPARE(authFirst, (HttpHeaders{{"Authorization", "Bearer tok"}, {"Content-Type", "application/json"}}));
         const HttpHeaders authOnly = testenv::await(Session::headersAuthOnly());
         QCOMPARE(authOnly, (HttpHeaders{{"Authorization", "Bearer tok"}}));
+    }
+
+    // The store answers over several exchanges with its service; they go on while the
+    // window's thread is busy (drawing a page), so a read is ready as soon as that thread
+    // looks again, not several exchanges later.
+    void aReadGoesOnWhileTheWindowIsBusy()
+    {
+        testenv::await(SecureStore::write(QStringLiteral("authToken"), QStringLiteral("tok")));
+        QCoro::Task<std::optional<QString>> read = SecureStore::read(QStringLiteral("authToken"));
+        QDeadlineTimer busy(1000);
+        while (!busy.hasExpired())
+            QThread::msleep(10); // the window's thread handles nothing meanwhile
+        for (int i = 0; i < 3 && !read.isReady(); ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(read.isReady());
+        QCOMPARE(testenv::await(std::move(read)), std::optional<QString>(QStringLiteral("tok")));
     }
 
     void missingValuesReadAsDefaults()
