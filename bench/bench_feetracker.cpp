@@ -6,6 +6,10 @@
 //                  window; the time until the last is made is printed after the case's figures)
 //   tracker-ref    the same reply read over HTTP and decoded, every row's cell texts made and
 //                  the rows that fit in the window painted in a bare window
+//   menu           the tracker opened from the sidebar of a tracker already shown (a class of
+//                  one), until its table has painted the reply's n rows: the page shown is
+//                  replaced and deleted on the way, as with every page opened from the menu
+//   menu-ref       as tracker-ref
 //   statement      "Compile & Save PDF Document" pressed until the statement of the n rows
 //                  in view is written
 //   statement-ref  the same rows' cell texts drawn into a bare QPdfWriter with the same pages
@@ -160,6 +164,39 @@ int runTracker(int n)
     return 0;
 }
 
+// The tracker replacing a tracker already shown, as the sidebar opens a page.
+int runMenu(int n)
+{
+    Tracker tracker(n);
+    if (!tracker.warmed)
+        return 6;
+    tracker.backend.on("GET", kTracker, FakeReply::json(trackerReply(1)));
+    auto* shown = tracker.w->open<AdminGeneratedInvoicesTrackerScreen>(kRoute);
+    if (!shown || !waitFor([shown] { return !shown->isLoading(); }))
+        return 3;
+    QTest::qWait(200); // painted
+    tracker.backend.on("GET", kTracker, FakeReply::json(trackerReply(n)));
+    StallWatch stalls;
+    stalls.start();
+    QElapsedTimer timer;
+    timer.start();
+    if (!tracker.w->nav->pushReplacementNamed(kRoute))
+        return 3;
+    auto* page = qobject_cast<AdminGeneratedInvoicesTrackerScreen*>(tracker.w->nav->currentPage());
+    if (!page || page == shown)
+        return 3;
+    PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); }, &timer);
+    if (!waitFor([&] { return watch.paints > 0; }))
+        return 5;
+    const double ms = watch.paintedMs;
+    if (page->table()->rowCount() != n)
+        return 4;
+    if (!waitFor([page] { return !page->table()->hasPendingCellWidgets(); }))
+        return 5;
+    printSizedCase(ms, stalls.stop());
+    return 0;
+}
+
 int runTrackerReference(int n)
 {
     FakeBackend backend;
@@ -254,6 +291,8 @@ const SizedCases& cases()
     static const SizedCases table {
         {QStringLiteral("tracker"), [](int n, const QStringList&, const QString&) { return runTracker(n); }},
         {QStringLiteral("tracker-ref"), [](int n, const QStringList&, const QString&) { return runTrackerReference(n); }},
+        {QStringLiteral("menu"), [](int n, const QStringList&, const QString&) { return runMenu(n); }},
+        {QStringLiteral("menu-ref"), [](int n, const QStringList&, const QString&) { return runTrackerReference(n); }},
         {QStringLiteral("statement"), [](int n, const QStringList&, const QString& folder) { return runStatement(n, folder); }},
         {QStringLiteral("statement-ref"), [](int n, const QStringList&, const QString& folder) { return runStatementReference(n, folder); }},
     };
@@ -268,6 +307,6 @@ int main(int argc, char** argv)
     plan.heading = QStringLiteral("Class fee tracker: the page of a class and its PDF statement");
     plan.unit = QStringLiteral("students");
     plan.sizes = {50, 200, 800};
-    plan.cases = {QStringLiteral("tracker"), QStringLiteral("statement")};
+    plan.cases = {QStringLiteral("tracker"), QStringLiteral("menu"), QStringLiteral("statement")};
     return sizedMain(argc, argv, plan, cases());
 }
