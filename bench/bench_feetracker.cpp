@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -134,17 +135,18 @@ struct Tracker {
     bool warmed = false;
 };
 
-int runTracker(int n)
+// Times the tracker of n rows opened from the page shown, pushed over it or replacing it (as
+// the sidebar opens a page), until its table has painted the reply's rows.
+int timeOpening(Tracker& tracker, int n, bool replacing)
 {
-    Tracker tracker(n);
-    if (!tracker.warmed)
-        return 6;
+    const QPointer<QWidget> shown = tracker.w->nav->currentPage();
     StallWatch stalls;
     stalls.start();
     QElapsedTimer timer;
     timer.start();
-    auto* page = tracker.w->open<AdminGeneratedInvoicesTrackerScreen>(kRoute);
-    if (!page)
+    const bool opened = replacing ? tracker.w->nav->pushReplacementNamed(kRoute) : tracker.w->nav->pushNamed(kRoute);
+    auto* page = qobject_cast<AdminGeneratedInvoicesTrackerScreen*>(tracker.w->nav->currentPage());
+    if (!opened || !page || page == shown)
         return 3;
     PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); }, &timer);
     if (!waitFor([&] { return watch.paints > 0; }))
@@ -164,7 +166,15 @@ int runTracker(int n)
     return 0;
 }
 
-// The tracker replacing a tracker already shown, as the sidebar opens a page.
+int runTracker(int n)
+{
+    Tracker tracker(n);
+    if (!tracker.warmed)
+        return 6;
+    return timeOpening(tracker, n, false);
+}
+
+// The tracker replacing a tracker of a class of one already shown.
 int runMenu(int n)
 {
     Tracker tracker(n);
@@ -176,25 +186,7 @@ int runMenu(int n)
         return 3;
     QTest::qWait(200); // painted
     tracker.backend.on("GET", kTracker, FakeReply::json(trackerReply(n)));
-    StallWatch stalls;
-    stalls.start();
-    QElapsedTimer timer;
-    timer.start();
-    if (!tracker.w->nav->pushReplacementNamed(kRoute))
-        return 3;
-    auto* page = qobject_cast<AdminGeneratedInvoicesTrackerScreen*>(tracker.w->nav->currentPage());
-    if (!page || page == shown)
-        return 3;
-    PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); }, &timer);
-    if (!waitFor([&] { return watch.paints > 0; }))
-        return 5;
-    const double ms = watch.paintedMs;
-    if (page->table()->rowCount() != n)
-        return 4;
-    if (!waitFor([page] { return !page->table()->hasPendingCellWidgets(); }))
-        return 5;
-    printSizedCase(ms, stalls.stop());
-    return 0;
+    return timeOpening(tracker, n, true);
 }
 
 int runTrackerReference(int n)
