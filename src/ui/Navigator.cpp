@@ -148,17 +148,21 @@ bool Navigator::open(const QString& name, std::optional<Json> arguments, Mode mo
     }
     if (!page)
         return false;
+    std::vector<QPointer<QWidget>> leaving;
     if (mode == Mode::Replace && !m_stack.empty()) {
-        QPointer<QWidget> top = m_stack.back();
+        leaving.push_back(m_stack.back());
         m_stack.pop_back();
-        dispose(top);
     } else if (mode == Mode::RemoveAll) {
         while (!m_stack.empty()) {
-            dispose(m_stack.back());
+            leaving.push_back(m_stack.back());
             m_stack.pop_back();
         }
     }
+    // The new page is shown before the pages it replaces are taken away: taking away the page
+    // in front shows the page below it, which would be shown and hidden again for nothing.
     install(page, name);
+    for (const QPointer<QWidget>& left : leaving)
+        dispose(left);
     return true;
 }
 

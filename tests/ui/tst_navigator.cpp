@@ -36,6 +36,24 @@ private:
     int* m_count;
 };
 
+// Notes the text of each watched label that receives an event of one type.
+class EventLog : public QObject {
+public:
+    EventLog(QEvent::Type type, QStringList* log) : m_type(type), m_log(log) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            *m_log << static_cast<QLabel*>(watched)->text();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    QStringList* m_log;
+};
+
 RouteMap standIns()
 {
     RouteMap m;
@@ -160,6 +178,41 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         QCOMPARE(paints.paints(page), 1);
         QCOMPARE(restyled, 0);
+    }
+
+    // A page opened in place of the page in front (or of every page) is shown straight away:
+    // no page that is leaving or stays below is shown in between.
+    void aReplacementShowsNoPageBelow_data()
+    {
+        QTest::addColumn<bool>("removeAll");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("all removed") << true;
+    }
+    void aReplacementShowsNoPageBelow()
+    {
+        QFETCH(bool, removeAll);
+        QWidget window;
+        auto* nav = new Navigator(standIns(), &window);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(nav);
+        nav->setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(nav->pushNamed(QStringLiteral("/a")));
+        QVERIFY(nav->pushNamed(QStringLiteral("/a")));
+        QStringList shown;
+        EventLog log(QEvent::Show, &shown);
+        for (QWidget* page : nav->findChildren<Probe*>(Qt::FindDirectChildrenOnly))
+            page->installEventFilter(&log);
+
+        QVERIFY(removeAll ? nav->pushNamedAndRemoveAll(QStringLiteral("/b")) : nav->pushReplacementNamed(QStringLiteral("/b")));
+        const QStringList stack = removeAll ? QStringList {QStringLiteral("/b")}
+                                            : QStringList {QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/b")};
+        QCOMPARE(nav->routeNames(), stack);
+        QCOMPARE(shown, QStringList());
+        QVERIFY(nav->currentPage()->isVisible());
     }
 
     // A pushed page hands its opener a result once it has left the stack: the result of
