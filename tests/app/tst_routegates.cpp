@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
+#include "support/PageHarness.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "ui/frame/Logout.h"
@@ -70,12 +71,7 @@ struct Host {
         nav = new Navigator(routes, &window);
         installRouteGates(*nav);
         installUnknownRouteHandler(*nav);
-        auto* l = new QVBoxLayout(&window);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        window.resize(1200, 800);
-        window.show();
+        testenv::showNavigator(window, nav, new QLabel(QStringLiteral("home")), QSize(1200, 800));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "modules/admin/layout/AdminSidebar.h"
 #include "modules/students/layout/StudentSideBar.h"
 #include "modules/teacher/layout/StaffSideBar.h"
+#include "support/PageHarness.h"
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 #include "ui/Icons.h"
@@ -188,12 +189,7 @@ struct Host {
         for (const QString& r : routesOf(menu))
             routes.insert(r, pageWith<S>());
         nav = new Navigator(routes, &window);
-        auto* l = new QVBoxLayout(&window);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(nav);
-        nav->setHome(new QLabel(QStringLiteral("home")), QStringLiteral("/"));
-        window.resize(1100, 900);
-        window.show();
+        testenv::showNavigator(window, nav, new QLabel(QStringLiteral("home")), QSize(1100, 900));
     }
     S* sidebar() const { return nav->currentPage() ? nav->currentPage()->template findChild<S*>() : nullptr; }
     S* open(const QString& route)

@@ -31,6 +31,16 @@ void BackendTest::init()
     resetCase();
 }
 
+void showNavigator(QWidget& window, Navigator* nav, QWidget* home, QSize size)
+{
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(nav);
+    nav->setHome(home, QStringLiteral("/"));
+    window.resize(size);
+    window.show();
+}
+
 PageHarness::PageHarness(const QStringList& standIns, UnknownRoutes unknown)
 {
     RouteMap routes = MyApp::buildRouteMap();
@@ -45,12 +55,7 @@ PageHarness::PageHarness(const QStringList& standIns, UnknownRoutes unknown)
     nav = new Navigator(routes, &host);
     if (unknown == UnknownRoutes::ComingSoon)
         installUnknownRouteHandler(*nav);
-    auto* l = new QVBoxLayout(&host);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(nav);
-    nav->setHome(new PortalSelectionScreen(), QStringLiteral("/"));
-    host.resize(1400, 900);
-    host.show();
+    showNavigator(host, nav, new PortalSelectionScreen(), QSize(1400, 900));
 }
 
 bool PageHarness::signIn(const QString& loginRoute, const QString& userName, const QString& password)

@@ -41,6 +41,9 @@ private:
     std::optional<brackenloft::Config> m_settings;
 };
 
+// Fills window with nav, whose home ("/") is home, at size, and shows it.
+void showNavigator(QWidget& window, brackenloft::Navigator* nav, QWidget* home, QSize size);
+
 // The application's route map in a Navigator over the portal selection screen ("/"), in a
 // shown window of 1400 x 900. Each stand-in route opens a label showing its name; with
 // ComingSoon, names no table holds answer with the "Coming Soon" dialog.

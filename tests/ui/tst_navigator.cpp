@@ -1,11 +1,11 @@
 #include "support/TestMain.h"
 #include "ui/Navigator.h"
 #include "ui/PageResults.h"
+#include "support/PageHarness.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QTest>
 
 namespace tst_navigator {
@@ -17,23 +17,6 @@ namespace {
 class Probe : public QLabel {
 public:
     explicit Probe(const QString& text) : QLabel(text) {}
-};
-
-// Counts the style changes its watched widgets receive.
-class StyleChanges : public QObject {
-public:
-    explicit StyleChanges(int* count) : m_count(count) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++*m_count;
-        return false;
-    }
-
-private:
-    int* m_count;
 };
 
 // Notes the text of each watched label that receives an event of one type.
@@ -52,6 +35,21 @@ protected:
 private:
     QEvent::Type m_type;
     QStringList* m_log;
+};
+
+RouteMap standIns();
+
+// The stand-in routes in a shown window of 400 x 300 over a home page "/"; with a style
+// sheet when one is given.
+struct ShownNavigator {
+    explicit ShownNavigator(const QString& styleSheet = {})
+    {
+        nav = new Navigator(standIns(), &window);
+        window.setStyleSheet(styleSheet);
+        testenv::showNavigator(window, nav, new Probe(QStringLiteral("home")), QSize(400, 300));
+    }
+    QWidget window;
+    Navigator* nav = nullptr;
 };
 
 RouteMap standIns()
@@ -148,16 +146,9 @@ private Q_SLOTS:
     void aLeftPageGoesWithoutARepaint()
     {
         QFETCH(bool, replace);
-        QWidget window;
-        auto* nav = new Navigator(standIns(), &window);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(nav);
-        nav->setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
-        window.setStyleSheet(QStringLiteral("QLabel { color: #1a237e; }"));
-        window.resize(400, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownNavigator shown(QStringLiteral("QLabel { color: #1a237e; }"));
+        Navigator* nav = shown.nav;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         {
             testenv::PaintCounter shownFirst;
             QVERIFY(nav->pushNamed(QStringLiteral("/a")));
@@ -166,8 +157,8 @@ private Q_SLOTS:
         QPointer<QWidget> left = nav->currentPage();
         auto* part = new QLabel(QStringLiteral("part"), left);
         part->show();
-        int restyled = 0;
-        StyleChanges styleChanges(&restyled);
+        QStringList restyled;
+        EventLog styleChanges(QEvent::StyleChange, &restyled);
         part->installEventFilter(&styleChanges);
 
         testenv::PaintCounter paints;
@@ -177,7 +168,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(paints.paints(page), 1);
-        QCOMPARE(restyled, 0);
+        QCOMPARE(restyled, QStringList());
     }
 
     // A page opened in place of the page in front (or of every page) is shown straight away:
@@ -191,19 +182,13 @@ private Q_SLOTS:
     void aReplacementShowsNoPageBelow()
     {
         QFETCH(bool, removeAll);
-        QWidget window;
-        auto* nav = new Navigator(standIns(), &window);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(nav);
-        nav->setHome(new Probe(QStringLiteral("home")), QStringLiteral("/"));
-        window.resize(400, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownNavigator shown;
+        Navigator* nav = shown.nav;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         QVERIFY(nav->pushNamed(QStringLiteral("/a")));
         QVERIFY(nav->pushNamed(QStringLiteral("/a")));
-        QStringList shown;
-        EventLog log(QEvent::Show, &shown);
+        QStringList shownPages;
+        EventLog log(QEvent::Show, &shownPages);
         for (QWidget* page : nav->findChildren<Probe*>(Qt::FindDirectChildrenOnly))
             page->installEventFilter(&log);
 
@@ -211,7 +196,7 @@ private Q_SLOTS:
         const QStringList stack = removeAll ? QStringList {QStringLiteral("/b")}
                                             : QStringList {QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/b")};
         QCOMPARE(nav->routeNames(), stack);
-        QCOMPARE(shown, QStringList());
+        QCOMPARE(shownPages, QStringList());
         QVERIFY(nav->currentPage()->isVisible());
     }
 
