@@ -12,6 +12,57 @@ namespace brackenloft {
 namespace {
 constexpr auto kRouteProperty = "brackenloftRoute";
 constexpr auto kDisposedProperty = "brackenloftDisposed";
+
+// Counts the layout requests delivered while it watches the application.
+class LayoutRequestCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Runs the layouts waiting in the queue, and those they set off in turn. A layout that
+// changes a widget's size hint queues a request for the level above, so a change deep in a
+// page (a table grown by a reply) reaches the page's scroll area one turn of the event loop
+// per level. Each pass takes the requests queued before it; the passes end with one that
+// finds none.
+void settleLayouts()
+{
+    constexpr int kMaxPasses = 16;
+    LayoutRequestCount delivered;
+    QCoreApplication::instance()->installEventFilter(&delivered);
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        delivered.count = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (delivered.count == 0)
+            break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&delivered);
+}
+
+// Lets the window paint only once what is waiting to be laid out has been laid out. The
+// window's asking to be painted is often queued before the layout requests of a change:
+// without this a reply that grows a table would be painted with the table at its old
+// height, again at each level its growth reaches, and once more when the page's scroll bar
+// appears, each paint a frame of a page still moving.
+class LayoutBeforePaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            settleLayouts();
+        return false;
+    }
+};
 } // namespace
 
 namespace routeargs {
@@ -88,6 +139,19 @@ Navigator::Navigator(RouteMap routes, QWidget* parent)
 }
 
 Navigator::~Navigator() = default;
+
+void Navigator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_window == window())
+        return;
+    if (!m_layoutBeforePaint)
+        m_layoutBeforePaint = new LayoutBeforePaint(this);
+    if (m_window)
+        m_window->removeEventFilter(m_layoutBeforePaint);
+    m_window = window();
+    m_window->installEventFilter(m_layoutBeforePaint);
+}
 
 void Navigator::setHome(QWidget* page, const QString& name)
 {
@@ -269,8 +333,7 @@ void Navigator::settleShownPage()
     // fitting what it holds), and each shown part's own asking to be painted, queued behind
     // the window's asking as the page before went. It is taken now, for one paint; each
     // layout pass settles what the one before set off.
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settleLayouts();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 

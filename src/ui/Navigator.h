@@ -119,6 +119,9 @@ Q_SIGNALS:
     // marked disposed. Compare the pointer only: the page is deleted later.
     void pageLeft(QWidget* page);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     enum class Mode { Push, Replace, RemoveAll };
     bool open(const QString& name, std::optional<Json> arguments, Mode mode);
@@ -134,6 +137,9 @@ private:
     UnknownRouteHandler m_unknown;
     QStackedLayout* m_layout = nullptr;
     std::vector<QPointer<QWidget>> m_stack;
+    // The window whose paints wait for the layouts (see showEvent).
+    QPointer<QWidget> m_window;
+    QObject* m_layoutBeforePaint = nullptr;
 };
 
 } // namespace brackenloft

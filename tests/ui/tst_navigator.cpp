@@ -6,7 +6,11 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 namespace tst_navigator {
 
@@ -35,6 +39,23 @@ protected:
 private:
     QEvent::Type m_type;
     QStringList* m_log;
+};
+
+// Runs a function at each paint of the watched widget, before the widget paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(std::function<void()> note) : m_note(std::move(note)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_note();
+        return false;
+    }
+
+private:
+    std::function<void()> m_note;
 };
 
 RouteMap standIns();
@@ -198,6 +219,47 @@ private Q_SLOTS:
         QCOMPARE(nav->routeNames(), stack);
         QCOMPARE(shownPages, QStringList());
         QVERIFY(nav->currentPage()->isVisible());
+    }
+
+    // A change deep in a shown page (a reply growing a table in a scroll area) is painted
+    // once laid out at every level: never at an old or passing height, nor before the page's
+    // scroll bar has appeared. The label's new text asks for a paint before any layout runs.
+    void aPaintWaitsForTheLayouts()
+    {
+        ShownNavigator shown;
+        Navigator* nav = shown.nav;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        auto* page = new QWidget();
+        auto* column = new QVBoxLayout(page);
+        auto* note = new QLabel(QStringLiteral("Loading"), page);
+        column->addWidget(note);
+        auto* scroll = new QScrollArea(page);
+        scroll->setWidgetResizable(true);
+        column->addWidget(scroll);
+        auto* content = new QWidget();
+        auto* contentColumn = new QVBoxLayout(content);
+        auto* card = new QWidget(content);
+        auto* cardColumn = new QVBoxLayout(card);
+        auto* grown = new QLabel(QStringLiteral("rows"), card);
+        grown->setFixedHeight(40);
+        cardColumn->addWidget(grown);
+        contentColumn->addWidget(card);
+        contentColumn->addStretch(1);
+        scroll->setWidget(content);
+        nav->push(page, QStringLiteral("/grown"));
+        QTRY_VERIFY(grown->isVisible() && !scroll->verticalScrollBar()->isVisible());
+        QTest::qWait(20);
+
+        QList<QPair<int, bool>> painted; // the height and whether the scroll bar is shown
+        PaintLog log([&] { painted << qMakePair(grown->height(), scroll->verticalScrollBar()->isVisible()); });
+        grown->installEventFilter(&log);
+        note->setText(QStringLiteral("Shown"));
+        grown->setFixedHeight(1000);
+        QTRY_VERIFY(!painted.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(painted.first(), qMakePair(1000, true));
+        for (const auto& paint : painted)
+            QCOMPARE(paint, qMakePair(1000, true));
     }
 
     // A pushed page hands its opener a result once it has left the stack: the result of
