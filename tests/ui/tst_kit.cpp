@@ -1056,6 +1056,40 @@ private Q_SLOTS:
         QVERIFY(!table->cellWidget(5, 2));
     }
 
+    // The widgets of the rows below the window are placed in later turns: placing them
+    // paints nothing of the table in view again (each placed widget paints itself).
+    void registryPlacesLaterRowWidgetsWithoutRepaintingTheTable()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* scroll = new QScrollArea(host);
+        scroll->setWidgetResizable(true);
+        column->addWidget(scroll);
+        auto* content = new QWidget();
+        auto* inner = new QVBoxLayout(content);
+        auto* table = new RegistryTable(content);
+        inner->addWidget(table);
+        scroll->setWidget(content);
+        scroll->show();
+        table->setColumns({{QStringLiteral("Name"), 0.7}, {QStringLiteral("Actions"), 0.3}});
+        const int count = 1500;
+        QList<QStringList> rows;
+        for (int r = 0; r < count; ++r)
+            rows << QStringList{QStringLiteral("Row %1").arg(r + 1)};
+        table->setRows(rows);
+        for (int r = 0; r < count; ++r)
+            table->setRowActions(r, 1, {RowAction::edit(QStringLiteral("Edit %1").arg(r + 1), [] {})});
+        // The table laid out at its full height, its scroll area's bar shown and painted.
+        QTRY_VERIFY(table->table()->height() == table->table()->maximumHeight() && scroll->verticalScrollBar()->isVisible());
+        QTest::qWait(50);
+        QVERIFY(table->hasPendingCellWidgets());
+
+        testenv::PaintCounter paints;
+        QTRY_VERIFY_WITH_TIMEOUT(!table->hasPendingCellWidgets(), 30000);
+        QTest::qWait(20);
+        QCOMPARE(paints.paints(table->table()->viewport()), 0);
+        QVERIFY(table->cellWidget(count - 1, 1)->geometry().intersects(table->table()->visualRect(table->table()->model()->index(count - 1, 1))));
+    }
+
     void runLoadingCoversTheBodyAndClearsOnException()
     {
         auto* body = new QWidget(host);

@@ -531,8 +531,10 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_placer = new QTimer(this);
     m_placer->setSingleShot(true);
     m_placer->setInterval(0);
-    connect(m_placer, &QTimer::timeout, this, [this] {
+    connect(m_placer, &QTimer::timeout, this, [this, view] {
+        view->layOutNow();
         placePending(INT_MAX, kPlacingBudgetNs);
+        view->layOutPlacedWidgets();
         if (!m_pending.empty())
             m_placer->start();
     });
@@ -605,6 +607,18 @@ void RegistryTable::setCellText(int row, int column, const QString& text)
 void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
 {
     m_pending.erase({row, column});
+    placeCellWidget(row, column, widget);
+}
+
+void RegistryTable::placeCellWidget(int row, int column, QWidget* widget)
+{
+    // Shown where its cell is. The view shows a widget where it stands, and moves it to its
+    // cell only at its next layout: a widget made without a parent stands at the top left at
+    // Qt's size for a window, and would have the rows in view painted again for nothing. (The
+    // cell is measured from the headers: asking the view would run its layout first.)
+    if (widget)
+        widget->setGeometry(m_table->columnViewportPosition(column), m_table->rowViewportPosition(row),
+                            m_table->columnWidth(column), m_table->rowHeight(row));
     m_table->setCellWidget(row, column, widget);
     orderCellControls(row, column);
 }
@@ -658,10 +672,8 @@ void RegistryTable::placePending(int lastRow, qint64 budgetNs)
         m_pending.erase(first);
         if (row >= m_table->rowCount() || column >= m_table->columnCount())
             continue;
-        if (QWidget* widget = make()) {
-            m_table->setCellWidget(row, column, widget);
-            orderCellControls(row, column);
-        }
+        if (QWidget* widget = make())
+            placeCellWidget(row, column, widget);
     }
 }
 

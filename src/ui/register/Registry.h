@@ -277,6 +277,8 @@ protected:
 
 private:
     void refreshState();
+    // Places the widget in its cell, shown there and put into the keyboard order.
+    void placeCellWidget(int row, int column, QWidget* widget);
     // Puts the controls of the cell's widget into the keyboard order at the cell's place.
     void orderCellControls(int row, int column);
     // Makes the waiting widgets of the rows up to lastRow, in order; with a budget (ns), stops

@@ -327,6 +327,27 @@ void RegistryTableView::setCellWidgetReader(std::function<QWidget*(int, int)> re
     m_reader = std::move(reader);
 }
 
+void RegistryTableView::layOutNow()
+{
+    executeDelayedItemsLayout();
+}
+
+void RegistryTableView::layOutPlacedWidgets()
+{
+    m_placingOnly = true;
+    executeDelayedItemsLayout();
+    m_placingOnly = false;
+}
+
+void RegistryTableView::doItemsLayout()
+{
+    if (m_placingOnly) {
+        updateGeometries(); // the cells' widgets, the headers and the scroll bars
+        return;
+    }
+    QTableWidget::doItemsLayout();
+}
+
 void RegistryTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QAbstractItemView::currentChanged(current, previous); // NOLINT: skips QTableView's announcement

@@ -21,6 +21,17 @@ public:
     QWidget* cellWidgetNow(int row, int column) const;
     void setCellWidgetReader(std::function<QWidget*(int row, int column)> reader);
 
+    // Runs the layout the view has queued, if any, as Qt would run it a moment later.
+    void layOutNow();
+    // Runs the layout that widgets placed in cells have queued: they are moved to their cells
+    // and nothing else is painted again. Qt's own run repaints the whole visible table for
+    // each batch of placed widgets, though each placed widget paints itself and each cell
+    // beneath it was marked for painting as the widget was placed. Only placing may have
+    // queued the layout: layOutNow runs anything queued before.
+    void layOutPlacedWidgets();
+
+    void doItemsLayout() override;
+
 protected:
     // The view keeps no current cell and no selection; Qt's table view would announce them
     // with child numbers of its own tree.
@@ -29,6 +40,7 @@ protected:
 
 private:
     std::function<QWidget*(int, int)> m_reader;
+    bool m_placingOnly = false;
 };
 
 } // namespace brackenloft
