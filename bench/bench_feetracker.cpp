@@ -1,9 +1,10 @@
 // The class fee tracker ("/admin-class-fee-tracker") of a class of n students, read from a
 // local test backend, at several class sizes (200 among them):
 //
-//   tracker        the page pushed until its table has painted the reply's n rows (the worst
-//                  stall also covers the turns that make the widgets of the rows below the
-//                  window; the time until the last is made is printed after the case's figures)
+//   tracker        the page pushed until its table has painted the reply's n rows, laid out
+//                  at their height (the worst stall also covers the turns that make the
+//                  widgets of the rows below the window; the time until the last is made is
+//                  printed after the case's figures)
 //   tracker-ref    the same reply read over HTTP and decoded, every row's cell texts made and
 //                  the rows that fit in the window painted in a bare window
 //   menu           the tracker opened from the sidebar of a tracker already shown (a class of
@@ -148,7 +149,10 @@ int timeOpening(Tracker& tracker, int n, bool replacing)
     auto* page = qobject_cast<AdminGeneratedInvoicesTrackerScreen*>(tracker.w->nav->currentPage());
     if (!opened || !page || page == shown)
         return 3;
-    PaintWatch watch(page->table()->table()->viewport(), [page] { return !page->isLoading(); }, &timer);
+    // The paint counted shows the rows: the reply taken and the table laid out at the height
+    // of its rows (a paint before the layout has reached it would show the table's old height).
+    QTableWidget* view = page->table()->table();
+    PaintWatch watch(view->viewport(), [page, view] { return !page->isLoading() && view->height() == view->maximumHeight(); }, &timer);
     if (!waitFor([&] { return watch.paints > 0; }))
         return 5;
     const double ms = watch.paintedMs;
