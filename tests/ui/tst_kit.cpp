@@ -1068,20 +1068,32 @@ private Q_SLOTS:
         auto* inner = new QVBoxLayout(content);
         auto* table = new RegistryTable(content);
         inner->addWidget(table);
+        // Taller than the window from the start: the scroll bar is there before the rows
+        // come, so their coming changes no column's width (which repaints the table).
+        content->setMinimumHeight(4000);
         scroll->setWidget(content);
         scroll->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
         table->setColumns({{QStringLiteral("Name"), 0.7}, {QStringLiteral("Actions"), 0.3}});
-        const int count = 1500;
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        const int count = 3000;
         QList<QStringList> rows;
         for (int r = 0; r < count; ++r)
             rows << QStringList{QStringLiteral("Row %1").arg(r + 1)};
         table->setRows(rows);
         for (int r = 0; r < count; ++r)
             table->setRowActions(r, 1, {RowAction::edit(QStringLiteral("Edit %1").arg(r + 1), [] {})});
-        // The table laid out at its full height, its scroll area's bar shown and painted.
-        QTRY_VERIFY(table->table()->height() == table->table()->maximumHeight() && scroll->verticalScrollBar()->isVisible());
-        QTest::qWait(50);
-        QVERIFY(table->hasPendingCellWidgets());
+        // The table laid out at its full height and painted: its layouts reach the scroll area
+        // one turn per level, so the placing is watched from the first 30 ms without a paint.
+        QTRY_VERIFY(table->table()->height() == table->table()->maximumHeight());
+        bool quiet = false;
+        for (int tries = 0; tries < 40 && !quiet && table->hasPendingCellWidgets(); ++tries) {
+            testenv::PaintCounter settling;
+            QTest::qWait(30);
+            quiet = settling.paints(table->table()->viewport()) == 0 && table->hasPendingCellWidgets();
+        }
+        QVERIFY2(quiet, "the rows in view were painted again in every 30 ms while the rows below were placed");
 
         testenv::PaintCounter paints;
         QTRY_VERIFY_WITH_TIMEOUT(!table->hasPendingCellWidgets(), 30000);
