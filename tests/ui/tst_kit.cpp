@@ -1102,6 +1102,34 @@ private Q_SLOTS:
         QVERIFY(table->cellWidget(count - 1, 1)->geometry().intersects(table->table()->visualRect(table->table()->model()->index(count - 1, 1))));
     }
 
+    // A table whose columns take a new width is painted once with them, its cells' widgets
+    // moved with their columns.
+    void registryPaintsNewColumnWidthsOnce()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* table = new RegistryTable(host);
+        column->addWidget(table);
+        column->addStretch(1);
+        table->setColumns({{QStringLiteral("Name"), 0.7}, {QStringLiteral("Class"), 0.3}});
+        table->setRows({{QStringLiteral("Ada"), QStringLiteral("JSS 1")}, {QStringLiteral("Bola"), QStringLiteral("JSS 2")}});
+        table->setRowActions(1, 1, {RowAction::edit(QStringLiteral("Edit Bola"), [] {})});
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        QTest::qWait(50);
+        const int before = table->table()->columnWidth(0);
+
+        testenv::PaintCounter paints;
+        table->setMinimumWidth(0);
+        host->resize(host->width() - 100, host->height());
+        QTRY_VERIFY(table->table()->columnWidth(0) < before);
+        QTest::qWait(50);
+        QCOMPARE(paints.paints(table->table()->viewport()), 1);
+        QWidget* actions = table->cellWidget(1, 1);
+        QVERIFY(actions);
+        const QRect cell = table->table()->visualRect(table->table()->model()->index(1, 1));
+        QVERIFY2(cell.contains(actions->geometry()), "the row's actions stay in their cell");
+    }
+
     void runLoadingCoversTheBodyAndClearsOnException()
     {
         auto* body = new QWidget(host);

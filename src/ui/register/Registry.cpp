@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -836,8 +837,18 @@ void RegistryTable::layoutColumns()
     for (const RegistryColumn& c : m_columns)
         shares << c.share;
     const QList<int> widths = shareColumnWidths(total, n, shares);
-    for (int i = 0; i < n; ++i)
-        m_table->setColumnWidth(i, widths[i]);
+    bool changed = false;
+    {
+        // Told column by column, the view would paint itself again a turn later, after the
+        // window's paint that already shows the new widths: it is told once, below.
+        const QSignalBlocker quiet(m_table->horizontalHeader());
+        for (int i = 0; i < n; ++i) {
+            changed = changed || m_table->columnWidth(i) != widths[i];
+            m_table->setColumnWidth(i, widths[i]);
+        }
+    }
+    if (changed)
+        static_cast<RegistryTableView*>(m_table)->columnsResized();
     fitHeight();
 }
 

@@ -339,6 +339,12 @@ void RegistryTableView::layOutPlacedWidgets()
     m_placingOnly = false;
 }
 
+void RegistryTableView::columnsResized()
+{
+    updateGeometries();
+    viewport()->update();
+}
+
 void RegistryTableView::doItemsLayout()
 {
     if (m_placingOnly) {

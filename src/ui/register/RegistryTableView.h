@@ -30,6 +30,11 @@ public:
     // queued the layout: layOutNow runs anything queued before.
     void layOutPlacedWidgets();
 
+    // Lays out and paints the view for columns resized while the header's signals were
+    // blocked: the cells' widgets move with their columns, and the view is painted with the
+    // window's next paint rather than on a timer of its own after it.
+    void columnsResized();
+
     void doItemsLayout() override;
 
 protected:
