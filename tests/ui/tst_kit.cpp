@@ -139,6 +139,33 @@ QString entries(const QList<int>& pages)
     return out.join(QLatin1Char(' '));
 }
 
+// A register table in a shown scroll area filling the host (a column of its own, with
+// `before` above the table when one is given), as a register page holds its table.
+struct ScrolledTable {
+    QScrollArea* scroll = nullptr;
+    QWidget* content = nullptr;
+    RegistryTable* table = nullptr;
+};
+ScrolledTable scrolledTable(QWidget* host, QWidget* before = nullptr)
+{
+    ScrolledTable t;
+    auto* column = new QVBoxLayout(host);
+    t.scroll = new QScrollArea(host);
+    t.scroll->setWidgetResizable(true);
+    column->addWidget(t.scroll);
+    t.content = new QWidget();
+    auto* inner = new QVBoxLayout(t.content);
+    if (before) {
+        before->setParent(t.content);
+        inner->addWidget(before);
+    }
+    t.table = new RegistryTable(t.content);
+    inner->addWidget(t.table);
+    t.scroll->setWidget(t.content);
+    t.scroll->show();
+    return t;
+}
+
 } // namespace
 
 class TestKit : public QObject {
@@ -986,18 +1013,9 @@ private Q_SLOTS:
     {
         // A table far longer than the window: the rows in view get their actions at once, the
         // others in the next turns of the event loop, or at once when they are asked for.
-        auto* column = new QVBoxLayout(host);
-        auto* scroll = new QScrollArea(host);
-        scroll->setWidgetResizable(true);
-        column->addWidget(scroll);
-        auto* content = new QWidget();
-        auto* inner = new QVBoxLayout(content);
-        auto* before = new QPushButton(QStringLiteral("Before"), content);
-        auto* table = new RegistryTable(content);
-        inner->addWidget(before);
-        inner->addWidget(table);
-        scroll->setWidget(content);
-        scroll->show();
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        const ScrolledTable scrolled = scrolledTable(host, before);
+        RegistryTable* table = scrolled.table;
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host));
         table->setColumns({{QStringLiteral("S/N"), 0.2}, {QStringLiteral("Name"), 0.5}, {QStringLiteral("Actions"), 0.3}});
@@ -1060,19 +1078,12 @@ private Q_SLOTS:
     // paints nothing of the table in view again (each placed widget paints itself).
     void registryPlacesLaterRowWidgetsWithoutRepaintingTheTable()
     {
-        auto* column = new QVBoxLayout(host);
-        auto* scroll = new QScrollArea(host);
-        scroll->setWidgetResizable(true);
-        column->addWidget(scroll);
-        auto* content = new QWidget();
-        auto* inner = new QVBoxLayout(content);
-        auto* table = new RegistryTable(content);
-        inner->addWidget(table);
+        const ScrolledTable scrolled = scrolledTable(host);
+        RegistryTable* table = scrolled.table;
+        QScrollArea* scroll = scrolled.scroll;
         // Taller than the window from the start: the scroll bar is there before the rows
         // come, so their coming changes no column's width (which repaints the table).
-        content->setMinimumHeight(4000);
-        scroll->setWidget(content);
-        scroll->show();
+        scrolled.content->setMinimumHeight(4000);
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host));
         table->setColumns({{QStringLiteral("Name"), 0.7}, {QStringLiteral("Actions"), 0.3}});

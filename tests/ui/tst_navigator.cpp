@@ -23,39 +23,28 @@ public:
     explicit Probe(const QString& text) : QLabel(text) {}
 };
 
-// Notes the text of each watched label that receives an event of one type.
+// Runs a function for each event of one type that a watched object receives, before the
+// object handles it.
 class EventLog : public QObject {
 public:
-    EventLog(QEvent::Type type, QStringList* log) : m_type(type), m_log(log) {}
+    EventLog(QEvent::Type type, std::function<void(QObject*)> note) : m_type(type), m_note(std::move(note)) {}
+    // Notes the text of each watched label that receives the event.
+    EventLog(QEvent::Type type, QStringList* texts)
+        : EventLog(type, [texts](QObject* label) { *texts << static_cast<QLabel*>(label)->text(); })
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == m_type)
-            *m_log << static_cast<QLabel*>(watched)->text();
+            m_note(watched);
         return false;
     }
 
 private:
     QEvent::Type m_type;
-    QStringList* m_log;
-};
-
-// Runs a function at each paint of the watched widget, before the widget paints.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(std::function<void()> note) : m_note(std::move(note)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_note();
-        return false;
-    }
-
-private:
-    std::function<void()> m_note;
+    std::function<void(QObject*)> m_note;
 };
 
 RouteMap standIns();
@@ -251,7 +240,7 @@ private Q_SLOTS:
         QTest::qWait(20);
 
         QList<QPair<int, bool>> painted; // the height and whether the scroll bar is shown
-        PaintLog log([&] { painted << qMakePair(grown->height(), scroll->verticalScrollBar()->isVisible()); });
+        EventLog log(QEvent::Paint, [&](QObject*) { painted << qMakePair(grown->height(), scroll->verticalScrollBar()->isVisible()); });
         grown->installEventFilter(&log);
         note->setText(QStringLiteral("Shown"));
         grown->setFixedHeight(1000);
