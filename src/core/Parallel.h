@@ -24,7 +24,9 @@
 //   const std::optional<Json> decoded = co_await std::move(decoding);
 //
 // The work gets everything it reads by value and touches nothing the caller's thread uses
-// meanwhile; what it throws is thrown again where it is awaited, on the caller's thread.
+// meanwhile; what it throws is thrown again where it is awaited, on the caller's thread. It
+// runs on workerPool(), never on Qt's global pool: Qt's raster engine shares large fills out
+// to the global pool's threads and waits for them, so a paint would wait behind a long decode.
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -174,8 +176,12 @@ QCoro::Task<std::vector<Outcome<T>>> whenAll(std::vector<QCoro::Task<T>> tasks)
     co_return outcomes;
 }
 
+// The pool that onWorkerThread runs its work on: this program's own, apart from Qt's global
+// pool.
+QThreadPool* workerPool();
+
 namespace detail {
-// Runs run on a thread of the global pool and resumes the awaiting coroutine on its own thread
+// Runs run on a thread of workerPool() and resumes the awaiting coroutine on its own thread
 // (a queued call to an object made there) once run has returned. run must not throw.
 class RunOnPool {
 public:
@@ -184,7 +190,7 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         auto* home = new QObject(); // of the awaiting coroutine's thread
-        QThreadPool::globalInstance()->start([run = std::move(m_run), home, awaiting] {
+        workerPool()->start([run = std::move(m_run), home, awaiting] {
             run();
             QMetaObject::invokeMethod(
                 home,

@@ -4,11 +4,16 @@
 #include "support/TestEnv.h"
 #include "support/TestMain.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <qcoro/qcorosignal.h>
+#include <atomic>
+#include <vector>
 
 namespace tst_parallel {
 
@@ -199,6 +204,35 @@ private Q_SLOTS:
         } catch (const DocumentError& e) {
             QCOMPARE(e.text(), QStringLiteral("Cannot write /x: disk full"));
         }
+    }
+
+    // Qt's raster engine shares a large blended fill out to its global pool and waits until
+    // it has run: work handed to worker threads leaves that pool free, so that a paint never
+    // waits behind a long decode or file write.
+    void aPaintDoesNotWaitForWorkOnWorkerThreads()
+    {
+        const int threads = qMax(workerPool()->maxThreadCount(), QThreadPool::globalInstance()->maxThreadCount());
+        QSemaphore started;
+        QSemaphore open;
+        std::atomic<int> timedOut {0};
+        std::vector<QCoro::Task<void>> held;
+        for (int i = 0; i < threads; ++i)
+            held.push_back(onWorkerThread([&] {
+                started.release();
+                if (!open.tryAcquire(1, 20000))
+                    ++timedOut;
+            }));
+        QVERIFY(started.tryAcquire(workerPool()->maxThreadCount(), 10000));
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.fillRect(image.rect(), QColor(0, 0, 0, 128)); // blended, 400 rows
+        }
+        open.release(threads);
+        testenv::await(whenAll(std::move(held)));
+        QCOMPARE(int(timedOut), 0);
+        QCOMPARE(image.pixelColor(200, 399).lightness(), 127);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
+#include "ui/Painting.h"
 #include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
@@ -330,7 +331,7 @@ ModalDialog* ModalDialog::topDialog(const QWidget* anyWidgetInWindow)
 void ModalDialog::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 138));
+    painting::fillRect(p, rect(), QColor(0, 0, 0, 138));
 }
 
 void ModalDialog::mousePressEvent(QMouseEvent* event)

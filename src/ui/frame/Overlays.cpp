@@ -1,6 +1,7 @@
 #include "ui/frame/Overlays.h"
 
 #include "ui/Icons.h"
+#include "ui/Painting.h"
 #include "ui/platform/AccessibleButtons.h"
 #include "ui/widgets/Stacking.h"
 #include "ui/widgets/Spinner.h"
@@ -505,14 +506,14 @@ void LoadingOverlay::coverResized()
 void LoadingOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), theme::withAlpha(Qt::black, kLoadingTint));
+    painting::fillRect(p, rect(), theme::withAlpha(Qt::black, kLoadingTint));
     // The raised card's shadow (elevation 10).
     const qreal dpr = devicePixelRatioF();
     if (m_shadowFor != m_card->size() || m_shadow.devicePixelRatio() != dpr) {
         m_shadow = loadingCardShadow(m_card->size(), dpr, &m_shadowOffset);
         m_shadowFor = m_card->size();
     }
-    p.drawImage(m_card->pos() + m_shadowOffset, m_shadow);
+    painting::drawImage(p, m_card->pos() + m_shadowOffset, m_shadow);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -600,7 +601,7 @@ void ErrorOverlay::coverResized()
 void ErrorOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), theme::withAlpha(Qt::black, kErrorTint));
+    painting::fillRect(p, rect(), theme::withAlpha(Qt::black, kErrorTint));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -664,7 +665,7 @@ void BlurLayer::paintEvent(QPaintEvent*)
         else
             p.drawPixmap(rect(), m_blurred);
     }
-    p.fillRect(rect(), theme::withAlpha(Qt::white, kVeilOpacity));
+    painting::fillRect(p, rect(), theme::withAlpha(Qt::white, kVeilOpacity));
 }
 
 } // namespace brackenloft

@@ -1,6 +1,7 @@
 #include "ui/register/Registry.h"
 
 #include "ui/Icons.h"
+#include "ui/Painting.h"
 #include "ui/frame/Overlays.h"
 #include "ui/register/Pager.h"
 #include "ui/register/RegistryTableView.h"
@@ -55,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), theme::withAlpha(Qt::white, 0.8));
+        painting::fillRect(p, rect(), theme::withAlpha(Qt::white, 0.8));
     }
     void coverResized() override
     {
@@ -95,7 +96,7 @@ void RegistryCard::paintEvent(QPaintEvent* event)
     // stays there (rows of a table changing) is filled as such: drawing the rounded outlines
     // of a long card costs as much as its length, however little of it is repainted.
     if (cardPixels.adjusted(0, m_radius, 0, -m_radius).contains(dirty)) {
-        p.fillRect(dirty, Qt::white);
+        painting::fillRect(p, dirty, Qt::white);
         return;
     }
     // A soft shadow: a few widening, fading outlines a little below the card.
@@ -115,10 +116,10 @@ void RegistryCard::paintEvent(QPaintEvent* event)
             return QRect(left, straight.top(), width, straight.height()) & straight;
         };
         for (int i = kShadows; i >= 1; --i) {
-            p.fillRect(rows(cardPixels.left() - i, i), shadow(i));
-            p.fillRect(rows(cardPixels.right() + 1, i), shadow(i));
+            painting::fillRect(p, rows(cardPixels.left() - i, i), shadow(i));
+            painting::fillRect(p, rows(cardPixels.right() + 1, i), shadow(i));
         }
-        p.fillRect(rows(cardPixels.left(), cardPixels.width()), Qt::white);
+        painting::fillRect(p, rows(cardPixels.left(), cardPixels.width()), Qt::white);
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -1,5 +1,6 @@
 #include "ui/widgets/ProcessingVeil.h"
 
+#include "ui/Painting.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QPainter>
@@ -18,7 +19,7 @@ ProcessingVeil::ProcessingVeil(QWidget* parent, const QColor& spinnerColor) : Co
 void ProcessingVeil::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(255, 255, 255, m_alpha));
+    painting::fillRect(p, rect(), QColor(255, 255, 255, m_alpha));
 }
 
 void ProcessingVeil::setOpacity(double opacity)

@@ -1,0 +1,11 @@
+#include "core/Parallel.h"
+
+namespace brackenloft {
+
+QThreadPool* workerPool()
+{
+    static QThreadPool pool;
+    return &pool;
+}
+
+} // namespace brackenloft
