@@ -12,9 +12,13 @@ constexpr int kBandRows = 64;
 
 void fillRect(QPainter& painter, const QRect& rect, const QBrush& brush)
 {
-    const QRect r = rect.normalized();
-    for (int top = r.top(); top <= r.bottom(); top += kBandRows)
-        painter.fillRect(QRect(r.left(), top, r.width(), qMin(kBandRows, r.bottom() - top + 1)), brush);
+    // An empty or inverted rectangle, and one band, go to Qt as they are.
+    if (rect.width() <= 0 || rect.height() <= kBandRows) {
+        painter.fillRect(rect, brush);
+        return;
+    }
+    for (int top = rect.top(); top <= rect.bottom(); top += kBandRows)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), qMin(kBandRows, rect.bottom() - top + 1)), brush);
 }
 
 void drawImage(QPainter& painter, const QPoint& at, const QImage& image)

@@ -87,6 +87,8 @@ private Q_SLOTS:
         QTest::newRow("gradient down the rows") << QBrush(fade) << QRect(0, 30, 320, 441);
         QTest::newRow("opaque, one band") << QBrush(Qt::white) << QRect(3, 5, 100, 64);
         QTest::newRow("one row") << QBrush(QColor(200, 0, 0, 128)) << QRect(3, 499, 100, 1);
+        QTest::newRow("empty") << QBrush(QColor(200, 0, 0, 128)) << QRect();
+        QTest::newRow("no width, tall") << QBrush(QColor(200, 0, 0, 128)) << QRect(10, 10, 0, 300);
     }
 
     void bandsPaintWhatOneFillPaints()
