@@ -15,7 +15,6 @@
 #include <QtTest>
 #include <atomic>
 #include <functional>
-#include <memory>
 
 Q_DECLARE_METATYPE(std::function<QWidget*(QWidget*)>)
 

@@ -9,7 +9,6 @@
 #include "modules/teacher/layout/StaffScaffold.h"
 #include "ui/dialogs/FormField.h"
 #include "ui/dialogs/Toast.h"
-#include "ui/frame/Overlays.h"
 #include "ui/frame/PendingWrites.h"
 #include "ui/Icons.h"
 #include "ui/Navigator.h"
@@ -18,7 +17,7 @@
 #include "ui/widgets/DragScroll.h"
 #include "ui/register/RegistryTableView.h"
 #include "ui/Theme.h"
-#include "ui/widgets/Spinner.h"
+#include "ui/widgets/ProcessingVeil.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -46,23 +44,6 @@ constexpr theme::TextLook kTileValue{theme::argb(0xFF0F172A), 22, 800};
 constexpr theme::TextLook kHeaderTitle{theme::argb(0xFF0F172A), 20, 800};
 
 enum Column { ColSn, ColName, ColCa, ColProject, ColAssignment, ColExam, ColTotal, ColGrade, ColRemark, ColumnCount };
-
-// The half-white veil with a spinner over the grid while a sheet loads.
-class SheetVeil : public CoverLayer {
-public:
-    explicit SheetVeil(QWidget* parent) : CoverLayer(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new Spinner(32, kTeal, this), 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 255, 128));
-    }
-};
 
 QWidget* metricTile(const QString& caption, const QString& iconName, QLabel** value)
 {
@@ -245,8 +226,10 @@ StaffCaGradingPage::StaffCaGradingPage(QWidget* parent) : QWidget(parent)
         drawGrid();
     });
     gridColumn->addWidget(m_pager);
-    m_sheetVeil = new SheetVeil(gridCard);
-    m_sheetVeil->hide();
+    // The half-white veil with a spinner over the grid while a sheet loads.
+    auto* sheetVeil = new ProcessingVeil(gridCard, kTeal);
+    sheetVeil->setOpacity(0.5);
+    m_sheetVeil = sheetVeil;
     body->addSection(gridCard, 1);
 
     m_frame = StaffScaffold::installOn(this, body, QStringLiteral("Academic Gradebook Manager"), [this] { fetchInitialWorkspace(); }, true);
