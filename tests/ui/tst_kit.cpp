@@ -874,27 +874,52 @@ private Q_SLOTS:
         QCOMPARE(testenv::tooltipAt(view->viewport(), cell.center()), amount);
     }
 
-    // The two lines of a stacked cell (a student over a class, a fee over a term) are cut with
-    // "…" in a narrow column and told whole in their tooltips; before, a line was clipped at
-    // the column's edge, in the middle of a letter, with nothing to tell that more followed.
-    void stackedCellsCutWithAnEllipsis()
+    // The two lines of a two-line cell (a student over a class, a fee over a term) are drawn in
+    // their cell, each within the cell's margin and told whole in its tooltip when the column
+    // is too narrow for it (and only then); a screen reader reads both lines.
+    void twoLineCellsCutWithAnEllipsis()
     {
         const QString top = QStringLiteral("Adébáyọ̀ Chukwuemeka Okonkwo-Ìbádàn");
         const QString bottom = QStringLiteral("JSS 1 Gold");
-        QWidget* cell = stackedCell(top, bottom);
-        cell->setParent(host);
-        cell->resize(120, 44);
-        cell->show();
-        QVERIFY(QTest::qWaitForWindowExposed(cell->window()));
-        QLabel* upperLine = cell->findChild<QLabel*>(QStringLiteral("CellTop"));
-        QVERIFY(upperLine);
-        QCOMPARE(upperLine->text(), top);
-        QCOMPARE(testenv::tooltipAt(upperLine, upperLine->rect().center()), top);
-        auto* upper = dynamic_cast<ElidedLabel*>(upperLine);
-        auto* lower = dynamic_cast<ElidedLabel*>(cell->findChild<QLabel*>(QStringLiteral("CellBottom")));
-        QVERIFY(upper && lower);
-        QVERIFY(upper->shownText().endsWith(QStringLiteral("…")));
-        QCOMPARE(lower->shownText(), bottom);
+        auto* table = new RegistryTable(host);
+        table->setColumns({{QStringLiteral("Reference"), 1.0}, {QStringLiteral("Student / Class"), 1.0},
+                           {QStringLiteral("Date"), 1.0}});
+        table->setRows({{QStringLiteral("R1"), QString(), QStringLiteral("2026-06-01")}});
+        table->setTwoLineCell(0, 1, top, bottom);
+        table->resize(420, 300);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        QTableView* view = table->table();
+        const QRect cell = view->visualRect(view->model()->index(0, 1));
+        QVERIFY(view->fontMetrics().horizontalAdvance(top) > cell.width());
+
+        // Ink in each half of the cell, and none in its last 8 pixels (the lines' margin): the
+        // cut line ends with its ellipsis inside the cell.
+        const QImage shot = view->viewport()->grab(cell).toImage();
+        const auto inked = [&shot](int fromX, int toX, int fromY, int toY) {
+            for (int y = fromY; y < toY; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    if (qGray(shot.pixel(x, y)) < 160)
+                        return true;
+            return false;
+        };
+        const int half = shot.height() / 2;
+        QVERIFY(inked(0, shot.width(), 0, half));
+        QVERIFY(inked(0, shot.width(), half, shot.height()));
+        QVERIFY(!inked(shot.width() - 8, shot.width(), 0, shot.height()));
+
+        const QPoint upper(cell.left() + 30, cell.top() + cell.height() / 4);
+        const QPoint lower(cell.left() + 30, cell.bottom() - cell.height() / 4);
+        QCOMPARE(testenv::tooltipAt(view->viewport(), upper), top);
+        QCOMPARE(testenv::tooltipAt(view->viewport(), lower), QString());
+        table->setColumns({{QStringLiteral("Reference"), 1.0}, {QStringLiteral("Student / Class"), 0.3},
+                           {QStringLiteral("Date"), 1.0}});
+        QTRY_COMPARE(testenv::tooltipAt(view->viewport(), QPoint(view->visualRect(view->model()->index(0, 1)).left() + 20, lower.y())),
+                     bottom);
+
+        QAccessibleTableInterface* grid = QAccessible::queryAccessibleInterface(view)->tableInterface();
+        QVERIFY(grid);
+        QCOMPARE(grid->cellAt(0, 1)->text(QAccessible::Name), top + QStringLiteral(", ") + bottom);
     }
 
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only

@@ -405,28 +405,6 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent)
     return box;
 }
 
-QWidget* stackedCell(const QString& top, const QString& bottom)
-{
-    auto* cell = new QWidget();
-    cell->setAccessibleName(top + QStringLiteral(", ") + bottom);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(8, 2, 8, 2);
-    column->setSpacing(0);
-    // A line too long for its column is cut with "…" (and told whole in its tooltip) rather
-    // than clipped in the middle of a letter.
-    auto* upper = new ElidedLabel(top, cell);
-    upper->setObjectName(QStringLiteral("CellTop"));
-    theme::setTextLook(upper, theme::text::body.withSize(13, 600));
-    auto* lower = new ElidedLabel(bottom, cell);
-    lower->setObjectName(QStringLiteral("CellBottom"));
-    theme::setTextLook(lower, theme::text::muted.withSize(11, 0));
-    for (QLabel* l : {upper, lower}) {
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        column->addWidget(l);
-    }
-    return cell;
-}
-
 QWidget* leftCell(QWidget* content, int sideMargin)
 {
     auto* cell = new QWidget();
@@ -603,6 +581,15 @@ void RegistryTable::setCellText(int row, int column, const QString& text)
     if (column >= 0 && column < m_columns.size())
         item->setTextAlignment(m_columns[column].alignment);
     item->setToolTip(text.size() > 40 ? text : QString());
+    m_table->setItem(row, column, item);
+}
+
+void RegistryTable::setTwoLineCell(int row, int column, const QString& top, const QString& bottom)
+{
+    auto* item = new QTableWidgetItem(top);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setData(kSecondLineRole, bottom);
+    item->setData(Qt::AccessibleTextRole, top + QStringLiteral(", ") + bottom);
     m_table->setItem(row, column, item);
 }
 

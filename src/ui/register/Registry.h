@@ -189,9 +189,6 @@ struct RowAction {
 };
 // The icon buttons of one row, side by side, for the table's actions column.
 QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
-// A cell of two lines: top (semi-bold) over bottom (small, grey); the labels "CellTop" and
-// "CellBottom", each cut with "…" where the column is too narrow for it.
-QWidget* stackedCell(const QString& top, const QString& bottom);
 // A cell holding one widget at its left (a chip, a badge), vertically centred, sideMargin
 // from the cell's sides.
 QWidget* leftCell(QWidget* content, int sideMargin = 8);
@@ -233,6 +230,10 @@ public:
     void setRowCount(int rows);
     int rowCount() const;
     void setCellText(int row, int column, const QString& text);
+    // A cell of two lines, drawn by the table without a widget: top (semi-bold) over bottom
+    // (small, grey), each cut with "…" where the column is too narrow for it and told whole
+    // in its tooltip. Its text is top; screen readers read "top, bottom".
+    void setTwoLineCell(int row, int column, const QString& top, const QString& bottom);
     void setCellWidget(int row, int column, QWidget* widget);
     // A cell's widget made by `make` when its row comes into use: the rows that fit in the
     // window at once, the others a few rows at a time in the next turns of the event loop

@@ -1,13 +1,17 @@
 #include "ui/register/RegistryTableView.h"
 
+#include "ui/Theme.h"
 #include "ui/widgets/CellTextDelegate.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPair>
 #include <QPointer>
+#include <QToolTip>
 
 namespace brackenloft {
 
@@ -72,7 +76,9 @@ public:
             return {};
         if (isHeader())
             return m_view->model()->headerData(m_column, Qt::Horizontal).toString();
-        return m_view->model()->index(m_row, m_column).data().toString();
+        const QModelIndex index = m_view->model()->index(m_row, m_column);
+        const QVariant told = index.data(Qt::AccessibleTextRole);
+        return told.isValid() ? told.toString() : index.data().toString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -274,9 +280,96 @@ public:
 // Qt's delegate places them (the cell's text box), from the box margins remembered per cell
 // size: the view places every cell widget again at each layout, and asking the style sheet
 // for each made every layout of a long table as slow as its length.
+//
+// It also draws the two-line cells (kSecondLineRole) without a widget: the lines look as two
+// labels stacked in the cell's text box would (8 pixels in from its sides, 2 from its top and
+// bottom, the height shared evenly, each line centred in its half).
 class CellWidgetDelegate : public CellTextDelegate {
 public:
     using CellTextDelegate::CellTextDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant second = index.data(kSecondLineRole);
+        if (!second.isValid() || !option.widget) {
+            CellTextDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = opt.widget->style();
+        // The cell without its text: background, border, selection.
+        QStyleOptionViewItem bare = opt;
+        bare.text.clear();
+        bare.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
+
+        const TwoLines lines = twoLines(opt);
+        painter->save();
+        const QList<std::tuple<const Line*, QString, QColor>> drawn{
+            {&lines.upper, opt.text, theme::text::body.color}, {&lines.lower, second.toString(), theme::text::muted.color}};
+        for (const auto& [line, text, colour] : drawn) {
+            // Each line within its own box, as a label keeps to its own rectangle.
+            painter->setClipRect(line->box.intersected(opt.rect));
+            painter->setFont(line->font);
+            painter->setPen(colour);
+            painter->drawText(line->box, int(Qt::AlignLeft | Qt::AlignVCenter), shown(*line, text));
+        }
+        painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QVariant second = index.data(kSecondLineRole);
+        if (!event || !view || !second.isValid() || event->type() != QEvent::ToolTip)
+            return CellTextDelegate::helpEvent(event, view, option, index);
+        // The line under the pointer, told whole when it is shown cut.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const TwoLines lines = twoLines(opt);
+        const bool upper = event->pos().y() < lines.lower.box.top();
+        const Line& line = upper ? lines.upper : lines.lower;
+        const QString text = upper ? opt.text : second.toString();
+        if (shown(line, text) != text) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+private:
+    struct Line {
+        QRect box;
+        QFont font;
+    };
+    struct TwoLines {
+        Line upper;
+        Line lower;
+    };
+
+    static QString shown(const Line& line, const QString& text)
+    {
+        return QFontMetrics(line.font).elidedText(text, Qt::ElideRight, line.box.width());
+    }
+
+    // Where the two lines go in the cell: its text box less the margins, the upper line taking
+    // the odd pixel of the height; the upper line in the cell's font at 13 pixels, semi-bold,
+    // the lower one at 11 pixels.
+    TwoLines twoLines(const QStyleOptionViewItem& opt) const
+    {
+        const QWidget* widget = opt.widget;
+        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
+                              return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+                          }).marginsRemoved(QMargins(8, 2, 8, 2));
+        const int upperHeight = (box.height() + 1) / 2;
+        TwoLines lines{{QRect(box.left(), box.top(), box.width(), upperHeight), opt.font},
+                       {QRect(box.left(), box.top() + upperHeight, box.width(), box.height() - upperHeight), opt.font}};
+        lines.upper.font.setPixelSize(13);
+        lines.upper.font.setWeight(QFont::DemiBold);
+        lines.lower.font.setPixelSize(11);
+        return lines;
+    }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

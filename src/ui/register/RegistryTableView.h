@@ -11,6 +11,12 @@
 
 namespace brackenloft {
 
+// The item data role of a cell's second line. A cell whose item holds one is drawn as two
+// lines by the view: the item's text (semi-bold) over this line (small, grey), each cut with
+// "…" where the column is too narrow and told whole in its tooltip. Screen readers read the
+// item's accessible text (RegistryTable::setTwoLineCell sets all three).
+inline constexpr int kSecondLineRole = Qt::UserRole + 1;
+
 class RegistryTableView : public QTableWidget {
     Q_OBJECT
 public:

@@ -13,9 +13,11 @@
 #include "ui/dialogs/DatePicker.h"
 #include "ui/register/ExportButton.h"
 #include "ui/register/Pager.h"
+#include "ui/register/RegistryTableView.h"
 #include "ui/register/SearchField.h"
 
 #include <climits>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
@@ -67,19 +69,14 @@ Json manyRows(int n)
     return rows;
 }
 
+// A cell's text; a two-line cell's two lines as "top|bottom".
 QString cellText(TransactionLedgerPage* p, int row, int column)
 {
-    if (QTableWidgetItem* item = p->table()->table()->item(row, column))
-        if (!item->text().isEmpty())
-            return item->text();
-    QWidget* cell = p->table()->cellWidget(row, column);
-    if (!cell)
+    QTableWidgetItem* item = p->table()->table()->item(row, column);
+    if (!item)
         return QString();
-    QStringList parts;
-    for (const char* name : {"CellTop", "CellBottom"})
-        if (auto* l = cell->findChild<QLabel*>(QLatin1String(name)))
-            parts << l->text();
-    return parts.join(QLatin1Char('|'));
+    const QVariant second = item->data(kSecondLineRole);
+    return second.isValid() ? item->text() + QLatin1Char('|') + second.toString() : item->text();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -239,23 +236,21 @@ private Q_SLOTS:
         QCOMPARE(p->pager()->statusText(), QStringLiteral("Showing Page 1 of 3 indexes"));
     }
 
-    // A full page: the two-line cells of rows below the window are made after the first
-    // paint, each as it would have been made at once, and any of them at once when asked for.
+    // A full page: every row's two-line cells are there with the rows, and a screen reader
+    // reads each cell's two lines.
     void twoLineCellsOfAFullPage()
     {
         PageHarness w;
         auto* p = openLoaded(w, reply(manyRows(15), 1));
         QVERIFY(p);
         QCOMPARE(p->table()->rowCount(), 15);
-        QCOMPARE(cellText(p, 14, 1), QStringLiteral("Student 15|-"));
-        QTRY_VERIFY(!p->table()->hasPendingCellWidgets());
+        QAccessibleTableInterface* grid = QAccessible::queryAccessibleInterface(p->table()->table())->tableInterface();
+        QVERIFY(grid);
         for (int r = 0; r < 15; ++r) {
-            QWidget* student = p->table()->table()->cellWidget(r, 1);
-            QWidget* fee = p->table()->table()->cellWidget(r, 2);
-            QVERIFY(student && fee);
-            QCOMPARE(student->accessibleName(), QStringLiteral("Student %1, -").arg(r + 1));
-            QCOMPARE(fee->accessibleName(), QStringLiteral("Fees Collection, -"));
             QCOMPARE(cellText(p, r, 1), QStringLiteral("Student %1|-").arg(r + 1));
+            QCOMPARE(cellText(p, r, 2), QStringLiteral("Fees Collection|-"));
+            QCOMPARE(grid->cellAt(r, 1)->text(QAccessible::Name), QStringLiteral("Student %1, -").arg(r + 1));
+            QCOMPARE(grid->cellAt(r, 2)->text(QAccessible::Name), QStringLiteral("Fees Collection, -"));
         }
     }
 

@@ -86,14 +86,12 @@ void TransactionLedgerPage::drawRows()
             bold.setBold(true);
             item->setFont(bold);
         }
-        // The two-line cells of rows below the window are made in the next turns of the event
-        // loop (or when asked for), so that the page shows its first rows sooner.
         const QString student = transactionLedgerTextOr(row, "student_name", QStringLiteral("Unknown Student"));
         const QString className = transactionLedgerTextOr(row, "class_name", QStringLiteral("-"));
         const QString fee = transactionLedgerTextOr(row, "fee_type", QStringLiteral("Fees Collection"));
         const QString term = transactionLedgerTextOr(row, "term", QStringLiteral("-"));
-        table()->setCellWidgetLater(i, StudentColumn, [student, className] { return stackedCell(student, className); });
-        table()->setCellWidgetLater(i, FeeColumn, [fee, term] { return stackedCell(fee, term); });
+        table()->setTwoLineCell(i, StudentColumn, student, className);
+        table()->setTwoLineCell(i, FeeColumn, fee, term);
     }
 }
 
