@@ -311,9 +311,8 @@ public:
         for (const auto& [line, text, colour] : drawn) {
             // Each line within its own box, as a label keeps to its own rectangle.
             painter->setClipRect(line->box.intersected(opt.rect));
-            painter->setFont(line->font);
             painter->setPen(colour);
-            painter->drawText(line->box, int(Qt::AlignLeft | Qt::AlignVCenter), shown(*line, text));
+            drawLine(painter, text, line->font, line->box);
         }
         painter->restore();
     }
@@ -331,7 +330,7 @@ public:
         const bool upper = event->pos().y() < lines.lower.box.top();
         const Line& line = upper ? lines.upper : lines.lower;
         const QString text = upper ? opt.text : second.toString();
-        if (shown(line, text) != text) {
+        if (isLineCut(text, line.font, line.box.size())) {
             QToolTip::showText(event->globalPos(), text, view);
             return true;
         }
@@ -347,11 +346,6 @@ private:
         Line upper;
         Line lower;
     };
-
-    static QString shown(const Line& line, const QString& text)
-    {
-        return QFontMetrics(line.font).elidedText(text, Qt::ElideRight, line.box.width());
-    }
 
     // Where the two lines go in the cell: its text box less the margins, the upper line taking
     // the odd pixel of the height; the upper line in the cell's font at 13 pixels, semi-bold,

@@ -165,6 +165,29 @@ bool CellTextDelegate::hasIconOrCheck(const QStyleOptionViewItem& option)
     return option.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator);
 }
 
+namespace {
+QStyleOptionViewItem lineOption(const QString& text, const QFont& font)
+{
+    QStyleOptionViewItem option;
+    option.text = text;
+    option.font = font;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = Qt::ElideRight;
+    return option;
+}
+} // namespace
+
+void CellTextDelegate::drawLine(QPainter* painter, const QString& text, const QFont& font, const QRect& box) const
+{
+    const Laid* line = laid(lineOption(text, font), QRect(QPoint(0, 0), box.size()));
+    line->layout.draw(painter, QPointF(box.topLeft()) + line->at);
+}
+
+bool CellTextDelegate::isLineCut(const QString& text, const QFont& font, const QSize& box) const
+{
+    return laid(lineOption(text, font), QRect(QPoint(0, 0), box))->cut;
+}
+
 const CellTextDelegate::Laid* CellTextDelegate::laid(const QStyleOptionViewItem& option, const QRect& box) const
 {
     const bool wrap = option.features.testFlag(QStyleOptionViewItem::WrapText);

@@ -60,6 +60,11 @@ protected:
     int textMargin() const;
     // Whether a cell has an icon or a check box, which take room of their own in its box.
     static bool hasIconOrCheck(const QStyleOptionViewItem& option);
+    // One line of text in `box`, at its left and centred in its height, cut with "…" at its
+    // end where the box is too narrow: drawn (with the painter's pen) from a kept layout, and
+    // whether it is cut.
+    void drawLine(QPainter* painter, const QString& text, const QFont& font, const QRect& box) const;
+    bool isLineCut(const QString& text, const QFont& font, const QSize& box) const;
 
 private:
     struct Laid {
