@@ -922,6 +922,65 @@ private Q_SLOTS:
         QCOMPARE(grid->cellAt(0, 1)->text(QAccessible::Name), top + QStringLiteral(", ") + bottom);
     }
 
+    // A chip cell (a status) is its fill from the cell's left, as wide as its text and 10
+    // pixels either side, with its text in white; in a column too narrow for it, it keeps to
+    // its cell. A screen reader reads its text.
+    void chipCellsShowTheirStatus()
+    {
+        const QString status = QStringLiteral("Outstanding");
+        const QColor fill = theme::material::orange;
+        auto* table = new RegistryTable(host);
+        const auto columns = [table](double statusShare) {
+            table->setColumns({{QStringLiteral("Name"), 1.0}, {QStringLiteral("Status"), statusShare},
+                               {QStringLiteral("Date"), 1.0}});
+        };
+        columns(1.0);
+        table->setRows({{QStringLiteral("Ada"), QString(), QStringLiteral("2026-06-01")}});
+        table->setChipCell(0, 1, status, fill);
+        table->resize(500, 300);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        QTableView* view = table->table();
+        const auto cellShot = [view](int column) {
+            return view->viewport()->grab(view->visualRect(view->model()->index(0, column))).toImage();
+        };
+        // The columns of a picture holding the fill, and its white pixels.
+        const auto fillColumns = [&fill](const QImage& shot, int* first, int* last, int* white) {
+            *first = -1;
+            *last = -1;
+            *white = 0;
+            for (int x = 0; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c == fill) {
+                        *first = *first < 0 ? x : *first;
+                        *last = x;
+                    }
+                    *white += *first >= 0 && c == QColor(Qt::white);
+                }
+        };
+        int first = 0, last = 0, white = 0;
+        fillColumns(cellShot(1), &first, &last, &white);
+        const int textWidth = QFontMetrics([&] {
+            QFont f = view->font();
+            f.setPixelSize(12);
+            f.setBold(true);
+            return f;
+        }()).horizontalAdvance(status);
+        QVERIFY2(first >= 0 && first < 16, "the chip starts at the cell's left");
+        QVERIFY(qAbs((last - first + 1) - (textWidth + 20)) <= 2);
+        QVERIFY(white > 20);
+
+        columns(0.15);
+        QTRY_VERIFY(view->columnWidth(1) < textWidth);
+        fillColumns(cellShot(1), &first, &last, &white);
+        QVERIFY(first >= 0);
+        fillColumns(cellShot(2), &first, &last, &white);
+        QCOMPARE(first, -1);
+
+        QCOMPARE(QAccessible::queryAccessibleInterface(view)->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), status);
+    }
+
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
     // below the smallest size is it cut, and then its tooltip holds it whole. Before, the card
     // showed the digits that fitted, without any sign that some were missing.

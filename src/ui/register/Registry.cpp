@@ -593,6 +593,14 @@ void RegistryTable::setTwoLineCell(int row, int column, const QString& top, cons
     m_table->setItem(row, column, item);
 }
 
+void RegistryTable::setChipCell(int row, int column, const QString& text, const QColor& fill)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setData(kChipFillRole, fill);
+    m_table->setItem(row, column, item);
+}
+
 void RegistryTable::setCellWidget(int row, int column, QWidget* widget)
 {
     m_pending.erase({row, column});

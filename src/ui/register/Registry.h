@@ -234,6 +234,10 @@ public:
     // (small, grey), each cut with "…" where the column is too narrow for it and told whole
     // in its tooltip. Its text is top; screen readers read "top, bottom".
     void setTwoLineCell(int row, int column, const QString& top, const QString& bottom);
+    // A chip drawn by the table without a widget (a status): text in white, bold, 12 pixels,
+    // on fill with rounded ends (radius 10), 10 pixels either side of the text, at the left
+    // of the cell and as tall as its text box. Its text and what screen readers read is text.
+    void setChipCell(int row, int column, const QString& text, const QColor& fill);
     void setCellWidget(int row, int column, QWidget* widget);
     // A cell's widget made by `make` when its row comes into use: the rows that fit in the
     // window at once, the others a few rows at a time in the next turns of the event loop

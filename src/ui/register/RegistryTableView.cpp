@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPair>
 #include <QPointer>
 #include <QToolTip>
@@ -291,7 +292,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QVariant second = index.data(kSecondLineRole);
-        if (!second.isValid() || !option.widget) {
+        const QVariant chip = index.data(kChipFillRole);
+        if ((!second.isValid() && !chip.isValid()) || !option.widget) {
             CellTextDelegate::paint(painter, option, index);
             return;
         }
@@ -303,18 +305,50 @@ public:
         bare.text.clear();
         bare.features &= ~QStyleOptionViewItem::HasDisplay;
         style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
-
-        const TwoLines lines = twoLines(opt);
         painter->save();
+        if (chip.isValid())
+            paintChip(painter, opt, chip.value<QColor>());
+        else
+            paintTwoLines(painter, opt, second.toString());
+        painter->restore();
+    }
+
+    void paintTwoLines(QPainter* painter, const QStyleOptionViewItem& opt, const QString& second) const
+    {
+        const TwoLines lines = twoLines(opt);
         const QList<std::tuple<const Line*, QString, QColor>> drawn{
-            {&lines.upper, opt.text, theme::text::body.color}, {&lines.lower, second.toString(), theme::text::muted.color}};
+            {&lines.upper, opt.text, theme::text::body.color}, {&lines.lower, second, theme::text::muted.color}};
         for (const auto& [line, text, colour] : drawn) {
             // Each line within its own box, as a label keeps to its own rectangle.
             painter->setClipRect(line->box.intersected(opt.rect));
             painter->setPen(colour);
             drawLine(painter, text, line->font, line->box);
         }
-        painter->restore();
+    }
+
+    // The chip: its text's width and 10 pixels either side (at most the cell's text box), as
+    // tall as that box, at its left; the fill with rounded ends, the text at its left and
+    // centred in its height, cut with "…" where the box is too narrow for it.
+    void paintChip(QPainter* painter, const QStyleOptionViewItem& opt, const QColor& fill) const
+    {
+        const QWidget* widget = opt.widget;
+        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
+            return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        });
+        QFont font = opt.font;
+        font.setPixelSize(12);
+        font.setWeight(QFont::Bold);
+        const QMargins padding(10, 4, 10, 4);
+        const int width = QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), int(Qt::AlignLeft | Qt::AlignVCenter), opt.text).width();
+        const QRect chip(box.topLeft(), QSize(qMin(box.width(), width + padding.left() + padding.right()), box.height()));
+        painter->setClipRect(chip.intersected(opt.rect));
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(chip), 10, 10);
+        painter->fillPath(rounded, fill);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::white);
+        drawLine(painter, opt.text, font, chip.marginsRemoved(padding));
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -13,6 +13,8 @@
 #include "ui/frame/Sidebar.h"
 #include "ui/register/Pager.h"
 #include "ui/register/Registry.h"
+#include "ui/register/RegistryTableView.h"
+#include "ui/Theme.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -296,10 +298,14 @@ private Q_SLOTS:
         QCOMPARE(s->table()->cellText(0, 2), QStringLiteral("₦1,000.00"));
         QCOMPARE(s->table()->cellText(0, 3), QStringLiteral("₦250.50"));
         QCOMPARE(s->table()->cellText(0, 6), QStringLiteral("2025-03-04"));
-        const QStringList badges{"Paid", "Outstanding", "Unpaid", "Unpaid"};
+        // Each status as a chip in its colour (a missing one is "Unpaid").
+        const QList<QPair<QString, QColor>> badges{{"Paid", theme::material::green},
+                                                   {"Outstanding", theme::material::orange},
+                                                   {"Unpaid", theme::material::red},
+                                                   {"Unpaid", theme::material::red}};
         for (int r = 0; r < badges.size(); ++r) {
-            auto* badge = s->table()->cellWidget(r, 5)->findChild<QLabel*>(QStringLiteral("StatusBadge"));
-            QCOMPARE(badge->text(), badges[r]);
+            QCOMPARE(s->table()->cellText(r, 5), badges[r].first);
+            QCOMPARE(s->table()->table()->item(r, 5)->data(kChipFillRole).value<QColor>(), badges[r].second);
         }
 
         // "All" goes out as no status; a reply without metrics keeps the totals.

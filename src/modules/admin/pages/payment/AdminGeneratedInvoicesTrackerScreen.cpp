@@ -181,22 +181,7 @@ void AdminGeneratedInvoicesTrackerScreen::drawRow(int row, const Json& record)
     t->setCellText(row, 3, feekit::trackerNaira(amountOf(record, "amount_paid")));
     t->setCellText(row, 4, feekit::trackerNaira(amountOf(record, "balance_due")));
     const QString status = textOr(record, "computed_status", QStringLiteral("Unpaid"));
-    t->setCellWidgetLater(row, 5, [status] {
-        auto* badgeBox = new QWidget();
-        auto* badgeRow = new QHBoxLayout(badgeBox);
-        badgeRow->setContentsMargins(0, 0, 0, 0);
-        // Made in its box: a label with a sheet of its own moved into a box is styled twice.
-        auto* badge = new QLabel(status, badgeBox);
-        badge->setObjectName(QStringLiteral("StatusBadge"));
-        badge->setTextFormat(Qt::PlainText);
-        badge->setAccessibleName(status);
-        badge->setContentsMargins(10, 4, 10, 4);
-        theme::setTextLook(badge, theme::TextLook{Qt::white, 12, 700});
-        theme::setTint(badge, badgeColour(status), 10, QColor());
-        badgeRow->addWidget(badge);
-        badgeRow->addStretch(1);
-        return badgeBox;
-    });
+    t->setChipCell(row, 5, status, badgeColour(status));
     t->setCellText(row, 6, feekit::invoiceDate(feekit::field(record, "created_at")));
     // Shared by the action's copies (the row's maker, the button's connection).
     const auto copy = std::make_shared<const Json>(record);
