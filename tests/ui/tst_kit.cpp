@@ -981,6 +981,43 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(view)->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), status);
     }
 
+    // A status cell shows its word in green after a tick, or in red after a cross; its text
+    // and what a screen reader reads is the word.
+    void statusCellsShowTheirState_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("other");
+        QTest::newRow("active") << true << QColor(theme::material::green) << QColor(theme::material::red);
+        QTest::newRow("suspended") << false << QColor(theme::material::red) << QColor(theme::material::green);
+    }
+    void statusCellsShowTheirState()
+    {
+        QFETCH(bool, active);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, other);
+        auto* table = new RegistryTable(host);
+        table->setColumns({{QStringLiteral("Name"), 1.0}, {QStringLiteral("Status"), 1.0}});
+        table->setRows({{QStringLiteral("Ada")}});
+        table->setStatusCell(0, 1, active, QStringLiteral("Active"), QStringLiteral("Suspended"));
+        table->resize(400, 200);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table->window()));
+        QTableView* view = table->table();
+        const QImage shot = view->viewport()->grab(view->visualRect(view->model()->index(0, 1))).toImage();
+        int inColour = 0, inOther = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                inColour += shot.pixelColor(x, y) == colour;
+                inOther += shot.pixelColor(x, y) == other;
+            }
+        QVERIFY(inColour > 40);
+        QCOMPARE(inOther, 0);
+        const QString word = active ? QStringLiteral("Active") : QStringLiteral("Suspended");
+        QCOMPARE(table->cellText(0, 1), word);
+        QCOMPARE(QAccessible::queryAccessibleInterface(view)->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), word);
+    }
+
     // A count too wide for a narrow card (five to a row) is drawn smaller and read whole; only
     // below the smallest size is it cut, and then its tooltip holds it whole. Before, the card
     // showed the digits that fitted, without any sign that some were missing.

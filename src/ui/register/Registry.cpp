@@ -415,30 +415,6 @@ QWidget* leftCell(QWidget* content, int sideMargin)
     return cell;
 }
 
-QWidget* statusCell(bool active)
-{
-    return statusCell(active, QStringLiteral("Active"), QStringLiteral("Inactive"));
-}
-
-QWidget* statusCell(bool active, const QString& activeWord, const QString& inactiveWord)
-{
-    const QColor color = active ? theme::material::green : theme::material::red;
-    auto* cell = new QWidget();
-    cell->setObjectName(QStringLiteral("StatusCell"));
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto* mark = new QLabel(cell);
-    mark->setPixmap(iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), color, 18));
-    auto* word = new QLabel(active ? activeWord : inactiveWord, cell);
-    word->setObjectName(QStringLiteral("StatusWord"));
-    word->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme::cssRgba(color)));
-    row->addWidget(mark);
-    row->addWidget(word);
-    row->addStretch(1);
-    return cell;
-}
-
 // ---------------------------------------------------------------------------------------
 
 RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
@@ -598,6 +574,14 @@ void RegistryTable::setChipCell(int row, int column, const QString& text, const 
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled);
     item->setData(kChipFillRole, fill);
+    m_table->setItem(row, column, item);
+}
+
+void RegistryTable::setStatusCell(int row, int column, bool active, const QString& activeWord, const QString& inactiveWord)
+{
+    auto* item = new QTableWidgetItem(active ? activeWord : inactiveWord);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setData(kStatusActiveRole, active);
     m_table->setItem(row, column, item);
 }
 

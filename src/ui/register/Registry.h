@@ -192,11 +192,6 @@ QWidget* rowActions(const QList<RowAction>& actions, QWidget* parent = nullptr);
 // A cell holding one widget at its left (a chip, a badge), vertically centred, sideMargin
 // from the cell's sides.
 QWidget* leftCell(QWidget* content, int sideMargin = 8);
-// The status cell of the person registers: a green check and "Active", or a red cross and
-// "Inactive", the word semi-bold (the label "StatusWord").
-QWidget* statusCell(bool active);
-// The same with other words for the two states ("Active" / "Suspended").
-QWidget* statusCell(bool active, const QString& activeWord, const QString& inactiveWord);
 
 struct RegistryColumn {
     QString title;
@@ -238,6 +233,11 @@ public:
     // on fill with rounded ends (radius 10), 10 pixels either side of the text, at the left
     // of the cell and as tall as its text box. Its text and what screen readers read is text.
     void setChipCell(int row, int column, const QString& text, const QColor& fill);
+    // A record's state drawn by the table without a widget: a green tick and activeWord in
+    // semi-bold green, or a red cross and inactiveWord in red. Its text and what screen
+    // readers read is the word.
+    void setStatusCell(int row, int column, bool active, const QString& activeWord = QStringLiteral("Active"),
+                       const QString& inactiveWord = QStringLiteral("Inactive"));
     void setCellWidget(int row, int column, QWidget* widget);
     // A cell's widget made by `make` when its row comes into use: the rows that fit in the
     // window at once, the others a few rows at a time in the next turns of the event loop

@@ -1,5 +1,6 @@
 #include "ui/register/RegistryTableView.h"
 
+#include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/widgets/CellTextDelegate.h"
 
@@ -293,7 +294,8 @@ public:
     {
         const QVariant second = index.data(kSecondLineRole);
         const QVariant chip = index.data(kChipFillRole);
-        if ((!second.isValid() && !chip.isValid()) || !option.widget) {
+        const QVariant status = index.data(kStatusActiveRole);
+        if ((!second.isValid() && !chip.isValid() && !status.isValid()) || !option.widget) {
             CellTextDelegate::paint(painter, option, index);
             return;
         }
@@ -308,6 +310,8 @@ public:
         painter->save();
         if (chip.isValid())
             paintChip(painter, opt, chip.value<QColor>());
+        else if (status.isValid())
+            paintStatus(painter, opt, status.toBool());
         else
             paintTwoLines(painter, opt, second.toString());
         painter->restore();
@@ -324,6 +328,27 @@ public:
             painter->setPen(colour);
             drawLine(painter, text, line->font, line->box);
         }
+    }
+
+    // The status: from 8 pixels in from the cell's text box, its mark (18 pixels) and 6 pixels
+    // on its word, each centred in the box's height.
+    void paintStatus(QPainter* painter, const QStyleOptionViewItem& opt, bool active) const
+    {
+        const QWidget* widget = opt.widget;
+        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
+                              return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+                          }).marginsRemoved(QMargins(8, 0, 4, 0));
+        const QColor colour = active ? theme::material::green : theme::material::red;
+        const QPixmap mark = iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), colour, 18);
+        painter->setClipRect(box.intersected(opt.rect));
+        const QRect markBox(box.left(), box.top(), 18, box.height());
+        widget->style()->drawItemPixmap(painter, markBox, int(Qt::AlignLeft | Qt::AlignVCenter), mark);
+        QFont font = opt.font;
+        font.setWeight(QFont::DemiBold);
+        painter->setPen(colour);
+        const QRect wordBox(markBox.right() + 1 + 6, box.top(), box.right() - markBox.right() - 6, box.height());
+        painter->setFont(font);
+        painter->drawText(wordBox, int(Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(font).elidedText(opt.text, Qt::ElideRight, wordBox.width()));
     }
 
     // The chip: its text's width and 10 pixels either side (at most the cell's text box), as

@@ -20,6 +20,10 @@ inline constexpr int kSecondLineRole = Qt::UserRole + 1;
 // chip: the item's text in white, bold, on the fill with rounded ends, at the left of the
 // cell (RegistryTable::setChipCell).
 inline constexpr int kChipFillRole = Qt::UserRole + 2;
+// The item data role of a status cell's state (a bool). A cell whose item holds one is drawn
+// as a status: a green tick or a red cross, then the item's text in semi-bold green or red
+// (RegistryTable::setStatusCell).
+inline constexpr int kStatusActiveRole = Qt::UserRole + 3;
 
 class RegistryTableView : public QTableWidget {
     Q_OBJECT

@@ -58,9 +58,7 @@ Json listReply(Json rows, int page = 1, int pages = 3, int total = 23)
 
 QString statusOf(AdminAdministratorsScreen* s, int row)
 {
-    QWidget* cell = s->table()->cellWidget(row, 4);
-    auto* word = cell ? cell->findChild<QLabel*>(QStringLiteral("StatusWord")) : nullptr;
-    return word ? word->text() : QString();
+    return s->table()->cellText(row, 4);
 }
 
 } // namespace

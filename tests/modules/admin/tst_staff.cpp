@@ -100,9 +100,7 @@ Json allocatedReply()
 
 QString statusOf(AdminStaffScreen* s, int row)
 {
-    QWidget* cell = s->table()->cellWidget(row, 4);
-    auto* word = cell ? cell->findChild<QLabel*>(QStringLiteral("StatusWord")) : nullptr;
-    return word ? word->text() : QString();
+    return s->table()->cellText(row, 4);
 }
 
 QStringList comboTexts(QComboBox* box)

@@ -82,9 +82,7 @@ Json classesReply()
 
 QString statusOf(AdminStudentScreen* s, int row)
 {
-    QWidget* cell = s->table()->cellWidget(row, 3);
-    auto* word = cell ? cell->findChild<QLabel*>(QStringLiteral("StatusWord")) : nullptr;
-    return word ? word->text() : QString();
+    return s->table()->cellText(row, 3);
 }
 
 QStringList comboTexts(QComboBox* box)

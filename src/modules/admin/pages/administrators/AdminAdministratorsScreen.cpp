@@ -194,8 +194,7 @@ void AdminAdministratorsScreen::applyTable()
             font.setWeight(QFont::Medium);
             name->setFont(font);
         }
-        table()->setCellWidget(i, StatusColumn,
-                               statusCell(registers::isActive(record), QStringLiteral("Active"), QStringLiteral("Suspended")));
+        table()->setStatusCell(i, StatusColumn, registers::isActive(record), QStringLiteral("Active"), QStringLiteral("Suspended"));
         const QString id = registers::text(record, "admin_id");
         const QString name = registers::shortName(record);
         table()->setCellWidget(

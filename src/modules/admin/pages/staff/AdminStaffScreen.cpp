@@ -211,7 +211,7 @@ void AdminStaffScreen::applyTable()
             font.setPixelSize(kEmailPixels);
             email->setFont(font);
         }
-        table()->setCellWidget(r, StatusColumn, statusCell(staffrecord::isActive(record)));
+        table()->setStatusCell(r, StatusColumn, staffrecord::isActive(record));
         QList<RowAction> actions{
             RowAction::view(QStringLiteral("View Details"), [this, record] { StaffViewModal::show(this, record); })};
         if (m_canManageStaff) {

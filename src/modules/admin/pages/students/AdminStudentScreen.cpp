@@ -150,7 +150,7 @@ void AdminStudentScreen::applyTable()
     table()->setRows(rows);
     for (int r = 0; r < int(students.size()); ++r) {
         const Json row = students[size_t(r)];
-        table()->setCellWidget(r, StatusColumn, statusCell(studentrecord::isActive(row)));
+        table()->setStatusCell(r, StatusColumn, studentrecord::isActive(row));
         const bool owes = studentrecord::text(row, "is_outstanding") == QLatin1String("1");
         table()->setCellWidget(
             r, DebtColumn,
