@@ -283,9 +283,9 @@ public:
 // size: the view places every cell widget again at each layout, and asking the style sheet
 // for each made every layout of a long table as slow as its length.
 //
-// It also draws the two-line cells (kSecondLineRole) without a widget: the lines look as two
-// labels stacked in the cell's text box would (8 pixels in from its sides, 2 from its top and
-// bottom, the height shared evenly, each line centred in its half).
+// It also draws, without a widget, the cells that only show something: two lines
+// (kSecondLineRole), a chip (kChipFillRole) and a record's state (kStatusActiveRole), each
+// where and as the widgets that showed them before stood in the cell's text box.
 class CellWidgetDelegate : public CellTextDelegate {
 public:
     using CellTextDelegate::CellTextDelegate;
@@ -335,9 +335,7 @@ public:
     void paintStatus(QPainter* painter, const QStyleOptionViewItem& opt, bool active) const
     {
         const QWidget* widget = opt.widget;
-        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
-                              return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-                          }).marginsRemoved(QMargins(8, 0, 4, 0));
+        const QRect box = cellBox(opt).marginsRemoved(QMargins(8, 0, 4, 0));
         const QColor colour = active ? theme::material::green : theme::material::red;
         const QPixmap mark = iconPixmap(active ? QStringLiteral("check_circle") : QStringLiteral("cancel"), colour, 18);
         painter->setClipRect(box.intersected(opt.rect));
@@ -356,10 +354,7 @@ public:
     // centred in its height, cut with "…" where the box is too narrow for it.
     void paintChip(QPainter* painter, const QStyleOptionViewItem& opt, const QColor& fill) const
     {
-        const QWidget* widget = opt.widget;
-        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
-            return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        });
+        const QRect box = cellBox(opt);
         QFont font = opt.font;
         font.setPixelSize(12);
         font.setWeight(QFont::Bold);
@@ -406,15 +401,21 @@ private:
         Line lower;
     };
 
+    // The cell's text box, where a widget placed in the cell stands.
+    QRect cellBox(const QStyleOptionViewItem& opt) const
+    {
+        const QWidget* widget = opt.widget;
+        return textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
+            return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        });
+    }
+
     // Where the two lines go in the cell: its text box less the margins, the upper line taking
     // the odd pixel of the height; the upper line in the cell's font at 13 pixels, semi-bold,
     // the lower one at 11 pixels.
     TwoLines twoLines(const QStyleOptionViewItem& opt) const
     {
-        const QWidget* widget = opt.widget;
-        const QRect box = textBox(opt.rect, int(opt.state), true, opt.showDecorationSelected, [&] {
-                              return widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-                          }).marginsRemoved(QMargins(8, 2, 8, 2));
+        const QRect box = cellBox(opt).marginsRemoved(QMargins(8, 2, 8, 2));
         const int upperHeight = (box.height() + 1) / 2;
         TwoLines lines{{QRect(box.left(), box.top(), box.width(), upperHeight), opt.font},
                        {QRect(box.left(), box.top() + upperHeight, box.width(), box.height() - upperHeight), opt.font}};
