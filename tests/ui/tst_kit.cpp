@@ -877,7 +877,7 @@ private Q_SLOTS:
     // The two lines of a two-line cell (a student over a class, a fee over a term) are drawn in
     // their cell, each within the cell's margin and told whole in its tooltip when the column
     // is too narrow for it (and only then); a screen reader reads both lines.
-    void twoLineCellsCutWithAnEllipsis()
+    void twoLineCellsShowBothLinesAndTellACutOneWhole()
     {
         const QString top = QStringLiteral("Adébáyọ̀ Chukwuemeka Okonkwo-Ìbádàn");
         const QString bottom = QStringLiteral("JSS 1 Gold");
