@@ -763,18 +763,21 @@ void setTextLook(QWidget* widget, const TextLook& look)
             p.setColor(role, look.color);
         widget->setPalette(p);
     }
-    if (look.pixelSize > 0 || look.weight > 0 || look.letterSpacing != 0 || look.italic) {
-        QFont f = widget->font();
-        if (look.pixelSize > 0)
-            f.setPixelSize(look.pixelSize);
-        if (look.weight > 0)
-            f.setWeight(QFont::Weight(look.weight));
-        if (look.letterSpacing != 0)
-            f.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
-        if (look.italic)
-            f.setItalic(true);
-        widget->setFont(f);
-    }
+    if (look.pixelSize > 0 || look.weight > 0 || look.letterSpacing != 0 || look.italic)
+        widget->setFont(lookFont(widget->font(), look));
+}
+
+QFont lookFont(QFont base, const TextLook& look)
+{
+    if (look.pixelSize > 0)
+        base.setPixelSize(look.pixelSize);
+    if (look.weight > 0)
+        base.setWeight(QFont::Weight(look.weight));
+    if (look.letterSpacing != 0)
+        base.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
+    if (look.italic)
+        base.setItalic(true);
+    return base;
 }
 
 void setFill(QWidget* widget, const QColor& color)

@@ -7,6 +7,7 @@
 #include "core/documents/DocumentFonts.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -228,6 +229,9 @@ struct TextLook
 // Sets the text look through the widget's palette (window text, text, button text) and font:
 // no style sheet of its own to parse. Labels and custom painted texts use it.
 void setTextLook(QWidget* widget, const TextLook& look);
+// The font of a text look over base (what the look leaves open stays base's): for texts a
+// delegate or a paint event draws without a widget of their own.
+QFont lookFont(QFont base, const TextLook& look);
 
 // The text looks that recur. Pages name their own looks beside them, as TextLook constants.
 namespace text {
