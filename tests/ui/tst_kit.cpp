@@ -922,10 +922,10 @@ private Q_SLOTS:
         QCOMPARE(grid->cellAt(0, 1)->text(QAccessible::Name), top + QStringLiteral(", ") + bottom);
     }
 
-    // A chip cell (a status) is its fill from the cell's left, as wide as its text and 10
+    // A badge cell (a status) is its fill from the cell's left, as wide as its text and 10
     // pixels either side, with its text in white; in a column too narrow for it, it keeps to
     // its cell. A screen reader reads its text.
-    void chipCellsShowTheirStatus()
+    void badgeCellsShowTheirStatus()
     {
         const QString status = QStringLiteral("Outstanding");
         const QColor fill = theme::material::orange;
@@ -936,7 +936,7 @@ private Q_SLOTS:
         };
         columns(1.0);
         table->setRows({{QStringLiteral("Ada"), QString(), QStringLiteral("2026-06-01")}});
-        table->setChipCell(0, 1, status, fill);
+        table->setBadgeCell(0, 1, status, fill);
         table->resize(500, 300);
         table->show();
         QVERIFY(QTest::qWaitForWindowExposed(table->window()));

@@ -569,11 +569,11 @@ void RegistryTable::setTwoLineCell(int row, int column, const QString& top, cons
     m_table->setItem(row, column, item);
 }
 
-void RegistryTable::setChipCell(int row, int column, const QString& text, const QColor& fill)
+void RegistryTable::setBadgeCell(int row, int column, const QString& text, const QColor& fill)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled);
-    item->setData(kChipFillRole, fill);
+    item->setData(kBadgeFillRole, fill);
     m_table->setItem(row, column, item);
 }
 

@@ -229,10 +229,11 @@ public:
     // (small, grey), each cut with "…" where the column is too narrow for it and told whole
     // in its tooltip. Its text is top; screen readers read "top, bottom".
     void setTwoLineCell(int row, int column, const QString& top, const QString& bottom);
-    // A chip drawn by the table without a widget (a status): text in white, bold, 12 pixels,
-    // on fill with rounded ends (radius 10), 10 pixels either side of the text, at the left
-    // of the cell and as tall as its text box. Its text and what screen readers read is text.
-    void setChipCell(int row, int column, const QString& text, const QColor& fill);
+    // A badge drawn by the table without a widget (a status on a solid colour): text in
+    // white, bold, 12 pixels, on fill with rounded ends (radius 10), 10 pixels either side of
+    // the text, at the left of the cell and as tall as its text box. Its text and what screen
+    // readers read is text. (chipCell, of ColorPill, is the faint outlined chip, a widget.)
+    void setBadgeCell(int row, int column, const QString& text, const QColor& fill);
     // A record's state drawn by the table without a widget: a green tick and activeWord in
     // semi-bold green, or a red cross and inactiveWord in red. Its text and what screen
     // readers read is the word.

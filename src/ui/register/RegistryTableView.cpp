@@ -19,6 +19,13 @@ namespace brackenloft {
 
 namespace {
 
+// The looks of the cells the table draws: a two-line cell's lines, a badge's text and a
+// status's word (in its state's colour).
+constexpr theme::TextLook kUpperLine = theme::text::body.withSize(13, 600);
+constexpr theme::TextLook kLowerLine = theme::text::muted.withSize(11, 0);
+constexpr theme::TextLook kBadgeText{theme::argb(0xFFFFFFFF), 12, 700};
+constexpr theme::TextLook kStatusWord{QColor(), 0, 600};
+
 RegistryTableView* viewOfCellWidget(const QWidget* widget)
 {
     QWidget* viewport = widget ? widget->parentWidget() : nullptr;
@@ -284,7 +291,7 @@ public:
 // for each made every layout of a long table as slow as its length.
 //
 // It also draws, without a widget, the cells that only show something: two lines
-// (kSecondLineRole), a chip (kChipFillRole) and a record's state (kStatusActiveRole), each
+// (kSecondLineRole), a badge (kBadgeFillRole) and a record's state (kStatusActiveRole), each
 // where and as the widgets that showed them before stood in the cell's text box.
 class CellWidgetDelegate : public CellTextDelegate {
 public:
@@ -293,9 +300,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QVariant second = index.data(kSecondLineRole);
-        const QVariant chip = index.data(kChipFillRole);
+        const QVariant badge = index.data(kBadgeFillRole);
         const QVariant status = index.data(kStatusActiveRole);
-        if ((!second.isValid() && !chip.isValid() && !status.isValid()) || !option.widget) {
+        if ((!second.isValid() && !badge.isValid() && !status.isValid()) || !option.widget) {
             CellTextDelegate::paint(painter, option, index);
             return;
         }
@@ -308,8 +315,8 @@ public:
         bare.features &= ~QStyleOptionViewItem::HasDisplay;
         style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
         painter->save();
-        if (chip.isValid())
-            paintChip(painter, opt, chip.value<QColor>());
+        if (badge.isValid())
+            paintBadge(painter, opt, badge.value<QColor>());
         else if (status.isValid())
             paintStatus(painter, opt, status.toBool());
         else
@@ -321,7 +328,7 @@ public:
     {
         const TwoLines lines = twoLines(opt);
         const QList<std::tuple<const Line*, QString, QColor>> drawn{
-            {&lines.upper, opt.text, theme::text::body.color}, {&lines.lower, second, theme::text::muted.color}};
+            {&lines.upper, opt.text, kUpperLine.color}, {&lines.lower, second, kLowerLine.color}};
         for (const auto& [line, text, colour] : drawn) {
             // Each line within its own box, as a label keeps to its own rectangle.
             painter->setClipRect(line->box.intersected(opt.rect));
@@ -341,34 +348,33 @@ public:
         painter->setClipRect(box.intersected(opt.rect));
         const QRect markBox(box.left(), box.top(), 18, box.height());
         widget->style()->drawItemPixmap(painter, markBox, int(Qt::AlignLeft | Qt::AlignVCenter), mark);
-        QFont font = opt.font;
-        font.setWeight(QFont::DemiBold);
+        const QFont font = theme::lookFont(opt.font, kStatusWord);
         painter->setPen(colour);
         const QRect wordBox(markBox.right() + 1 + 6, box.top(), box.right() - markBox.right() - 6, box.height());
+        // Placed as a label places its text: a line from the kept layouts may sit a pixel
+        // apart from it in some heights of cell.
         painter->setFont(font);
         painter->drawText(wordBox, int(Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(font).elidedText(opt.text, Qt::ElideRight, wordBox.width()));
     }
 
-    // The chip: its text's width and 10 pixels either side (at most the cell's text box), as
+    // The badge: its text's width and 10 pixels either side (at most the cell's text box), as
     // tall as that box, at its left; the fill with rounded ends, the text at its left and
     // centred in its height, cut with "…" where the box is too narrow for it.
-    void paintChip(QPainter* painter, const QStyleOptionViewItem& opt, const QColor& fill) const
+    void paintBadge(QPainter* painter, const QStyleOptionViewItem& opt, const QColor& fill) const
     {
         const QRect box = cellBox(opt);
-        QFont font = opt.font;
-        font.setPixelSize(12);
-        font.setWeight(QFont::Bold);
+        const QFont font = theme::lookFont(opt.font, kBadgeText);
         const QMargins padding(10, 4, 10, 4);
         const int width = QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), int(Qt::AlignLeft | Qt::AlignVCenter), opt.text).width();
-        const QRect chip(box.topLeft(), QSize(qMin(box.width(), width + padding.left() + padding.right()), box.height()));
-        painter->setClipRect(chip.intersected(opt.rect));
+        const QRect shape(box.topLeft(), QSize(qMin(box.width(), width + padding.left() + padding.right()), box.height()));
+        painter->setClipRect(shape.intersected(opt.rect));
         painter->setRenderHint(QPainter::Antialiasing);
         QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(chip), 10, 10);
+        rounded.addRoundedRect(QRectF(shape), 10, 10);
         painter->fillPath(rounded, fill);
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(Qt::white);
-        drawLine(painter, opt.text, font, chip.marginsRemoved(padding));
+        painter->setPen(kBadgeText.color);
+        drawLine(painter, opt.text, font, shape.marginsRemoved(padding));
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -411,18 +417,14 @@ private:
     }
 
     // Where the two lines go in the cell: its text box less the margins, the upper line taking
-    // the odd pixel of the height; the upper line in the cell's font at 13 pixels, semi-bold,
-    // the lower one at 11 pixels.
+    // the odd pixel of the height; each line in its look over the cell's font.
     TwoLines twoLines(const QStyleOptionViewItem& opt) const
     {
         const QRect box = cellBox(opt).marginsRemoved(QMargins(8, 2, 8, 2));
         const int upperHeight = (box.height() + 1) / 2;
-        TwoLines lines{{QRect(box.left(), box.top(), box.width(), upperHeight), opt.font},
-                       {QRect(box.left(), box.top() + upperHeight, box.width(), box.height() - upperHeight), opt.font}};
-        lines.upper.font.setPixelSize(13);
-        lines.upper.font.setWeight(QFont::DemiBold);
-        lines.lower.font.setPixelSize(11);
-        return lines;
+        return {{QRect(box.left(), box.top(), box.width(), upperHeight), theme::lookFont(opt.font, kUpperLine)},
+                {QRect(box.left(), box.top() + upperHeight, box.width(), box.height() - upperHeight),
+                 theme::lookFont(opt.font, kLowerLine)}};
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override

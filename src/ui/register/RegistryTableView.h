@@ -16,10 +16,10 @@ namespace brackenloft {
 // "…" where the column is too narrow and told whole in its tooltip. Screen readers read the
 // item's accessible text (RegistryTable::setTwoLineCell sets all three).
 inline constexpr int kSecondLineRole = Qt::UserRole + 1;
-// The item data role of a chip's fill (a QColor). A cell whose item holds one is drawn as a
-// chip: the item's text in white, bold, on the fill with rounded ends, at the left of the
-// cell (RegistryTable::setChipCell).
-inline constexpr int kChipFillRole = Qt::UserRole + 2;
+// The item data role of a badge's fill (a QColor). A cell whose item holds one is drawn as a
+// badge: the item's text in white, bold, on the fill with rounded ends, at the left of the
+// cell (RegistryTable::setBadgeCell).
+inline constexpr int kBadgeFillRole = Qt::UserRole + 2;
 // The item data role of a status cell's state (a bool). A cell whose item holds one is drawn
 // as a status: a green tick or a red cross, then the item's text in semi-bold green or red
 // (RegistryTable::setStatusCell).

@@ -298,14 +298,14 @@ private Q_SLOTS:
         QCOMPARE(s->table()->cellText(0, 2), QStringLiteral("₦1,000.00"));
         QCOMPARE(s->table()->cellText(0, 3), QStringLiteral("₦250.50"));
         QCOMPARE(s->table()->cellText(0, 6), QStringLiteral("2025-03-04"));
-        // Each status as a chip in its colour (a missing one is "Unpaid").
+        // Each status as a badge in its colour (a missing one is "Unpaid").
         const QList<QPair<QString, QColor>> badges{{"Paid", theme::material::green},
                                                    {"Outstanding", theme::material::orange},
                                                    {"Unpaid", theme::material::red},
                                                    {"Unpaid", theme::material::red}};
         for (int r = 0; r < badges.size(); ++r) {
             QCOMPARE(s->table()->cellText(r, 5), badges[r].first);
-            QCOMPARE(s->table()->table()->item(r, 5)->data(kChipFillRole).value<QColor>(), badges[r].second);
+            QCOMPARE(s->table()->table()->item(r, 5)->data(kBadgeFillRole).value<QColor>(), badges[r].second);
         }
 
         // "All" goes out as no status; a reply without metrics keeps the totals.

@@ -181,7 +181,7 @@ void AdminGeneratedInvoicesTrackerScreen::drawRow(int row, const Json& record)
     t->setCellText(row, 3, feekit::trackerNaira(amountOf(record, "amount_paid")));
     t->setCellText(row, 4, feekit::trackerNaira(amountOf(record, "balance_due")));
     const QString status = textOr(record, "computed_status", QStringLiteral("Unpaid"));
-    t->setChipCell(row, 5, status, badgeColour(status));
+    t->setBadgeCell(row, 5, status, badgeColour(status));
     t->setCellText(row, 6, feekit::invoiceDate(feekit::field(record, "created_at")));
     // Shared by the action's copies (the row's maker, the button's connection).
     const auto copy = std::make_shared<const Json>(record);
