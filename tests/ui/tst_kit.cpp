@@ -1195,6 +1195,58 @@ private Q_SLOTS:
         QVERIFY(!table->cellWidget(5, 2));
     }
 
+    // New rows are painted with the widgets of the rows in view before any turn is spent on
+    // the widgets of the rows below the window.
+    void registryPaintsRowsInViewBeforeMakingTheRest()
+    {
+        const ScrolledTable scrolled = scrolledTable(host);
+        RegistryTable* table = scrolled.table;
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        table->setColumns({{QStringLiteral("Name"), 0.7}, {QStringLiteral("Actions"), 0.3}});
+        QTest::qWait(20);
+
+        struct FirstPaint : QObject {
+            QTableWidget* view = nullptr;
+            int rows = 0;
+            bool seen = false;
+            bool firstRowMade = false;
+            bool lastRowMade = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !seen) {
+                    seen = true;
+                    firstRowMade = view->cellWidget(0, 1) != nullptr;
+                    lastRowMade = view->cellWidget(rows - 1, 1) != nullptr;
+                }
+                return false;
+            }
+        } first;
+        // Few enough rows below the window for one turn to make them all.
+        first.rows = 40;
+        first.view = table->table();
+        // Filled as a page fills it: in a turn of the event loop that takes a reply in, with
+        // a timer of the window due meanwhile (a spinner's, a clock's), which Qt fires in the
+        // same turn with every other timer due by then.
+        QTimer due;
+        due.setSingleShot(true);
+        due.start(0);
+        QMetaObject::invokeMethod(table, [table, &first] {
+            QList<QStringList> rows;
+            for (int r = 0; r < first.rows; ++r)
+                rows << QStringList{QStringLiteral("Row %1").arg(r + 1)};
+            table->setRows(rows);
+            for (int r = 0; r < first.rows; ++r)
+                table->setRowActions(r, 1, {RowAction::edit(QStringLiteral("Edit %1").arg(r + 1), [] {})});
+            table->table()->viewport()->installEventFilter(&first);
+        }, Qt::QueuedConnection);
+        QTRY_VERIFY(first.seen);
+        QVERIFY(first.firstRowMade);
+        QVERIFY2(!first.lastRowMade, "the rows below the window got their widgets before the rows in view were painted");
+        QTRY_VERIFY(!table->hasPendingCellWidgets());
+        QVERIFY(table->table()->cellWidget(first.rows - 1, 1));
+    }
+
     // The widgets of the rows below the window are placed in later turns: placing them
     // paints nothing of the table in view again (each placed widget paints itself).
     void registryPlacesLaterRowWidgetsWithoutRepaintingTheTable()

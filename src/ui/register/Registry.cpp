@@ -11,6 +11,7 @@
 #include "ui/widgets/WrappedLabel.h"
 #include "ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <QEvent>
@@ -26,7 +27,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +41,13 @@ constexpr int kShadowTop = 3;
 constexpr int kShadowBottom = 7;
 // How long one turn of the event loop may spend making a long table's cell widgets.
 constexpr qint64 kPlacingBudgetNs = 12'000'000;
+
+// The event of a turn that makes waiting cell widgets.
+QEvent::Type placingEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 
 // White veil at 80 % with a small spinner in the middle, over the table it covers.
@@ -484,17 +491,6 @@ RegistryTable::RegistryTable(QWidget* parent) : RegistryCard(parent)
     m_veil = new TableVeil(m_table);
     m_veil->hide();
 
-    m_placer = new QTimer(this);
-    m_placer->setSingleShot(true);
-    m_placer->setInterval(0);
-    connect(m_placer, &QTimer::timeout, this, [this, view] {
-        view->layOutNow();
-        placePending(INT_MAX, kPlacingBudgetNs);
-        view->layOutPlacedWidgets();
-        if (!m_pending.empty())
-            m_placer->start();
-    });
-
     refreshState();
 }
 
@@ -614,8 +610,31 @@ void RegistryTable::setCellWidgetLater(int row, int column, std::function<QWidge
         return;
     }
     m_pending[{row, column}] = std::move(make);
-    if (!m_placer->isActive())
-        m_placer->start();
+    placeLater();
+}
+
+void RegistryTable::placeLater()
+{
+    // Posted below the priority of the window's repaint: rows set in this turn are painted
+    // (the rows in view with their widgets) before any turn is spent on the rows below.
+    if (m_placingPosted)
+        return;
+    m_placingPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(placingEvent()), Qt::LowEventPriority - 1);
+}
+
+bool RegistryTable::event(QEvent* event)
+{
+    if (event->type() != placingEvent())
+        return RegistryCard::event(event);
+    m_placingPosted = false;
+    auto* view = static_cast<RegistryTableView*>(m_table);
+    view->layOutNow();
+    placePending(INT_MAX, kPlacingBudgetNs);
+    view->layOutPlacedWidgets();
+    if (!m_pending.empty())
+        placeLater();
+    return true;
 }
 
 void RegistryTable::setRowActions(int row, int column, const QList<RowAction>& actions)

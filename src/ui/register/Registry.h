@@ -33,7 +33,6 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
-class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -241,10 +240,11 @@ public:
                        const QString& inactiveWord = QStringLiteral("Inactive"));
     void setCellWidget(int row, int column, QWidget* widget);
     // A cell's widget made by `make` when its row comes into use: the rows that fit in the
-    // window at once, the others a few rows at a time in the next turns of the event loop
-    // (a long table never holds the window up), and any row at once when cellWidget or the
-    // accessibility tree asks for it. Rows are made in order, so Tab meets their controls as
-    // it meets those of widgets placed with setCellWidget.
+    // window at once, the others a few rows at a time in the next turns of the event loop,
+    // once the window has painted what it shows (a long table never holds the window up),
+    // and any row at once when cellWidget or the accessibility tree asks for it. Rows are
+    // made in order, so Tab meets their controls as it meets those of widgets placed with
+    // setCellWidget.
     void setCellWidgetLater(int row, int column, std::function<QWidget*()> make);
     // The row's action icons (rowActions) in a cell, made as setCellWidgetLater makes them.
     void setRowActions(int row, int column, const QList<RowAction>& actions);
@@ -280,9 +280,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void refreshState();
+    // Asks for a turn of the event loop that makes waiting cell widgets.
+    void placeLater();
     // Places the widget in its cell, shown there and put into the keyboard order.
     void placeCellWidget(int row, int column, QWidget* widget);
     // Puts the controls of the cell's widget into the keyboard order at the cell's place.
@@ -299,7 +302,7 @@ private:
     QTableWidget* m_table = nullptr;
     // Widgets still to be made, by (row, column).
     std::map<std::pair<int, int>, std::function<QWidget*()>> m_pending;
-    QTimer* m_placer = nullptr;
+    bool m_placingPosted = false;
     QLabel* m_empty = nullptr;
     QLabel* m_emptyIcon = nullptr;
     NumberedPager* m_pager = nullptr;
