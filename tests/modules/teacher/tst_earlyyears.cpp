@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace tst_earlyyears {
 
 using namespace brackenloft;
@@ -415,7 +417,11 @@ private Q_SLOTS:
         testenv::click(page->pager()->nextButton());
         QCOMPARE(page->currentPage(), 3);
         QCOMPARE(page->gridTitle()->text(), QStringLiteral("Grading Worksheet Sheet (Page 3, Showing 2 of 12 Students)"));
-        QVERIFY(QTest::qWaitFor([&] { return last(backend, kScores).rawQuery.endsWith("student_ids=11%2C12"); }, 30000));
+        // The reads of pages 2 and 3 are out together: either may reach the backend first.
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<RecordedRequest> reads = backend.requestsTo("GET", kScores);
+            return std::any_of(reads.begin(), reads.end(), [](const RecordedRequest& r) { return r.rawQuery.endsWith("student_ids=11%2C12"); });
+        }, 30000));
         testenv::click(page->chip("12", "32", "Emerging"));
         testenv::click(page->saveButton());
         testenv::click(page->saveButton()); // pressed again while the session is read: nothing more
