@@ -34,11 +34,13 @@
 //                  point, and the count of rows under the last (italic)
 //   sizedMain      the whole main of a benchmark that grows the work: the parent runs the plan;
 //                  a child started with "--case <name> <size> [extra...]" runs its case with a
-//                  scratch export folder of its own
+//                  scratch export folder of its own, and takes its sign-in out of the secure
+//                  store when the case ends
 #include "core/Config.h"
 #include "core/Json.h"
 #include "CaseRuns.h"
 #include "support/FakeBackend.h"
+#include "support/TestEnv.h"
 #include "ui/Navigator.h"
 
 #include <QApplication>
@@ -369,12 +371,23 @@ inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, co
         const auto found = cases.find(QString::fromLocal8Bit(argv[2]));
         if (found == cases.end())
             return 2;
+        int result = 1;
         try {
-            return found->second(atoi(argv[3]), extra, folder);
+            result = found->second(atoi(argv[3]), extra, folder);
         } catch (const std::exception& e) {
             fprintf(stderr, "%s\n", e.what());
-            return 1;
         }
+        // The case's sign-in leaves the secure store with it. Each case process stores under
+        // a service name of its own: entries left behind would pile up in the keyring, and
+        // every later read (a page reads the token for each request) would search them all.
+        if (brackenloft::config().secureStoreService.startsWith(QStringLiteral("brackenloft-test-"))) {
+            try {
+                testenv::clearSession();
+            } catch (const std::exception& e) {
+                fprintf(stderr, "%s\n", e.what());
+            }
+        }
+        return result;
     }
     return benchruns::runSized(argc, argv, plan);
 }

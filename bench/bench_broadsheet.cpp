@@ -13,13 +13,14 @@
 // Both PDF cases write a short document before their clocks start, so that their fonts are
 // loaded, as the viewer is opened once before its clock (see below).
 //
-//   scripts/keyring-session build/bin/bench_broadsheet [runs] [--sizes 50,80,200,800]
+//   tests/support/own-session build/bin/bench_broadsheet [runs] [--sizes 50,80,200,800]
 //
 // The viewer is opened once on another class before the clock starts (a session's fonts,
-// icons and styles are loaded when a user reaches it). It signs in as an administrator, so the run needs the secure store's session bus
-// (scripts/keyring-session starts one). Every run is a process of its own (this program with
-// --case <name> <students>), which times its case alone and reports its peak resident memory
-// and the worst stall of its event loop. Printed per size and pair: the median times, their
+// icons and styles are loaded when a user reaches it). It signs in as an administrator, so the
+// run needs a secure store: tests/support/own-session gives it a keyring of its own, empty, as
+// the tests have (a keyring full of other entries makes every read of the token slower). Every
+// run is a process of its own (this program with --case <name> <students>), which times its
+// case alone and reports its peak resident memory and the worst stall of its event loop. Printed per size and pair: the median times, their
 // ratio (ours / reference), peak memory and stalls; then how each time grows with the class.
 #include "core/Config.h"
 #include "core/documents/DocumentFonts.h"

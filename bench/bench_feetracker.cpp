@@ -17,7 +17,7 @@
 //                  (headings in bold, a closing count in italic: the statement's three faces),
 //                  the bytes written to the file as durably as ours
 //
-//   scripts/keyring-session build/bin/bench_feetracker [runs] [--sizes 50,200,800]
+//   tests/support/own-session build/bin/bench_feetracker [runs] [--sizes 50,200,800]
 //
 // The tracker is opened once on a class of one before the clock starts; the statement case
 // prints the statement once before its clock and the reference writes a short PDF, so that

@@ -12,7 +12,7 @@
 //                  closing count in italic: the statement's three faces), the bytes written to
 //                  the file as durably as ours
 //
-//   scripts/keyring-session build/bin/bench_ledger [runs] [--sizes 1250,5000,20000]
+//   tests/support/own-session build/bin/bench_ledger [runs] [--sizes 1250,5000,20000]
 //
 // The statement case writes the statement once before its clock starts and the reference a
 // short PDF, so that both find their fonts loaded. Every run is a process of its own (this

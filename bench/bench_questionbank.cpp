@@ -12,7 +12,7 @@
 // the largest the page offers; the reference typesets nothing. The bank is opened once on
 // two questions before the clock starts. Every run is a process of its own; see
 // bench_broadsheet for what is printed.
-//   scripts/keyring-session build/bin/bench_questionbank [runs] [--sizes 10,50]
+//   tests/support/own-session build/bin/bench_questionbank [runs] [--sizes 10,50]
 #include "core/Config.h"
 #include "modules/teacher/pages/assessments/StaffQuestionsPage.h"
 #include "support/FakeBackend.h"

@@ -8,7 +8,7 @@
 //             best rows picked, and their cards' texts and chart points painted in a bare
 //             window
 //
-//   scripts/keyring-session build/bin/bench_topstudents [runs] [--sizes 500,2000,8000]
+//   tests/support/own-session build/bin/bench_topstudents [runs] [--sizes 500,2000,8000]
 //
 // The page is opened once on a small school before the clock starts. Every run is a process
 // of its own (this program with --case <name> <students>); see bench_broadsheet for what is
