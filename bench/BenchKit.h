@@ -380,7 +380,7 @@ inline int sizedMain(int argc, char** argv, const benchruns::SizedPlan& plan, co
         // The case's sign-in leaves the secure store with it. Each case process stores under
         // a service name of its own: entries left behind would pile up in the keyring, and
         // every later read (a page reads the token for each request) would search them all.
-        if (brackenloft::config().secureStoreService.startsWith(QStringLiteral("brackenloft-test-"))) {
+        if (testenv::storeIsIsolated()) {
             try {
                 testenv::clearSession();
             } catch (const std::exception& e) {

@@ -19,6 +19,8 @@
 namespace testenv {
 
 namespace {
+const QString kTestStorePrefix = QStringLiteral("brackenloft-test-");
+
 QTemporaryDir& tempDir()
 {
     static QTemporaryDir dir;
@@ -31,7 +33,7 @@ void init()
     auto& c = brackenloft::config();
     const QString id
         = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
-    c.secureStoreService = QStringLiteral("brackenloft-test-") + id;
+    c.secureStoreService = kTestStorePrefix + id;
     c.preferencesPath = tempDir().filePath(QStringLiteral("preferences.ini"));
     c.postRetryWaitsMs = {20, 40};
     c.postAttemptTimeoutMs = 1500;
@@ -67,6 +69,11 @@ void runToCompletion(const std::function<QCoro::Task<void>()>& body)
         std::rethrow_exception(error);
 }
 } // namespace detail
+
+bool storeIsIsolated()
+{
+    return brackenloft::config().secureStoreService.startsWith(kTestStorePrefix);
+}
 
 void useBackend(const FakeBackend& backend)
 {

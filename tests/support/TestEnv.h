@@ -22,6 +22,9 @@ namespace testenv {
 // Call first in initTestCase(): isolates the stores, applies the theme and installs the
 // accessible buttons, as the application's start-up does.
 void init();
+// Whether init() has pointed the secure store at this process's own test service (whose
+// entries may be removed freely), not at the application's.
+bool storeIsIsolated();
 // Points the backend base URL at the fake backend.
 void useBackend(const FakeBackend& backend);
 

@@ -49,7 +49,6 @@ QEvent::Type placingEvent()
     return type;
 }
 
-
 // White veil at 80 % with a small spinner in the middle, over the table it covers.
 class TableVeil : public CoverLayer {
 public:
