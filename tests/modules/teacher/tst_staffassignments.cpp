@@ -629,7 +629,7 @@ private Q_SLOTS:
         QCOMPARE(*picks, 1);
         backend.clear();
         backend.on("POST", QStringLiteral("/api/saveAssignment"),
-                   FakeReply::delayed(FakeReply::json({{"status", "success"}}), 2500));
+                   FakeReply::held(FakeReply::json({{"status", "success"}}), QStringLiteral("save")));
         click(d->saveButton());
         QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/saveAssignment")));
         QVERIFY(d && d->isSaving());
@@ -639,6 +639,7 @@ private Q_SLOTS:
         QVERIFY(d && d->isSaving()); // the reply was still held
         QCOMPARE(*picks, 1);
         QCOMPARE(d->fileLabel()->text(), AssignmentFormDialog::fileLabelText(QStringLiteral("first.pdf"), 1));
+        backend.release(QStringLiteral("save"));
         QTRY_VERIFY(!d);
         const QList<MultipartPart> parts = backend.requestsTo("POST", QStringLiteral("/api/saveAssignment")).first().multipartParts();
         QVERIFY(!parts.isEmpty());
@@ -661,7 +662,7 @@ private Q_SLOTS:
         QVERIFY(page);
         backend.clear();
         backend.on("POST", QStringLiteral("/api/updateAssignment/12"),
-                   FakeReply::delayed(FakeReply::json({{"status", "success"}}), 2500));
+                   FakeReply::held(FakeReply::json({{"status", "success"}}), QStringLiteral("update")));
         QPointer<AssignmentFormDialog> d = page->openUpdateAssignmentModal(
             Json{{"assignment_id", "12"}, {"class_id", 4}, {"description", "Essay"}, {"file_path", "d/a.pdf"}});
         QVERIFY(d);
@@ -681,6 +682,7 @@ private Q_SLOTS:
         if (close)
             return;
         QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/updateAssignment/12")));
+        backend.release(QStringLiteral("update"));
         QTRY_VERIFY(!d);
         for (const MultipartPart& p : backend.requestsTo("POST", QStringLiteral("/api/updateAssignment/12")).first().multipartParts())
             QVERIFY2(!p.hasFileName, qPrintable(p.name));
