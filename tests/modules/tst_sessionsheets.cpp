@@ -78,12 +78,23 @@ QString toastText(QWidget* w)
     return t ? t->text() : QString();
 }
 
-QStringList cellTexts(QTableWidget* grid, int row)
+// What the grid's view is given for a cell.
+QVariant cellData(BroadsheetGrid* grid, int row, int column, int role)
+{
+    return grid->model()->index(row, column).data(role);
+}
+
+QStringList cellTexts(BroadsheetGrid* grid, int row)
 {
     QStringList out;
     for (int c = 0; c < grid->columnCount(); ++c)
-        out << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+        out << cellData(grid, row, c, Qt::DisplayRole).toString();
     return out;
+}
+
+QColor cellColor(BroadsheetGrid* grid, int row, int column)
+{
+    return cellData(grid, row, column, Qt::ForegroundRole).value<QBrush>().color();
 }
 
 QStringList headings(BroadsheetGrid* grid)
@@ -297,8 +308,10 @@ private Q_SLOTS:
         QCOMPARE(first->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(cellTexts(first, 0), (QStringList{"BAYO ADE", "95", "-", "-", "900", "90.0%", "91.0%"}));
         QCOMPARE(cellTexts(first, 2), (QStringList{"ADA OBI", "53", "-", "40", "612", "61.2%", "48.0%"}));
-        QCOMPARE(first->item(0, 2)->foreground().color(), QColor(0xFF9E9E9E));
-        QCOMPARE(first->item(0, 4)->foreground().color(), QColor(0xFF009688));
+        QCOMPARE(cellColor(first, 0, 2), QColor(0xFF9E9E9E));
+        QCOMPARE(cellColor(first, 0, 4), QColor(0xFF009688));
+        // A coloured column's figures are bold.
+        QVERIFY(cellData(first, 0, 4, Qt::FontRole).value<QFont>().bold());
         // Bayo has no Second Term.
         QCOMPARE(cellTexts(page->grid(1), 0), (QStringList{"BAYO ADE", "-", "0", "0.0%", "91.0%"}));
         BroadsheetGrid* overview = page->grid(3);

@@ -37,10 +37,10 @@ void sortByAverage(QList<Json>& records)
                      [](const Json& a, const Json& b) { return numberOf(a, "average") > numberOf(b, "average"); });
 }
 
-QList<Json> recordsOf(const Json& body)
+QList<Json> takeRecords(Json& body)
 {
     QList<Json> out;
-    const Json* data = json::find(body, "data");
+    Json* data = const_cast<Json*>(json::find(body, "data"));
     if (!data || data->is_null())
         return out;
     if (!data->is_array())
@@ -48,8 +48,10 @@ QList<Json> recordsOf(const Json& body)
     for (const Json& record : *data) {
         if (!record.is_object())
             throw BadReply(QStringLiteral("a record of the reply is not an object"));
-        out.append(record);
     }
+    out.reserve(qsizetype(data->size()));
+    for (Json& record : *data)
+        out.append(std::move(record));
     return out;
 }
 

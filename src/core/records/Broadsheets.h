@@ -29,9 +29,10 @@ QString whole(double value);
 
 // The records highest "average" first; equal averages keep the reply's order.
 void sortByAverage(QList<Json>& records);
-// The reply's "data" as a list of records: null or missing reads as empty. Throws BadReply
+// The reply's "data" as a list of records, moved out of the reply (its "data" is left
+// holding nulls): null or missing reads as empty. Throws BadReply, leaving the reply whole,
 // when "data" is no list or holds an element that is not an object.
-QList<Json> recordsOf(const Json& body);
+QList<Json> takeRecords(Json& body);
 // "student_count" read as a whole number; 0 when missing or not a whole number.
 qint64 studentCount(const Json& body);
 

@@ -4,6 +4,8 @@
 #include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/DragScroll.h"
 
+#include <QAbstractTableModel>
+#include <QBrush>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,6 +13,79 @@
 #include <cmath>
 
 namespace brackenloft {
+
+// The grid's cells as the view asks for them: the text, its colour (the cell's, else the
+// column's), its alignment (names at the left, figures centred), bold in the name column and
+// in coloured columns, and the cell's tooltip.
+class BroadsheetModel : public QAbstractTableModel {
+public:
+    BroadsheetModel(const BroadsheetGrid* grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
+    {
+        m_bold.setBold(true);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_grid->columns().size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_grid->columns().size())
+            return {};
+        const QList<BroadsheetCell>& row = m_rows.at(index.row());
+        if (index.column() >= row.size())
+            return {};
+        const BroadsheetCell& cell = row.at(index.column());
+        const BroadsheetColumn& column = m_grid->columns().at(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return cell.text;
+        case Qt::ForegroundRole: {
+            const QColor color = cell.color.isValid() ? cell.color : column.color;
+            return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+        }
+        case Qt::TextAlignmentRole:
+            return column.kind == BroadsheetColumn::Name ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+        case Qt::FontRole:
+            return column.kind == BroadsheetColumn::Name || column.color.isValid() ? QVariant(m_bold) : QVariant();
+        case Qt::ToolTipRole:
+            return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_grid->columns().size())
+            return m_grid->headingText(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The columns are the grid's: they are set between these two.
+    void beginColumns() { beginResetModel(); }
+    void endColumns() { endResetModel(); }
+
+    void setRows(QList<QList<BroadsheetCell>> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+private:
+    const BroadsheetGrid* m_grid;
+    QList<QList<BroadsheetCell>> m_rows;
+    QFont m_bold; // only the weight is set: the rest is the view's
+};
 
 namespace {
 
@@ -66,8 +141,9 @@ private:
 
 } // namespace
 
-BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableWidget(parent)
+BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableView(parent), m_model(new BroadsheetModel(this, this))
 {
+    setModel(m_model);
     setHorizontalHeader(new BroadsheetHeader(this));
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -85,6 +161,18 @@ BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableWidget(parent)
     dragscroll::enable(this);
 }
 
+BroadsheetGrid::~BroadsheetGrid() = default;
+
+int BroadsheetGrid::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+int BroadsheetGrid::columnCount() const
+{
+    return m_model->columnCount();
+}
+
 QString BroadsheetGrid::headingText(int column) const
 {
     const BroadsheetColumn& c = m_columns.at(column);
@@ -93,12 +181,9 @@ QString BroadsheetGrid::headingText(int column) const
 
 void BroadsheetGrid::setColumns(const QList<BroadsheetColumn>& columns, int headingHeight)
 {
+    m_model->beginColumns();
     m_columns = columns;
-    setColumnCount(int(columns.size()));
-    QStringList labels;
-    for (int c = 0; c < columns.size(); ++c)
-        labels << headingText(c);
-    setHorizontalHeaderLabels(labels);
+    m_model->endColumns();
     for (int c = 0; c < columns.size(); ++c) {
         const BroadsheetColumn& column = columns.at(c);
         const int width = column.width > 0                             ? column.width
@@ -110,32 +195,9 @@ void BroadsheetGrid::setColumns(const QList<BroadsheetColumn>& columns, int head
     horizontalHeader()->setFixedHeight(headingHeight);
 }
 
-void BroadsheetGrid::setRows(const QList<QList<BroadsheetCell>>& rows)
+void BroadsheetGrid::setRows(QList<QList<BroadsheetCell>> rows)
 {
-    clearContents();
-    setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size() && c < m_columns.size(); ++c) {
-            const BroadsheetCell& cell = rows[r][c];
-            auto* item = new QTableWidgetItem(cell.text);
-            const BroadsheetColumn& column = m_columns.at(c);
-            const QColor color = cell.color.isValid() ? cell.color : column.color;
-            if (color.isValid())
-                item->setForeground(color);
-            if (column.kind != BroadsheetColumn::Name)
-                item->setTextAlignment(Qt::AlignCenter);
-            else
-                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            if (column.kind == BroadsheetColumn::Name || column.color.isValid()) {
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
-            }
-            if (!cell.toolTip.isEmpty())
-                item->setToolTip(cell.toolTip);
-            setItem(r, c, item);
-        }
-    }
+    m_model->setRows(std::move(rows));
 }
 
 } // namespace brackenloft

@@ -3,13 +3,15 @@
 // box 45 wide, turned about its centre by -pi/2.6 so that they read upward, standing at the
 // bottom of a tall heading row; other headings lie flat in their column's colour. Both
 // scroll bars are always shown, and a drag with the mouse (or a touch) scrolls the grid.
+// The cells are kept as given and read by the view as it paints them, so a sheet of many
+// students costs what its rows in view cost to draw, not an item per cell.
 //
 //   grid->setColumns({{"STUDENT NAME", BroadsheetColumn::Name}, {"Maths", BroadsheetColumn::Turned}, ...}, 110);
 //   grid->setRows({{{"ADA OBI"}, {"53"}, ...}});
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace brackenloft {
 
@@ -27,22 +29,29 @@ struct BroadsheetCell {
     QString toolTip;
 };
 
-class BroadsheetGrid : public QTableWidget {
+class BroadsheetModel;
+
+class BroadsheetGrid : public QTableView {
     Q_OBJECT
 public:
     explicit BroadsheetGrid(QWidget* parent = nullptr);
+    ~BroadsheetGrid() override;
 
     static constexpr double kTurn = -3.14159265358979323846 / 2.6;
     static constexpr int kTurnedWidth = 45;
 
     void setColumns(const QList<BroadsheetColumn>& columns, int headingHeight);
-    void setRows(const QList<QList<BroadsheetCell>>& rows);
+    // A row's cells beyond the columns are not shown.
+    void setRows(QList<QList<BroadsheetCell>> rows);
     const QList<BroadsheetColumn>& columns() const { return m_columns; }
+    int rowCount() const;
+    int columnCount() const;
     // The heading as drawn: turned headings upper-cased.
     QString headingText(int column) const;
 
 private:
     QList<BroadsheetColumn> m_columns;
+    BroadsheetModel* m_model;
 };
 
 } // namespace brackenloft

@@ -63,12 +63,23 @@ QString toastText(QWidget* w)
     return t ? t->text() : QString();
 }
 
-QStringList cellTexts(QTableWidget* grid, int row)
+// What the grid's view is given for a cell.
+QVariant cellData(BroadsheetGrid* grid, int row, int column, int role)
+{
+    return grid->model()->index(row, column).data(role);
+}
+
+QStringList cellTexts(BroadsheetGrid* grid, int row)
 {
     QStringList out;
     for (int c = 0; c < grid->columnCount(); ++c)
-        out << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+        out << cellData(grid, row, c, Qt::DisplayRole).toString();
     return out;
+}
+
+QColor cellColor(BroadsheetGrid* grid, int row, int column)
+{
+    return cellData(grid, row, column, Qt::ForegroundRole).value<QBrush>().color();
 }
 
 } // namespace
@@ -191,8 +202,13 @@ private Q_SLOTS:
         QCOMPARE(cellTexts(grid, 0), (QStringList{"CHI EZE", "93", "-", "-", "93", "91.0%"}));
         QCOMPARE(cellTexts(grid, 1), (QStringList{"ADA OBI", "53", "55", "-", "108", "80.0%"}));
         QCOMPARE(cellTexts(grid, 2), (QStringList{"BAYO ADE", "-", "-", "75", "75", "55.5%"}));
-        QCOMPARE(grid->item(1, 1)->toolTip(), QStringLiteral("Maths\nCA: 12.5 | Exam: 40.0"));
-        QCOMPARE(grid->item(1, 3)->foreground().color(), QColor(0xFF9E9E9E));
+        QCOMPARE(cellData(grid, 1, 1, Qt::ToolTipRole).toString(), QStringLiteral("Maths\nCA: 12.5 | Exam: 40.0"));
+        QCOMPARE(cellColor(grid, 1, 3), QColor(0xFF9E9E9E));
+        // Names bold at the left, figures centred in the body's weight.
+        QVERIFY(cellData(grid, 0, 0, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(cellData(grid, 0, 0, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QVERIFY(!cellData(grid, 0, 1, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(cellData(grid, 0, 1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         // Band 2 (68), index (3 + hash of "12") mod 3 = 1.
         QVERIFY(page->advisory()->text().startsWith(QStringLiteral("COHORT EVALUATION:")));
     }

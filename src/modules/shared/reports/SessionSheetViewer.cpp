@@ -268,13 +268,13 @@ QCoro::Task<void> SessionSheetViewer::fetchReportCardData()
     draw();
     try {
         QCoro::Task<ApiReply> request = sheetreads::fetchSessionSheet(m_classId, m_session);
-        const ApiReply reply = co_await std::move(request);
+        ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
         if (reply.status != 200) {
             m_message = QStringLiteral("Server error status code: %1").arg(reply.status);
         } else if (json::string(reply.body, "status") == QLatin1String("success")) {
-            QList<Json> students = recordsOf(reply.body);
+            QList<Json> students = takeRecords(reply.body);
             sortByAverage(students);
             m_terms = termNames(students);
             m_students = std::move(students);
@@ -423,8 +423,11 @@ void SessionSheetViewer::drawGrids()
         columns.append({QStringLiteral("TERM AVG"), BroadsheetColumn::Figure, kDeepOrange, 0});
         columns.append({QStringLiteral("SESSION OVERALL"), BroadsheetColumn::Figure, kPurple, 0});
         QList<QList<BroadsheetCell>> cells;
+        cells.reserve(rows.size());
         for (const Json& student : rows) {
-            QList<BroadsheetCell> row{{studentName(student), {}, {}}};
+            QList<BroadsheetCell> row;
+            row.reserve(subjects.size() + 4);
+            row.append({studentName(student), {}, {}});
             const Json* entry = termEntry(student, term);
             for (const QString& subject : subjects) {
                 const std::optional<double> total = entry ? termSubjectTotal(*entry, subject) : std::nullopt;
@@ -433,10 +436,10 @@ void SessionSheetViewer::drawGrids()
             row.append({entry ? whole(numberOf(*entry, "total_sum")) : QStringLiteral("0"), {}, {}});
             row.append({(entry ? oneDecimal(numberOf(*entry, "average")) : QStringLiteral("0.0")) + QLatin1Char('%'), {}, {}});
             row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
-            cells.append(row);
+            cells.append(std::move(row));
         }
         m_grids[t]->setColumns(columns, 110);
-        m_grids[t]->setRows(cells);
+        m_grids[t]->setRows(std::move(cells));
         static_cast<QStackedWidget*>(m_views->widget(t))->setCurrentIndex(rows.isEmpty() ? 1 : 0);
     }
     if (m_grids.size() == m_terms.size() + 1 && !m_terms.isEmpty()) {
@@ -459,10 +462,10 @@ void SessionSheetViewer::drawGrids()
                 }
             }
             row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
-            cells.append(row);
+            cells.append(std::move(row));
         }
         m_grids.last()->setColumns(columns, 70);
-        m_grids.last()->setRows(cells);
+        m_grids.last()->setRows(std::move(cells));
     }
 }
 

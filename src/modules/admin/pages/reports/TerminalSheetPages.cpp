@@ -117,13 +117,13 @@ QCoro::Task<void> TerminalResultViewerPage::fetchReportCardData()
     draw();
     try {
         QCoro::Task<ApiReply> request = fetchFullClassReport(m_classId, m_session, m_term);
-        const ApiReply reply = co_await std::move(request);
+        ApiReply reply = co_await std::move(request);
         if (!Navigator::isMounted(self))
             co_return;
         if (reply.status != 200) {
             m_message = QStringLiteral("Server error status code: %1").arg(reply.status);
         } else if (json::string(reply.body, "status") == QLatin1String("success")) {
-            QList<Json> records = recordsOf(reply.body);
+            QList<Json> records = takeRecords(reply.body);
             m_subjects = terminalSubjects(records);
             sortByAverage(records);
             m_records = std::move(records);
@@ -155,7 +155,7 @@ QCoro::Task<void> TerminalResultViewerPage::printBroadsheet()
     }
     QPointer<TerminalResultViewerPage> self(this);
     m_exporting = true;
-    draw();
+    drawState();
     try {
         QCoro::Task<QString> writing =
             BroadsheetExportService::exportClassBroadsheetPdf(m_names.name(), m_session, m_records, m_subjects, m_term);
@@ -169,10 +169,16 @@ QCoro::Task<void> TerminalResultViewerPage::printBroadsheet()
         showToast(this, QStringLiteral("Export failed: ") + QString::fromUtf8(e.what()), ToastOptions::error(3000));
     }
     m_exporting = false;
-    draw();
+    drawState();
 }
 
 void TerminalResultViewerPage::draw()
+{
+    drawState();
+    drawGrid();
+}
+
+void TerminalResultViewerPage::drawState()
 {
     m_content->setVisible(!m_loading);
     m_countValue->setText(QStringLiteral("%1 Count").arg(m_studentCount));
@@ -180,15 +186,21 @@ void TerminalResultViewerPage::draw()
     m_print->setEnabled(!m_exporting);
     m_advisory->setText(terminalAdvice(!m_records.isEmpty(), m_classAverage, m_studentCount, m_classId));
     m_gridStack->setCurrentIndex(m_records.isEmpty() ? 1 : 0);
+}
 
+void TerminalResultViewerPage::drawGrid()
+{
     QList<BroadsheetColumn> columns{{QStringLiteral("STUDENT NAME"), BroadsheetColumn::Name, {}, 0}};
     for (const QString& subject : m_subjects)
         columns.append({subject, BroadsheetColumn::Turned, {}, 0});
     columns.append({QStringLiteral("TOTAL"), BroadsheetColumn::Figure, {}, 110});
     columns.append({QStringLiteral("AVG"), BroadsheetColumn::Figure, {}, 110});
     QList<QList<BroadsheetCell>> rows;
+    rows.reserve(m_records.size());
     for (const Json& record : m_records) {
-        QList<BroadsheetCell> row{{studentName(record), {}, {}}};
+        QList<BroadsheetCell> row;
+        row.reserve(m_subjects.size() + 3);
+        row.append({studentName(record), {}, {}});
         double sum = 0;
         for (const QString& subject : m_subjects) {
             const Json* result = resultFor(record, subject);
@@ -199,16 +211,15 @@ void TerminalResultViewerPage::draw()
             const double total = resultTotal(*result);
             sum += total;
             row.append({whole(total), {},
-                        subject + QLatin1Char('\n')
-                            + QStringLiteral("CA: %1 | Exam: %2")
-                                  .arg(scoreText(numberOf(*result, "ca")), scoreText(numberOf(*result, "exam")))});
+                        subject + QLatin1String("\nCA: ") + scoreText(numberOf(*result, "ca")) + QLatin1String(" | Exam: ")
+                            + scoreText(numberOf(*result, "exam"))});
         }
         row.append({whole(sum), {}, {}});
         row.append({oneDecimal(numberOf(record, "average")) + QLatin1Char('%'), {}, {}});
-        rows.append(row);
+        rows.append(std::move(row));
     }
     m_grid->setColumns(columns, 110);
-    m_grid->setRows(rows);
+    m_grid->setRows(std::move(rows));
 }
 
 } // namespace brackenloft

@@ -57,6 +57,10 @@ public:
 private:
     QCoro::Task<void> fetchReportCardData();
     void draw();
+    // The figures, the buttons and the advice; the grid is drawn again only when the records
+    // change (drawGrid), not when an export starts or ends.
+    void drawState();
+    void drawGrid();
 
     QString m_classId;
     QString m_session;
