@@ -336,12 +336,14 @@ private Q_SLOTS:
         QVERIFY(s);
         Json late = threeAdmins();
         late[0]["first_name"] = "Late";
-        backend.enqueue("GET", kList, FakeReply::delayed(FakeReply::json(listReply(late, 2, 3)), 400));
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", kList, FakeReply::held(FakeReply::json(listReply(late, 2, 3)), QStringLiteral("late")));
         backend.enqueue("GET", kList, FakeReply::json(listReply(Json::array({threeAdmins()[1]}), 3, 3)));
         testenv::click(s->table()->pager()->nextButton());
         QTRY_COMPARE(listRequests().size(), 2);
         testenv::click(s->table()->pager()->lastButton());
         QTRY_COMPARE(s->currentPage(), 3);
+        backend.release(QStringLiteral("late")); // the overtaken reply comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(s->currentPage(), 3);
         QCOMPARE(columnTexts(s->table(), 1), QStringList{QStringLiteral("Bola Ade")});
@@ -507,7 +509,9 @@ private Q_SLOTS:
         PageHarness w;
         AdminAdministratorsScreen* s = openLoaded(w, listReply(threeAdmins(), 2, 3));
         QVERIFY(s);
-        backend.on(method, path, FakeReply::delayed(FakeReply::json(okReply()), 2500));
+        // The write's reply is held until the test has pressed the key.
+        config().idleTimeoutMs = 30000;
+        backend.on(method, path, FakeReply::held(FakeReply::json(okReply()), QStringLiteral("write")));
         QAbstractButton* opener = rowButton(s, row, tip);
         QVERIFY(opener);
         testenv::click(opener);
@@ -522,6 +526,8 @@ private Q_SLOTS:
         opener->setFocus();
         QTest::keyClick(opener, Qt::Key_Space);
         QVERIFY(!ModalDialog::topDialog(&w.host));
+        QVERIFY(s->isWriting());
+        backend.release(QStringLiteral("write"));
         QTRY_VERIFY(!s->isWriting());
         QTest::qWait(100);
         QCOMPARE(backend.count(method, path), 1);
