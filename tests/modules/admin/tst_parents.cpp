@@ -461,23 +461,28 @@ private Q_SLOTS:
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
         QCOMPARE(box->text(), QStringLiteral(" ann "));
 
-        // A page change: the frame's overlay and the veil over the table.
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeParents(), 5, 50)), 300));
+        // A page change: the frame's overlay and the veil over the table (the reply is held
+        // while the test looks at the loading page).
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(threeParents(), 5, 50)), QStringLiteral("page")));
         testenv::click(s->table()->pager()->numberButtons().at(1));
         QTRY_VERIFY(s->table()->isVeiled());
         QVERIFY(s->frame()->isLoadingOverlayVisible());
         auto* veil = s->table()->table()->findChild<QWidget*>(QStringLiteral("TableVeil"));
         QVERIFY(veil && veil->isVisibleTo(&w.host));
         QCOMPARE(veil->geometry(), s->table()->table()->rect());
+        backend.release(QStringLiteral("page"));
         QTRY_VERIFY(!s->isLoading());
         QVERIFY(!s->table()->isVeiled());
         QCOMPARE(backend.count("GET", kList), 4);
         QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=2&limit=10&search=ann"));
 
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(threeParents(), 5, 50)), QStringLiteral("refresh")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 5);
         QCOMPARE(lastList().rawQuery, QByteArray("school_id=3&admin_id=7&page=1&limit=10&search=ann"));
         QVERIFY(s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("refresh"));
         QTRY_VERIFY(!s->isLoading());
 
         box->selectAll();
@@ -492,9 +497,10 @@ private Q_SLOTS:
     void aSearchDuringTheFirstLoadWins()
     {
         answerLoads();
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kList, [](const RecordedRequest& r) {
             if (r.queryValue("search")->isEmpty())
-                return FakeReply::delayed(FakeReply::json(listReply(Json::array({parentRow(9, "Late", "Row", 1)}))), 800);
+                return FakeReply::held(FakeReply::json(listReply(Json::array({parentRow(9, "Late", "Row", 1)}))), QStringLiteral("first"));
             return FakeReply::json(listReply(Json::array({parentRow(8, "Fresh", "Row", 1)}), 1, 1));
         });
         PageHarness w;
@@ -503,6 +509,7 @@ private Q_SLOTS:
         QTest::keyClicks(s->toolbar()->searchField(), "fresh");
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh Row"});
+        backend.release(QStringLiteral("first")); // the first page's reply comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh Row"});
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("1 Parents Registered"));
@@ -706,7 +713,8 @@ private Q_SLOTS:
         PageHarness w;
         AdminParentScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.on("POST", "/api/resetParentPasswordForce", FakeReply::delayed(answer, 200));
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", "/api/resetParentPasswordForce", FakeReply::held(answer, QStringLiteral("reset")));
         testenv::click(rowButton(s, 0, "Reset Password to Default"));
         auto* d = ModalDialog::topDialog(&w.host);
         QVERIFY(d);
@@ -715,6 +723,7 @@ private Q_SLOTS:
                  QStringLiteral("Are you sure you want to restore the password for Ngozi Obi back to the default administrative credentials \"Reset-7731\"?"));
         testenv::click(d->button("Reset Now"));
         QTRY_VERIFY(s->isProcessing());
+        backend.release(QStringLiteral("reset"));
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), error);
         QTRY_VERIFY(!s->isProcessing());
@@ -727,7 +736,7 @@ private Q_SLOTS:
     // chip and by tag; a class change drops the chosen children; the payload carries them.
     void addParentWithChildrenThenPageOne()
     {
-        config().idleTimeoutMs = 30000; // the reload after the save answers late, well within its limit
+        config().idleTimeoutMs = 30000; // the reload after the save is held while the test looks at the page
         answerLoads(listReply(threeParents(), 5, 50));
         PageHarness w;
         AdminParentScreen* s = openLoaded(w);
@@ -786,7 +795,7 @@ private Q_SLOTS:
         findNamed<QLineEdit>(d, "Password")->setText(" p w ");
         findNamed<QLineEdit>(d, "Alternate Phone")->setText("+234 1");
         backend.on("POST", "/api/addParent", FakeReply::json(okReply(), 201));
-        backend.on("GET", kList, FakeReply::delayed(FakeReply::json(listReply(threeParents(), 5, 51)), 2000));
+        backend.on("GET", kList, FakeReply::held(FakeReply::json(listReply(threeParents(), 5, 51)), QStringLiteral("reload")));
         testenv::click(d->saveButton());
         QTRY_COMPARE(backend.count("POST", "/api/addParent"), 1);
         Json expected{{"parent", {{"firstName", "Ada"}, {"lastName", ""}, {"email", ""}, {"password", "p w"}, {"phone", ""},
@@ -804,6 +813,7 @@ private Q_SLOTS:
         QCOMPARE(s->toolbar()->searchField()->text(), QString());
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
         QCOMPARE(toastText(&w.host), QString());
+        backend.release(QStringLiteral("reload"));
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Parent added successfully"));
         QCOMPARE(s->headerCard()->subtitle(), QStringLiteral("51 Parents Registered"));
         QCOMPARE(s->currentPage(), 1);
@@ -863,9 +873,10 @@ private Q_SLOTS:
     void aLateStudentsReplyIsDropped()
     {
         answerLoads();
+        config().idleTimeoutMs = 30000;
         backend.onPrefix("GET", kStudents, [](const RecordedRequest& r) {
             if (r.path.endsWith("/4"))
-                return FakeReply::delayed(FakeReply::json(Json{{"data", Json::array({student(31, "Late", Json(), "Pupil")})}}), 600);
+                return FakeReply::held(FakeReply::json(Json{{"data", Json::array({student(31, "Late", Json(), "Pupil")})}}), QStringLiteral("late"));
             if (r.path.endsWith("/6"))
                 return FakeReply::closed();
             return FakeReply::delayed(FakeReply::json(studentsReply()), 200);
@@ -880,6 +891,7 @@ private Q_SLOTS:
         choose(picker->classBox(), "JSS 2");
         QTRY_COMPARE(chipTexts(picker).size(), 3);
         QVERIFY(!picker->isLoadingStudents());
+        backend.release(QStringLiteral("late")); // the first class's reply comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(chipTexts(picker), (QStringList{"Ada Obi", "Bayo Ann", "Chioma Eze"}));
         testenv::click(chip(picker, "Ada Obi"));
@@ -921,12 +933,15 @@ private Q_SLOTS:
         QVERIFY(!d->isRemoving());
         QCOMPARE(countPrefix("DELETE", "/api/deleteStudentFromParent/"), 0);
 
-        backend.onPrefix("DELETE", "/api/deleteStudentFromParent/", FakeReply::delayed(FakeReply::json(okReply()), 300));
+        // The removal's reply is held while the test looks at the dialog.
+        config().idleTimeoutMs = 30000;
+        backend.onPrefix("DELETE", "/api/deleteStudentFromParent/", FakeReply::held(FakeReply::json(okReply()), QStringLiteral("remove")));
         testenv::click(d->removeButton(0));
         testenv::click(topDialog<ConfirmDialog>(&w.host)->confirmButton());
         QTRY_VERIFY(d->isRemoving());
         QVERIFY(!d->closeButton()->isEnabled());
         QVERIFY(d->addChildrenButton()->isEnabled());
+        backend.release(QStringLiteral("remove"));
         QTRY_COMPARE(toastText(&w.host), QStringLiteral("Student removed successfully"));
         QCOMPARE(Toast::current(&w.host)->options().durationMs, 4000);
         QVERIFY(!toastIsError(&w.host));
@@ -1110,8 +1125,9 @@ private Q_SLOTS:
             const Json reply{{"first_name", late ? "Late" : "Fresh"},
                              {"last_name", "Obi"},
                              {"children", Json::array({Json{{"student_id", 21}, {"first_name", late ? "Late" : "Fresh"}}})}};
-            return late ? FakeReply::delayed(FakeReply::json(reply), 600) : FakeReply::json(reply);
+            return late ? FakeReply::held(FakeReply::json(reply), QStringLiteral("late")) : FakeReply::json(reply);
         };
+        config().idleTimeoutMs = 30000;
         backend.onPrefix("GET", kChildren, answer);
         backend.onPrefix("GET", kDetails, answer);
         testenv::click(firstFees ? rowButton(s, 0, "View Fees") : s->childrenButton(0));
@@ -1127,6 +1143,7 @@ private Q_SLOTS:
             testenv::click(next == QLatin1String("fees") ? rowButton(s, 1, "View Fees") : s->childrenButton(1));
             QTRY_VERIFY(ModalDialog::topDialog(&w.host)); // the newer reply
         }
+        backend.release(QStringLiteral("late")); // row 11's reply comes last
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
         if (next == QLatin1String("leave") || next == QLatin1String("push")) {
