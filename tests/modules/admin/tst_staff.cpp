@@ -484,16 +484,19 @@ private Q_SLOTS:
         PageHarness w;
         AdminStaffScreen* s = openLoaded(w);
         QVERIFY(s);
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kList, [](const RecordedRequest& r) {
             if (r.queryValue("page") == QStringLiteral("2"))
-                return FakeReply::delayed(FakeReply::json(listReply(Json::array({Json{{"first_name", "Late"}}}), 2)), 600);
+                return FakeReply::held(FakeReply::json(listReply(Json::array({Json{{"first_name", "Late"}}}), 2)), QStringLiteral("late"));
             return FakeReply::json(listReply(Json::array({Json{{"first_name", "Fresh"}}}), 1));
         });
         testenv::click(s->table()->pager()->numberButtons().at(1));
         QTRY_COMPARE(backend.count("GET", kList), 2);
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
-        QVERIFY(QTest::qWaitFor([&] { return columnTexts(s->table(), 1) != QStringList{"Fresh"}; }, 1200) == false);
+        backend.release(QStringLiteral("late")); // page 2's reply comes last
+        QVERIFY(testenv::readsAnswered());
+        QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
         QCOMPARE(s->currentPage(), 1);
     }
 
@@ -766,7 +769,8 @@ private Q_SLOTS:
         PageHarness w;
         AdminStaffScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.enqueue("GET", kAllocated, FakeReply::delayed(FakeReply::json(allocatedReply()), 600));
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", kAllocated, FakeReply::held(FakeReply::json(allocatedReply()), QStringLiteral("late")));
         testenv::click(rowButton(s, 0, "Edit Staff"));
         QVERIFY(backend.waitForRequest("GET", kAllocated));
         if (next == -1) {
@@ -780,6 +784,7 @@ private Q_SLOTS:
             testenv::click(rowButton(s, next, "Edit Staff"));
             QTRY_VERIFY(topDialog<FormDialog>(&w.host)); // the newer reply
         }
+        backend.release(QStringLiteral("late")); // the first row's reply comes last
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         const QList<ModalDialog*> open = ModalDialog::openDialogs(&w.host);
         QCOMPARE(open.size(), next == -1 || next == -3 ? 0 : 1);
@@ -821,7 +826,8 @@ private Q_SLOTS:
     void aSubjectListForAnotherClassIsDropped()
     {
         answerLoads();
-        backend.on("GET", "/api/getSubjectByClassId/4", FakeReply::delayed(FakeReply::json(subjectsReply(4)), 400));
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", "/api/getSubjectByClassId/4", FakeReply::held(FakeReply::json(subjectsReply(4)), QStringLiteral("late")));
         PageHarness w;
         AdminStaffScreen* s = openLoaded(w);
         QVERIFY(s);
@@ -831,7 +837,9 @@ private Q_SLOTS:
         choose(findNamed<QComboBox>(d, "Select Class for Subjects"), "JSS 2");
         QTRY_VERIFY(chipNamed(d, "Physics"));
         QTRY_COMPARE(backend.count("GET", "/api/getSubjectByClassId/4"), 1);
-        QVERIFY(!QTest::qWaitFor([&] { return chipNamed(d, "Maths") != nullptr; }, 800));
+        backend.release(QStringLiteral("late")); // JSS 1's list comes last
+        QVERIFY(testenv::readsAnswered());
+        QVERIFY(!chipNamed(d, "Maths"));
         QVERIFY(chipNamed(d, "Physics"));
     }
 
@@ -858,7 +866,8 @@ private Q_SLOTS:
         AdminStaffScreen* s = openLoaded(w);
         QVERIFY(s);
         const QString path = whole ? QStringLiteral("/api/staff/remove-multiple-subjects") : QStringLiteral("/api/staff/remove-subject");
-        backend.on("POST", path, FakeReply::delayed(answer, 200));
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", path, FakeReply::held(answer, QStringLiteral("removal")));
         FormDialog* d = openEdit(w, s, 0);
         QVERIFY(d);
         QPushButton* control = chipNamed(d, whole ? "Remove JSS 1 subjects" : "Remove English");
@@ -883,6 +892,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.count("POST", path), 1);
         // While it runs, every removal control is disabled.
         QVERIFY(!chipNamed(d, "Remove Physics")->isEnabled());
+        backend.release(QStringLiteral("removal"));
         QCOMPARE(backend.requestsTo("POST", path).first().body,
                  whole ? QByteArray("{\"staff_id\":\"21\",\"subject_ids\":[\"31\",\"32\"]}")
                        : QByteArray("{\"staff_id\":\"21\",\"subject_id\":\"32\"}"));
@@ -1019,7 +1029,9 @@ private Q_SLOTS:
         QVERIFY(s);
         testenv::ConsoleCapture capture;
         const QStringList& console = capture.lines();
-        backend.on("POST", "/api/resetStaffPasswordForce", FakeReply::delayed(answer, 200));
+        // The reset's reply is held while the test presses keys on the page.
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", "/api/resetStaffPasswordForce", FakeReply::held(answer, QStringLiteral("reset")));
         testenv::click(rowButton(s, 1, "Reset Staff Password to Default"));
         auto* d = ModalDialog::topDialog(&w.host);
         QVERIFY(d);
@@ -1033,11 +1045,11 @@ private Q_SLOTS:
         // The keyboard is kept out while the reset runs: Space on the row's button asks nothing.
         QAbstractButton* again = rowButton(s, 1, "Reset Staff Password to Default");
         again->setFocus();
-        const bool writing = s->isWriting(); // (a machine held past the reply's delay has no write left)
+        QVERIFY(s->isWriting());
         QTest::keyClick(again, Qt::Key_Space);
-        if (writing)
-            QVERIFY(!ModalDialog::topDialog(&w.host));
+        QVERIFY(!ModalDialog::topDialog(&w.host));
         QTRY_VERIFY(backend.count("POST", "/api/resetStaffPasswordForce") >= 1);
+        backend.release(QStringLiteral("reset"));
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), error);
         QVERIFY(!s->isLoading());
