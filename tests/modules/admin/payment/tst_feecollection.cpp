@@ -201,11 +201,12 @@ private Q_SLOTS:
         PageHarness w;
         AdminFeeCollectionScreen* s = openLoaded(w);
         QVERIFY(s);
+        config().idleTimeoutMs = 30000; // the older reply is held until the newer has been shown
         backend.on("GET", kParents, [](const RecordedRequest& r) {
             const bool older = r.rawQuery.contains("search=ada&");
             const Json parent{{"parent_id", older ? 4 : 5}, {"first_name", older ? "Ada" : "Adaeze"}, {"last_name", "Obi"}};
             const FakeReply reply = FakeReply::json(Json{{"data", Json::array({parent})}, {"pagination", {{"pages", older ? 7 : 2}}}});
-            return older ? FakeReply::delayed(reply, 600) : reply;
+            return older ? FakeReply::held(reply, QStringLiteral("older")) : reply;
         });
         QTest::keyClicks(s->searchField(), QStringLiteral("ada"));
         QVERIFY(backend.waitForRequest("GET", kParents, 2));
@@ -213,6 +214,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", kParents, 3));
         QCOMPARE(backend.requestsTo("GET", kParents).last().rawQuery, QByteArray("school_id=3&admin_id=7&search=adae&page=1"));
         QTRY_COMPARE(s->lastQuery(), QStringLiteral("adae")); // the newer reply
+        backend.release(QStringLiteral("older"));
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         QTRY_VERIFY(!s->isLoading());
         QCOMPARE(s->parentCards().size(), 1);
@@ -229,7 +231,7 @@ private Q_SLOTS:
         AdminFeeCollectionScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.clear();
-        backend.on("GET", kFees, FakeReply::delayed(FakeReply::json(feesReply()), 300));
+        backend.on("GET", kFees, FakeReply::held(FakeReply::json(feesReply()), QStringLiteral("fees")));
         backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
         QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
         click(s->parentCards()[0]);
@@ -237,6 +239,7 @@ private Q_SLOTS:
         QVERIFY(s->isLoading());
         click(s->parentCards()[0]);
         click(s->parentCards()[1]);
+        backend.release(QStringLiteral("fees"));
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(backend.count("GET", kFees), 1);
         QCOMPARE(backend.count("GET", QStringLiteral("/api/getParentFees/9")), 0);
@@ -313,13 +316,14 @@ private Q_SLOTS:
         PageHarness w;
         AdminFeeCollectionScreen* s = openLoaded(w);
         QVERIFY(s);
-        backend.enqueue("GET", kFees, FakeReply::delayed(FakeReply::json(feesReply()), 600));
+        backend.enqueue("GET", kFees, FakeReply::held(FakeReply::json(feesReply()), QStringLiteral("fees")));
         backend.on("GET", kFees, FakeReply::json(feesReply()));
         backend.on("GET", kHistory, FakeReply::json(Json{{"data", Json::array()}}));
         QSignalSpy opened(s, &AdminFeeCollectionScreen::feeDialogOpened);
         click(s->parentCards()[0]);
         QVERIFY(backend.waitForRequest("GET", kFees));
         w.nav->push(new QWidget(), QStringLiteral("/admin/settings")); // as "My Profile" pushes it
+        backend.release(QStringLiteral("fees")); // the fees come once the other page is in front
         QTRY_VERIFY(!s->isLoading());
         QTest::qWait(100);
         QCOMPARE(opened.size(), 0);
@@ -377,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QPointer<ParentFeeDetailDialog> alive(d);
         backend.clear();
-        backend.enqueue("POST", kPay, FakeReply::delayed(FakeReply::json(Json{{"status", "success"}, {"message", "Duplicate"}}), 300));
+        backend.enqueue("POST", kPay, FakeReply::held(FakeReply::json(Json{{"status", "success"}, {"message", "Duplicate"}}), QStringLiteral("pay")));
         backend.enqueue("POST", kPay, FakeReply::json(Json{{"status", "error"}}, 500));
         backend.enqueue("POST", kPay, FakeReply::json(Json{{"status", "done"}}));
         d->amountField()->setText(QStringLiteral("1000"));
@@ -388,6 +392,7 @@ private Q_SLOTS:
         QVERIFY(!d->cancelButton()->isEnabled());
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); // the barrier does not close it
         QVERIFY(d->isOpen());
+        backend.release(QStringLiteral("pay"));
         QTRY_COMPARE(toastText(&host), QStringLiteral("Failed to process: Exception: Duplicate"));
         QCOMPARE(backend.count("POST", kPay), 1);
         QVERIFY(d->isOpen());

@@ -125,11 +125,12 @@ private Q_SLOTS:
         PageHarness w;
         AdminFeeStructureScreen* s = openLoaded(w);
         QVERIFY(s);
+        config().idleTimeoutMs = 30000; // the older reply is held until the newer has been shown
         backend.on("GET", kFees, [](const RecordedRequest& r) {
             const bool older = r.rawQuery.endsWith("search=Tuition");
             const Json row{{"fee_id", older ? 1 : 2}, {"class_id", 5}, {"fee_type", older ? "Tuition Fee" : "Bus Fee"}, {"amount", 10}};
             const FakeReply reply = FakeReply::json(feesReply(1, older ? 9 : 1, Json::array({row})));
-            return older ? FakeReply::delayed(reply, 600) : reply;
+            return older ? FakeReply::held(reply, QStringLiteral("older")) : reply;
         });
         QTest::keyClicks(s->searchField(), QStringLiteral("Tuition"));
         QTest::keyClick(s->searchField(), Qt::Key_Return);
@@ -138,6 +139,7 @@ private Q_SLOTS:
         QTest::keyClick(s->searchField(), Qt::Key_Return);
         QVERIFY(backend.waitForRequest("GET", kFees, 3));
         QTRY_COMPARE(json::string(s->fees().value(0), "fee_type"), QStringLiteral("Bus Fee")); // the newer reply
+        backend.release(QStringLiteral("older"));
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         QCOMPARE(s->fees().size(), 1);
         QCOMPARE(json::string(s->fees().first(), "fee_type"), QStringLiteral("Bus Fee"));
@@ -165,7 +167,7 @@ private Q_SLOTS:
         AdminFeeStructureScreen* s = openLoaded(w);
         QVERIFY(s);
         backend.clear();
-        backend.on("POST", QStringLiteral("/api/addFee"), FakeReply::delayed(FakeReply::json(Json{{"status", "success"}}), 300));
+        backend.on("POST", QStringLiteral("/api/addFee"), FakeReply::held(FakeReply::json(Json{{"status", "success"}}), QStringLiteral("save")));
         QPointer<FormDialog> d = s->showFeeDialog();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Add Fee"));
         auto combos = d->findChildren<QComboBox*>();
@@ -190,6 +192,7 @@ private Q_SLOTS:
         QCOMPARE(r.rawQuery, QByteArray("school_id=3"));
         QCOMPARE(apiHeaderNames(r), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(r.body, QByteArray("[{\"class_id\":7,\"fee_type\":\"Exam Fee\",\"amount\":0.0}]"));
+        backend.release(QStringLiteral("save"));
         QTRY_COMPARE(toastText(s), QStringLiteral("Fee saved successfully."));
         QTRY_VERIFY(!d || !d->isOpen());
         QVERIFY(backend.waitForRequest("GET", kFees));
