@@ -385,8 +385,9 @@ private Q_SLOTS:
             Json reply = trackerReply(Json::array({trackerRow(older ? "Old Row" : "New Row", "Paid")}));
             if (older)
                 reply["metrics"]["total_generated"] = 99999;
-            return older ? FakeReply::delayed(FakeReply::json(reply), 600) : FakeReply::json(reply);
+            return older ? FakeReply::held(FakeReply::json(reply), QStringLiteral("older")) : FakeReply::json(reply);
         });
+        config().idleTimeoutMs = 30000; // the older read is held until the newer has been shown
         auto* s = w.openLoaded<AdminGeneratedInvoicesTrackerScreen>(QStringLiteral("/admin-class-fee-tracker"));
         QVERIFY(s);
         choose(s->classFilter(), QStringLiteral("JSS 1"));
@@ -396,6 +397,7 @@ private Q_SLOTS:
         click(s->applyButton());
         QVERIFY(backend.waitForRequest("GET", kTracker, 3));
         QTRY_COMPARE(s->table()->cellText(0, 0), QStringLiteral("New Row")); // the newer reply
+        backend.release(QStringLiteral("older"));
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         QCOMPARE(s->records().size(), 1);
         QCOMPARE(s->table()->cellText(0, 0), QStringLiteral("New Row"));

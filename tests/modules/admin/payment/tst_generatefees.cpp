@@ -114,7 +114,7 @@ private Q_SLOTS:
         r.status = status;
         r.body = reply;
         r.headers = {{"Content-Type", "application/json"}};
-        r.delayMs = 200;
+        r.gate = QStringLiteral("generate"); // held while the test looks at the busy button
         backend.on("POST", QStringLiteral("/api/GenerateAllParentTermFees"), r);
         click(s->generateButton());
         QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/GenerateAllParentTermFees")));
@@ -122,6 +122,7 @@ private Q_SLOTS:
         const RecordedRequest sent = backend.requestsTo("POST", QStringLiteral("/api/GenerateAllParentTermFees")).first();
         QCOMPARE(apiHeaderNames(sent), (QList<QByteArray>{"Authorization", "Content-Type"}));
         QCOMPARE(sent.body, QByteArray("{\"school_id\":3,\"term\":\"First Term\",\"session\":\"2024-2025\"}"));
+        backend.release(QStringLiteral("generate"));
         QTRY_COMPARE(toastText(s), text);
         QCOMPARE(Toast::current(s)->color(), colour);
         QVERIFY(!isButtonBusy(s->generateButton()));
