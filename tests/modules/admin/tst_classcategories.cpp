@@ -227,12 +227,15 @@ private Q_SLOTS:
         PageHarness w;
         AdminClassCategoryScreen* s = openLoaded(w);
         QVERIFY(s);
-        // Refresh answers late with another list; the search started after it answers at once.
-        backend.enqueue("GET", kList, FakeReply::delayed(FakeReply::json(listReply(Json::array({category(9, "Late")}))), 800));
+        // Refresh answers late with another list (held until the search has been shown); the
+        // search started after it answers at once.
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", kList, FakeReply::held(FakeReply::json(listReply(Json::array({category(9, "Late")}))), QStringLiteral("late")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kList), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "junior");
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
+        backend.release(QStringLiteral("late"));
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Junior Secondary"});
         QCOMPARE(s->totalCard()->value(), QStringLiteral("4"));

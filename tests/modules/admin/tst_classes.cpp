@@ -403,7 +403,9 @@ private Q_SLOTS:
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
         QCOMPARE(columnTexts(s->table(), 0).first(), QStringLiteral("21"));
-        backend.on("GET", kClasses, FakeReply::delayed(FakeReply::json(classesReply(threeClasses(), 1, 1, 3)), 200));
+        // The search's reply is held while the test looks at the searching page.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kClasses, FakeReply::held(FakeReply::json(classesReply(threeClasses(), 1, 1, 3)), QStringLiteral("search")));
         SearchField* search = s->toolbar()->searchField();
         QCOMPARE(search->placeholderText(), QStringLiteral("Search Class..."));
         QCOMPARE(search->pauseMs(), 700);
@@ -418,6 +420,7 @@ private Q_SLOTS:
         QVERIFY(s->isSearching());
         QVERIFY(s->toolbar()->isSearching());
         QVERIFY(!s->frame()->isLoadingOverlayVisible());
+        backend.release(QStringLiteral("search"));
         QTRY_VERIFY(!s->isSearching());
         QCOMPARE(columnTexts(s->table(), 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(s->searchText(), QStringLiteral(" J"));
@@ -430,16 +433,19 @@ private Q_SLOTS:
         PageHarness w;
         AdminClassesScreen* s = openLoaded(w);
         QVERIFY(s);
-        // Page 2 answers late; the search started after it answers at once.
+        // Page 2 answers late (held until the search has been shown); the search started after
+        // it answers at once.
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kClasses, [](const RecordedRequest& r) {
             if (r.queryValue("page") == QStringLiteral("2"))
-                return FakeReply::delayed(FakeReply::json(classesReply(Json::array({classRow(9, "Late", "x", 1, "y")}), 2, 3, 30)), 900);
+                return FakeReply::held(FakeReply::json(classesReply(Json::array({classRow(9, "Late", "x", 1, "y")}), 2, 3, 30)), QStringLiteral("late"));
             return FakeReply::json(classesReply(Json::array({classRow(8, "Fresh", "x", 1, "y")}), 1, 1, 1));
         });
         testenv::click(s->table()->pager()->numberButtons().at(1));
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         QTest::keyClicks(s->toolbar()->searchField(), "f");
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
+        backend.release(QStringLiteral("late")); // page 2's reply comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh"});
         QCOMPARE(s->currentPage(), 1);
@@ -477,13 +483,16 @@ private Q_SLOTS:
         PageHarness w;
         QPointer<AdminClassesScreen> s = openLoaded(w);
         QVERIFY(s);
-        backend.on("GET", kClasses, FakeReply::delayed(FakeReply::text("<html>busy</html>"), 300));
+        // The refresh's reply is held until the page has closed.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kClasses, FakeReply::held(FakeReply::text("<html>busy</html>"), QStringLiteral("refresh")));
         testenv::click(s->headerCard()->refreshButton());
         QTRY_COMPARE(backend.count("GET", kClasses), 2);
         testenv::ConsoleCapture capture;
         const QStringList& lines = capture.lines();
         QVERIFY(w.nav->pop());
         QTRY_VERIFY(s.isNull());
+        backend.release(QStringLiteral("refresh"));
         QTRY_VERIFY(lines.contains(QStringLiteral("===== EXCEPTION =====")));
         const qsizetype at = lines.indexOf(QStringLiteral("===== EXCEPTION ====="));
         QVERIFY(at + 1 < lines.size());

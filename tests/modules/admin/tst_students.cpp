@@ -488,9 +488,10 @@ private Q_SLOTS:
         PageHarness w;
         AdminStudentScreen* s = openLoaded(w);
         QVERIFY(s);
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kList, [](const RecordedRequest& r) {
             if (r.queryValue("page") == QStringLiteral("2"))
-                return FakeReply::delayed(FakeReply::json(listReply(Json::array({student(9, "Late", Json(), "Row", 1)}), 3, 30)), 900);
+                return FakeReply::held(FakeReply::json(listReply(Json::array({student(9, "Late", Json(), "Row", 1)}), 3, 30)), QStringLiteral("late"));
             return FakeReply::json(listReply(Json::array({student(8, "Fresh", Json(), "Row", 1)}), 1, 1));
         });
         testenv::click(s->table()->pager()->numberButtons().at(1));
@@ -498,6 +499,7 @@ private Q_SLOTS:
         choose(s->sexFilter(), "Male");
         QTRY_COMPARE(backend.count("GET", kList), 3);
         QTRY_COMPARE(columnTexts(s->table(), 1), QStringList{"Fresh  Row"});
+        backend.release(QStringLiteral("late")); // page 2's reply comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(columnTexts(s->table(), 1), QStringList{"Fresh  Row"});
         QCOMPARE(s->currentPage(), 1);
@@ -736,7 +738,8 @@ private Q_SLOTS:
         QVERIFY(s);
         testenv::ConsoleCapture capture;
         const QStringList& console = capture.lines();
-        backend.on("POST", "/api/resetStudentPasswordForce", FakeReply::delayed(answer, 200));
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", "/api/resetStudentPasswordForce", FakeReply::held(answer, QStringLiteral("reset")));
         testenv::click(rowButton(s, 1, "Reset Password to Default"));
         auto* d = ModalDialog::topDialog(&w.host);
         QVERIFY(d);
@@ -751,6 +754,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->isProcessing());
         QVERIFY(!ModalDialog::topDialog(&w.host));
         QTRY_VERIFY(backend.count("POST", "/api/resetStudentPasswordForce") >= 1);
+        backend.release(QStringLiteral("reset"));
         QTRY_COMPARE(toastText(&w.host), toast);
         QCOMPARE(toastIsError(&w.host), error);
         QVERIFY(!s->isProcessing());

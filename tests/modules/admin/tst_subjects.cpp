@@ -279,15 +279,19 @@ private Q_SLOTS:
         PageHarness w;
         AdminSubjectsScreen* s = openLoaded(w, 1, 5);
         QVERIFY(s);
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kSubjects, [](const RecordedRequest& r) {
             const int page = r.queryValue(QStringLiteral("page"))->toInt();
             FakeReply reply = FakeReply::json(subjectsReply(page, 5, threeRows()));
-            reply.delayMs = page == 2 ? 400 : 0;
+            if (page == 2)
+                reply.gate = QStringLiteral("page 2"); // held until page 3 is shown
             return reply;
         });
         emit s->table()->pager()->pageRequested(2);
         emit s->table()->pager()->pageRequested(3);
         QTRY_COMPARE(s->currentPage(), 3);
+        QTRY_COMPARE(s->table()->cellText(0, 0), QStringLiteral("21"));
+        backend.release(QStringLiteral("page 2"));
         QVERIFY(testenv::readsAnswered()); // the slow reply for page 2 has arrived
         QCOMPARE(backend.count("GET", kSubjects), 3);
         QCOMPARE(s->currentPage(), 3);
