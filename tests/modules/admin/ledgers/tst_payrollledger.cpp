@@ -355,16 +355,20 @@ private Q_SLOTS:
         QVERIFY(!p->finalizeButton()->isEnabled());
         QCOMPARE(toastText(&w.host), QString()); // a refused status shows nothing
 
-        // May answers slowly that it is finalized; June at once that it is open.
+        // May answers late (held until June has answered) that it is finalized; June at once
+        // that it is open.
+        config().idleTimeoutMs = 30000;
         backend.on("GET", kStatus, [](const RecordedRequest& r) {
             if (r.queryValue("month") == QStringLiteral("5"))
-                return FakeReply::delayed(FakeReply::json(status(true)), 300);
+                return FakeReply::held(FakeReply::json(status(true)), QStringLiteral("may"));
             return FakeReply::json(status(false));
         });
         choose(p->monthBox(), QStringLiteral("May"));
         QTRY_COMPARE(backend.count("GET", kStatus), 3);
         choose(p->monthBox(), QStringLiteral("June"));
         QVERIFY(settled(p, 4));
+        QTRY_COMPARE(p->periodState(), PayrollLedgerPage::PeriodState::Open);
+        backend.release(QStringLiteral("may"));
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(p->month(), QStringLiteral("6"));
         QCOMPARE(p->periodState(), PayrollLedgerPage::PeriodState::Open);
@@ -387,7 +391,9 @@ private Q_SLOTS:
         auto* p = openLoaded(w);
         QVERIFY(p);
         backend.on("POST", kFinalize, FakeReply::delayed(FakeReply::json(Json::object(), 201), 100));
-        backend.on("GET", kStatus, FakeReply::delayed(FakeReply::json(status(true)), 300));
+        // The status read after the save is held until the test has looked at the button.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kStatus, FakeReply::held(FakeReply::json(status(true)), QStringLiteral("status")));
         testenv::click(p->finalizeButton());
         QVERIFY(p->isFinalizing());
         QVERIFY(!p->finalizeButton()->isEnabled());
@@ -399,6 +405,7 @@ private Q_SLOTS:
         QCOMPARE(r.rawQuery, QByteArray("school_id=3&admin_id=7"));
         QCOMPARE(sessionHeaderOrder(r), (QList<QByteArray>{"content-type", "authorization"}));
         QCOMPARE(r.body, QStringLiteral("{\"month\":\"%1\",\"year\":\"%2\"}").arg(kMonth, kYear).toUtf8());
+        backend.release(QStringLiteral("status"));
         QVERIFY(settled(p, 2));
         QCOMPARE(backend.count("POST", kFinalize), 1);
         QCOMPARE(p->periodState(), PayrollLedgerPage::PeriodState::Finalized);
