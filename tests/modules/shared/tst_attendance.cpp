@@ -285,10 +285,12 @@ private Q_SLOTS:
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         backend.clear();
-        auto answered = std::make_shared<int>(0); // the first save's reply is slow
+        // The first save's reply is held until the other student's save has gone out.
+        config().idleTimeoutMs = 30000;
+        auto answered = std::make_shared<int>(0);
         backend.on("POST", kSave, [answered](const RecordedRequest&) {
             const FakeReply ok = FakeReply::json({{"message", "Saved!"}});
-            return (*answered)++ == 0 ? FakeReply::delayed(ok, 4000) : ok;
+            return (*answered)++ == 0 ? FakeReply::held(ok, QStringLiteral("first")) : ok;
         });
         const auto savesOf = [this](const char* studentId) {
             QStringList values;
@@ -303,6 +305,7 @@ private Q_SLOTS:
         testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(1, 3)), QStringLiteral("Low")); // its timer ends later
         QTRY_COMPARE(savesOf("12").size(), 1);
         QCOMPARE(savesOf("11"), QStringList{"Low"});
+        backend.release(QStringLiteral("first"));
         QTRY_COMPARE_WITH_TIMEOUT(savesOf("11"), (QStringList{"Low", "High"}), 30000);
         QTest::qWait(200);
         QCOMPARE(backend.count("POST", kSave), 3);
@@ -352,13 +355,15 @@ private Q_SLOTS:
         auto* p = openRegister(w, roster(students()), reports(Json::array()));
         QVERIFY(p);
         backend.clear();
-        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"message", "Saved!"}}), 400));
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", kSave, FakeReply::held(FakeReply::json({{"message", "Saved!"}}), QStringLiteral("save")));
         testenv::choose(qobject_cast<QComboBox*>(p->table()->cellWidget(0, 3)), QStringLiteral("Low"));
         QTRY_COMPARE(backend.count("POST", kSave), 1);
         QCOMPARE(p->pendingSaves(), 0);
         QVERIFY(PendingWrites::any());
         QVERIFY(w.nav->pop());
         QVERIFY(PendingWrites::any());
+        backend.release(QStringLiteral("save")); // the reply is taken in while the wait below runs
         testenv::await(PendingWrites::flushAll());
         QVERIFY(!PendingWrites::any());
         QCOMPARE(backend.count("POST", kSave), 1);
