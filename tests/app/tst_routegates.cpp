@@ -372,7 +372,9 @@ private Q_SLOTS:
     void logoutFinishesWhenThePageIsGone()
     {
         testenv::seedTeacher(seed("Form Teacher"));
-        backend.on("POST", "/api/logout", FakeReply::delayed(FakeReply::json({{"status", "success"}}), 300));
+        // The logout's reply is held until the page has gone.
+        config().logoutTimeoutMs = 30000;
+        backend.on("POST", "/api/logout", FakeReply::held(FakeReply::json({{"status", "success"}}), QStringLiteral("logout")));
         Host host;
         host.nav->pushNamed(QStringLiteral("/teacher-dashboard"));
         QPointer<QWidget> page = host.nav->currentPage();
@@ -381,6 +383,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("POST", "/api/logout"));
         host.nav->pushReplacementNamed(QStringLiteral("/teacher/ca-grading"));
         QTRY_VERIFY(!page);
+        backend.release(QStringLiteral("logout"));
         QTRY_COMPARE(host.nav->routeNames(), QStringList{"/portal-selection"});
         QCOMPARE(testenv::storedToken(), std::nullopt);
         QCOMPARE(Preferences::keys(), QStringList());

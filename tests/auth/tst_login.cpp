@@ -226,13 +226,15 @@ private Q_SLOTS:
     // reply comes (another portal may have signed in meanwhile) and opens nothing.
     void closedScreenStoresNothingAndDoesNotNavigate()
     {
-        backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::delayed(FakeReply::json(adminReply()), 200));
+        // The reply is held until the screen has been left.
+        backend.on("POST", QStringLiteral("/api/admin-login"), FakeReply::held(FakeReply::json(adminReply()), QStringLiteral("login")));
         Window w;
         LoginScreen* s = w.open(QStringLiteral("/admin-login"));
         testenv::click(s->loginButton());
         QVERIFY(backend.waitForRequest("POST", QStringLiteral("/api/admin-login")));
         testenv::click(s->backButton());
         QCOMPARE(w.nav->routeNames(), QStringList{"/"});
+        backend.release(QStringLiteral("login"));
         QTest::qWait(500); // the reply has come
         QVERIFY(!testenv::storedToken().has_value());
         QCOMPARE(Session::adminId(), 0);
