@@ -687,8 +687,10 @@ private Q_SLOTS:
     {
         const Kind& kind = kKinds[0];
         backend.on("GET", kind.questions, FakeReply::json(questionsReply(threeQuestions(), Json())));
-        backend.on("POST", kind.submit, FakeReply::delayed(FakeReply::json({{"success", false}, {"message", "busy"}}, 503), 2500));
+        // The refusal is held while the test tries to leave.
+        backend.on("POST", kind.submit, FakeReply::held(FakeReply::json({{"success", false}, {"message", "busy"}}, 503), QStringLiteral("submit")));
         config().pendingWritesWaitMs = 60000;
+        config().idleTimeoutMs = 30000;
         MyApp app;
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app));
@@ -713,6 +715,7 @@ private Q_SLOTS:
         QVERIFY(!app.close());
         QVERIFY(app.isVisible());
         QVERIFY(ModalDialog::openDialogs(page).isEmpty());
+        backend.release(QStringLiteral("submit"));
         QTRY_VERIFY(!page->isSubmitting());
         QTRY_VERIFY(ModalDialog::topDialog(page));
         QCOMPARE(ModalDialog::topDialog(page)->titleLabel()->text(), QStringLiteral("Disconnect From Arena?"));

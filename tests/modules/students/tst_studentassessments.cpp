@@ -192,8 +192,9 @@ private Q_SLOTS:
             const bool older = r.rawQuery.contains("search=Math&");
             const Json row{{kind.idKey, older ? 21 : 22}, {"title", older ? "Maths Mock" : "Physics Mock"}, {"is_completed", false}};
             const FakeReply reply = FakeReply::json(listReply(kind, Json::array({row}), pages(older ? 30 : 1, older ? 3 : 1, 1)));
-            return older ? FakeReply::delayed(reply, 600) : reply;
+            return older ? FakeReply::held(reply, QStringLiteral("older")) : reply;
         });
+        config().idleTimeoutMs = 30000; // the older reply is held until the newer has been shown
         QTest::keyClicks(page->searchField(), "Math");
         QTest::keyClick(page->searchField(), Qt::Key_Return);
         QVERIFY(backend.waitForRequest("GET", kind.path, 2));
@@ -202,6 +203,7 @@ private Q_SLOTS:
         QVERIFY(backend.waitForRequest("GET", kind.path, 3));
         QTRY_VERIFY(!page->isLoading());
         QTRY_COMPARE(rowTexts(page, 0).value(0), QStringLiteral("Physics Mock")); // the newer reply
+        backend.release(QStringLiteral("older"));
         QVERIFY(testenv::readsAnswered()); // the older reply has come
         QVERIFY(!page->isLoading());
         QCOMPARE(page->totalPages(), 1);
