@@ -288,10 +288,12 @@ private Q_SLOTS:
                     out << *r.jsonBody();
             return out;
         };
-        auto answered = std::make_shared<int>(0); // the first save's reply is slow
+        // The first save's reply is held until the other row's save has gone out.
+        config().idleTimeoutMs = 30000;
+        auto answered = std::make_shared<int>(0);
         backend.on("POST", kSave, [answered](const RecordedRequest&) {
             const FakeReply ok = FakeReply::json({{"status", true}});
-            return (*answered)++ == 0 ? FakeReply::delayed(ok, 4000) : ok;
+            return (*answered)++ == 0 ? FakeReply::held(ok, QStringLiteral("first")) : ok;
         });
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
@@ -306,6 +308,7 @@ private Q_SLOTS:
         QTest::keyClicks(page->scoreCell(1, "ca"), "9"); // its timer runs out after the row above's
         QVERIFY(QTest::qWaitFor([&] { return savesOf("8").size() == 1; }, 30000));
         QCOMPARE(savesOf("7").size(), 1);
+        backend.release(QStringLiteral("first"));
         QVERIFY(QTest::qWaitFor([&] { return savesOf("7").size() == 2; }, 30000));
         const Json second = savesOf("7").value(1)["results"][0];
         QVERIFY(second["ca"] == Json(3));
@@ -368,8 +371,10 @@ private Q_SLOTS:
     {
         config().gradeSaveDelayMs = 60000;
         config().pendingWritesWaitMs = 200;
-        // Answered well after the logout has ended the session (it waits 200 ms for the saves).
-        backend.on("POST", kSave, FakeReply::delayed(FakeReply::json({{"status", true}}), 4000));
+        // Answered after the logout has ended the session (it waits 200 ms for the saves): the
+        // reply is held until the next user has signed in.
+        config().idleTimeoutMs = 30000;
+        backend.on("POST", kSave, FakeReply::held(FakeReply::json({{"status", true}}), QStringLiteral("save")));
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
@@ -383,6 +388,7 @@ private Q_SLOTS:
         testenv::Seed next;
         next.token = QStringLiteral("next-token");
         testenv::seedTeacher(next);
+        backend.release(QStringLiteral("save"));
         QVERIFY(QTest::qWaitFor([] { return !PendingWrites::any(); }, 30000));
         QTest::qWait(100);
         const QList<RecordedRequest> saves = backend.requestsTo("POST", kSave);
@@ -489,16 +495,16 @@ private Q_SLOTS:
     void noSheetBeforeTheClassSubjects()
     {
         QFETCH(int, chooser);
-        // The subjects' late reply must not meet the idle limit on a loaded machine.
+        // The subjects' reply is held while the test picks: it must not meet the idle limit.
         config().idleTimeoutMs = 30000;
         testenv::PageHarness w;
         StaffCaGradingPage* page = openWithSheet(w);
         QVERIFY(page);
         const QString subjects13 = QStringLiteral("/api/getSubjectByStaffClassId/13");
         backend.on("GET", subjects13,
-                   FakeReply::delayed(FakeReply::json({{"status", "success"},
-                                                       {"data", Json::array({{{"subject_id", 9}, {"subject_name", "Basic Science"}}})}}),
-                                      2500));
+                   FakeReply::held(FakeReply::json({{"status", "success"},
+                                                    {"data", Json::array({{{"subject_id", 9}, {"subject_name", "Basic Science"}}})}}),
+                                   QStringLiteral("subjects")));
         pick(page->classChoice(), QStringLiteral("Primary 5"));
         QVERIFY(backend.waitForRequest("GET", subjects13));
         if (chooser == 0)
@@ -510,6 +516,7 @@ private Q_SLOTS:
         QVERIFY(!page->isSheetLoading());
         QCOMPARE(page->students().size(), size_t(2));
 
+        backend.release(QStringLiteral("subjects"));
         QVERIFY(QTest::qWaitFor([&] { return page->subjectChoice()->findText(QStringLiteral("Basic Science")) >= 0; }, 30000));
         const auto sheetsOf13 = [&] {
             int n = 0;
