@@ -193,7 +193,9 @@ private Q_SLOTS:
     void aLateRosterOfTheSameClassIsDropped()
     {
         const QString roster = QStringLiteral("/api/getStudentsByClassId/12");
-        backend.enqueue("GET", roster, FakeReply::delayed(FakeReply::json(rosterReply()), 2500));
+        // The first read's roster is held until the thread has been opened.
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", roster, FakeReply::held(FakeReply::json(rosterReply()), QStringLiteral("first")));
         testenv::PageHarness w;
         auto* page = w.openLoaded<ClassroomChatPage>(QStringLiteral("/teacher/chatroom"));
         QVERIFY(page);
@@ -203,6 +205,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->channels().size() == 4 && !page->isLoadingRoster(), 30000);
         page->openChannel(2);
         QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+        backend.release(QStringLiteral("first"));
         QTRY_VERIFY_WITH_TIMEOUT(backend.count("GET", roster) == 2 && page->rosterReadsRunning() == 0, 30000);
         QVERIFY(!page->isLoadingRoster());
         QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
@@ -247,9 +250,9 @@ private Q_SLOTS:
         const QString failed = QStringLiteral("Transmission failure. Check active endpoint infrastructure routing.");
         QTest::newRow("refused") << refused << "Muted" << false;
         QTest::newRow("failed") << FakeReply::closed() << failed << false;
-        // the reply waits until the teacher has opened another thread
-        QTest::newRow("refused, another thread open") << FakeReply::delayed(refused, 600) << "Muted" << true;
-        QTest::newRow("failed, another thread open") << FakeReply::delayed(FakeReply::closed(), 600) << failed << true;
+        // the reply is held until the teacher has opened another thread
+        QTest::newRow("refused, another thread open") << FakeReply::held(refused, QStringLiteral("send")) << "Muted" << true;
+        QTest::newRow("failed, another thread open") << FakeReply::held(FakeReply::closed(), QStringLiteral("send")) << failed << true;
     }
     void failedSendGivesTheTextBack()
     {
@@ -266,6 +269,7 @@ private Q_SLOTS:
             QTRY_VERIFY(backend.count("POST", kSend) >= 1);
             page->openChannel(2);
             QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
+            backend.release(QStringLiteral("send"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(testenv::toastText(page), toast, 5000);
         QTRY_VERIFY(!page->isLoadingHistory());
@@ -283,12 +287,13 @@ private Q_SLOTS:
         backend.on("GET", kHistory, [](const RecordedRequest& r) {
             Json reply = historyReply();
             if (r.queryValue(QStringLiteral("target_student_id")) == QStringLiteral("31"))
-                return FakeReply::delayed(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), 400);
+                return FakeReply::held(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), QStringLiteral("late"));
             return FakeReply::json(reply);
         });
         page->openChannel(1);
         page->openChannel(2);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoadingHistory(), 5000);
+        backend.release(QStringLiteral("late")); // the first channel's history comes last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(page->selectedChannel()->id, QStringLiteral("7"));
         QCOMPARE(page->messages().size(), 3);
