@@ -362,12 +362,16 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* page = open(w, kind);
         QVERIFY(page);
-        backend.enqueue("GET", kind.list, FakeReply::delayed(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), 400));
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", kind.list, FakeReply::held(FakeReply::json({{"status", "success"}, {"data", Json::array()}}), QStringLiteral("older")));
         const int lists = backend.count("GET", kind.list);
         testenv::choose(page->termBox(), "First Term");
         QVERIFY(backend.waitForRequest("GET", kind.list, lists + 1));
         testenv::choose(page->termBox(), "Third Term");
+        QVERIFY(backend.waitForRequest("GET", kind.list, lists + 2));
         QVERIFY(backend.waitForQuiet(600));
+        backend.release(QStringLiteral("older")); // the older reply comes last
+        QVERIFY(testenv::readsAnswered());
         QCOMPARE(page->table()->rowCount(), 3); // the older, slower reply was dropped
     }
 
@@ -614,7 +618,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form->selectedSubjectIds(), QStringList{"9"});
 
         // a refusal keeps the dialog and every entry
-        backend.on("POST", kind.create, FakeReply::delayed(FakeReply::json({{"status", "error"}, {"message", "Duplicate title"}}, 422), 150));
+        backend.on("POST", kind.create, FakeReply::held(FakeReply::json({{"status", "error"}, {"message", "Duplicate title"}}, 422), QStringLiteral("create")));
         form->saveButton()->click();
         QVERIFY(backend.waitForRequest("POST", kind.create));
         QVERIFY(form->isSaving());
@@ -628,6 +632,7 @@ private Q_SLOTS:
                                     + "\",\"notes\":\"\",\"runningTerm\":\"Second Term\",\"runningSession\":\"2024-2025\","
                                       "\"subjects\":[\"9\"]}";
         QCOMPARE(post.body, expected);
+        backend.release(QStringLiteral("create"));
         QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Duplicate title"));
         testenv::takeToast(page);
         QTRY_VERIFY(!form->isSaving());

@@ -380,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(form->promptPreview()->markdown(), QStringLiteral(" Is $\\pi$ irrational? "));
         form->solutionField()->setText(" yes ");
 
-        backend.on("POST", kind.bulk, FakeReply::delayed(FakeReply::json({{"status", "error"}}, 422), 150));
+        backend.on("POST", kind.bulk, FakeReply::held(FakeReply::json({{"status", "error"}}, 422), QStringLiteral("bulk")));
         form->saveButton()->click();
         QVERIFY(backend.waitForRequest("POST", kind.bulk));
         QVERIFY(form->isSaving());
@@ -392,6 +392,7 @@ private Q_SLOTS:
         QCOMPARE(post.body, QByteArray("{\"questions\":[{\"type\":\"true-false\",\"text\":\"Is $\\\\pi$ irrational?\","
                                        "\"options\":\"[\\\"True\\\",\\\"False\\\"]\",\"correct_answer\":\"[0,1]\","
                                        "\"solution\":\"yes\",\"subject_id\":\"2\"}]}"));
+        backend.release(QStringLiteral("bulk"));
         QTRY_COMPARE(testenv::toastText(page), QStringLiteral("Bulk data insertion rejected by system rules."));
         testenv::takeToast(page);
         QTRY_VERIFY(!form->isSaving());
