@@ -372,6 +372,7 @@ private Q_SLOTS:
     // and the session with "/"; the save sends every held rating.
     void ratingSheet()
     {
+        config().idleTimeoutMs = 30000; // a ratings reply is held below
         backend.onPrefix("GET", kStudents, FakeReply::json(studentsReply(12)));
         backend.on("GET", kTemplates,
                    FakeReply::json(ledgerReply(Json::array({statement(31, "Physical Development", "Hops"),
@@ -380,12 +381,12 @@ private Q_SLOTS:
         backend.on("GET", kScores, [](const RecordedRequest& r) {
             if (r.queryValue("student_ids") != QStringLiteral("1,2,3,4,5"))
                 return FakeReply::json({{"status", true}, {"data", Json::array()}});
-            // Late enough for a chip to be chosen first.
-            return FakeReply::delayed(
+            // Held until a chip has been chosen.
+            return FakeReply::held(
                 FakeReply::json({{"status", true},
                                  {"data", Json::array({{{"student_id", 2}, {"template_detail_id", 31}, {"score_value", "Meeting"}},
                                                        {{"student_id", 1}, {"template_detail_id", 31}, {"score_value", "Developing"}}})}}),
-                400);
+                QStringLiteral("ratings"));
         });
         backend.on("POST", kSaveScores, FakeReply::json({{"status", true}}));
         testenv::PageHarness w;
@@ -400,6 +401,7 @@ private Q_SLOTS:
         // A chip chosen before the saved ratings arrive keeps its word.
         QVERIFY(QTest::qWaitFor([&] { return page->chip("2", "31", "Exceeding") != nullptr; }, 30000));
         testenv::click(page->chip("2", "31", "Exceeding"));
+        backend.release(QStringLiteral("ratings"));
         QVERIFY(QTest::qWaitFor([&] { return page->heldRating("1", "31") == QStringLiteral("Developing"); }, 30000));
         QCOMPARE(page->heldRating("2", "31"), QStringLiteral("Exceeding"));
         QCOMPARE(backend.requestsTo("GET", kStudents + "5").value(0).rawQuery, QByteArray("school_id=3"));
@@ -468,10 +470,11 @@ private Q_SLOTS:
     // A saved-ratings reply made for another term is dropped.
     void staleRatingsDropped()
     {
+        config().idleTimeoutMs = 30000; // a ratings reply is held below
         backend.onPrefix("GET", kStudents, FakeReply::json(studentsReply(2)));
         backend.on("GET", kScores, [](const RecordedRequest& r) {
             const Json reply{{"status", true}, {"data", Json::array({{{"student_id", 1}, {"template_detail_id", 31}, {"score_value", "Meeting"}}})}};
-            return r.queryValue("term") == QStringLiteral("First Term") ? FakeReply::delayed(FakeReply::json(reply), 500)
+            return r.queryValue("term") == QStringLiteral("First Term") ? FakeReply::held(FakeReply::json(reply), QStringLiteral("first"))
                                                                          : FakeReply::json({{"status", true}, {"data", Json::array()}});
         });
         testenv::PageHarness w;
@@ -482,6 +485,8 @@ private Q_SLOTS:
         pick(page->subjectChoice(), QStringLiteral("Numeracy (Nursery 1)"));
         QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kScores) == 1; }, 30000));
         pick(page->termChoice(), QStringLiteral("Third Term"));
+        QVERIFY(QTest::qWaitFor([&] { return backend.count("GET", kScores) == 2 && !page->isWorksheetLoading(); }, 30000));
+        backend.release(QStringLiteral("first")); // the first term's ratings come last
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(page->heldRating("1", "31"), QString());
     }

@@ -408,13 +408,16 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* p = open(w);
         QVERIFY(p);
+        // The first lookup's reply is held until the other plan's page is in front.
+        config().idleTimeoutMs = 30000;
         backend.enqueue("GET", "/api/getNotesByPlan/5",
-                        FakeReply::delayed(FakeReply::json({{"status", 200}, {"notes", Json::array()}}), 600));
+                        FakeReply::held(FakeReply::json({{"status", 200}, {"notes", Json::array()}}), QStringLiteral("note")));
         backend.on("GET", "/api/getNotesByPlan/5", FakeReply::json({{"status", 200}, {"notes", Json::array()}}));
         testenv::click(testenv::button(p->table()->cellWidget(0, 5), QStringLiteral("Add Note")));
         QVERIFY(backend.waitForRequest("GET", "/api/getNotesByPlan/5"));
         testenv::click(testenv::button(p->table()->cellWidget(1, 5), QStringLiteral("View")));
         QVERIFY(w.nav->currentPage() != p);
+        backend.release(QStringLiteral("note"));
         QTRY_VERIFY_WITH_TIMEOUT(!p->isLookingUpNote(), 30000); // the note's reply has been taken in
         QVERIFY(!ModalDialog::topDialog(p));
         QVERIFY(w.nav->pop());
