@@ -349,7 +349,8 @@ private Q_SLOTS:
 
     void imageWidgetDeletedWhileLoading()
     {
-        backend.on("GET", QStringLiteral("/slow.png"), FakeReply::delayed(png(), 150));
+        // The picture is held until the first widget is gone.
+        backend.on("GET", QStringLiteral("/slow.png"), FakeReply::held(png(), QStringLiteral("image")));
         const QString url = backend.baseUrl() + QStringLiteral("/slow.png");
         auto* first = new NetworkImage;
         first->setUrl(url);
@@ -357,6 +358,7 @@ private Q_SLOTS:
         second.setUrl(url); // waits for the same request
         QVERIFY(backend.waitForRequests(1));
         delete first;
+        backend.release(QStringLiteral("image"));
         QTRY_COMPARE(second.status(), NetworkImage::Status::Ready);
         QCOMPARE(backend.requests().size(), 1);
     }

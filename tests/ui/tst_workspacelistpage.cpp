@@ -409,12 +409,17 @@ private Q_SLOTS:
         SamplePage* page = openOnPage2();
         QVERIFY(page);
         const int before = page->replies;
-        backend.enqueue("GET", kPath, FakeReply::delayed(FakeReply::json(rowsReply({QStringLiteral("slow")}, 5)), 400));
+        // The first read's reply is held until the second's has been shown.
+        config().idleTimeoutMs = 30000;
+        backend.enqueue("GET", kPath, FakeReply::held(FakeReply::json(rowsReply({QStringLiteral("slow")}, 5)), QStringLiteral("slow")));
         backend.enqueue("GET", kPath, FakeReply::json(rowsReply({QStringLiteral("quick")}, 5)));
         const int reads = backend.count("GET", kPath);
         page->fetchList(4);
         QVERIFY(backend.waitForRequest("GET", kPath, reads + 1));
         page->fetchList(5);
+        QTRY_COMPARE(page->replies, before + 1);
+        QTRY_VERIFY(!page->isTableLoading());
+        backend.release(QStringLiteral("slow"));
         QTRY_COMPARE(page->replies, before + 2);
         QCOMPARE(testenv::columnTexts(page->table(), 1), QStringList{QStringLiteral("quick")});
         QCOMPARE(page->currentPage(), 5);

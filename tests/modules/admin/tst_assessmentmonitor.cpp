@@ -533,14 +533,19 @@ private Q_SLOTS:
         testenv::PageHarness w;
         auto* page = open(w, kind);
         QVERIFY(page);
+        // The older reply is held until the newer has been shown.
+        config().idleTimeoutMs = 30000;
         backend.enqueue("GET", kind.list,
-                        FakeReply::delayed(FakeReply::json({{"status", "success"}, {"examinations", Json::array()}, {"total", 0}}), 400));
+                        FakeReply::held(FakeReply::json({{"status", "success"}, {"examinations", Json::array()}, {"total", 0}}),
+                                        QStringLiteral("older")));
         backend.enqueue("GET", kind.list, FakeReply::json({{"status", "success"}, {"examinations", rows(kind.idKey)}, {"total", 3}}));
         page->termBox()->activated(1);
         QTRY_COMPARE(listQueries(kind).size(), 2);
         page->termBox()->activated(3);
         QTRY_COMPARE(listQueries(kind).size(), 3);
-        backend.waitForQuiet(600);
+        QTRY_COMPARE(page->table()->rowCount(), 3);
+        backend.release(QStringLiteral("older"));
+        QVERIFY(testenv::readsAnswered()); // the older reply has come and gone
         QCOMPARE(page->table()->rowCount(), 3);
         QCOMPARE(page->recordsChip()->text(), QStringLiteral("3 System Records"));
     }

@@ -313,14 +313,14 @@ private Q_SLOTS:
     // The subjects of a class chosen earlier, answering late, are dropped.
     void staleAnswersDropped()
     {
+        config().idleTimeoutMs = 30000; // class 12's replies are held below
         backend.on("GET", kClasses, FakeReply::json(classes()));
         backend.on("GET", kPerformance, [](const RecordedRequest& r) {
             const QString classId = r.queryValue(QStringLiteral("class_id")).value_or(QString());
             FakeReply reply = FakeReply::json(
                 {{"status", "success"}, {"data", Json::array({{{"subject_name", json::toStd(classId)}, {"average_score", 50}}})}});
-            if (classId == QLatin1String("12"))
-                reply.delayMs = 600;
-            return reply;
+            // Class 12's is held until the newer class's has been shown.
+            return classId == QLatin1String("12") ? FakeReply::held(reply, QStringLiteral("older")) : reply;
         });
         testenv::PageHarness w;
         auto* p = w.open<AdminClassPerformancePage>(kRoute);
@@ -330,7 +330,8 @@ private Q_SLOTS:
         testenv::choose(p->classChoice(), QStringLiteral("JSS 2"));
         QTRY_COMPARE(backend.count("GET", kPerformance), 2);
         QTRY_VERIFY(!p->isLoading());
-        QVERIFY(backend.waitForQuiet(800));
+        backend.release(QStringLiteral("older"));
+        QVERIFY(testenv::readsAnswered()); // the older replies have come and gone
         QCOMPARE(p->selectedClassId(), std::optional<QString>("14"));
         QCOMPARE(p->performanceData().size(), 1);
         QCOMPARE(p->performanceData()[0].subjectName, std::optional<QString>("14"));

@@ -177,11 +177,16 @@ private Q_SLOTS:
         QVERIFY(!page->isEarlyYears());
 
         // The first class's list arrives after the second class was chosen: dropped.
-        backend.on("GET", "/api/getStudentsByClassId/12", FakeReply::delayed(FakeReply::json(studentsReply(true)), 300));
+        // It is held until the second class's list has been taken in.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", "/api/getStudentsByClassId/12",
+                   FakeReply::held(FakeReply::json(studentsReply(true)), QStringLiteral("older")));
         backend.on("GET", "/api/getStudentsByClassId/", FakeReply::json({{"data", Json::array()}}));
         emit page->classChoice()->activated(0);
         emit page->classChoice()->activated(1);
         QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", "/api/getStudentsByClassId/12").size() == 2; }, 30000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isStudentListLoading(); }, 30000));
+        backend.release(QStringLiteral("older"));
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QVERIFY(page->students().isEmpty());
         QVERIFY(!page->isEarlyYears());

@@ -516,14 +516,14 @@ private Q_SLOTS:
     // The lists of a class chosen earlier, answering late, are dropped.
     void staleRepliesDropped()
     {
+        config().idleTimeoutMs = 30000; // class 12's replies are held below
         backend.on("GET", kClasses, FakeReply::json(classes()));
         for (const QString& path : {kTop, kLeast})
             backend.on("GET", path, [](const RecordedRequest& r) {
                 const QString classId = r.queryValue(QStringLiteral("class_id")).value_or(QStringLiteral("all"));
                 FakeReply reply = FakeReply::json(students(Json::array({student(json::toStd(classId).c_str(), 70)})));
-                if (classId == QLatin1String("12"))
-                    reply.delayMs = 600;
-                return reply;
+                // Class 12's is held until the newer class's has been shown.
+                return classId == QLatin1String("12") ? FakeReply::held(reply, QStringLiteral("older")) : reply;
             });
         testenv::PageHarness w;
         auto* p = w.open<TopStudentsPage>(kRoute);
@@ -532,8 +532,11 @@ private Q_SLOTS:
         QCOMPARE(p->classChoice()->currentText(), QStringLiteral("JSS 1"));
         testenv::choose(p->classChoice(), QStringLiteral("Unnamed Class"));
         QTRY_COMPARE(backend.count("GET", kLeast), 2);
+        // The page counts itself loading until the older reads have ended too.
+        QTRY_COMPARE(p->riskStudents().value(0).studentName, std::optional<QString>("14"));
+        backend.release(QStringLiteral("older"));
         QTRY_VERIFY(!p->isLoading());
-        QVERIFY(backend.waitForQuiet(800));
+        QVERIFY(testenv::readsAnswered()); // the older replies have come and gone
         QCOMPARE(p->selectedClassId(), std::optional<QString>("14"));
         QCOMPARE(p->topStudents().value(0).studentName, std::optional<QString>("14"));
         QCOMPARE(p->riskStudents().value(0).studentName, std::optional<QString>("14"));

@@ -268,12 +268,15 @@ private Q_SLOTS:
     // A page closed while its read runs changes nothing.
     void closedDuringTheRead()
     {
-        backend.on("GET", kPath, FakeReply::delayed(FakeReply::json(seven()), 200));
+        // The reply is held until the page has closed.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kPath, FakeReply::held(FakeReply::json(seven()), QStringLiteral("read")));
         PageHarness w;
         auto* page = new FullTransactionsPage();
         w.nav->push(page, QStringLiteral("all-transactions"));
         QTRY_COMPARE(backend.count("GET", kPath), 1);
         w.nav->pop();
+        backend.release(QStringLiteral("read"));
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
     }
 

@@ -373,6 +373,7 @@ private Q_SLOTS:
     // never shows under the class chosen now, nor gets its pencils and edits.
     void lateWeekOfAnotherClassDropped()
     {
+        config().idleTimeoutMs = 30000; // the first class's week is held below
         testenv::PageHarness w;
         auto* p = openTeacher(w, timetableReply(week()));
         QVERIFY(p);
@@ -382,7 +383,7 @@ private Q_SLOTS:
         formClass[0]["id"] = 60;
         backend.on("GET", kView, [otherClass, formClass](const RecordedRequest& r) {
             if (r.queryValue(QStringLiteral("class")) == QStringLiteral("5"))
-                return FakeReply::delayed(FakeReply::json(timetableReply(otherClass, "JSS 1")), 600);
+                return FakeReply::held(FakeReply::json(timetableReply(otherClass, "JSS 1")), QStringLiteral("older"));
             return FakeReply::json(timetableReply(formClass));
         });
         backend.clear();
@@ -391,6 +392,7 @@ private Q_SLOTS:
         testenv::choose(p->classBox(), QStringLiteral("JSS 2"));
         QTRY_COMPARE(backend.count("GET", kView), 2);
         QTRY_VERIFY(!p->isTableLoading());
+        backend.release(QStringLiteral("older")); // held until the second class's week is in
         QVERIFY(testenv::readsAnswered()); // the first class's week has come
         QCOMPARE(p->selectedClass(), std::optional<QString>("6"));
         QCOMPARE(json::dump(p->entries()), json::dump(formClass));

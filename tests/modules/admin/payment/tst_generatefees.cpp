@@ -177,11 +177,14 @@ private Q_SLOTS:
         QVERIFY(s);
         chooseMode(s, 2);
         backend.clear();
-        backend.on("GET", kChildren + "4", FakeReply::delayed(FakeReply::json(childrenReply("Late")), 400));
+        // The first parent's children are held until the second's have been shown.
+        config().idleTimeoutMs = 30000;
+        backend.on("GET", kChildren + "4", FakeReply::held(FakeReply::json(childrenReply("Late")), QStringLiteral("late")));
         backend.on("GET", kChildren + "5", FakeReply::json(childrenReply("Kemi")));
         s->chooseParent(0);
         s->chooseParent(1);
         QTRY_COMPARE(s->childRows().size(), 2);
+        backend.release(QStringLiteral("late"));
         QVERIFY(testenv::readsAnswered()); // the late reply has come and gone
         QCOMPARE(s->childRows()[0]->text(), QStringLiteral("Kemi K Obi"));
         QCOMPARE(json::textForm(s->chosenParent()->at("parent_id")), QStringLiteral("5"));
