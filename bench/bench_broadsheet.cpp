@@ -20,8 +20,9 @@
 // run needs a secure store: tests/support/own-session gives it a keyring of its own, empty, as
 // the tests have (a keyring full of other entries makes every read of the token slower). Every
 // run is a process of its own (this program with --case <name> <students>), which times its
-// case alone and reports its peak resident memory and the worst stall of its event loop. Printed per size and pair: the median times, their
-// ratio (ours / reference), peak memory and stalls; then how each time grows with the class.
+// case alone and reports its peak resident memory and the worst stall of its event loop.
+// Printed per size and pair: the median times, their ratio (ours / reference), peak memory
+// and stalls; then how each time grows with the class.
 #include "core/Config.h"
 #include "core/documents/DocumentFonts.h"
 #include "core/records/Broadsheets.h"

@@ -78,25 +78,6 @@ QString toastText(QWidget* w)
     return t ? t->text() : QString();
 }
 
-// What the grid's view is given for a cell.
-QVariant cellData(BroadsheetGrid* grid, int row, int column, int role)
-{
-    return grid->model()->index(row, column).data(role);
-}
-
-QStringList cellTexts(BroadsheetGrid* grid, int row)
-{
-    QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        out << cellData(grid, row, c, Qt::DisplayRole).toString();
-    return out;
-}
-
-QColor cellColor(BroadsheetGrid* grid, int row, int column)
-{
-    return cellData(grid, row, column, Qt::ForegroundRole).value<QBrush>().color();
-}
-
 QStringList headings(BroadsheetGrid* grid)
 {
     QStringList out;
@@ -306,20 +287,20 @@ private Q_SLOTS:
         QCOMPARE(first->horizontalHeader()->height(), 110);
         QCOMPARE(first->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(first->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(cellTexts(first, 0), (QStringList{"BAYO ADE", "95", "-", "-", "900", "90.0%", "91.0%"}));
-        QCOMPARE(cellTexts(first, 2), (QStringList{"ADA OBI", "53", "-", "40", "612", "61.2%", "48.0%"}));
-        QCOMPARE(cellColor(first, 0, 2), QColor(0xFF9E9E9E));
-        QCOMPARE(cellColor(first, 0, 4), QColor(0xFF009688));
+        QCOMPARE(testenv::viewRowTexts(first, 0), (QStringList{"BAYO ADE", "95", "-", "-", "900", "90.0%", "91.0%"}));
+        QCOMPARE(testenv::viewRowTexts(first, 2), (QStringList{"ADA OBI", "53", "-", "40", "612", "61.2%", "48.0%"}));
+        QCOMPARE(testenv::viewCellColor(first, 0, 2), QColor(0xFF9E9E9E));
+        QCOMPARE(testenv::viewCellColor(first, 0, 4), QColor(0xFF009688));
         // A coloured column's figures are bold.
-        QVERIFY(cellData(first, 0, 4, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(testenv::viewCell(first, 0, 4, Qt::FontRole).value<QFont>().bold());
         // Bayo has no Second Term.
-        QCOMPARE(cellTexts(page->grid(1), 0), (QStringList{"BAYO ADE", "-", "0", "0.0%", "91.0%"}));
+        QCOMPARE(testenv::viewRowTexts(page->grid(1), 0), (QStringList{"BAYO ADE", "-", "0", "0.0%", "91.0%"}));
         BroadsheetGrid* overview = page->grid(3);
         QCOMPARE(overview->horizontalHeader()->height(), 70);
         QCOMPARE(headings(overview),
                  (QStringList{"STUDENT NAME", "FIRST TERM TOTAL", "FIRST TERM AVG", "SECOND TERM TOTAL", "SECOND TERM AVG",
                               "THIRD TERM TOTAL", "THIRD TERM AVG", "SESSION OVERALL"}));
-        QCOMPARE(cellTexts(overview, 0), (QStringList{"BAYO ADE", "900", "90.0%", "-", "-", "-", "-", "91.0%"}));
+        QCOMPARE(testenv::viewRowTexts(overview, 0), (QStringList{"BAYO ADE", "900", "90.0%", "-", "-", "-", "-", "91.0%"}));
 
         // "TOP" narrows the grids only; a band without students shows its text in term views.
         testenv::click(page->bandChips().at(1));

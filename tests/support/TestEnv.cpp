@@ -7,6 +7,7 @@
 #include "ui/platform/AccessibleButtons.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -69,6 +70,25 @@ void runToCompletion(const std::function<QCoro::Task<void>()>& body)
         std::rethrow_exception(error);
 }
 } // namespace detail
+
+QVariant viewCell(const QAbstractItemView* view, int row, int column, int role)
+{
+    return view->model()->index(row, column).data(role);
+}
+
+QStringList viewRowTexts(const QAbstractItemView* view, int row)
+{
+    QStringList out;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        out << viewCell(view, row, c).toString();
+    return out;
+}
+
+QColor viewCellColor(const QAbstractItemView* view, int row, int column)
+{
+    const QVariant brush = viewCell(view, row, column, Qt::ForegroundRole);
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
 
 bool storeIsIsolated()
 {

@@ -7,6 +7,7 @@
 #include "support/FakeBackend.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColor>
 #include <QEventLoop>
 #include <QHash>
@@ -86,6 +87,12 @@ void click(QAbstractButton* button);
 // The tooltip w shows when the pointer rests at `at` (in w's coordinates): the text shown,
 // empty when none. Any tooltip already up is hidden first, and the one asked for after.
 QString tooltipAt(QWidget* w, const QPoint& at);
+
+// What an item view's model gives it for a cell (the text by default); a row's texts as
+// shown, one per column; a cell's text colour (invalid when the cell has none of its own).
+QVariant viewCell(const QAbstractItemView* view, int row, int column, int role = Qt::DisplayRole);
+QStringList viewRowTexts(const QAbstractItemView* view, int row);
+QColor viewCellColor(const QAbstractItemView* view, int row, int column);
 
 // A small PNG image filled with color, as a server sends it.
 QByteArray pngBytes(const QColor& color);

@@ -161,8 +161,6 @@ BroadsheetGrid::BroadsheetGrid(QWidget* parent) : QTableView(parent), m_model(ne
     dragscroll::enable(this);
 }
 
-BroadsheetGrid::~BroadsheetGrid() = default;
-
 int BroadsheetGrid::rowCount() const
 {
     return m_model->rowCount();

@@ -35,7 +35,6 @@ class BroadsheetGrid : public QTableView {
     Q_OBJECT
 public:
     explicit BroadsheetGrid(QWidget* parent = nullptr);
-    ~BroadsheetGrid() override;
 
     static constexpr double kTurn = -3.14159265358979323846 / 2.6;
     static constexpr int kTurnedWidth = 45;

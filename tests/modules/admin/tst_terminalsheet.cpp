@@ -63,25 +63,6 @@ QString toastText(QWidget* w)
     return t ? t->text() : QString();
 }
 
-// What the grid's view is given for a cell.
-QVariant cellData(BroadsheetGrid* grid, int row, int column, int role)
-{
-    return grid->model()->index(row, column).data(role);
-}
-
-QStringList cellTexts(BroadsheetGrid* grid, int row)
-{
-    QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        out << cellData(grid, row, c, Qt::DisplayRole).toString();
-    return out;
-}
-
-QColor cellColor(BroadsheetGrid* grid, int row, int column)
-{
-    return cellData(grid, row, column, Qt::ForegroundRole).value<QBrush>().color();
-}
-
 } // namespace
 
 class TestTerminalSheet : public testenv::BackendTest {
@@ -199,16 +180,16 @@ private Q_SLOTS:
         QCOMPARE(grid->columnCount(), 6);
         QCOMPARE(grid->headingText(1), QStringLiteral("MATHS"));
         QCOMPARE(grid->horizontalHeader()->height(), 110);
-        QCOMPARE(cellTexts(grid, 0), (QStringList{"CHI EZE", "93", "-", "-", "93", "91.0%"}));
-        QCOMPARE(cellTexts(grid, 1), (QStringList{"ADA OBI", "53", "55", "-", "108", "80.0%"}));
-        QCOMPARE(cellTexts(grid, 2), (QStringList{"BAYO ADE", "-", "-", "75", "75", "55.5%"}));
-        QCOMPARE(cellData(grid, 1, 1, Qt::ToolTipRole).toString(), QStringLiteral("Maths\nCA: 12.5 | Exam: 40.0"));
-        QCOMPARE(cellColor(grid, 1, 3), QColor(0xFF9E9E9E));
+        QCOMPARE(testenv::viewRowTexts(grid, 0), (QStringList{"CHI EZE", "93", "-", "-", "93", "91.0%"}));
+        QCOMPARE(testenv::viewRowTexts(grid, 1), (QStringList{"ADA OBI", "53", "55", "-", "108", "80.0%"}));
+        QCOMPARE(testenv::viewRowTexts(grid, 2), (QStringList{"BAYO ADE", "-", "-", "75", "75", "55.5%"}));
+        QCOMPARE(testenv::viewCell(grid, 1, 1, Qt::ToolTipRole).toString(), QStringLiteral("Maths\nCA: 12.5 | Exam: 40.0"));
+        QCOMPARE(testenv::viewCellColor(grid, 1, 3), QColor(0xFF9E9E9E));
         // Names bold at the left, figures centred in the body's weight.
-        QVERIFY(cellData(grid, 0, 0, Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(cellData(grid, 0, 0, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
-        QVERIFY(!cellData(grid, 0, 1, Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(cellData(grid, 0, 1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QVERIFY(testenv::viewCell(grid, 0, 0, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(testenv::viewCell(grid, 0, 0, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QVERIFY(!testenv::viewCell(grid, 0, 1, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(testenv::viewCell(grid, 0, 1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         // Band 2 (68), index (3 + hash of "12") mod 3 = 1.
         QVERIFY(page->advisory()->text().startsWith(QStringLiteral("COHORT EVALUATION:")));
     }
