@@ -4,6 +4,7 @@
 #include "ui/frame/Overlays.h"
 #include "ui/frame/StandalonePage.h"
 #include "ui/Theme.h"
+#include "ui/widgets/Stacking.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,11 +202,11 @@ void PortalScaffold::apply()
         d->loading->setKeyboardPassesThrough(m_state.keyboardPassesUnderLoading);
     }
     d->loading->setVisible(m_state.isLoading);
-    d->blur->raise();
-    d->loading->raise();
     if (d->error) {
         d->error->setVisible(failed);
-        d->error->raise();
+        stacking::raiseInOrder({d->blur, d->loading, d->error});
+    } else {
+        stacking::raiseInOrder({d->blur, d->loading});
     }
 }
 

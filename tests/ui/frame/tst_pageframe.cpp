@@ -309,6 +309,46 @@ private Q_SLOTS:
         QCOMPARE(gaussianBlur(step, 0).pixel(99, 0), step.pixel(99, 0));
     }
 
+    // A page sets its state many times while it loads (a title, a cleared error, the load
+    // again): none of it moves the layers, so nothing under the loading layer is painted
+    // again, away from the spinner. A widget the page adds to the content area later still
+    // goes beneath the layers at the next change.
+    void stateChangesUnderTheLoadRepaintNothingBeneath()
+    {
+        Frame f;
+        auto* corner = new QWidget(f.body); // far from the loading card and its spinner
+        corner->setGeometry(0, 0, 40, 40);
+        corner->setAutoFillBackground(true);
+        corner->show();
+        FrameState s;
+        s.pageTitle = QStringLiteral("Classes");
+        s.isLoading = true;
+        f.frame->setState(s);
+        f.frame->errorOverlay(); // made, as after a first failure, so all three layers are ordered
+        f.frame->setLoading(true);
+        QTRY_VERIFY(f.frame->loadingOverlay()->isVisible());
+        QTest::qWait(50);
+
+        testenv::PaintCounter paints;
+        for (int i = 0; i < 3; ++i) {
+            f.frame->setPageTitle(QStringLiteral("Classes %1").arg(i));
+            f.frame->setErrorMessage(QString());
+            f.frame->setLoading(true);
+            QTest::qWait(30);
+        }
+        QCOMPARE(paints.paints(corner), 0);
+        QCOMPARE(f.header->received.pageTitle, QStringLiteral("Classes 2"));
+
+        auto* later = new QPushButton(QStringLiteral("Later"), f.frame->contentArea());
+        later->setGeometry(0, 0, 80, 30);
+        later->show();
+        QCOMPARE(f.topmostAt(later), later);
+        f.frame->setPageTitle(QStringLiteral("Classes"));
+        QVERIFY(within(f.frame->loadingOverlay(), f.topmostAt(later)));
+        f.frame->setErrorMessage(QStringLiteral("Server error"));
+        QVERIFY(within(f.frame->errorOverlay(), f.topmostAt(later)));
+    }
+
     void loadingOverlayCoversItsParent()
     {
         QWidget page;
