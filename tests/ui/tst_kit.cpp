@@ -6,6 +6,7 @@
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/frame/Overlays.h"
+#include "ui/frame/PageFrame.h"
 #include "ui/register/LineClampDelegate.h"
 #include "ui/register/Pager.h"
 #include "ui/register/ProcessingOverlay.h"
@@ -1368,6 +1369,31 @@ private Q_SLOTS:
         const QRect shown(far->mapTo(body->viewport(), QPoint(0, 0)), far->size());
         QVERIFY2(body->viewport()->rect().contains(shown), "the far button is still out of view");
         delete body;
+    }
+
+    // In a page's frame, the page's column covers the whole viewport and paints the page's
+    // ground itself, so the viewport behind it is not painted as well when the page is
+    // painted again; the ground is the page colour, below sections too short to fill the
+    // page as much as beside them.
+    void registryPageBodyPaintsItsGroundOnce()
+    {
+        auto* body = new RegistryPageBody();
+        body->makeSection<QWidget>()->setFixedHeight(60);
+        auto* frame = new PortalScaffold(new QWidget, new QWidget, body, host);
+        frame->resize(900, 500);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body->window()));
+        QTest::qWait(20);
+
+        testenv::PaintCounter paints;
+        frame->resize(920, 500); // all of it laid out and painted again
+        QTRY_VERIFY(paints.paints(body->widget()) > 0);
+        QCOMPARE(paints.paints(body->viewport()), 0);
+        QCOMPARE(body->widget()->geometry(), body->viewport()->rect());
+        const QImage shot = body->grab().toImage();
+        QCOMPARE(shot.pixelColor(5, 5), theme::adminBackground);
+        QCOMPARE(shot.pixelColor(300, body->height() - 10), theme::adminBackground);
+        delete frame;
     }
 
     void lineClampKeepsAtMostTheGivenLines_data()

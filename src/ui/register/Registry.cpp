@@ -143,6 +143,27 @@ void RegistryCard::paintEvent(QPaintEvent* event)
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The page's column. The area resizes it to at least the viewport's size, so it always
+// covers the viewport and alone paints the page's ground. Painted here it counts as opaque,
+// and nothing behind it (the viewport, the frame's content area) is painted again beneath
+// it; a ground from the style sheet would not count, and all three would fill the whole
+// page at every repaint.
+class PageColumn : public QWidget {
+public:
+    PageColumn() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        painting::fillRect(p, event->rect(), theme::adminBackground);
+    }
+};
+
+} // namespace
+
 RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("RegistryPageBody"));
@@ -151,9 +172,8 @@ RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
     // The column takes the window's width; where its sections need more (a narrow window), it
     // scrolls sideways too, so that nothing is cut off out of reach.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* inner = new QWidget();
+    auto* inner = new PageColumn();
     inner->setObjectName(QStringLiteral("RegistryColumn"));
-    theme::setLook(inner, "canvas");
 
     m_column = new QVBoxLayout(inner);
     m_column->setContentsMargins(20, 20, 20, 20);
@@ -161,7 +181,7 @@ RegistryPageBody::RegistryPageBody(QWidget* parent) : QScrollArea(parent)
     m_column->addStretch(1);
     setWidget(inner);
     viewport()->setObjectName(QStringLiteral("RegistryViewport"));
-    theme::setLook(viewport(), "canvas");
+    viewport()->setAutoFillBackground(false);
 }
 
 void RegistryPageBody::insertSection(QWidget* section, int stretch)
