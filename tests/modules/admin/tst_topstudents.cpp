@@ -242,8 +242,10 @@ private Q_SLOTS:
         QVERIFY(p->isUpdating());
         QVERIFY(p->insightPanel()->updatingLabel()->isVisible());
         QCOMPARE(p->insightPanel()->sentencesOpacityTarget(), 0.4);
+        QTRY_VERIFY(p->insightPanel()->sentencesOpacity() < 1.0); // the sentences fade
         QTRY_VERIFY(!p->isUpdating());
         QVERIFY(p->insightPanel()->activeBadge()->isVisible());
+        QTRY_COMPARE(p->insightPanel()->sentencesOpacity(), 1.0); // and come back
         QVERIFY(p->modeButtons()[1]->isChecked() && !p->modeButtons()[0]->isChecked());
         QCOMPARE(cards(p), QStringList({
                                "Chukwuemeka Obi | #1 | Class: JSS 1 | Class Top Performer | 50.0%",

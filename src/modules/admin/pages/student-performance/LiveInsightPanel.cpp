@@ -7,16 +7,16 @@
 #include "ui/widgets/Spinner.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace brackenloft {
 
@@ -53,6 +53,13 @@ public:
     }
 
     QTextDocument* document() const { return m_doc; }
+    void setOpacity(double opacity)
+    {
+        if (m_opacity == opacity)
+            return;
+        m_opacity = opacity;
+        update();
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
@@ -78,6 +85,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.setOpacity(m_opacity);
         richtext::setTextWidth(m_doc, qMax(1, width()));
         m_doc->drawContents(&painter);
     }
@@ -85,6 +93,35 @@ protected:
 private:
     QTextDocument* m_doc;
     mutable HeightsByWidth m_heights;
+    double m_opacity = 1.0;
+};
+
+// The dot before a sentence: a disc in the accent colour, faded with its sentence.
+class SentenceDot : public QWidget {
+public:
+    SentenceDot(const QColor& color, double opacity) : m_color(color), m_opacity(opacity) { setFixedSize(6, 6); }
+    void setOpacity(double opacity)
+    {
+        if (m_opacity == opacity)
+            return;
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(m_opacity);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+    double m_opacity;
 };
 
 } // namespace
@@ -122,9 +159,6 @@ LiveInsightPanel::LiveInsightPanel(QWidget* parent) : QWidget(parent)
     m_sentences = new QVBoxLayout(m_sentenceBox);
     m_sentences->setContentsMargins(0, 0, 0, 0);
     m_sentences->setSpacing(8);
-    m_fade = new QGraphicsOpacityEffect(m_sentenceBox);
-    m_fade->setOpacity(1.0);
-    m_sentenceBox->setGraphicsEffect(m_fade);
     column->addWidget(m_sentenceBox);
 }
 
@@ -149,14 +183,25 @@ void LiveInsightPanel::setInsight(const studentperformance::Insight& insight, bo
     if (m_firstSet || insight.sentences != m_shownSentences || accent != m_shownAccent)
         drawSentences(insight.sentences, accent);
 
-    // The sentences fade to 40 % while the page is updating, over 200 ms.
+    // The sentences fade to 40 % while the page is updating, over 200 ms. Each sentence and
+    // its dot is drawn at that opacity (they do not overlap, so this is how the whole box
+    // would look faded); a fade of the box as one picture would draw it into an image first
+    // at every repaint.
     const double target = updating ? 0.4 : 1.0;
     if (m_firstSet || !isVisible()) {
-        m_fade->setOpacity(target);
+        if (m_glide)
+            m_glide->stop();
+        fadeSentences(target);
     } else if (updating != m_updating) {
-        auto* glide = new QPropertyAnimation(m_fade, "opacity", this);
+        if (m_glide)
+            m_glide->stop();
+        auto* glide = new QVariantAnimation(this);
         glide->setDuration(200);
+        glide->setStartValue(m_sentenceOpacity);
         glide->setEndValue(target);
+        connect(glide, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { fadeSentences(value.toDouble()); });
+        m_glide = glide;
         glide->start(QAbstractAnimation::DeleteWhenStopped);
     }
     m_updating = updating;
@@ -172,6 +217,7 @@ void LiveInsightPanel::drawSentences(const QList<studentperformance::Sentence>& 
         delete item;
     }
     m_documents.clear();
+    m_faded.clear();
     for (const studentperformance::Sentence& sentence : sentences) {
         auto* row = new QWidget();
         auto* line = new QHBoxLayout(row);
@@ -180,16 +226,27 @@ void LiveInsightPanel::drawSentences(const QList<studentperformance::Sentence>& 
         // The dot sits on the middle of the first line.
         auto* dotColumn = new QVBoxLayout();
         dotColumn->setContentsMargins(0, 8, 0, 0);
-        auto* dot = new QWidget();
-        dot->setFixedSize(6, 6);
-        theme::setTint(dot, accent, 3);
+        auto* dot = new SentenceDot(accent, m_sentenceOpacity);
         dotColumn->addWidget(dot);
         dotColumn->addStretch(1);
         line->addLayout(dotColumn);
         auto* view = new SentenceView(sentence);
+        view->setOpacity(m_sentenceOpacity);
         line->addWidget(view, 1);
         m_documents << view->document();
+        m_faded << dot << view;
         m_sentences->addWidget(row);
+    }
+}
+
+void LiveInsightPanel::fadeSentences(double opacity)
+{
+    m_sentenceOpacity = opacity;
+    for (QWidget* faded : std::as_const(m_faded)) {
+        if (auto* view = dynamic_cast<SentenceView*>(faded))
+            view->setOpacity(opacity);
+        else if (auto* dot = dynamic_cast<SentenceDot*>(faded))
+            dot->setOpacity(opacity);
     }
 }
 

@@ -4,10 +4,11 @@
 // are drawn bold in indigo through text formats (the sentences are never read as markup).
 #include "modules/admin/pages/student-performance/StudentPerformance.h"
 
+#include <QPointer>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QLabel;
+class QVariantAnimation;
 class QTextDocument;
 class QVBoxLayout;
 
@@ -29,8 +30,10 @@ public:
     QStringList sentenceTexts() const;
     QLabel* updatingLabel() const { return m_updatingLabel; }
     QLabel* activeBadge() const { return m_badge; }
-    // The opacity the sentences are heading for (0.4 while updating, else 1).
+    // The opacity the sentences are heading for (0.4 while updating, else 1), and the one
+    // they are drawn at now.
     double sentencesOpacityTarget() const { return m_updating ? 0.4 : 1.0; }
+    double sentencesOpacity() const { return m_sentenceOpacity; }
 
     // The text colours of the sentences: emphasised pieces and the rest.
     static QColor emphasisColor();
@@ -38,6 +41,7 @@ public:
 
 private:
     void drawSentences(const QList<studentperformance::Sentence>& sentences, const QColor& accent);
+    void fadeSentences(double opacity);
 
     QLabel* m_icon = nullptr;
     QLabel* m_heading = nullptr;
@@ -47,8 +51,10 @@ private:
     QWidget* m_divider = nullptr;
     QWidget* m_sentenceBox = nullptr;
     QVBoxLayout* m_sentences = nullptr;
-    QGraphicsOpacityEffect* m_fade = nullptr;
+    QPointer<QVariantAnimation> m_glide;
+    double m_sentenceOpacity = 1.0;
     QList<QTextDocument*> m_documents;
+    QList<QWidget*> m_faded; // the sentences and their dots, drawn at m_sentenceOpacity
     QList<studentperformance::Sentence> m_shownSentences;
     QColor m_shownAccent;
     QString m_iconName;
