@@ -13,6 +13,7 @@
 #include "ui/register/Registry.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/register/SearchField.h"
+#include "ui/widgets/BroadsheetGrid.h"
 #include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/ColorPill.h"
 #include "ui/widgets/DragScroll.h"
@@ -1394,6 +1395,46 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(5, 5), theme::adminBackground);
         QCOMPARE(shot.pixelColor(300, body->height() - 10), theme::adminBackground);
         delete frame;
+    }
+
+    // Rows given as a count and a maker are made as they are first asked for: those in view
+    // when the grid paints, any other when it is read (a screen reader, a scroll), each once;
+    // rows set again drop the old maker.
+    void broadsheetGridMakesRowsAsTheyAreAsked()
+    {
+        auto* column = new QVBoxLayout(host);
+        auto* grid = new BroadsheetGrid(host);
+        column->addWidget(grid);
+        grid->setColumns(
+            {{QStringLiteral("STUDENT NAME"), BroadsheetColumn::Name}, {QStringLiteral("Maths"), BroadsheetColumn::Turned}},
+            110);
+        QList<int> made;
+        grid->setRows(5000, [&made](int r) {
+            made << r;
+            return QList<BroadsheetCell>{{QStringLiteral("Student %1").arg(r + 1)},
+                                         {QString::number(r % 100), Qt::red, QStringLiteral("tip %1").arg(r)}};
+        });
+        QCOMPARE(grid->rowCount(), 5000);
+        QVERIFY(made.isEmpty());
+        QTRY_VERIFY(!made.isEmpty()); // painted
+        QVERIFY2(made.size() < 100, qPrintable(QString::number(made.size())));
+        QVERIFY(!made.contains(4999));
+
+        QCOMPARE(testenv::viewRowTexts(grid, 4999), QStringList({QStringLiteral("Student 5000"), QStringLiteral("99")}));
+        QCOMPARE(testenv::viewCellColor(grid, 4999, 1), QColor(Qt::red));
+        QCOMPARE(testenv::viewCell(grid, 4999, 1, Qt::ToolTipRole).toString(), QStringLiteral("tip 4999"));
+        QCOMPARE(made.count(4999), 1);
+        grid->scrollToBottom();
+        QTest::qWait(50);
+        QCOMPARE(made.count(4999), 1);
+        QCOMPARE(std::count(made.cbegin(), made.cend(), 0), 1);
+
+        grid->setRows({{{QStringLiteral("Ada")}, {QStringLiteral("53")}}});
+        made.clear();
+        QTest::qWait(50);
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(testenv::viewRowTexts(grid, 0), QStringList({QStringLiteral("Ada"), QStringLiteral("53")}));
+        QVERIFY(made.isEmpty());
     }
 
     void lineClampKeepsAtMostTheGivenLines_data()

@@ -5,6 +5,7 @@
 #include "ui/widgets/DragScroll.h"
 
 #include <QAbstractTableModel>
+#include <QBitArray>
 #include <QBrush>
 #include <QHeaderView>
 #include <QPainter>
@@ -34,7 +35,7 @@ public:
     {
         if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_grid->columns().size())
             return {};
-        const QList<BroadsheetCell>& row = m_rows.at(index.row());
+        const QList<BroadsheetCell>& row = rowAt(index.row());
         if (index.column() >= row.size())
             return {};
         const BroadsheetCell& cell = row.at(index.column());
@@ -78,12 +79,36 @@ public:
     {
         beginResetModel();
         m_rows = std::move(rows);
+        m_made.fill(true, m_rows.size());
+        m_make = nullptr;
+        endResetModel();
+    }
+
+    void setRows(int count, std::function<QList<BroadsheetCell>(int)> make)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.resize(qMax(0, count));
+        m_made.fill(false, m_rows.size());
+        m_make = std::move(make);
         endResetModel();
     }
 
 private:
+    // Row r, made now if it has not been asked for before.
+    const QList<BroadsheetCell>& rowAt(int r) const
+    {
+        if (!m_made.testBit(r)) {
+            m_rows[r] = m_make ? m_make(r) : QList<BroadsheetCell>();
+            m_made.setBit(r);
+        }
+        return m_rows.at(r);
+    }
+
     const BroadsheetGrid* m_grid;
-    QList<QList<BroadsheetCell>> m_rows;
+    mutable QList<QList<BroadsheetCell>> m_rows;
+    mutable QBitArray m_made; // which of m_rows are made
+    std::function<QList<BroadsheetCell>(int)> m_make;
     QFont m_bold; // only the weight is set: the rest is the view's
 };
 
@@ -196,6 +221,11 @@ void BroadsheetGrid::setColumns(const QList<BroadsheetColumn>& columns, int head
 void BroadsheetGrid::setRows(QList<QList<BroadsheetCell>> rows)
 {
     m_model->setRows(std::move(rows));
+}
+
+void BroadsheetGrid::setRows(int count, std::function<QList<BroadsheetCell>(int row)> rowAt)
+{
+    m_model->setRows(count, std::move(rowAt));
 }
 
 } // namespace brackenloft

@@ -4,14 +4,19 @@
 // bottom of a tall heading row; other headings lie flat in their column's colour. Both
 // scroll bars are always shown, and a drag with the mouse (or a touch) scrolls the grid.
 // The cells are kept as given and read by the view as it paints them, so a sheet of many
-// students costs what its rows in view cost to draw, not an item per cell.
+// students costs what its rows in view cost to draw, not an item per cell. Rows may also be
+// given as a count and a function that makes one row: each row is then made when it is
+// first asked for (by the view as it comes into sight, or a screen reader) and kept.
 //
 //   grid->setColumns({{"STUDENT NAME", BroadsheetColumn::Name}, {"Maths", BroadsheetColumn::Turned}, ...}, 110);
 //   grid->setRows({{{"ADA OBI"}, {"53"}, ...}});
+//   grid->setRows(int(records.size()), [records](int row) { return cellsOf(records[row]); });
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QTableView>
+
+#include <functional>
 
 namespace brackenloft {
 
@@ -42,6 +47,9 @@ public:
     void setColumns(const QList<BroadsheetColumn>& columns, int headingHeight);
     // A row's cells beyond the columns are not shown.
     void setRows(QList<QList<BroadsheetCell>> rows);
+    // count rows, row r made by rowAt(r) when first asked for; rowAt is kept until the rows
+    // are set again, so it holds (or shares) what it reads.
+    void setRows(int count, std::function<QList<BroadsheetCell>(int row)> rowAt);
     const QList<BroadsheetColumn>& columns() const { return m_columns; }
     int rowCount() const;
     int columnCount() const;

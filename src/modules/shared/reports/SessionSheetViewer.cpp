@@ -45,6 +45,42 @@ BroadsheetCell missing()
     return {QStringLiteral("-"), kGreyText, {}};
 }
 
+// A student's row of one term's sheet: the name, each subject's total ("-" where none), the
+// term's total and average, and the session's average.
+QList<BroadsheetCell> termRow(const Json& student, const QString& term, const QStringList& subjects)
+{
+    QList<BroadsheetCell> row;
+    row.reserve(subjects.size() + 4);
+    row.append({studentName(student), {}, {}});
+    const Json* entry = termEntry(student, term);
+    for (const QString& subject : subjects) {
+        const std::optional<double> total = entry ? termSubjectTotal(*entry, subject) : std::nullopt;
+        row.append(total ? BroadsheetCell{whole(*total), {}, {}} : missing());
+    }
+    row.append({entry ? whole(numberOf(*entry, "total_sum")) : QStringLiteral("0"), {}, {}});
+    row.append({(entry ? oneDecimal(numberOf(*entry, "average")) : QStringLiteral("0.0")) + QLatin1Char('%'), {}, {}});
+    row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
+    return row;
+}
+
+// A student's row of the session's summary: the name, each term's total and average ("-"
+// where the term has no entry), and the session's average.
+QList<BroadsheetCell> summaryRow(const Json& student, const QStringList& terms)
+{
+    QList<BroadsheetCell> row{{studentName(student), {}, {}}};
+    for (const QString& term : terms) {
+        if (const Json* entry = termEntry(student, term)) {
+            row.append({whole(numberOf(*entry, "total_sum")), {}, {}});
+            row.append({oneDecimal(numberOf(*entry, "average")) + QLatin1Char('%'), {}, {}});
+        } else {
+            row.append(missing());
+            row.append(missing());
+        }
+    }
+    row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
+    return row;
+}
+
 } // namespace
 
 namespace sheetreads {
@@ -422,24 +458,11 @@ void SessionSheetViewer::drawGrids()
         columns.append({QStringLiteral("TERM TOTAL"), BroadsheetColumn::Figure, kTeal, 0});
         columns.append({QStringLiteral("TERM AVG"), BroadsheetColumn::Figure, kDeepOrange, 0});
         columns.append({QStringLiteral("SESSION OVERALL"), BroadsheetColumn::Figure, kPurple, 0});
-        QList<QList<BroadsheetCell>> cells;
-        cells.reserve(rows.size());
-        for (const Json& student : rows) {
-            QList<BroadsheetCell> row;
-            row.reserve(subjects.size() + 4);
-            row.append({studentName(student), {}, {}});
-            const Json* entry = termEntry(student, term);
-            for (const QString& subject : subjects) {
-                const std::optional<double> total = entry ? termSubjectTotal(*entry, subject) : std::nullopt;
-                row.append(total ? BroadsheetCell{whole(*total), {}, {}} : missing());
-            }
-            row.append({entry ? whole(numberOf(*entry, "total_sum")) : QStringLiteral("0"), {}, {}});
-            row.append({(entry ? oneDecimal(numberOf(*entry, "average")) : QStringLiteral("0.0")) + QLatin1Char('%'), {}, {}});
-            row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
-            cells.append(std::move(row));
-        }
         m_grids[t]->setColumns(columns, 110);
-        m_grids[t]->setRows(std::move(cells));
+        // Each row is made when its grid first shows it (the sheets of the other terms and
+        // the summary may never be opened).
+        m_grids[t]->setRows(int(rows.size()),
+                            [rows, term, subjects](int r) { return termRow(rows.at(r), term, subjects); });
         static_cast<QStackedWidget*>(m_views->widget(t))->setCurrentIndex(rows.isEmpty() ? 1 : 0);
     }
     if (m_grids.size() == m_terms.size() + 1 && !m_terms.isEmpty()) {
@@ -449,23 +472,8 @@ void SessionSheetViewer::drawGrids()
             columns.append({term.toUpper() + QStringLiteral(" AVG"), BroadsheetColumn::Figure, kDeepOrange, 0});
         }
         columns.append({QStringLiteral("SESSION OVERALL"), BroadsheetColumn::Figure, kPurple, 0});
-        QList<QList<BroadsheetCell>> cells;
-        for (const Json& student : rows) {
-            QList<BroadsheetCell> row{{studentName(student), {}, {}}};
-            for (const QString& term : m_terms) {
-                if (const Json* entry = termEntry(student, term)) {
-                    row.append({whole(numberOf(*entry, "total_sum")), {}, {}});
-                    row.append({oneDecimal(numberOf(*entry, "average")) + QLatin1Char('%'), {}, {}});
-                } else {
-                    row.append(missing());
-                    row.append(missing());
-                }
-            }
-            row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});
-            cells.append(std::move(row));
-        }
         m_grids.last()->setColumns(columns, 70);
-        m_grids.last()->setRows(std::move(cells));
+        m_grids.last()->setRows(int(rows.size()), [rows, terms = m_terms](int r) { return summaryRow(rows.at(r), terms); });
     }
 }
 

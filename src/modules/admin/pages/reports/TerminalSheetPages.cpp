@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brackenloft {
 
 using namespace broadsheet;
@@ -33,6 +35,32 @@ QCoro::Task<ApiReply> fetchFullClassReport(QString classId, QString session, QSt
         .add(QStringLiteral("session"), session)
         .add(QStringLiteral("term"), term);
     return api::get(QStringLiteral("/api/getFullClassReport/") + segment(classId), std::move(query), HeaderStyle::AuthFirst);
+}
+
+// One student's row of the sheet: the name, each subject's total (its CA and exam in the
+// tooltip; "-" in grey where the student has no result), the sum of the totals and the
+// average.
+QList<BroadsheetCell> terminalRow(const Json& record, const QStringList& subjects)
+{
+    QList<BroadsheetCell> row;
+    row.reserve(subjects.size() + 3);
+    row.append({studentName(record), {}, {}});
+    double sum = 0;
+    for (const QString& subject : subjects) {
+        const Json* result = resultFor(record, subject);
+        if (!result) {
+            row.append({QStringLiteral("-"), kGreyText, {}});
+            continue;
+        }
+        const double total = resultTotal(*result);
+        sum += total;
+        row.append({whole(total), {},
+                    subject + QLatin1String("\nCA: ") + scoreText(numberOf(*result, "ca")) + QLatin1String(" | Exam: ")
+                        + scoreText(numberOf(*result, "exam"))});
+    }
+    row.append({whole(sum), {}, {}});
+    row.append({oneDecimal(numberOf(record, "average")) + QLatin1Char('%'), {}, {}});
+    return row;
 }
 
 } // namespace
@@ -191,35 +219,16 @@ void TerminalResultViewerPage::drawState()
 void TerminalResultViewerPage::drawGrid()
 {
     QList<BroadsheetColumn> columns{{QStringLiteral("STUDENT NAME"), BroadsheetColumn::Name, {}, 0}};
-    for (const QString& subject : m_subjects)
+    for (const QString& subject : std::as_const(m_subjects))
         columns.append({subject, BroadsheetColumn::Turned, {}, 0});
     columns.append({QStringLiteral("TOTAL"), BroadsheetColumn::Figure, {}, 110});
     columns.append({QStringLiteral("AVG"), BroadsheetColumn::Figure, {}, 110});
-    QList<QList<BroadsheetCell>> rows;
-    rows.reserve(m_records.size());
-    for (const Json& record : m_records) {
-        QList<BroadsheetCell> row;
-        row.reserve(m_subjects.size() + 3);
-        row.append({studentName(record), {}, {}});
-        double sum = 0;
-        for (const QString& subject : m_subjects) {
-            const Json* result = resultFor(record, subject);
-            if (!result) {
-                row.append({QStringLiteral("-"), kGreyText, {}});
-                continue;
-            }
-            const double total = resultTotal(*result);
-            sum += total;
-            row.append({whole(total), {},
-                        subject + QLatin1String("\nCA: ") + scoreText(numberOf(*result, "ca")) + QLatin1String(" | Exam: ")
-                            + scoreText(numberOf(*result, "exam"))});
-        }
-        row.append({whole(sum), {}, {}});
-        row.append({oneDecimal(numberOf(record, "average")) + QLatin1Char('%'), {}, {}});
-        rows.append(std::move(row));
-    }
     m_grid->setColumns(columns, 110);
-    m_grid->setRows(std::move(rows));
+    // Each student's row is made when the grid first shows it; the grid shares the records
+    // and subjects as they are now (a later load sets new rows).
+    m_grid->setRows(int(m_records.size()), [records = m_records, subjects = m_subjects](int r) {
+        return terminalRow(records.at(r), subjects);
+    });
 }
 
 } // namespace brackenloft
