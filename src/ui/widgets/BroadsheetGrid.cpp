@@ -1,5 +1,6 @@
 #include "ui/widgets/BroadsheetGrid.h"
 
+#include "core/Log.h"
 #include "ui/Theme.h"
 #include "ui/widgets/CellTextDelegate.h"
 #include "ui/widgets/DragScroll.h"
@@ -95,12 +96,17 @@ public:
     }
 
 private:
-    // Row r, made now if it has not been asked for before.
+    // Row r, made now if it has not been asked for before. It is asked for while the grid
+    // paints: a row that cannot be made shows empty rather than end the paint.
     const QList<BroadsheetCell>& rowAt(int r) const
     {
         if (!m_made.testBit(r)) {
-            m_rows[r] = m_make ? m_make(r) : QList<BroadsheetCell>();
             m_made.setBit(r);
+            try {
+                m_rows[r] = m_make ? m_make(r) : QList<BroadsheetCell>();
+            } catch (const std::exception& e) {
+                log::line(QStringLiteral("A broadsheet row could not be made: %1").arg(QString::fromUtf8(e.what())));
+            }
         }
         return m_rows.at(r);
     }

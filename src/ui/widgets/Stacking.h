@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <iterator>
 
 namespace brackenloft::stacking {
 
