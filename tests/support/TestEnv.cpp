@@ -10,6 +10,7 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -289,6 +290,19 @@ bool PaintCounter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint)
         ++m_paints[watched];
+    return false;
+}
+
+bool waitUntilUnpainted(const QObject* widget, int quietMs, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        PaintCounter paints;
+        QTest::qWait(quietMs);
+        if (paints.paints(widget) == 0)
+            return true;
+    }
     return false;
 }
 

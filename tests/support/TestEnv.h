@@ -129,4 +129,8 @@ private:
     QHash<const QObject*, int> m_paints;
 };
 
+// Waits until widget has gone quietMs without being painted (its first paints, and those of
+// the layers shown over it, are over), for at most timeoutMs; whether it did.
+bool waitUntilUnpainted(const QObject* widget, int quietMs = 60, int timeoutMs = 5000);
+
 } // namespace testenv

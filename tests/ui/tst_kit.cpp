@@ -1384,7 +1384,7 @@ private Q_SLOTS:
         frame->resize(900, 500);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(body->window()));
-        QTest::qWait(20);
+        QVERIFY(testenv::waitUntilUnpainted(body->widget()));
 
         testenv::PaintCounter paints;
         frame->resize(920, 500); // all of it laid out and painted again

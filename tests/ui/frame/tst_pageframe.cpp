@@ -327,7 +327,7 @@ private Q_SLOTS:
         f.frame->errorOverlay(); // made, as after a first failure, so all three layers are ordered
         f.frame->setLoading(true);
         QTRY_VERIFY(f.frame->loadingOverlay()->isVisible());
-        QTest::qWait(50);
+        QVERIFY(testenv::waitUntilUnpainted(corner)); // painted under the veil as it came
 
         testenv::PaintCounter paints;
         for (int i = 0; i < 3; ++i) {
