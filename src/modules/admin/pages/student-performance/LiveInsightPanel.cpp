@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
-#include <utility>
 
 namespace brackenloft {
 
@@ -26,11 +25,12 @@ constexpr QColor kEmphasis = theme::material::indigo;
 constexpr QColor kPlain = theme::argb(0xFF334155);
 constexpr QColor kUpdating = theme::argb(0xFF3949AB); // indigo 600
 
-// One sentence, drawn from its document at the width it is given and as high as its text.
+// One sentence, drawn from its document at the width it is given and as high as its text,
+// at the panel's opacity for its sentences.
 class SentenceView : public QWidget {
 public:
-    explicit SentenceView(const studentperformance::Sentence& sentence, QWidget* parent = nullptr)
-        : QWidget(parent), m_doc(new richtext::SafeTextDocument(this))
+    SentenceView(const studentperformance::Sentence& sentence, const LiveInsightPanel* panel)
+        : m_doc(new richtext::SafeTextDocument(this)), m_panel(panel)
     {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -53,13 +53,6 @@ public:
     }
 
     QTextDocument* document() const { return m_doc; }
-    void setOpacity(double opacity)
-    {
-        if (m_opacity == opacity)
-            return;
-        m_opacity = opacity;
-        update();
-    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
@@ -85,7 +78,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setOpacity(m_opacity);
+        painter.setOpacity(m_panel->sentencesOpacity());
         richtext::setTextWidth(m_doc, qMax(1, width()));
         m_doc->drawContents(&painter);
     }
@@ -93,19 +86,15 @@ protected:
 private:
     QTextDocument* m_doc;
     mutable HeightsByWidth m_heights;
-    double m_opacity = 1.0;
+    const LiveInsightPanel* m_panel;
 };
 
 // The dot before a sentence: a disc in the accent colour, faded with its sentence.
 class SentenceDot : public QWidget {
 public:
-    SentenceDot(const QColor& color, double opacity) : m_color(color), m_opacity(opacity) { setFixedSize(6, 6); }
-    void setOpacity(double opacity)
+    SentenceDot(const QColor& color, const LiveInsightPanel* panel) : m_color(color), m_panel(panel)
     {
-        if (m_opacity == opacity)
-            return;
-        m_opacity = opacity;
-        update();
+        setFixedSize(6, 6);
     }
 
 protected:
@@ -113,7 +102,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(m_opacity);
+        painter.setOpacity(m_panel->sentencesOpacity());
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_color);
         painter.drawEllipse(QRectF(rect()));
@@ -121,7 +110,7 @@ protected:
 
 private:
     QColor m_color;
-    double m_opacity;
+    const LiveInsightPanel* m_panel;
 };
 
 } // namespace
@@ -217,7 +206,6 @@ void LiveInsightPanel::drawSentences(const QList<studentperformance::Sentence>& 
         delete item;
     }
     m_documents.clear();
-    m_faded.clear();
     for (const studentperformance::Sentence& sentence : sentences) {
         auto* row = new QWidget();
         auto* line = new QHBoxLayout(row);
@@ -226,28 +214,23 @@ void LiveInsightPanel::drawSentences(const QList<studentperformance::Sentence>& 
         // The dot sits on the middle of the first line.
         auto* dotColumn = new QVBoxLayout();
         dotColumn->setContentsMargins(0, 8, 0, 0);
-        auto* dot = new SentenceDot(accent, m_sentenceOpacity);
+        auto* dot = new SentenceDot(accent, this);
         dotColumn->addWidget(dot);
         dotColumn->addStretch(1);
         line->addLayout(dotColumn);
-        auto* view = new SentenceView(sentence);
-        view->setOpacity(m_sentenceOpacity);
+        auto* view = new SentenceView(sentence, this);
         line->addWidget(view, 1);
         m_documents << view->document();
-        m_faded << dot << view;
         m_sentences->addWidget(row);
     }
 }
 
 void LiveInsightPanel::fadeSentences(double opacity)
 {
+    if (m_sentenceOpacity == opacity)
+        return;
     m_sentenceOpacity = opacity;
-    for (QWidget* faded : std::as_const(m_faded)) {
-        if (auto* view = dynamic_cast<SentenceView*>(faded))
-            view->setOpacity(opacity);
-        else if (auto* dot = dynamic_cast<SentenceDot*>(faded))
-            dot->setOpacity(opacity);
-    }
+    m_sentenceBox->update(); // the sentences and their dots, drawn at it
 }
 
 QString LiveInsightPanel::headingText() const

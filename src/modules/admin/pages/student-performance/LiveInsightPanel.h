@@ -54,7 +54,6 @@ private:
     QPointer<QVariantAnimation> m_glide;
     double m_sentenceOpacity = 1.0;
     QList<QTextDocument*> m_documents;
-    QList<QWidget*> m_faded; // the sentences and their dots, drawn at m_sentenceOpacity
     QList<studentperformance::Sentence> m_shownSentences;
     QColor m_shownAccent;
     QString m_iconName;
