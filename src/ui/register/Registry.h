@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <functional>
 #include <map>
 #include <utility>

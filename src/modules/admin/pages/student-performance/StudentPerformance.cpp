@@ -187,6 +187,8 @@ QList<StudentPerformanceRow> rowsOf(const Json& body)
     const Json* data = json::find(body, "data");
     if (!data || !data->is_array())
         return rows;
+    // A school's whole ranking: grown in one step rather than moved at every doubling.
+    rows.reserve(qsizetype(data->size()));
     for (const Json& record : *data)
         if (record.is_object())
             rows.append(StudentPerformanceRow::fromJson(record));
