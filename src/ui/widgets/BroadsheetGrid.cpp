@@ -229,6 +229,11 @@ void BroadsheetGrid::setRows(QList<QList<BroadsheetCell>> rows)
     m_model->setRows(std::move(rows));
 }
 
+BroadsheetCell BroadsheetCell::missing()
+{
+    return {QStringLiteral("-"), theme::material::grey, {}};
+}
+
 void BroadsheetGrid::setRows(int count, std::function<QList<BroadsheetCell>(int row)> rowAt)
 {
     m_model->setRows(count, std::move(rowAt));

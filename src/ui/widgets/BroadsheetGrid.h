@@ -32,6 +32,9 @@ struct BroadsheetCell {
     QString text;
     QColor color;  // invalid: the column's
     QString toolTip;
+
+    // The cell of a result the student does not have: "-" in grey.
+    static BroadsheetCell missing();
 };
 
 class BroadsheetModel;

@@ -29,7 +29,6 @@ constexpr QColor kTeal = theme::argb(0xFF009688);
 constexpr QColor kRed = theme::argb(0xFFD32F2F);
 constexpr QColor kDeepOrange = theme::argb(0xFFE64A19);
 constexpr QColor kPurple = theme::argb(0xFF7B1FA2);
-constexpr QColor kGreyText = theme::argb(0xFF9E9E9E);
 constexpr theme::TextLook kTitle{theme::argb(0xFF0F172A), 20, 800};
 constexpr theme::TextLook kCaption{theme::argb(0xFF64748B), 11, 600};
 constexpr theme::TextLook kValue{theme::argb(0xFF0F172A), 18, 800};
@@ -38,11 +37,6 @@ constexpr theme::TextLook kChartCaption{theme::argb(0xFF9E9E9E), 10, 700};
 QColor bandColor(Band band)
 {
     return band == Band::Top ? kTeal : band == Band::AtRisk ? kRed : kIndigo;
-}
-
-BroadsheetCell missing()
-{
-    return {QStringLiteral("-"), kGreyText, {}};
 }
 
 // A student's row of one term's sheet: the name, each subject's total ("-" where none), the
@@ -55,7 +49,7 @@ QList<BroadsheetCell> termRow(const Json& student, const QString& term, const QS
     const Json* entry = termEntry(student, term);
     for (const QString& subject : subjects) {
         const std::optional<double> total = entry ? termSubjectTotal(*entry, subject) : std::nullopt;
-        row.append(total ? BroadsheetCell{whole(*total), {}, {}} : missing());
+        row.append(total ? BroadsheetCell{whole(*total), {}, {}} : BroadsheetCell::missing());
     }
     row.append({entry ? whole(numberOf(*entry, "total_sum")) : QStringLiteral("0"), {}, {}});
     row.append({(entry ? oneDecimal(numberOf(*entry, "average")) : QStringLiteral("0.0")) + QLatin1Char('%'), {}, {}});
@@ -73,8 +67,8 @@ QList<BroadsheetCell> summaryRow(const Json& student, const QStringList& terms)
             row.append({whole(numberOf(*entry, "total_sum")), {}, {}});
             row.append({oneDecimal(numberOf(*entry, "average")) + QLatin1Char('%'), {}, {}});
         } else {
-            row.append(missing());
-            row.append(missing());
+            row.append(BroadsheetCell::missing());
+            row.append(BroadsheetCell::missing());
         }
     }
     row.append({oneDecimal(numberOf(student, "average")) + QLatin1Char('%'), {}, {}});

@@ -26,7 +26,6 @@ using namespace broadsheet;
 namespace {
 
 constexpr QColor kTerminalSheetIndigo = theme::argb(0xFF3F51B5);
-constexpr QColor kGreyText = theme::argb(0xFF9E9E9E);
 
 QCoro::Task<ApiReply> fetchFullClassReport(QString classId, QString session, QString term)
 {
@@ -49,7 +48,7 @@ QList<BroadsheetCell> terminalRow(const Json& record, const QStringList& subject
     for (const QString& subject : subjects) {
         const Json* result = resultFor(record, subject);
         if (!result) {
-            row.append({QStringLiteral("-"), kGreyText, {}});
+            row.append(BroadsheetCell::missing());
             continue;
         }
         const double total = resultTotal(*result);
