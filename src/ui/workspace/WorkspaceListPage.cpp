@@ -280,7 +280,11 @@ QHBoxLayout* WorkspaceListPage::rowAboveTable()
 
 void WorkspaceListPage::setTableLoading(bool on)
 {
-    m_tableLoading = on;
+    // Lowering it lowers a list read's veil too: the reload a write starts runs without it.
+    m_writeRunning = on;
+    if (!on)
+        // A write still running keeps its veil: its rows must not be pressed again until it ends.
+    m_tableLoading = false;
     applyState();
 }
 
@@ -306,7 +310,8 @@ void WorkspaceListPage::applyState()
         m_frame->setErrorMessage(m_error);
     }
     const bool empty = m_rows.empty();
-    m_table->setHeadingsWhenEmpty(m_tableLoading);
+    const bool veiled = isTableLoading();
+    m_table->setHeadingsWhenEmpty(veiled);
     if (m_pager) {
         m_pager->setPages(m_page, m_totalPages);
         m_pager->setVisible(!(m_totalPages <= 1 && empty));
@@ -314,8 +319,8 @@ void WorkspaceListPage::applyState()
         m_rowsPager->setPages(m_page, m_totalPages);
         m_rowsPager->setVisible(!empty);
     }
-    m_veil->setVisible(m_tableLoading);
-    if (m_tableLoading)
+    m_veil->setVisible(veiled);
+    if (veiled)
         m_veil->raise();
     drawState();
 }
@@ -535,6 +540,7 @@ QCoro::Task<void> WorkspaceListPage::fetchList(int page, bool useTableLoader)
             readFailedKeepingRows();
         }
     }
+    // A write still running keeps its veil: its rows must not be pressed again until it ends.
     m_tableLoading = false;
     applyState();
 }

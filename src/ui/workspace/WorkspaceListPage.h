@@ -177,7 +177,7 @@ public:
     PortalScaffold* frame() const { return m_frame; }
     const WorkspaceListConfig& config() const { return m_config; }
     bool isLoading() const { return m_loading; }
-    bool isTableLoading() const { return m_tableLoading; }
+    bool isTableLoading() const { return m_tableLoading || m_writeRunning; }
     QString errorMessage() const { return m_error; }
     const Json& rows() const { return m_rows; }
     int currentPage() const { return m_page; }
@@ -274,7 +274,8 @@ protected:
     // The row above the table (the directory's export controls); built on first use.
     QHBoxLayout* rowAboveTable();
 
-    // Raises or lowers the veil (a write runs under it too).
+    // Raises the veil over the table for a write, or lowers it (and a list read's with it).
+    // A list read ending meanwhile leaves a write's veil up.
     void setTableLoading(bool on);
     // The frame's loading and error state, for a page that runs its own opening load.
     void setPageStatus(bool loading, const QString& error);
@@ -306,7 +307,8 @@ private:
     int m_pageSize = 15;
 
     bool m_loading = true;
-    bool m_tableLoading = false;
+    bool m_tableLoading = false; // a list read's veil
+    bool m_writeRunning = false; // a write's veil (setTableLoading)
     QString m_error;
     Json m_rows = Json::array();
     int m_page = 1;

@@ -588,6 +588,42 @@ private Q_SLOTS:
             QCOMPARE(listRequests().last().queryValue("page"), QStringLiteral("1"));
     }
 
+    // A list read that ends while a delete is still out leaves the delete's veil up: the row
+    // cannot be dropped a second time before the first answer.
+    void deleteKeepsItsVeilThroughARefresh()
+    {
+        PageHarness w;
+        EmployeeDirectoryPage* p = openLoaded(w);
+        QVERIFY(p);
+        config().idleTimeoutMs = 30000;
+        backend.on("DELETE", "/api/deleteEmployee/7",
+                   FakeReply::held(FakeReply::json({{"status", "success"}}), QStringLiteral("delete")));
+        testenv::click(actionOf(p, 0, QStringLiteral("Drop data entries")));
+        QPointer<ConfirmDialog> d = topDialog<ConfirmDialog>(&w.host);
+        QVERIFY(d);
+        testenv::click(d->confirmButton());
+        QVERIFY(backend.waitForRequest("DELETE", "/api/deleteEmployee/7", 1));
+        QTRY_VERIFY(p->isVeilShown());
+
+        // The refresh reads one row, so that its reply is seen to be taken.
+        backend.on("GET", kList, FakeReply::json(listReply(Json::array({employees()[0]}), 1, 1)));
+        p->refreshButton()->click(); // the header's button stands outside the veil
+        QTRY_COMPARE(int(p->rows().size()), 1);
+        QVERIFY(p->isTableLoading());
+        QVERIFY(p->isVeilShown());
+        // The veil, not the row's bin, takes a press there.
+        QAbstractButton* bin = nullptr;
+        QTRY_VERIFY((bin = actionOf(p, 0, QStringLiteral("Drop data entries"))));
+        QWidget* pressed = bin->window()->childAt(bin->mapTo(bin->window(), bin->rect().center()));
+        QVERIFY(pressed && pressed != bin && !bin->isAncestorOf(pressed));
+
+        backend.release(QStringLiteral("delete"));
+        QTRY_COMPARE(toastText(&w.host), QStringLiteral("Employee profile successfully flagged out of deployment rows."));
+        QTRY_VERIFY(!p->isTableLoading());
+        QVERIFY(!p->isVeilShown());
+        QCOMPARE(backend.requestsTo("DELETE", "/api/deleteEmployee/7").size(), 1);
+    }
+
     void profileCardShowsTheValuesAsStored()
     {
         PageHarness w;
