@@ -333,6 +333,103 @@ struct PdfDocument::Impl {
         cursor = top + shown;
     }
 
+    // Where the piece of a row that starts at `from` (below the top of its cells' texts)
+    // ends when room is left for it: the top of the first line, in any cell, that would
+    // cross from + room. Each cell then draws the lines that start above it in this piece,
+    // and the rest in the next. A line taller than the room ends the piece below it.
+    static double pieceEnd(const std::vector<LaidText>& cells, double from, double room)
+    {
+        double end = from + room;
+        for (const LaidText& cell : cells) {
+            const QTextLayout& layout = *cell.layout;
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                if (line.y() < from)
+                    continue;
+                if (line.y() + line.height() > from + room) {
+                    end = std::min(end, line.y());
+                    break;
+                }
+            }
+        }
+        return end > from ? end : from + room;
+    }
+
+    // Draws the lines of a row's cells that start from `from` up to `end` (below the top of
+    // the cells' texts), set at the top of a piece at the cursor whose height is h; moves
+    // the cursor below the piece.
+    void drawRowPiece(const TableRun& run, const std::vector<LaidText>& cells, double from, double end, double h,
+                      const PdfTextStyle& style, const QColor& background)
+    {
+        const PdfTable& t = run.table;
+        const double top = cursor;
+        const QRectF rowRect(content.left(), top, content.width(), h);
+        QPainter& painter = *this->painter;
+        painter.save();
+        painter.setClipRect(rowRect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
+        if (background.isValid())
+            painter.fillRect(rowRect, background);
+        painter.setPen(style.color);
+        double x = content.left();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const QTextLayout& layout = *cells[c].layout;
+            const QPointF at(x + t.padding, top + t.padding - from);
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                if (line.y() >= from && line.y() < end)
+                    line.draw(&painter, at);
+            }
+            x += run.widths[qsizetype(c)];
+        }
+        if (t.ruleWidth > 0) {
+            painter.setPen(QPen(t.ruleColor, t.ruleWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rowRect);
+            double edge = content.left();
+            for (qsizetype c = 0; c + 1 < run.widths.size(); ++c) {
+                edge += run.widths[c];
+                painter.drawLine(QPointF(edge, top), QPointF(edge, top + h));
+            }
+        }
+        painter.restore();
+        cursor = top + h;
+    }
+
+    // A row too tall for the room below the cursor: as much of it as fits, then on the next
+    // pages (the heading row on each) until all of its lines are drawn. Its texts stand at
+    // the top of their cells.
+    bool drawSplitRow(PdfDocument& doc, const TableRun& run, const std::vector<LaidText>& cells, double h)
+    {
+        const PdfTable& t = run.table;
+        const double texts = h - 2 * t.padding;
+        // A page whose heading row leaves no room for a line cannot take the row in pieces.
+        if (content.height() - run.headingHeight - 2 * t.padding <= 0)
+            return false;
+        double from = 0;
+        bool fresh = false; // the cursor stands under the heading row of a page just begun
+        while (true) {
+            const double room = content.bottom() - cursor - 2 * t.padding;
+            if (room <= 0) {
+                if (fresh) // the page's own head leaves the row no room: the rest is cut
+                    return true;
+                doc.newPage();
+                drawHeading(run);
+                fresh = true;
+                continue;
+            }
+            if (texts - from <= room) {
+                drawRowPiece(run, cells, from, texts, texts - from + 2 * t.padding, t.bodyStyle, t.bodyBackground);
+                return true;
+            }
+            const double end = pieceEnd(cells, from, room);
+            drawRowPiece(run, cells, from, end, content.bottom() - cursor, t.bodyStyle, t.bodyBackground);
+            from = end;
+            doc.newPage();
+            drawHeading(run);
+            fresh = true;
+        }
+    }
+
     void drawHeading(const TableRun& run)
     {
         drawRow(run, run.heading, run.headingHeight, run.table.headingStyle, run.table.headingBackground,
@@ -613,9 +710,10 @@ bool PdfDocument::flowTableRows(qsizetype count)
             d->drawHeading(run);
             f.rowOnPage = false;
         }
-        // A row taller than a whole page is cut at the foot.
-        d->drawRow(run, f.cells, h, f.table.bodyStyle, f.table.bodyBackground, f.table.bodyAlignment,
-                   d->content.bottom());
+        // A row taller than a whole page goes on over the next pages; one that fits is whole.
+        if (h <= spaceLeft() || !d->drawSplitRow(*this, run, f.cells, h))
+            d->drawRow(run, f.cells, h, f.table.bodyStyle, f.table.bodyBackground, f.table.bodyAlignment,
+                       d->content.bottom());
         f.rowOnPage = true;
     }
     if (f.next < f.rows.size())

@@ -6,7 +6,8 @@
 // Content is placed at a cursor that moves down the page. The flow operations (flowText,
 // flowGap, flowTable) start a new page when what comes next does not fit; a table's heading
 // row is repeated at the top of every page it continues on, and a row never splits across
-// pages (a row taller than a whole page is cut at the page's foot). The place operations
+// pages unless it is taller than a whole page: such a row goes on over the next pages, a
+// band of whole lines on each, its texts at the top of their cells. The place operations
 // (placeText, placeTable) draw on the current page only, for layouts that choose their own
 // page breaks (ReportFrame.h); such a layout measures first: measureTable gives the rows'
 // heights, measure runs any part without drawing it. painter() draws anything else;

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 
 namespace tst_documents {
@@ -475,19 +476,63 @@ private Q_SLOTS:
         QVERIFY2(pdf.embeddedFonts.contains("NotoSans-Bold"), qPrintable(pdf.embeddedFonts.join(", ")));
     }
 
-    void aRowTallerThanAPageIsCutAndTheFlowGoesOn()
+    // A row taller than a page goes on over the next pages, the heading row on each: every
+    // line of it is written once, in order, none past a page's foot, and the rows after it
+    // follow. The same through the register's document, built a few rows at a time.
+    void aRowTallerThanAPageGoesOnOverTheNextPages_data()
     {
+        QTest::addColumn<bool>("throughRegister");
+        QTest::newRow("flowed table") << false;
+        QTest::newRow("register built in steps") << true;
+    }
+    void aRowTallerThanAPageGoesOnOverTheNextPages()
+    {
+        QFETCH(bool, throughRegister);
         QString huge;
         for (int i = 0; i < 400; ++i)
             huge += QStringLiteral("word%1 ").arg(i);
-        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69));
-        doc.flowTable({.headings = {"A", "B"}}, {{"before", "x"}, {huge, "tall"}, {"after", "y"}});
-        const testpdf::Pdf pdf = testpdf::read(doc.finish());
-        QCOMPARE(pdf.pages.size(), 3);
+        QByteArray bytes;
+        double foot = 0;
+        if (throughRegister) {
+            RegisterReport report{.title = "Tall Report", .sheet = "Tall", .headings = {"A", "B"}, .pdfHeadings = {"A", "B"}};
+            report.rows = {{CsvCell::text("before"), CsvCell::text("x")},
+                           {CsvCell::text(huge), CsvCell::text("tall")},
+                           {CsvCell::text("after"), CsvCell::text("y")}};
+            bytes = documents::registerPdf(report);
+            foot = 595.28 - 56.69;
+        } else {
+            PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69));
+            doc.flowTable({.headings = {"A", "B"}}, {{"before", "x"}, {huge, "tall"}, {"after", "y"}});
+            bytes = doc.finish();
+            foot = doc.contentRect().bottom();
+        }
+        const testpdf::Pdf pdf = testpdf::read(bytes);
+        QVERIFY(pdf.loaded);
+        QVERIFY2(pdf.pages.size() >= 3, qPrintable(QString::number(pdf.pages.size())));
         QCOMPARE(pageOf(pdf, "before"), 0);
         QCOMPARE(pageOf(pdf, "tall"), 1);
-        QCOMPARE(pageOf(pdf, "after"), 2);
-        QVERIFY(!pdf.pages[1].text.contains("word399"));
+        QCOMPARE(pageOf(pdf, "after"), int(pdf.pages.size()) - 1);
+        QStringList written;
+        for (const testpdf::Page& page : pdf.pages) {
+            QList<testpdf::Word> words;
+            bool heading = false;
+            for (const testpdf::Word& w : page.words) {
+                heading = heading || w.text == QStringLiteral("A");
+                QVERIFY2(w.box.bottom() <= foot + 0.5, qPrintable(w.text));
+                if (w.text.startsWith(QStringLiteral("word")))
+                    words.append(w);
+            }
+            QVERIFY(heading);
+            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
+                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+            });
+            for (const testpdf::Word& w : words)
+                written << w.text;
+        }
+        QStringList expected;
+        for (int i = 0; i < 400; ++i)
+            expected << QStringLiteral("word%1").arg(i);
+        QCOMPARE(written, expected);
     }
 
     void reportFrameCutsRowsIntoPages_data()
