@@ -155,36 +155,86 @@ int PdfPieceLayout::lineCount() const
 
 void PdfPieceLayout::draw(QPainter& painter, QPointF topLeft) const
 {
+    for (const Item& item : m_items)
+        drawItem(painter, item, topLeft + item.at);
+}
+
+void PdfPieceLayout::drawItem(QPainter& painter, const Item& item, QPointF at)
+{
+    switch (item.kind) {
+    case Item::Kind::Text:
+        painter.save();
+        painter.setPen(item.text.color);
+        item.text.layout->draw(&painter, at + QPointF(0, item.text.shift));
+        painter.restore();
+        break;
+    case Item::Kind::Fraction: {
+        const double column = item.size.width() - 2 * item.sideSpace;
+        const double left = at.x() + item.sideSpace;
+        painter.save();
+        painter.setPen(item.numerator.color);
+        item.numerator.layout->draw(&painter, QPointF(left + (column - item.numerator.size.width()) / 2,
+                                                      at.y() + item.numerator.shift));
+        const double ruleTop = at.y() + item.numerator.size.height();
+        const double rule = std::max(item.ruleWidth, 0.0);
+        painter.fillRect(QRectF(left + (column - rule) / 2, ruleTop, rule, item.ruleHeight), Qt::black);
+        painter.setPen(item.denominator.color);
+        item.denominator.layout->draw(&painter, QPointF(left + (column - item.denominator.size.width()) / 2,
+                                                        ruleTop + item.ruleHeight + item.denominator.shift));
+        painter.restore();
+        break;
+    }
+    case Item::Kind::Group:
+        item.group->draw(painter, at);
+        break;
+    }
+}
+
+template <typename Band>
+void PdfPieceLayout::forEachBand(Band band) const
+{
     for (const Item& item : m_items) {
-        const QPointF at = topLeft + item.at;
-        switch (item.kind) {
-        case Item::Kind::Text:
-            painter.save();
-            painter.setPen(item.text.color);
-            item.text.layout->draw(&painter, at + QPointF(0, item.text.shift));
-            painter.restore();
-            break;
-        case Item::Kind::Fraction: {
-            const double column = item.size.width() - 2 * item.sideSpace;
-            const double left = at.x() + item.sideSpace;
-            painter.save();
-            painter.setPen(item.numerator.color);
-            item.numerator.layout->draw(&painter, QPointF(left + (column - item.numerator.size.width()) / 2,
-                                                          at.y() + item.numerator.shift));
-            const double ruleTop = at.y() + item.numerator.size.height();
-            const double rule = std::max(item.ruleWidth, 0.0);
-            painter.fillRect(QRectF(left + (column - rule) / 2, ruleTop, rule, item.ruleHeight), Qt::black);
-            painter.setPen(item.denominator.color);
-            item.denominator.layout->draw(&painter, QPointF(left + (column - item.denominator.size.width()) / 2,
-                                                            ruleTop + item.ruleHeight + item.denominator.shift));
-            painter.restore();
-            break;
+        if (item.kind != Item::Kind::Text) {
+            band(item.at.y(), item.size.height(), item, -1);
+            continue;
         }
-        case Item::Kind::Group:
-            item.group->draw(painter, at);
-            break;
+        const QTextLayout& layout = *item.text.layout;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            // A one-line text may be drawn a little above its box (its shift): its band
+            // starts with the box.
+            const QTextLine line = layout.lineAt(i);
+            band(item.at.y() + std::max(0.0, item.text.shift + line.y()), line.height(), item, i);
         }
     }
+}
+
+double PdfPieceLayout::partEnd(double from, double room) const
+{
+    const double limit = from + std::max(0.0, room);
+    double end = limit;
+    forEachBand([&](double top, double height, const Item&, int) {
+        if (top >= from && top + height > limit)
+            end = std::min(end, top);
+    });
+    return end > from ? end : limit;
+}
+
+void PdfPieceLayout::drawPart(QPainter& painter, QPointF topLeft, double from, double end) const
+{
+    const QPointF origin = topLeft - QPointF(0, from);
+    forEachBand([&](double top, double, const Item& item, int line) {
+        if (top < from || top >= end)
+            return;
+        const QPointF at = origin + item.at;
+        if (line < 0) { // a fraction or a group, whole
+            drawItem(painter, item, at);
+            return;
+        }
+        painter.save();
+        painter.setPen(item.text.color);
+        item.text.layout->lineAt(line).draw(&painter, at + QPointF(0, item.text.shift));
+        painter.restore();
+    });
 }
 
 } // namespace brackenloft

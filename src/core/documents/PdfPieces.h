@@ -71,8 +71,21 @@ public:
     // Draws the pieces with their box's top left corner at topLeft.
     void draw(QPainter& painter, QPointF topLeft) const;
 
+    // A layout taller than a page is drawn a part at a time, each part a band of whole
+    // lines (and whole fractions and groups). partEnd gives where the part that starts at
+    // from (points below the box's top) ends when it may be room high: the top of the first
+    // line that would cross from + room (from + room when that line is the part's first).
+    double partEnd(double from, double room) const;
+    // Draws what starts at or below from and above end, the part's top at topLeft.
+    void drawPart(QPainter& painter, QPointF topLeft, double from, double end) const;
+
 private:
     struct Item;
+    // Calls band(top, height, item, line) for each band of the layout: a text piece's lines
+    // (line from 0), a fraction or a group whole (line -1).
+    template <typename Band>
+    void forEachBand(Band band) const;
+    static void drawItem(QPainter& painter, const Item& item, QPointF at);
     std::vector<Item> m_items;
     QSizeF m_size;
     int m_lines = 0;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tst_questionpaper {
 
 using namespace brackenloft;
@@ -201,6 +203,68 @@ private Q_SLOTS:
         QVERIFY(none.pages[0].text.contains("No questions populated for this examination matrix."));
         QVERIFY(none.pages[0].text.contains("BLANK PAPER: N/A"));
         QVERIFY(none.pages[0].text.contains("INSTRUCTIONS:"));
+    }
+
+    // A reading passage longer than a page, and options that take more than a page, go on
+    // over the next pages: every word is printed once, in order, above the page's foot
+    // line, and the questions after them follow.
+    void passagesLongerThanAPageGoOn()
+    {
+        QString passage = QStringLiteral("Read this: ");
+        for (int i = 0; i < 2400; ++i)
+            passage += QStringLiteral("pass%1 ").arg(i);
+        Json options = Json::array();
+        for (int i = 0; i < 90; ++i)
+            options.push_back(QStringLiteral("opt%1 is one of many choices long enough to fill most of a line of the paper so that it wraps")
+                                  .arg(i)
+                                  .toStdString());
+        Json questions = Json::array();
+        questions.push_back({{"text", "Before the passage"}, {"options", Json::array({"yes", "no"})}});
+        questions.push_back({{"text", passage.toStdString()}, {"options", Json::array({"first", "second"})}});
+        questions.push_back({{"text", "Many choices"}, {"options", options}});
+        questions.push_back({{"text", "After the passage"}});
+        const AssessmentKind& exam = AssessmentKind::of(AssessmentKind::Examination);
+        const PdfPageSetup a4 = PdfPreview::setupFor(QPageSize::A4, QPageLayout::Portrait);
+        const testpdf::Pdf pdf =
+            testpdf::read(buildQuestionPaper(a4, QuestionPaperData::fromReply(reply(kindOf(0), questions), exam, "Reading")));
+        QVERIFY(pdf.loaded);
+        const int pages = int(pdf.pages.size());
+        QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+        QStringList passageWords;
+        QStringList optionWords;
+        for (int p = 0; p < pages; ++p) {
+            const testpdf::Page& page = pdf.pages[p];
+            QVERIFY(page.text.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)));
+            double footTop = page.size.height();
+            for (const testpdf::Word& w : page.words)
+                if (w.text == QStringLiteral("Page"))
+                    footTop = std::min(footTop, w.box.top());
+            static const QRegularExpression numbered(QStringLiteral("^(pass|opt)\\d+$"));
+            QList<testpdf::Word> words;
+            for (const testpdf::Word& w : page.words) {
+                if (!numbered.match(w.text).hasMatch())
+                    continue;
+                QVERIFY2(w.box.bottom() <= footTop, qPrintable(w.text));
+                words.append(w);
+            }
+            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
+                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+            });
+            for (const testpdf::Word& w : words)
+                (w.text.startsWith(QStringLiteral("pass")) ? passageWords : optionWords) << w.text;
+        }
+        QStringList expectedPassage, expectedOptions;
+        for (int i = 0; i < 2400; ++i)
+            expectedPassage << QStringLiteral("pass%1").arg(i);
+        for (int i = 0; i < 90; ++i)
+            expectedOptions << QStringLiteral("opt%1").arg(i);
+        QCOMPARE(passageWords, expectedPassage);
+        QCOMPARE(optionWords, expectedOptions);
+        const QString all = lettersOf(pdf);
+        QVERIFY(all.indexOf("1. Before the passage") < all.indexOf("2. Read this:"));
+        QVERIFY(all.indexOf("pass2399") < all.indexOf("A. first"));
+        QVERIFY(all.indexOf("A. first") < all.indexOf("3. Many choices"));
+        QVERIFY(all.indexOf("opt89") < all.indexOf("4. After the passage"));
     }
 
     // The page: one request as the question list gives it, the preview on A4 with the paper's

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace brackenloft {
 
 namespace {
@@ -103,6 +105,28 @@ struct Header {
     }
 };
 
+// Draws laid with its left edge at x from the cursor on, over as many pages as it needs (a
+// reading passage longer than a page); the cursor ends below it.
+void flowQuestionLaid(PdfDocument& doc, const PdfPieceLayout& laid, double x)
+{
+    const double height = laid.size().height();
+    double from = 0;
+    bool fresh = false; // the cursor stands at the top of a page just begun
+    while (true) {
+        const double room = doc.spaceLeft();
+        if (height - from <= room || (fresh && room < 1)) {
+            laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, std::numeric_limits<double>::infinity());
+            doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
+            return;
+        }
+        const double end = laid.partEnd(from, room);
+        laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
+        from = end;
+        doc.newPage();
+        fresh = true;
+    }
+}
+
 // One question: its number and prompt side by side, then its options below.
 void drawQuestion(PdfDocument& doc, int number, const Json& question)
 {
@@ -131,21 +155,28 @@ void drawQuestion(PdfDocument& doc, int number, const Json& question)
                                                                 PdfFlowSpacing{.between = 24, .lines = 4});
     const double optionsHeight = optionsLaid ? optionsLaid->size().height() : 0;
 
-    // The whole block on one page when it fits on one; else the prompt and the options apart.
+    // The whole block on one page when it fits on one; else the prompt and the options apart,
+    // and a prompt or options taller than a page go on over the next pages.
     const double block = rowHeight + 5 + optionsHeight;
     if (block <= content.height())
         doc.keepTogether(block);
     else
-        doc.keepTogether(rowHeight);
+        doc.keepTogether(rowHeight <= content.height() ? rowHeight : numberLaid.size().height());
     const double top = doc.cursor();
     numberLaid.draw(doc.painter(), QPointF(content.left(), top));
-    promptLaid.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
-    doc.setCursor(top + rowHeight);
+    if (promptLaid.size().height() <= doc.spaceLeft()) {
+        promptLaid.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
+        doc.setCursor(top + rowHeight);
+    } else {
+        flowQuestionLaid(doc, promptLaid, content.left() + numberWidth);
+    }
     doc.flowGap(5);
-    if (optionsLaid) {
+    if (optionsLaid && optionsHeight <= content.height()) {
         doc.keepTogether(optionsHeight);
         optionsLaid->draw(doc.painter(), QPointF(content.left() + kOptionIndent, doc.cursor()));
         doc.setCursor(std::min(doc.cursor() + optionsHeight, content.bottom()));
+    } else if (optionsLaid) {
+        flowQuestionLaid(doc, *optionsLaid, content.left() + kOptionIndent);
     }
     doc.flowGap(kQuestionGap);
 }
