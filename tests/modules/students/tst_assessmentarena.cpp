@@ -680,6 +680,42 @@ private Q_SLOTS:
         QVERIFY(second.close());
     }
 
+    // The time runs out under the finish dialog: the forced submission goes once, a
+    // "Confirm and Finish" pressed while it runs sends nothing, a pick made meanwhile
+    // changes nothing, and the answers sent are those held when the time ran out.
+    void timeOutUnderTheFinishDialog()
+    {
+        const Kind& kind = kKinds[0];
+        backend.on("GET", kind.questions, FakeReply::json(questionsReply(threeQuestions(), Json())));
+        backend.on("POST", kind.submit, FakeReply::held(accepted(), QStringLiteral("submit")));
+        config().idleTimeoutMs = 30000;
+        testenv::PageHarness w;
+        SteppedTicks* ticks = nullptr;
+        auto* page = openStarted(w, 0, 1, ticks);
+        QVERIFY(page);
+        testenv::click(page->optionTiles()[2]);
+        ticks->step(60);
+        QCOMPARE(page->timeBadge()->text(), QStringLiteral("00:00"));
+        testenv::click(page->finishButton());
+        QPointer<ModalDialog> finish = ModalDialog::topDialog(page);
+        QVERIFY(finish);
+        QCOMPARE(finish->titleLabel()->text(), QStringLiteral("Lock Assessment Paper?"));
+        ticks->step(1);
+        QVERIFY(page->isSubmitting());
+        QTRY_COMPARE(backend.count("POST", kind.submit), 1);
+        QVERIFY(finish && finish->isOpen()); // the forced submission does not close it
+        testenv::click(finish->button("Confirm and Finish"));
+        testenv::click(page->optionTiles()[0]);
+        QCOMPARE(page->answers(), (QMap<QString, int>{{"101", 2}}));
+        backend.release(QStringLiteral("submit"));
+        QTRY_VERIFY(page->isAccepted());
+        QTest::qWait(50);
+        QCOMPARE(backend.count("POST", kind.submit), 1);
+        QCOMPARE(QString::fromUtf8(json::dump((*backend.requestsTo("POST", kind.submit).first().jsonBody())["answers"])),
+                 QStringLiteral("{\"101\":2}"));
+        QVERIFY(!ticks->isActive());
+    }
+
     // While the answers are on their way nothing abandons them: the exit dialog left open
     // from before does not close the arena, and the window's close waits for the reply
     // without asking; once the paper is refused the close asks as usual.
