@@ -49,6 +49,8 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1573,6 +1575,37 @@ private Q_SLOTS:
         asMarkup.setText(later->text());
         asMarkup.setFont(later->font());
         QVERIFY(later->sizeHint().width() > asMarkup.sizeHint().width());
+    }
+
+    // A tip shows its text as written too: a widget's own tip, an item's tip in a view and the
+    // whole text of a cut label (a remark "<b>Late</b>" from the backend would show bold and
+    // "&lt;3" as "<3"). A tip without markup is handed over unchanged.
+    void tipsShowMarkupAsWritten()
+    {
+        const QString remark = QStringLiteral("<b>Late</b> again &lt;3");
+        // What the tip's label shows of the text it was handed.
+        const auto shown = [](const QString& tip) {
+            return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        };
+        auto* column = new QVBoxLayout(host);
+        auto* button = new QPushButton(QStringLiteral("Remark"));
+        button->setToolTip(remark);
+        auto* plain = new QPushButton(QStringLiteral("Edit"));
+        plain->setToolTip(QStringLiteral("Edit record"));
+        auto* table = new QTableWidget(1, 1);
+        auto* item = new QTableWidgetItem(QStringLiteral("Remark"));
+        item->setToolTip(remark);
+        table->setItem(0, 0, item);
+        auto* cut = new ElidedLabel(remark + QStringLiteral(" and a long tail that cannot fit the narrow box"));
+        cut->setFixedWidth(60);
+        for (QWidget* w : std::initializer_list<QWidget*>{button, plain, table, cut})
+            column->addWidget(w);
+        QTRY_VERIFY(cut->isVisible() && cut->shownText() != cut->text());
+
+        QCOMPARE(shown(testenv::tooltipAt(button, button->rect().center())), remark);
+        QCOMPARE(testenv::tooltipAt(plain, plain->rect().center()), QStringLiteral("Edit record"));
+        QCOMPARE(shown(testenv::tooltipAt(table->viewport(), table->visualItemRect(item).center())), remark);
+        QCOMPARE(shown(testenv::tooltipAt(cut, cut->rect().center())), cut->text());
     }
 
     // The wheel over a drop-down, number box or slider in a scrolling form scrolls the form and

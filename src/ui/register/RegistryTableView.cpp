@@ -3,6 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/widgets/CellTextDelegate.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,7 +14,6 @@
 #include <QPainterPath>
 #include <QPair>
 #include <QPointer>
-#include <QToolTip>
 
 namespace brackenloft {
 
@@ -391,7 +391,7 @@ public:
         const Line& line = upper ? lines.upper : lines.lower;
         const QString text = upper ? opt.text : second.toString();
         if (isLineCut(text, line.font, line.box.size())) {
-            QToolTip::showText(event->globalPos(), text, view);
+            literaltext::showToolTip(event->globalPos(), text, view);
             return true;
         }
         return QStyledItemDelegate::helpEvent(event, view, option, index);

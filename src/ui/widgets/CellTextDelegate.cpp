@@ -1,4 +1,5 @@
 #include "ui/widgets/CellTextDelegate.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -274,7 +274,7 @@ bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
 {
     if (event && view && index.isValid() && event->type() == QEvent::ToolTip
         && index.data(Qt::ToolTipRole).toString().isEmpty() && isCut(option, index)) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+        literaltext::showToolTip(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -1,11 +1,11 @@
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/LiteralText.h"
 
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QToolTip>
 
 namespace brackenloft {
 
@@ -45,7 +45,7 @@ QString ElidedLabel::shownText() const
 bool ElidedLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        literaltext::showToolTip(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

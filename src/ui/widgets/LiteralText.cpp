@@ -1,5 +1,6 @@
 #include "ui/widgets/LiteralText.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionEvent>
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,8 +20,10 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <optional>
 
@@ -157,6 +161,27 @@ void keepLiteral(QAction* action, QWidget* shownIn)
         action->setText(*text);
 }
 
+// Shows the tip a widget of ours asks for as written when Qt would take it for rich text: the
+// widget's own tip, or the tip of the item under the pointer in an item view. Returns whether
+// it showed it (the event is then done with).
+bool showTipAsWritten(QWidget* w, const QHelpEvent* event)
+{
+    QString tip = w->toolTip();
+    if (tip.isEmpty()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
+        if (!view || view->viewport() != w)
+            return false;
+        const QModelIndex index = view->indexAt(event->pos());
+        if (!index.isValid())
+            return false;
+        tip = index.data(Qt::ToolTipRole).toString();
+    }
+    if (tip.isEmpty() || !Qt::mightBeRichText(tip) || isQtsOwn(w))
+        return false;
+    QToolTip::showText(event->globalPos(), toolTipText(tip), w);
+    return true;
+}
+
 class LiteralTextFilter : public QObject {
 public:
     using QObject::QObject;
@@ -172,6 +197,10 @@ protected:
         case QEvent::Paint:
             if (watched->isWidgetType())
                 keepLiteral(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::ToolTip:
+            if (watched->isWidgetType())
+                return showTipAsWritten(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
             break;
         case QEvent::ActionAdded:
         case QEvent::ActionChanged:
@@ -208,6 +237,16 @@ QString shown(const QString& text)
         }
     }
     return out;
+}
+
+QString toolTipText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+void showToolTip(const QPoint& globalPos, const QString& text, QWidget* widget)
+{
+    QToolTip::showText(globalPos, toolTipText(text), widget);
 }
 
 QString written(const QString& widgetText)

@@ -14,13 +14,20 @@
 // is polished, so a text that looks like markup shows as written; a label that shows markup
 // sets Qt::RichText itself.
 //
+// Tool tips too: a tip of ours that Qt would take for rich text (a remark "<b>Late</b>" would
+// show bold, "&lt;" as "<") is shown as the markup of its text as written, whether it is a
+// widget's own tip or an item view's ToolTipRole. Code that shows a tip itself calls
+// showToolTip.
+//
 // Buttons that draw their own text (direct QAbstractButton subclasses such as the sidebar's
 // entries and the colour pills) keep their text, which they draw as it is; one with an "&" and
 // no name of its own is named after its text, which Qt would otherwise strip of the "&".
 // Left alone: the standard buttons of a button box and everything inside Qt's own dialogs and
 // text-field menus, whose "&" are meant as markers.
 class QApplication;
+class QPoint;
 class QString;
+class QWidget;
 
 namespace brackenloft::literaltext {
 
@@ -33,5 +40,12 @@ QString shown(const QString& text);
 // The text a screen set, read back from a widget: the filter's doubling undone (a text the
 // filter did not hand out comes back as it is).
 QString written(const QString& widgetText);
+
+// The text to hand a tool tip so that it shows text as written: text itself, or, when Qt
+// would take it for rich text, the markup that shows it as it is.
+QString toolTipText(const QString& text);
+
+// QToolTip::showText of text as written, for code that shows a tip itself.
+void showToolTip(const QPoint& globalPos, const QString& text, QWidget* widget);
 
 } // namespace brackenloft::literaltext
