@@ -291,6 +291,36 @@ struct PdfDocument::Impl {
         return run;
     }
 
+    // Starts drawing a row in rect: the painter saved and clipped to the row and its rules,
+    // the row's ground filled, the pen in its text's colour. drawRules, then restore, end it.
+    void beginRow(const PdfTable& t, const QRectF& rect, const PdfTextStyle& style, const QColor& background)
+    {
+        QPainter& painter = *this->painter;
+        painter.save();
+        painter.setClipRect(rect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
+        if (background.isValid())
+            painter.fillRect(rect, background);
+        painter.setPen(style.color);
+    }
+
+    // A row's rules, when the table has them: its box and the lines between its columns,
+    // from top down h.
+    void drawRules(const TableRun& run, double top, double h)
+    {
+        const PdfTable& t = run.table;
+        if (t.ruleWidth <= 0)
+            return;
+        QPainter& painter = *this->painter;
+        painter.setPen(QPen(t.ruleColor, t.ruleWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(content.left(), top, content.width(), h));
+        double edge = content.left();
+        for (qsizetype c = 0; c + 1 < run.widths.size(); ++c) {
+            edge += run.widths[c];
+            painter.drawLine(QPointF(edge, top), QPointF(edge, top + h));
+        }
+    }
+
     // Draws one row of laid cells with its top at cursor, height h, cut at limit.
     void drawRow(const TableRun& run, const std::vector<LaidText>& cells, double h, const PdfTextStyle& style,
                  const QColor& background, Qt::Alignment alignment, double limit)
@@ -299,12 +329,8 @@ struct PdfDocument::Impl {
         const double top = cursor;
         const double shown = std::min(h, limit - top);
         const QRectF rowRect(content.left(), top, content.width(), shown);
+        beginRow(t, rowRect, style, background);
         QPainter& painter = *this->painter;
-        painter.save();
-        painter.setClipRect(rowRect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
-        if (background.isValid())
-            painter.fillRect(rowRect, background);
-        painter.setPen(style.color);
         double x = content.left();
         for (size_t c = 0; c < cells.size(); ++c) {
             const double inner = h - 2 * t.padding;
@@ -319,16 +345,7 @@ struct PdfDocument::Impl {
                 cells[c].layout->draw(&painter, QPointF(x + t.padding, y));
             x += run.widths[qsizetype(c)];
         }
-        if (t.ruleWidth > 0) {
-            painter.setPen(QPen(t.ruleColor, t.ruleWidth));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(content.left(), top, content.width(), h));
-            double edge = content.left();
-            for (qsizetype c = 0; c + 1 < run.widths.size(); ++c) {
-                edge += run.widths[c];
-                painter.drawLine(QPointF(edge, top), QPointF(edge, top + h));
-            }
-        }
+        drawRules(run, top, h);
         painter.restore();
         cursor = top + shown;
     }
@@ -364,12 +381,8 @@ struct PdfDocument::Impl {
         const PdfTable& t = run.table;
         const double top = cursor;
         const QRectF rowRect(content.left(), top, content.width(), h);
+        beginRow(t, rowRect, style, background);
         QPainter& painter = *this->painter;
-        painter.save();
-        painter.setClipRect(rowRect.adjusted(-t.ruleWidth, -t.ruleWidth, t.ruleWidth, t.ruleWidth));
-        if (background.isValid())
-            painter.fillRect(rowRect, background);
-        painter.setPen(style.color);
         double x = content.left();
         for (size_t c = 0; c < cells.size(); ++c) {
             const QTextLayout& layout = *cells[c].layout;
@@ -381,16 +394,7 @@ struct PdfDocument::Impl {
             }
             x += run.widths[qsizetype(c)];
         }
-        if (t.ruleWidth > 0) {
-            painter.setPen(QPen(t.ruleColor, t.ruleWidth));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rowRect);
-            double edge = content.left();
-            for (qsizetype c = 0; c + 1 < run.widths.size(); ++c) {
-                edge += run.widths[c];
-                painter.drawLine(QPointF(edge, top), QPointF(edge, top + h));
-            }
-        }
+        drawRules(run, top, h);
         painter.restore();
         cursor = top + h;
     }
