@@ -6,6 +6,7 @@
 #include "modules/students/pages/assessments/StudentAssessmentArenaPage.h"
 #include "modules/students/pages/assessments/StudentAssessmentListScreen.h"
 #include "modules/students/pages/assessments/StudentAssessmentResultPage.h"
+#include "modules/students/pages/assessments/StudentResultPdf.h"
 #include "core/assessments/AnswerReview.h"
 #include "support/PageHarness.h"
 #include "support/TestMain.h"
@@ -19,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tst_studentassessments {
 
@@ -509,6 +513,80 @@ private Q_SLOTS:
             all += p.text;
         QVERIFY(all.contains("40."));
         QVERIFY(all.contains("item 40"));
+    }
+
+    // A question (a reading passage) or an answer taller than a page goes on over the next
+    // pages, a band of whole lines at a time below the header: every word on the paper, in
+    // order, inside the margins; the blocks around it whole and in order.
+    void longQuestionsAndAnswersGoOnOverPages()
+    {
+        QString passage = QStringLiteral("Read this: ");
+        for (int i = 0; i < 2400; ++i)
+            passage += QStringLiteral("pass%1 ").arg(i);
+        QString essay;
+        for (int i = 0; i < 1500; ++i)
+            essay += QStringLiteral("ans%1 ").arg(i);
+        const Json essayOptions = Json::array({essay.toStdString(), "short"});
+        Json questions = Json::array();
+        questions.push_back(answerRow("Before the passage", kAbcd, "[1]", "[1]", 1));
+        questions.push_back(answerRow(passage.toStdString(), kAbcd, "[2]", "[0]", 0));
+        questions.push_back(answerRow("Write at length", essayOptions.dump(), "[1]", "[0]", 0));
+        questions.push_back(answerRow("After the passage", kAbcd, "[3]", "[3]", 1));
+        const PdfPageSetup a4 = PdfPreview::setupFor(QPageSize::A4, QPageLayout::Portrait);
+        const testpdf::Pdf pdf =
+            testpdf::read(buildStudentResultPdf(a4, "Reading", {{"score", 50}, {"grade", "C"}, {"questions", questions}}));
+        QVERIFY(pdf.loaded);
+        const int pages = int(pdf.pages.size());
+        QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
+        QStringList passageWords;
+        QStringList essayWords;
+        QString all;
+        static const QRegularExpression numbered(QStringLiteral("^(pass|ans)\\d+$"));
+        for (const testpdf::Page& page : pdf.pages) {
+            QVERIFY2(testpdf::hasPhrase(page.text, "EXAM REPORT: READING"), qPrintable(page.text));
+            QVERIFY2(testpdf::hasPhrase(page.text, "Score: 50% | Grade: C"), qPrintable(page.text));
+            double ruleTop = 0; // below the score line
+            for (const testpdf::Word& w : page.words)
+                if (w.text == QStringLiteral("Grade:"))
+                    ruleTop = w.box.bottom();
+            QList<testpdf::Word> words;
+            for (const testpdf::Word& w : page.words) {
+                if (!numbered.match(w.text).hasMatch())
+                    continue;
+                QVERIFY2(w.box.top() >= ruleTop && w.box.bottom() <= page.size.height() - 40, qPrintable(w.text));
+                words.append(w);
+            }
+            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
+                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+            });
+            for (const testpdf::Word& w : words)
+                (w.text.startsWith(QStringLiteral("pass")) ? passageWords : essayWords) << w.text;
+            all += page.text;
+        }
+        QStringList expectedPassage, expectedEssay;
+        for (int i = 0; i < 2400; ++i)
+            expectedPassage << QStringLiteral("pass%1").arg(i);
+        for (int i = 0; i < 1500; ++i)
+            expectedEssay << QStringLiteral("ans%1").arg(i);
+        QCOMPARE(passageWords, expectedPassage);
+        QCOMPARE(essayWords, expectedEssay);
+        // Where phrase first stands in all from from on, any run of white space for its blanks.
+        const auto at = [&all](const QString& phrase, qsizetype from = 0) {
+            QString pattern = QRegularExpression::escape(phrase);
+            pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+            const qsizetype found = all.indexOf(QRegularExpression(pattern), from);
+            return found < 0 ? all.size() : found;
+        };
+        const qsizetype passageEnd = at("pass2399");
+        QVERIFY(at("1. Before the passage") < at("2. Read this:"));
+        QVERIFY(at("2. Read this:") < at("pass0"));
+        QVERIFY(at("Correct: C", passageEnd) < at("Yours: A", passageEnd));
+        QVERIFY(at("Yours: A", passageEnd) < at("3. Write at length"));
+        QVERIFY(at("3. Write at length") < at("Correct: short"));
+        QVERIFY(at("Correct: short") < at("ans0"));
+        QVERIFY(at("ans1499") < at("4. After the passage"));
+        QVERIFY(at("4. After the passage") < at("Correct: D", at("4. After the passage")));
+        QVERIFY(at("Correct: D", at("4. After the passage")) < all.size());
     }
 
     // The result document's TeX pieces as a pure function.

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace brackenloft {
 
 namespace {
@@ -30,6 +34,41 @@ PdfPieces answerPieces(const QString& label, const QColor& color, const QString&
     PdfPieces pieces{PdfTextPiece{label, {.size = 9, .color = color}, PdfFontRole::Text}};
     pieces.append(compileLatexPdf(answer, 9));
     return pieces;
+}
+
+// Draws laid with its left edge at x from the cursor on, over as many pages as it needs (a
+// reading passage longer than a page), a band of whole lines a page; the cursor ends below it.
+void flowLaid(PdfDocument& doc, const PdfPieceLayout& laid, double x)
+{
+    const double height = laid.size().height();
+    double from = 0;
+    bool fresh = false; // the cursor stands at the top of a page just begun
+    while (true) {
+        const double room = doc.spaceLeft();
+        if (height - from <= room || (fresh && room < 1)) {
+            laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, std::numeric_limits<double>::infinity());
+            doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
+            return;
+        }
+        const double end = laid.partEnd(from, room);
+        laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
+        from = end;
+        doc.newPage();
+        fresh = true;
+    }
+}
+
+// The dotted rule that ends an answer's block, in its band at y.
+void drawBlockRule(PdfDocument& doc, double y)
+{
+    const QRectF content = doc.contentRect();
+    QPainter& p = doc.painter();
+    p.save();
+    QPen dots(kDots, 1);
+    dots.setDashPattern({1, 1});
+    p.setPen(dots);
+    p.drawLine(QPointF(content.left(), y + kRuleBand / 2), QPointF(content.right(), y + kRuleBand / 2));
+    p.restore();
 }
 
 } // namespace
@@ -66,6 +105,7 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
 
     const QRectF content = doc.contentRect();
     const double width = content.width();
+    const double pageTop = doc.cursor(); // below the header
     const Json& rows = json::array(reply, "questions");
     int n = 0;
     for (const Json& row : rows) {
@@ -88,29 +128,60 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
         const PdfPieceLayout yours(doc, yoursPieces, sideBySide ? yoursRoom : width);
         const double answerLine = sideBySide ? std::max(correct.size().height(), yours.size().height())
                                              : correct.size().height() + yours.size().height();
+        // The "Correct:" and "Yours:" line at y.
+        const auto drawAnswers = [&](double y) {
+            if (sideBySide) {
+                correct.draw(doc.painter(), QPointF(content.left(), y + (answerLine - correct.size().height()) / 2));
+                yours.draw(doc.painter(), QPointF(content.left() + correct.size().width() + kAnswerGap,
+                                                  y + (answerLine - yours.size().height()) / 2));
+            } else {
+                correct.draw(doc.painter(), QPointF(content.left(), y));
+                yours.draw(doc.painter(), QPointF(content.left(), y + correct.size().height()));
+            }
+        };
         const double block = firstLine + 2 + answerLine + 8 + kRuleBand + 12;
+        if (block > content.bottom() - pageTop) {
+            // Taller than a page (a long reading passage or answer): from the top of a page,
+            // the question, then the answers, each going on over as many pages as it needs.
+            if (doc.cursor() > pageTop)
+                doc.newPage();
+            const double top = doc.cursor();
+            doc.drawText(QRectF(content.left(), top, numberWidth + 4, numberHeight), number, numberStyle);
+            if (question.size().height() <= doc.spaceLeft()) {
+                question.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
+                doc.setCursor(top + firstLine);
+            } else {
+                flowLaid(doc, question, content.left() + numberWidth);
+            }
+            doc.flowGap(2);
+            if (answerLine + 8 + kRuleBand + 12 <= content.bottom() - pageTop) {
+                doc.keepTogether(answerLine + 8 + kRuleBand + 12);
+                const double y = doc.cursor();
+                drawAnswers(y);
+                doc.setCursor(y + answerLine);
+            } else {
+                // An answer taller than a page: the two under each other across the width.
+                std::optional<PdfPieceLayout> across;
+                if (sideBySide)
+                    across.emplace(doc, yoursPieces, width);
+                flowLaid(doc, correct, content.left());
+                flowLaid(doc, across ? *across : yours, content.left());
+            }
+            doc.flowGap(8);
+            doc.keepTogether(kRuleBand + 12);
+            drawBlockRule(doc, doc.cursor());
+            doc.setCursor(doc.cursor() + kRuleBand + 12);
+            continue;
+        }
         doc.keepTogether(block);
 
         double y = doc.cursor();
         doc.drawText(QRectF(content.left(), y, numberWidth + 4, numberHeight), number, numberStyle);
         question.draw(doc.painter(), QPointF(content.left() + numberWidth, y));
         y += firstLine + 2;
-        if (sideBySide) {
-            correct.draw(doc.painter(), QPointF(content.left(), y + (answerLine - correct.size().height()) / 2));
-            yours.draw(doc.painter(), QPointF(content.left() + correct.size().width() + kAnswerGap,
-                                              y + (answerLine - yours.size().height()) / 2));
-        } else {
-            correct.draw(doc.painter(), QPointF(content.left(), y));
-            yours.draw(doc.painter(), QPointF(content.left(), y + correct.size().height()));
-        }
+        drawAnswers(y);
         y += answerLine + 8;
-        QPainter& p = doc.painter();
-        p.save();
-        QPen dots(kDots, 1);
-        dots.setDashPattern({1, 1});
-        p.setPen(dots);
-        p.drawLine(QPointF(content.left(), y + kRuleBand / 2), QPointF(content.right(), y + kRuleBand / 2));
-        p.restore();
+        drawBlockRule(doc, y);
         doc.setCursor(y + kRuleBand + 12);
     }
     return doc.finish();
