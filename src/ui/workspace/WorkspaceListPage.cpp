@@ -288,6 +288,13 @@ void WorkspaceListPage::setTableLoading(bool on)
     applyState();
 }
 
+void WorkspaceListPage::handVeilToRead()
+{
+    m_writeRunning = false;
+    m_tableLoading = true;
+    applyState();
+}
+
 void WorkspaceListPage::setPageStatus(bool loading, const QString& error)
 {
     m_loading = loading;

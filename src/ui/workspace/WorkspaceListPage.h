@@ -277,6 +277,9 @@ protected:
     // Raises the veil over the table for a write, or lowers it (and a list read's with it).
     // A list read ending meanwhile leaves a write's veil up.
     void setTableLoading(bool on);
+    // Ends a write that reloads the list, handing its veil to the read it starts next: call it
+    // right before that fetchList; the read's end lowers the veil.
+    void handVeilToRead();
     // The frame's loading and error state, for a page that runs its own opening load.
     void setPageStatus(bool loading, const QString& error);
     // Hands the frame the loading and error state, the section its veil and pager, then

@@ -291,6 +291,7 @@ QCoro::Task<void> ExpenseLedgerPage::handleDeleteConfirmation(QString expenseId,
         co_return;
     if (reply && !reply->body.is_null() && reply->succeeded()) {
         showPageToast(QStringLiteral("Capital transaction ledger row dropped."));
+        handVeilToRead(); // the reload's end lowers it
         fetchList(1);
         co_return;
     }

@@ -194,6 +194,7 @@ QCoro::Task<bool> StaffFormSubjectsPage::write(QCoro::Task<ApiReply> request, in
             co_return false;
         if (reply.succeeded()) {
             showPageToast(saved);
+            handVeilToRead();
             fetchList(reloadPage, false); // its end lowers the veil
             co_return true;
         }
