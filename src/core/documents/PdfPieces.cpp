@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace brackenloft {
 
@@ -235,6 +236,26 @@ void PdfPieceLayout::drawPart(QPainter& painter, QPointF topLeft, double from, d
         item.text.layout->lineAt(line).draw(&painter, at + QPointF(0, item.text.shift));
         painter.restore();
     });
+}
+
+void PdfPieceLayout::flow(PdfDocument& doc, double x) const
+{
+    const double height = m_size.height();
+    double from = 0;
+    bool fresh = false; // the cursor stands at the top of a page just begun
+    while (true) {
+        const double room = doc.spaceLeft();
+        if (height - from <= room || (fresh && room < 1)) {
+            drawPart(doc.painter(), QPointF(x, doc.cursor()), from, std::numeric_limits<double>::infinity());
+            doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
+            return;
+        }
+        const double end = partEnd(from, room);
+        drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
+        from = end;
+        doc.newPage();
+        fresh = true;
+    }
 }
 
 } // namespace brackenloft

@@ -78,6 +78,9 @@ public:
     double partEnd(double from, double room) const;
     // Draws what starts at or below from and above end, the part's top at topLeft.
     void drawPart(QPainter& painter, QPointF topLeft, double from, double end) const;
+    // Draws the layout with its left edge at x from doc's cursor on, over as many pages as it
+    // needs (a reading passage longer than a page), a part on each; the cursor ends below it.
+    void flow(PdfDocument& doc, double x) const;
 
 private:
     struct Item;

@@ -12,8 +12,6 @@
 #include <QPainter>
 #include <QTimeZone>
 
-#include <limits>
-
 namespace brackenloft {
 
 namespace {
@@ -105,28 +103,6 @@ struct Header {
     }
 };
 
-// Draws laid with its left edge at x from the cursor on, over as many pages as it needs (a
-// reading passage longer than a page); the cursor ends below it.
-void flowQuestionLaid(PdfDocument& doc, const PdfPieceLayout& laid, double x)
-{
-    const double height = laid.size().height();
-    double from = 0;
-    bool fresh = false; // the cursor stands at the top of a page just begun
-    while (true) {
-        const double room = doc.spaceLeft();
-        if (height - from <= room || (fresh && room < 1)) {
-            laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, std::numeric_limits<double>::infinity());
-            doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
-            return;
-        }
-        const double end = laid.partEnd(from, room);
-        laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
-        from = end;
-        doc.newPage();
-        fresh = true;
-    }
-}
-
 // One question: its number and prompt side by side, then its options below.
 void drawQuestion(PdfDocument& doc, int number, const Json& question)
 {
@@ -168,7 +144,7 @@ void drawQuestion(PdfDocument& doc, int number, const Json& question)
         promptLaid.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
         doc.setCursor(top + rowHeight);
     } else {
-        flowQuestionLaid(doc, promptLaid, content.left() + numberWidth);
+        promptLaid.flow(doc, content.left() + numberWidth);
     }
     doc.flowGap(5);
     if (optionsLaid && optionsHeight <= content.height()) {
@@ -176,7 +152,7 @@ void drawQuestion(PdfDocument& doc, int number, const Json& question)
         optionsLaid->draw(doc.painter(), QPointF(content.left() + kOptionIndent, doc.cursor()));
         doc.setCursor(std::min(doc.cursor() + optionsHeight, content.bottom()));
     } else if (optionsLaid) {
-        flowQuestionLaid(doc, *optionsLaid, content.left() + kOptionIndent);
+        optionsLaid->flow(doc, content.left() + kOptionIndent);
     }
     doc.flowGap(kQuestionGap);
 }

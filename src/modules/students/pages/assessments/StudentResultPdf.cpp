@@ -9,7 +9,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace brackenloft {
@@ -34,28 +33,6 @@ PdfPieces answerPieces(const QString& label, const QColor& color, const QString&
     PdfPieces pieces{PdfTextPiece{label, {.size = 9, .color = color}, PdfFontRole::Text}};
     pieces.append(compileLatexPdf(answer, 9));
     return pieces;
-}
-
-// Draws laid with its left edge at x from the cursor on, over as many pages as it needs (a
-// reading passage longer than a page), a band of whole lines a page; the cursor ends below it.
-void flowLaid(PdfDocument& doc, const PdfPieceLayout& laid, double x)
-{
-    const double height = laid.size().height();
-    double from = 0;
-    bool fresh = false; // the cursor stands at the top of a page just begun
-    while (true) {
-        const double room = doc.spaceLeft();
-        if (height - from <= room || (fresh && room < 1)) {
-            laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, std::numeric_limits<double>::infinity());
-            doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
-            return;
-        }
-        const double end = laid.partEnd(from, room);
-        laid.drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
-        from = end;
-        doc.newPage();
-        fresh = true;
-    }
 }
 
 // The dotted rule that ends an answer's block, in its band at y.
@@ -151,7 +128,7 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
                 question.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
                 doc.setCursor(top + firstLine);
             } else {
-                flowLaid(doc, question, content.left() + numberWidth);
+                question.flow(doc, content.left() + numberWidth);
             }
             doc.flowGap(2);
             if (answerLine + 8 + kRuleBand + 12 <= content.bottom() - pageTop) {
@@ -164,8 +141,8 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
                 std::optional<PdfPieceLayout> across;
                 if (sideBySide)
                     across.emplace(doc, yoursPieces, width);
-                flowLaid(doc, correct, content.left());
-                flowLaid(doc, across ? *across : yours, content.left());
+                correct.flow(doc, content.left());
+                (across ? *across : yours).flow(doc, content.left());
             }
             doc.flowGap(8);
             doc.keepTogether(kRuleBand + 12);
