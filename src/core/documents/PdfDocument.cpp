@@ -197,6 +197,7 @@ struct PdfDocument::Impl {
     QRectF content;
     double footHeight = 0;
     double cursor = 0;
+    double pageStart = 0; // where the cursor stood when the page began (below the page hook's head)
     int page = 1;
     bool finished = false;
     std::function<void(PdfDocument&)> hook;
@@ -460,7 +461,7 @@ PdfDocument::PdfDocument(const PdfPageSetup& setup, const QString& title) : d(st
         throw DocumentError(QStringLiteral("Cannot start the PDF document"));
     const QSizeF size = setup.pageSize();
     d->content = QRectF(QPointF(0, 0), size).marginsRemoved(setup.margins);
-    d->cursor = d->content.top();
+    d->cursor = d->pageStart = d->content.top();
 }
 
 PdfDocument::~PdfDocument()
@@ -493,16 +494,21 @@ void PdfDocument::newPage()
     if (!d->writer->newPage())
         throw DocumentError(QStringLiteral("Cannot add a page to the PDF document"));
     ++d->page;
-    d->cursor = d->content.top();
+    d->cursor = d->pageStart = d->content.top();
     if (d->hook)
         d->hook(*this);
+    d->pageStart = d->cursor;
 }
 
 void PdfDocument::setPageHook(std::function<void(PdfDocument&)> hook)
 {
     d->hook = std::move(hook);
-    if (d->hook)
-        d->hook(*this);
+    if (!d->hook)
+        return;
+    const bool pageUnused = d->cursor <= d->pageStart;
+    d->hook(*this);
+    if (pageUnused)
+        d->pageStart = d->cursor;
 }
 
 QPainter& PdfDocument::painter()
@@ -557,7 +563,7 @@ QRectF PdfDocument::footRect() const
 
 void PdfDocument::keepTogether(double height)
 {
-    if (height > spaceLeft() && d->cursor > d->content.top())
+    if (height > spaceLeft() && d->cursor > d->pageStart)
         newPage();
 }
 

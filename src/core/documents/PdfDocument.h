@@ -119,8 +119,8 @@ public:
     // place); footRect() is that band.
     void reserveFoot(double height);
     QRectF footRect() const;
-    // Starts a new page when height does not fit below the cursor (unless the cursor is at
-    // the top of a page already): for a block that must not split.
+    // Starts a new page when height does not fit below the cursor (unless nothing has been
+    // placed on the page yet but what the page hook draws): for a block that must not split.
     void keepTogether(double height);
     // Height of text wrapped to width in style. A text that will be drawn is best measured
     // with the alignment it is drawn with: the document keeps the layouts it makes, and the

@@ -535,6 +535,30 @@ private Q_SLOTS:
         QCOMPARE(written, expected);
     }
 
+    // Right under a page's head (what the page hook draws), a table whose first row is taller
+    // than a page starts there: no page shows the head alone.
+    void aTallFirstRowUnderAPageHeadStartsOnThatPage()
+    {
+        QString huge;
+        for (int i = 0; i < 400; ++i)
+            huge += QStringLiteral("word%1 ").arg(i);
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Landscape, 56.69));
+        doc.setPageHook([](PdfDocument& d) {
+            d.flowText("Page Head", {.size = 14, .bold = true});
+            d.flowGap(12);
+        });
+        doc.flowTable({.headings = {"A", "B"}}, {{huge, "tall"}, {"after", "y"}});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QVERIFY(pdf.loaded);
+        QVERIFY2(pdf.pages.size() >= 2, qPrintable(QString::number(pdf.pages.size())));
+        for (int p = 0; p < pdf.pages.size(); ++p) {
+            QVERIFY2(pdf.pages[p].text.contains("Page Head"), qPrintable(QString::number(p)));
+            QVERIFY2(pdf.pages[p].text.contains("word") || pdf.pages[p].text.contains("after"), qPrintable(QString::number(p)));
+        }
+        QCOMPARE(pageOf(pdf, "word0"), 0);
+        QCOMPARE(pageOf(pdf, "tall"), 0);
+    }
+
     void reportFrameCutsRowsIntoPages_data()
     {
         QTest::addColumn<int>("rowCount");
