@@ -217,7 +217,7 @@ double PdfPieceLayout::partEnd(double from, double room) const
         if (top >= from && top + height > limit)
             end = std::min(end, top);
     });
-    return end > from ? end : limit;
+    return end;
 }
 
 void PdfPieceLayout::drawPart(QPainter& painter, QPointF topLeft, double from, double end) const
@@ -250,7 +250,15 @@ void PdfPieceLayout::flow(PdfDocument& doc, double x) const
             doc.setCursor(std::min(doc.cursor() + height - from, doc.contentRect().bottom()));
             return;
         }
-        const double end = partEnd(from, room);
+        double end = partEnd(from, room);
+        if (end <= from) { // not even the next line fits the room left
+            if (!fresh) {
+                doc.newPage();
+                fresh = true;
+                continue;
+            }
+            end = from + room; // a line taller than a page: what fits of it
+        }
         drawPart(doc.painter(), QPointF(x, doc.cursor()), from, end);
         from = end;
         doc.newPage();

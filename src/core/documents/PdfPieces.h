@@ -74,7 +74,8 @@ public:
     // A layout taller than a page is drawn a part at a time, each part a band of whole
     // lines (and whole fractions and groups). partEnd gives where the part that starts at
     // from (points below the box's top) ends when it may be room high: the top of the first
-    // line that would cross from + room (from + room when that line is the part's first).
+    // line that would cross from + room (from itself when that line is the part's first:
+    // nothing fits).
     double partEnd(double from, double room) const;
     // Draws what starts at or below from and above end, the part's top at topLeft.
     void drawPart(QPainter& painter, QPointF topLeft, double from, double end) const;

@@ -239,6 +239,46 @@ private Q_SLOTS:
         QCOMPARE(outside, QStringList());
     }
 
+    // A text flowed from so low on a page that not even its first line fits starts on the next
+    // page; one taller than a page goes on over the pages: every word once, in order, none
+    // past a page's foot.
+    void flowedTextKeepsToThePages()
+    {
+        PdfDocument doc(PdfPageSetup::a4(QPageLayout::Portrait, 56.69));
+        QString text = QStringLiteral("Lead $\\frac{1}{2}$");
+        for (int i = 0; i < 900; ++i)
+            text += QStringLiteral(" w%1").arg(i);
+        const PdfPieceLayout laid(doc, compileLatexTextSpan(text, 12), doc.contentRect().width());
+        QVERIFY(laid.size().height() > doc.contentRect().height());
+        const double foot = doc.contentRect().bottom();
+        doc.setCursor(foot - 6);
+        laid.flow(doc, doc.contentRect().left());
+        doc.flowText(QStringLiteral("Closing"), {.size = 10});
+        const testpdf::Pdf pdf = testpdf::read(doc.finish());
+        QVERIFY(pdf.loaded);
+        QVERIFY2(pdf.pages.size() >= 3, qPrintable(QString::number(pdf.pages.size())));
+        QVERIFY(!pdf.pages[0].text.contains(QStringLiteral("Lead")));
+        QStringList written;
+        for (const testpdf::Page& page : pdf.pages) {
+            QList<testpdf::Word> words;
+            for (const testpdf::Word& w : page.words) {
+                QVERIFY2(w.box.bottom() <= foot + 0.5, qPrintable(w.text));
+                if (w.text.startsWith(QLatin1Char('w')))
+                    words.append(w);
+            }
+            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
+                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+            });
+            for (const testpdf::Word& w : words)
+                written << w.text;
+        }
+        QStringList expected;
+        for (int i = 0; i < 900; ++i)
+            expected << QStringLiteral("w%1").arg(i);
+        QCOMPARE(written, expected);
+        QVERIFY(pdf.pages.last().text.contains(QStringLiteral("Closing")));
+    }
+
     // Header at the top and "Page n of m" in the foot band of every page, in both formats;
     // the math font is embedded and what it lacks comes from the text font.
     void pagedDocumentsNumberEveryPage_data()
