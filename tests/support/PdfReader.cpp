@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace testpdf {
 
 namespace {
@@ -104,6 +106,13 @@ bool hasPhrase(const QString& text, const QString& phrase)
         word = QRegularExpression::escape(word);
     // Ligature glyphs ("ﬁ") read as their letters.
     return text.normalized(QString::NormalizationForm_KC).contains(QRegularExpression(words.join(QStringLiteral("\\s+"))));
+}
+
+void sortReadingOrder(QList<Word>& words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
 }
 
 } // namespace testpdf

@@ -38,5 +38,8 @@ Pdf read(const QByteArray& bytes);
 // Whether text holds phrase with any run of white space where phrase has blanks (the
 // layout text spaces words by their place on the page).
 bool hasPhrase(const QString& text, const QString& phrase);
+// Puts words of one page in reading order: line by line from the top (words whose tops lie
+// within 2 points share a line), left to right within a line.
+void sortReadingOrder(QList<Word>& words);
 
 } // namespace testpdf

@@ -523,9 +523,7 @@ private Q_SLOTS:
                     words.append(w);
             }
             QVERIFY(heading);
-            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
-                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
-            });
+            testpdf::sortReadingOrder(words);
             for (const testpdf::Word& w : words)
                 written << w.text;
         }

@@ -266,9 +266,7 @@ private Q_SLOTS:
                 if (w.text.startsWith(QLatin1Char('w')))
                     words.append(w);
             }
-            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
-                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
-            });
+            testpdf::sortReadingOrder(words);
             for (const testpdf::Word& w : words)
                 written << w.text;
         }

@@ -247,9 +247,7 @@ private Q_SLOTS:
                 QVERIFY2(w.box.bottom() <= footTop, qPrintable(w.text));
                 words.append(w);
             }
-            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
-                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
-            });
+            testpdf::sortReadingOrder(words);
             for (const testpdf::Word& w : words)
                 (w.text.startsWith(QStringLiteral("pass")) ? passageWords : optionWords) << w.text;
         }

@@ -556,9 +556,7 @@ private Q_SLOTS:
                 QVERIFY2(w.box.top() >= ruleTop && w.box.bottom() <= page.size.height() - 40, qPrintable(w.text));
                 words.append(w);
             }
-            std::stable_sort(words.begin(), words.end(), [](const testpdf::Word& a, const testpdf::Word& b) {
-                return qAbs(a.box.top() - b.box.top()) > 2 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
-            });
+            testpdf::sortReadingOrder(words);
             for (const testpdf::Word& w : words)
                 (w.text.startsWith(QStringLiteral("pass")) ? passageWords : essayWords) << w.text;
             all += page.text;
