@@ -238,9 +238,14 @@ void PdfPieceLayout::drawPart(QPainter& painter, QPointF topLeft, double from, d
     });
 }
 
-void PdfPieceLayout::flow(PdfDocument& doc, double x) const
+void PdfPieceLayout::flow(PdfDocument& doc, double x, double atLeast) const
 {
     const double height = m_size.height();
+    if (height <= doc.spaceLeft()) {
+        draw(doc.painter(), QPointF(x, doc.cursor()));
+        doc.setCursor(std::min(doc.cursor() + std::max(height, atLeast), doc.contentRect().bottom()));
+        return;
+    }
     double from = 0;
     bool fresh = false; // the cursor stands at the top of a page just begun
     while (true) {

@@ -81,7 +81,9 @@ public:
     void drawPart(QPainter& painter, QPointF topLeft, double from, double end) const;
     // Draws the layout with its left edge at x from doc's cursor on, over as many pages as it
     // needs (a reading passage longer than a page), a part on each; the cursor ends below it.
-    void flow(PdfDocument& doc, double x) const;
+    // When it all fits where it starts, the cursor moves down at least atLeast (the height of
+    // a row the layout stands in beside something taller, such as a question's number).
+    void flow(PdfDocument& doc, double x, double atLeast = 0) const;
 
 private:
     struct Item;

@@ -178,7 +178,7 @@ bool showTipAsWritten(QWidget* w, const QHelpEvent* event)
     }
     if (tip.isEmpty() || !Qt::mightBeRichText(tip) || isQtsOwn(w))
         return false;
-    QToolTip::showText(event->globalPos(), toolTipText(tip), w);
+    showToolTip(event->globalPos(), tip, w);
     return true;
 }
 

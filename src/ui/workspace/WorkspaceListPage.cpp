@@ -283,8 +283,7 @@ void WorkspaceListPage::setTableLoading(bool on)
     // Lowering it lowers a list read's veil too: the reload a write starts runs without it.
     m_writeRunning = on;
     if (!on)
-        // A write still running keeps its veil: its rows must not be pressed again until it ends.
-    m_tableLoading = false;
+        m_tableLoading = false;
     applyState();
 }
 

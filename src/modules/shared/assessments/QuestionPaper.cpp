@@ -140,18 +140,11 @@ void drawQuestion(PdfDocument& doc, int number, const Json& question)
         doc.keepTogether(rowHeight <= content.height() ? rowHeight : numberLaid.size().height());
     const double top = doc.cursor();
     numberLaid.draw(doc.painter(), QPointF(content.left(), top));
-    if (promptLaid.size().height() <= doc.spaceLeft()) {
-        promptLaid.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
-        doc.setCursor(top + rowHeight);
-    } else {
-        promptLaid.flow(doc, content.left() + numberWidth);
-    }
+    promptLaid.flow(doc, content.left() + numberWidth, rowHeight);
     doc.flowGap(5);
-    if (optionsLaid && optionsHeight <= content.height()) {
-        doc.keepTogether(optionsHeight);
-        optionsLaid->draw(doc.painter(), QPointF(content.left() + kOptionIndent, doc.cursor()));
-        doc.setCursor(std::min(doc.cursor() + optionsHeight, content.bottom()));
-    } else if (optionsLaid) {
+    if (optionsLaid) {
+        if (optionsHeight <= content.height())
+            doc.keepTogether(optionsHeight);
         optionsLaid->flow(doc, content.left() + kOptionIndent);
     }
     doc.flowGap(kQuestionGap);

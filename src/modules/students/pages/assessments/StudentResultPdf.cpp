@@ -117,19 +117,13 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
             }
         };
         const double block = firstLine + 2 + answerLine + 8 + kRuleBand + 12;
+        doc.keepTogether(block);
         if (block > content.bottom() - pageTop) {
             // Taller than a page (a long reading passage or answer): from the top of a page,
             // the question, then the answers, each going on over as many pages as it needs.
-            if (doc.cursor() > pageTop)
-                doc.newPage();
             const double top = doc.cursor();
             doc.drawText(QRectF(content.left(), top, numberWidth + 4, numberHeight), number, numberStyle);
-            if (question.size().height() <= doc.spaceLeft()) {
-                question.draw(doc.painter(), QPointF(content.left() + numberWidth, top));
-                doc.setCursor(top + firstLine);
-            } else {
-                question.flow(doc, content.left() + numberWidth);
-            }
+            question.flow(doc, content.left() + numberWidth, firstLine);
             doc.flowGap(2);
             if (answerLine + 8 + kRuleBand + 12 <= content.bottom() - pageTop) {
                 doc.keepTogether(answerLine + 8 + kRuleBand + 12);
@@ -150,7 +144,6 @@ QByteArray buildStudentResultPdf(const PdfPageSetup& setup, const QString& title
             doc.setCursor(doc.cursor() + kRuleBand + 12);
             continue;
         }
-        doc.keepTogether(block);
 
         double y = doc.cursor();
         doc.drawText(QRectF(content.left(), y, numberWidth + 4, numberHeight), number, numberStyle);
